@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <set>
 
 namespace tests {
@@ -59,6 +60,25 @@ std::vector<int> typingTemplates() {
         }
     }
     return ids;
+}
+
+// Each case answered はい, then いいえ and キャンセル where はい met a question, and once with a save that fails.
+void eachAnswer(const std::function<bool(WalkAnswer)>& runAsking) {
+    bool askedAtYes = false;
+    for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel, WalkAnswer::FailedSave}) {
+        if ((answer == WalkAnswer::No || answer == WalkAnswer::Cancel) && !askedAtYes) {
+            continue;
+        }
+        const bool asked = runAsking(answer);
+        askedAtYes = askedAtYes || (answer == WalkAnswer::Yes && asked);
+    }
+}
+
+QString caseRow(const QString& where, const QString& target, WayIn in, const WayOut& way, WalkAnswer answer,
+                const WalkVerdict& v) {
+    const QString wayName = way.controlId >= 0 ? u"%1 (%2)"_qs.arg(way.name).arg(way.controlId) : way.name;
+    return u"| %1 | %2 | %3 | %4 %5 | %6 | %7 %8 |"_qs.arg(where, target, describe(in), describe(way.kind), wayName,
+                                                           describe(answer), v.pass ? u"○"_qs : u"×"_qs, v.text);
 }
 
 class EditWalkTest : public ProgramClassTest, public testing::WithParamInterface<int> {};
@@ -164,26 +184,17 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                     if (in != WayIn::Keys && !imeWay(way, ways)) {
                         continue;
                     }
-                    bool askedAtYes = false;
-                    for (WalkAnswer answer :
-                         {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel, WalkAnswer::FailedSave}) {
-                        // いいえ and キャンセル only where はい met a question.
-                        if ((answer == WalkAnswer::No || answer == WalkAnswer::Cancel) && !askedAtYes) {
-                            continue;
-                        }
+                    eachAnswer([&](WalkAnswer answer) {
                         const WalkVerdict v = walk.run({route, target, in, way, answer}, kept);
-                        askedAtYes = askedAtYes || (answer == WalkAnswer::Yes && v.asked);
                         ++cases;
-                        const QString row = u"| %1 | %2 | %3 | %4 %5 | %6 | %7 %8 |"_qs.arg(
-                            screenName, targetName, describe(in), describe(way.kind),
-                            way.controlId >= 0 ? u"%1 (%2)"_qs.arg(way.name).arg(way.controlId) : way.name,
-                            describe(answer), v.pass ? u"○"_qs : u"×"_qs, v.text);
+                        const QString row = caseRow(screenName, targetName, in, way, answer, v);
                         table << row;
                         if (!v.pass) {
                             ++failed;
                             ADD_FAILURE() << row.toStdString();
                         }
-                    }
+                        return v.asked;
+                    });
                 }
             }
         }
@@ -243,24 +254,13 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                     if (in != WayIn::Keys && &way != &*firstCommand && way.kind != WayKind::WindowClose) {
                         continue;
                     }
-                    bool askedAtYes = false;
-                    for (WalkAnswer answer :
-                         {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel, WalkAnswer::FailedSave}) {
-                        if ((answer == WalkAnswer::No || answer == WalkAnswer::Cancel) && !askedAtYes) {
-                            continue;
-                        }
+                    eachAnswer([&](WalkAnswer answer) {
                         bool reached = false;
                         const WalkVerdict v = walk.runModal({modal, target, in, way, answer, canCancel}, reached);
                         kept = kept || reached;
-                        askedAtYes = askedAtYes || (answer == WalkAnswer::Yes && v.asked);
-                        const QString wayName =
-                            way.controlId >= 0 ? u"%1 (%2)"_qs.arg(way.name).arg(way.controlId) : way.name;
-                        rows.push_back(
-                            {u"| %1 | %2 | %3 | %4 %5 | %6 | "_qs.arg(dialogName, target.name, describe(in),
-                                                                      describe(way.kind), wayName, describe(answer)),
-                             v.pass});
-                        rows.back().text += (v.pass ? u"○ "_qs : u"× "_qs) + v.text + u" |"_qs;
-                    }
+                        rows.push_back({caseRow(dialogName, target.name, in, way, answer, v), v.pass});
+                        return v.asked;
+                    });
                 }
             }
             for (Row& row : rows) {
@@ -268,7 +268,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                 if (!row.pass && !kept) {
                     // No way of the dialog puts this field into the archive: it is an argument of a command (a
                     // range, a choice), not something the dialog saves.
-                    row.text.replace(u"| × "_qs, u"| ○ 離れて保存されない欄(どの離れ方でも書庫に届かない) ← "_qs);
+                    row.text.replace(u"| × "_qs, u"| ○ 離れて保存されない欄(どの離れ方でも書庫に届かない) ← × "_qs);
                     row.pass = true;
                 }
                 table << row.text;
