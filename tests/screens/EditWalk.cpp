@@ -115,21 +115,27 @@ std::vector<QWidget*> controlsOf(platform::ui::Dialog& screen) {
     return out;
 }
 
-// An editable text cell of the grid: the first in reading order.
+// An editable text cell of the grid: the first in reading order that opens an editor, else the first that takes a
+// key at once.
 controls::GridCell* editableCell(const controls::CExGrid& grid) {
     if (grid.readOnly() || grid.typingBlocked()) {
         return nullptr;
     }
+    controls::GridCell* direct = nullptr;
     for (int row = 0; row < grid.GetRowCount(); ++row) {
         for (int column = 0; column < grid.columnCount(); ++column) {
             controls::GridCell* cell = grid.GetCell(column, row);
-            if (cell && cell->type == controls::GridCellType::Text && !cell->isLockedOrDisabled() &&
-                !cell->hasFlag(controls::kCellNoEditor) && !cell->isMergedInner()) {
+            if (!cell || cell->type != controls::GridCellType::Text || cell->isLockedOrDisabled() ||
+                cell->isMergedInner()) {
+                continue;
+            }
+            if (!cell->hasFlag(controls::kCellNoEditor)) {
                 return cell;
             }
+            direct = direct ? direct : cell;
         }
     }
-    return nullptr;
+    return direct;
 }
 
 // The texts of the grid's cells but the target's: they change when the screen shows another record.
@@ -647,7 +653,7 @@ std::vector<EditTarget> EditWalk::editTargets(platform::ui::Dialog& screen) cons
             continue;
         }
         const int id = controlIdOf(w);
-        EditTarget t{*kind, id, seen[{static_cast<int>(*kind), id}]++, -1, -1, {}};
+        EditTarget t{*kind, id, seen[{static_cast<int>(*kind), id}]++, -1, -1, {}, false};
         if (*kind == EditKind::GridCell) {
             const auto* grid = static_cast<controls::CExGrid*>(w);
             const controls::GridCell* cell = editableCell(*grid);
@@ -656,6 +662,7 @@ std::vector<EditTarget> EditWalk::editTargets(platform::ui::Dialog& screen) cons
             }
             t.column = cell->columnIndex;
             t.row = cell->row;
+            t.direct = cell->hasFlag(controls::kCellNoEditor);
             const controls::GridColumn* column = grid->column(cell->columnIndex);
             t.name = u"表%1 「%2」%3行目"_qs.arg(id).arg(column ? column->name : QString()).arg(cell->row + 1);
         } else {
@@ -771,6 +778,10 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
             }
             QApplication::processEvents();
             const QString shown = grid->editedCell() == cell ? grid->editor()->toPlainText() : QString();
+            if (target.direct && grid->GetCell(target.column, target.row) &&
+                grid->GetCell(target.column, target.row)->text == value) {
+                return value;
+            }
             if (grid->editedCell() == cell && (shown == value || in == WayIn::OpenIme)) {
                 m_mirror = mirrorOf(screen, *grid, *cell);
                 return value;

@@ -67,6 +67,8 @@ struct EditTarget {
     int column = -1;
     int row = -1;
     QString name;
+    // A cell that takes a key at once, without an editor (a mark): nothing stays open, nothing is composed.
+    bool direct = false;
 };
 
 struct WalkCase {

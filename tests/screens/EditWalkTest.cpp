@@ -28,8 +28,8 @@ namespace {
 constexpr int kShards = 8;
 const QString kWalkSuite = u"screens_walk"_qs;
 
-bool takesComposition(EditKind kind) {
-    return kind != EditKind::Spin;
+bool takesComposition(const EditTarget& target) {
+    return target.kind != EditKind::Spin && !target.direct;
 }
 
 // The ways out an input-method composition is left open before: a command and leaving by the menu.
@@ -177,7 +177,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             }
             const QString targetName = target.name + (kept ? QString() : u" (離れて保存されない)"_qs);
             for (WayIn in : {WayIn::Keys, WayIn::ComposedIme, WayIn::OpenIme}) {
-                if (in != WayIn::Keys && !takesComposition(target.kind)) {
+                if (in != WayIn::Keys && !takesComposition(target)) {
                     continue;
                 }
                 for (const WayOut& way : ways) {
@@ -247,7 +247,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             std::vector<Row> rows;
             bool kept = false;
             for (WayIn in : {WayIn::Keys, WayIn::OpenIme}) {
-                if (in != WayIn::Keys && !takesComposition(target.kind)) {
+                if (in != WayIn::Keys && !takesComposition(target)) {
                     continue;
                 }
                 for (const WayOut& way : ways) {
