@@ -164,8 +164,8 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         screensLine << u"%1%2: 入力欄 %3、離れ方 %4"_qs.arg(screenName, reached).arg(targets.size()).arg(ways.size());
         if (targets.empty()) {
             table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(screenName);
-            walk.findDialogs(route, ways);
         }
+        const int casesBefore = cases;
         for (const EditTarget& target : targets) {
             QString note;
             const bool kept = walk.keptOnLeaving(route, target, note);
@@ -197,6 +197,10 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                     });
                 }
             }
+        }
+        if (cases == casesBefore) {
+            // Nothing was typed: the commands are taken on their own, to see the dialogs they open.
+            walk.findDialogs(route, ways);
         }
         for (const ScreenRoute& next : walk.shownInPlace()) {
             if (!known(next.templateId)) {
