@@ -181,6 +181,10 @@ private:
 
     void noteModal(const ModalRoute& modal);
     void takeOpener(platform::ui::Dialog& screen, const ModalRoute& modal);
+    // Opens the route's screen anew and takes the dialog's command; the dialog, shown, is handed to `inside`, whose
+    // answer ends it. False when the screen or the dialog did not come.
+    bool withModal(const ModalRoute& modal, const std::function<int(platform::ui::Dialog&)>& inside,
+                   QPointer<platform::ui::Dialog>* screenShown = nullptr);
     // Whether the case's button changes the field by itself, in the dialog opened anew with nothing typed.
     bool commandWritesTheField(const ModalCase& c);
     // The ways out of a dialog: its × closes the dialog, not the frame.
@@ -221,6 +225,9 @@ private:
 // What the selectors that govern a control show (subject, unit, term, pupil): those of its own dialog and of the
 // dialogs around it.
 QStringList selectionOf(platform::ui::Dialog& screen, const QWidget& control);
+
+// A button that gives up what its dialog shows (キャンセル, 取消, 取り消し).
+bool givesUp(const WayOut& way);
 
 // Picks a line of a list as the teacher does, from the list opened.
 void chooseLine(QComboBox& combo, int line);

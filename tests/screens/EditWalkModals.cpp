@@ -14,16 +14,12 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 namespace tests {
 
 namespace {
-
-bool givesUp(const WayOut& way) {
-    return way.kind == WayKind::Command &&
-           (way.name == u"キャンセル"_qs || way.name == u"取消"_qs || way.name == u"取り消し"_qs);
-}
 
 bool leavesTheDialog(const WayOut& way) {
     return way.kind == WayKind::Command || way.kind == WayKind::Switch || way.kind == WayKind::WindowClose ||
@@ -31,6 +27,37 @@ bool leavesTheDialog(const WayOut& way) {
 }
 
 }  // namespace
+
+bool givesUp(const WayOut& way) {
+    return way.kind == WayKind::Command &&
+           (way.name == u"キャンセル"_qs || way.name == u"取消"_qs || way.name == u"取り消し"_qs);
+}
+
+bool EditWalk::withModal(const ModalRoute& modal, const std::function<int(platform::ui::Dialog&)>& inside,
+                         QPointer<platform::ui::Dialog>* screenShown) {
+    platform::ui::Dialog* screen = open(modal.screen);
+    if (screenShown) {
+        *screenShown = screen;
+    }
+    if (!screen) {
+        return false;
+    }
+    bool opened = false;
+    m_modalTemplate = modal.templateId;
+    m_inModal = [&](platform::ui::Dialog& dialog) {
+        opened = true;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        m_fixture.settle();
+        return inside(dialog);
+    };
+    m_prompts.clear();
+    m_prompts.setAnswer(WalkAnswer::No);
+    takeOpener(*screen, modal);
+    m_fixture.settle();
+    m_inModal = {};
+    return opened;
+}
 
 void EditWalk::noteModal(const ModalRoute& modal) {
     const bool known = std::any_of(m_modalsOpened.begin(), m_modalsOpened.end(),
@@ -88,16 +115,7 @@ void EditWalk::takeInDialog(platform::ui::Dialog& dialog, const WayOut& way) {
 }
 
 bool EditWalk::readModal(const ModalRoute& modal, std::vector<EditTarget>& targets, std::vector<WayOut>& ways) {
-    platform::ui::Dialog* screen = open(modal.screen);
-    if (!screen) {
-        return false;
-    }
-    bool opened = false;
-    m_modalTemplate = modal.templateId;
-    m_inModal = [&](platform::ui::Dialog& dialog) {
-        opened = true;
-        dialog.show();
-        m_fixture.settle();
+    const bool opened = withModal(modal, [&](platform::ui::Dialog& dialog) {
         targets = editTargets(dialog);
         for (const WayOut& way : waysOut(dialog)) {
             if (leavesTheDialog(way)) {
@@ -106,25 +124,14 @@ bool EditWalk::readModal(const ModalRoute& modal, std::vector<EditTarget>& targe
         }
         dialog.hide();
         return platform::ui::IDCANCEL;
-    };
-    m_prompts.setAnswer(WalkAnswer::No);
-    takeOpener(*screen, modal);
-    m_fixture.settle();
-    m_inModal = {};
+    });
     closeStrayWindows();
     return opened;
 }
 
 bool EditWalk::commandWritesTheField(const ModalCase& c) {
-    platform::ui::Dialog* screen = open(c.modal.screen);
-    if (!screen) {
-        return false;
-    }
     bool writes = false;
-    m_modalTemplate = c.modal.templateId;
-    m_inModal = [&](platform::ui::Dialog& dialog) {
-        dialog.show();
-        m_fixture.settle();
+    withModal(c.modal, [&](platform::ui::Dialog& dialog) {
         const QString before = shownValue(dialog, c.target);
         m_prompts.setAnswer(WalkAnswer::Yes);
         takeInDialog(dialog, c.way);
@@ -132,11 +139,7 @@ bool EditWalk::commandWritesTheField(const ModalCase& c) {
         writes = dialog.isVisible() && shownValue(dialog, c.target) != before;
         dialog.hide();
         return platform::ui::IDCANCEL;
-    };
-    m_prompts.setAnswer(WalkAnswer::No);
-    takeOpener(*screen, c.modal);
-    m_fixture.settle();
-    m_inModal = {};
+    });
     closeStrayWindows();
     return writes;
 }
@@ -144,12 +147,7 @@ bool EditWalk::commandWritesTheField(const ModalCase& c) {
 WalkVerdict EditWalk::runModal(const ModalCase& c, bool& reached) {
     WalkVerdict verdict;
     reached = false;
-    QPointer<platform::ui::Dialog> screen = open(c.modal.screen);
-    if (!screen) {
-        verdict.text = u"画面が開けない"_qs;
-        return verdict;
-    }
-    bool opened = false;
+    QPointer<platform::ui::Dialog> screen;
     bool stillOpen = false;
     bool shownInDialog = false;
     QString value;
@@ -158,46 +156,40 @@ WalkVerdict EditWalk::runModal(const ModalCase& c, bool& reached) {
     QStringList selectedAfter;
     std::optional<ArchiveTexts> had;
     std::optional<store::ScopedStoreFault> failing;
-    m_modalTemplate = c.modal.templateId;
-    m_inModal = [&](platform::ui::Dialog& dialog) {
-        opened = true;
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        m_fixture.settle();
-        value = type(dialog, c.target, c.in);
-        if (value.isEmpty()) {
-            dialog.hide();
-            return platform::ui::IDCANCEL;
-        }
-        selectedAtTyping = selectionOf(dialog, dialog);
-        had = ArchiveTexts::read(m_fixture.archive);
-        m_prompts.clear();
-        m_prompts.setAnswer(c.answer);
-        if (c.answer == WalkAnswer::FailedSave) {
-            failing.emplace([](const store::StoreWriteCall& call) { return call.write == store::StoreWrite::Save; });
-        }
-        takeInDialog(dialog, c.way);
-        m_fixture.settle();
-        if (dialog.isVisible()) {
-            stillOpen = true;
-            shownInDialog = showsValue(dialog, c.target, value);
-            after = shownValue(dialog, c.target);
-            selectedAfter = selectionOf(dialog, dialog);
-            dialog.hide();
-            return platform::ui::IDCANCEL;
-        }
-        return dialog.result();
-    };
-    m_prompts.clear();
-    m_prompts.setAnswer(WalkAnswer::No);
-    takeOpener(*screen, c.modal);
-    m_fixture.settle();
-    m_inModal = {};
+    const bool opened = withModal(
+        c.modal,
+        [&](platform::ui::Dialog& dialog) {
+            value = type(dialog, c.target, c.in);
+            if (value.isEmpty()) {
+                dialog.hide();
+                return platform::ui::IDCANCEL;
+            }
+            selectedAtTyping = selectionOf(dialog, dialog);
+            had = ArchiveTexts::read(m_fixture.archive);
+            m_prompts.clear();
+            m_prompts.setAnswer(c.answer);
+            if (c.answer == WalkAnswer::FailedSave) {
+                failing.emplace(
+                    [](const store::StoreWriteCall& call) { return call.write == store::StoreWrite::Save; });
+            }
+            takeInDialog(dialog, c.way);
+            m_fixture.settle();
+            if (dialog.isVisible()) {
+                stillOpen = true;
+                shownInDialog = showsValue(dialog, c.target, value);
+                after = shownValue(dialog, c.target);
+                selectedAfter = selectionOf(dialog, dialog);
+                dialog.hide();
+                return platform::ui::IDCANCEL;
+            }
+            return dialog.result();
+        },
+        &screen);
     failing.reset();
     closeStrayWindows();
 
     if (!opened) {
-        verdict.text = u"ダイアログが開かない"_qs;
+        verdict.text = screen ? u"ダイアログが開かない"_qs : u"画面が開けない"_qs;
         return verdict;
     }
     if (value.isEmpty()) {

@@ -233,10 +233,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             continue;
         }
         ++modalsWalked;
-        const bool canCancel = std::any_of(ways.begin(), ways.end(), [](const WayOut& w) {
-            return w.kind == WayKind::Command &&
-                   (w.name == u"キャンセル"_qs || w.name == u"取消"_qs || w.name == u"取り消し"_qs);
-        });
+        const bool canCancel = std::any_of(ways.begin(), ways.end(), givesUp);
         screensLine << u"%1: 入力欄 %2、離れ方 %3"_qs.arg(dialogName).arg(targets.size()).arg(ways.size());
         if (targets.empty()) {
             table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(dialogName);

@@ -3,6 +3,7 @@
 // question about the change saves what the teacher sees.
 
 #include "app/CMainBase.h"
+#include "app/CScoreEvalSetBase.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "controls/CExEdit.h"
@@ -27,32 +28,44 @@ namespace {
 constexpr int kTeacherNameField = 3063;
 constexpr int kTeacherNameButton = 3065;
 
-class OpenCompositionTest : public ProgramClassTest {};
+class OpenCompositionTest : public ProgramClassTest {
+protected:
+    // Opens the score screen on the awkward class and leaves a composition open in the first pupil's first
+    // viewpoint: one of the two values, whichever the cell does not hold. The grid is the screen's own.
+    QString composeInFirstScore(const QString& one, const QString& other, controls::CExGrid*& grid) {
+        login(AwkwardClass(3, 3, false, false));
+        platform::ui::Dialog* screen = openScreen(app::kScoreButton);
+        EXPECT_NE(screen, nullptr);
+        grid = nullptr;
+        controls::GridCell* cell = nullptr;
+        for (QWidget* w : screen ? screen->findChildren<QWidget*>() : QList<QWidget*>()) {
+            auto* g = dynamic_cast<controls::CExGrid*>(w);
+            if (g && g->parentWidget() == screen && g->GetCell(u"観点1"_qs, 0)) {
+                grid = g;
+                cell = g->GetCell(u"観点1"_qs, 0);
+            }
+        }
+        if (!cell) {
+            ADD_FAILURE() << "no score cell";
+            return {};
+        }
+        const QString value = cell->text == one ? other : one;
+        QApplication::setActiveWindow(m_frame.get());
+        grid->EnsureCellVisibleByName(u"観点1"_qs, 0);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(4, 4));
+        QInputMethodEvent composing(value, {});
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : grid, &composing);
+        EXPECT_EQ(grid->editedCell(), cell) << "the composition opened the cell's editor";
+        return value;
+    }
+};
 
 TEST_F(OpenCompositionTest, ACompositionLeftOpenGoesIntoTheCellWhenAClickTakesTheFocus) {
-    login(AwkwardClass(3, 3, false, false));
-    platform::ui::Dialog* screen = openScreen(app::kScoreButton);
-    ASSERT_NE(screen, nullptr);
-    // The screen's own grid of scores, the first pupil's first viewpoint.
     controls::CExGrid* grid = nullptr;
-    controls::GridCell* cell = nullptr;
-    for (QWidget* w : screen->findChildren<QWidget*>()) {
-        auto* g = dynamic_cast<controls::CExGrid*>(w);
-        if (g && g->parentWidget() == screen && g->GetCell(u"観点1"_qs, 0)) {
-            grid = g;
-            cell = g->GetCell(u"観点1"_qs, 0);
-        }
-    }
-    ASSERT_NE(cell, nullptr);
-    const QString value = cell->text == u"6"_qs ? u"5"_qs : u"6"_qs;
+    const QString value = composeInFirstScore(u"6"_qs, u"5"_qs, grid);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->editedCell(), nullptr);
     const ArchiveTexts had = ArchiveTexts::read(m_class.archive);
-
-    QApplication::setActiveWindow(m_frame.get());
-    grid->EnsureCellVisibleByName(u"観点1"_qs, 0);
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(4, 4));
-    QInputMethodEvent composing(value, {});
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : grid, &composing);
-    ASSERT_EQ(grid->editedCell(), cell) << "the composition opened the cell's editor";
 
     m_prompts.answerMessage(platform::ui::IDYES);
     auto* evaluation = menu().itemAs<QAbstractButton>(app::kEvaluationButton);
@@ -75,28 +88,12 @@ struct KeptSwitch {
 class CompositionKeptBySwitch : public OpenCompositionTest, public testing::WithParamInterface<KeptSwitch> {};
 
 TEST_P(CompositionKeptBySwitch, TheComposedScoreStaysInItsCell) {
-    constexpr int kNextUnitButton = 7095;
-    login(AwkwardClass(3, 3, false, false));
-    platform::ui::Dialog* screen = openScreen(app::kScoreButton);
-    ASSERT_NE(screen, nullptr);
     controls::CExGrid* grid = nullptr;
-    controls::GridCell* cell = nullptr;
-    for (QWidget* w : screen->findChildren<QWidget*>()) {
-        auto* g = dynamic_cast<controls::CExGrid*>(w);
-        if (g && g->parentWidget() == screen && g->GetCell(u"観点1"_qs, 0)) {
-            grid = g;
-            cell = g->GetCell(u"観点1"_qs, 0);
-        }
-    }
-    ASSERT_NE(cell, nullptr);
-    const QString value = cell->text == u"23"_qs ? u"24"_qs : u"23"_qs;
-
-    QApplication::setActiveWindow(m_frame.get());
-    grid->EnsureCellVisibleByName(u"観点1"_qs, 0);
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(4, 4));
-    QInputMethodEvent composing(value, {});
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : grid, &composing);
-    ASSERT_EQ(grid->editedCell(), cell) << "the composition opened the cell's editor";
+    const QString value = composeInFirstScore(u"23"_qs, u"24"_qs, grid);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->editedCell(), nullptr);
+    platform::ui::Dialog* screen = shownScreen();
+    ASSERT_NE(screen, nullptr);
 
     m_prompts.answerMessage(GetParam().answer);
     if (GetParam().failingSave) {
@@ -107,7 +104,7 @@ TEST_P(CompositionKeptBySwitch, TheComposedScoreStaysInItsCell) {
         if (GetParam().failingSave) {
             failing.emplace([](const store::StoreWriteCall& call) { return call.write == store::StoreWrite::Save; });
         }
-        auto* next = screen->itemAs<QAbstractButton>(kNextUnitButton);
+        auto* next = screen->itemAs<QAbstractButton>(app::kNextUnitButton);
         ASSERT_NE(next, nullptr);
         QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
         settle();
