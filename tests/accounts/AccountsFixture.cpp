@@ -1,6 +1,7 @@
 #include "tests/accounts/AccountsFixture.h"
 
 #include "accounts/AccountData.h"
+#include "accounts/CDbClassList.h"
 #include "accounts/ClassListLoaders.h"
 #include "accounts/SubjectTeachers.h"
 #include "classcontext/ClassContextLoaders.h"
@@ -377,6 +378,30 @@ void RegisterAndAssign(const QString& teacher, const QString& password, int subj
     ASSERT_TRUE(accounts::WriteSpecialTeacherItem(account, {}, accounts::kAccountRegister, {}));
     ASSERT_TRUE(accounts::AssignSubjectToTeacher(teacher, classes, subject));
     ASSERT_TRUE(accounts::PrepareSpecialSubjectFiles(classes, teacher));
+}
+
+void EnterMusicTeacherData(const QString& archive) {
+    accounts::CDbClassList list;
+    accounts::ClassRecords classes;
+    list.LoadClassList(classes);
+    ASSERT_EQ(classes.size(), 1u);
+    RegisterAndAssign(u"音楽 花子"_qs, u"music1"_qs, 60, classes);
+    const QString own = u"class_s_1.xml"_qs;
+    store::XmlTableCursor teacherXml;
+    ASSERT_TRUE(teacherXml.Open(archive, own));
+    const Pairs keys = {{u"単元コード"_qs, u"U60-1"_qs}, {u"児童管理番号"_qs, u"0"_qs}};
+    AddRow(teacherXml, u"単元別得点"_qs, keys,
+           {{u"単元コード"_qs, u"U60-1"_qs},
+            {u"児童管理番号"_qs, u"0"_qs},
+            {u"観点コード"_qs, u"601"_qs},
+            {u"得点"_qs, u"87"_qs}});
+    AddRow(teacherXml, u"個別単元所見文1例"_qs, keys,
+           {{u"単元コード"_qs, u"U60-1"_qs},
+            {u"児童管理番号"_qs, u"0"_qs},
+            {u"所見文"_qs, u"リコーダーを美しく吹けました。"_qs}});
+    ASSERT_TRUE(teacherXml.Save());
+    teacherXml.Close();
+    store::MyXmlRWApp::ReleaseXML(archive, own);
 }
 
 }  // namespace tests

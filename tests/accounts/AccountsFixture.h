@@ -83,4 +83,8 @@ void AddRow(store::XmlTableCursor& cursor, const QString& table, const Pairs& at
 void RegisterAndAssign(const QString& teacher, const QString& password, int subject,
                        const accounts::ClassRecords& classes);
 
+// The only listed class's special-subject teacher of 音楽 (音楽 花子), whose own document "class_s_1.xml" of the
+// archive holds the first pupil's score of 87 and a unit sentence.
+void EnterMusicTeacherData(const QString& archive);
+
 }  // namespace tests

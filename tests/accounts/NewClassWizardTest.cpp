@@ -432,26 +432,8 @@ void enterPupilData(const QString& archive) {
                 {u"評定"_qs, u"3"_qs}});
         ASSERT_TRUE(classXml.Save());
     }
-    CDbClassList list;
-    ClassRecords classes;
-    list.LoadClassList(classes);
-    ASSERT_EQ(classes.size(), 1u);
-    RegisterAndAssign(u"音楽 花子"_qs, u"music1"_qs, 60, classes);
+    EnterMusicTeacherData(archive);
     const QString own = u"class_s_1.xml"_qs;
-    store::XmlTableCursor teacherXml;
-    ASSERT_TRUE(classdata::OpenDocument(teacherXml, archive, own));
-    const Pairs keys = {{u"単元コード"_qs, u"U60-1"_qs}, {u"児童管理番号"_qs, u"0"_qs}};
-    AddRow(teacherXml, u"単元別得点"_qs, keys,
-           {{u"単元コード"_qs, u"U60-1"_qs},
-            {u"児童管理番号"_qs, u"0"_qs},
-            {u"観点コード"_qs, u"601"_qs},
-            {u"得点"_qs, u"87"_qs}});
-    AddRow(teacherXml, u"個別単元所見文1例"_qs, keys,
-           {{u"単元コード"_qs, u"U60-1"_qs},
-            {u"児童管理番号"_qs, u"0"_qs},
-            {u"所見文"_qs, u"リコーダーを美しく吹けました。"_qs}});
-    ASSERT_TRUE(teacherXml.Save());
-    store::MyXmlRWApp::ReleaseXML(archive, own);
     ASSERT_EQ(archiveRows(archive, own, u"単元別得点"_qs).size(), 1u);
 }
 

@@ -118,25 +118,7 @@ protected:
                    {{u"児童管理番号"_qs, u"0"_qs}, {u"所見"_qs, u"友達に優しく接しました。"_qs}});
             ASSERT_TRUE(classXml.Save());
         }
-        accounts::CDbClassList list;
-        accounts::ClassRecords classes;
-        list.LoadClassList(classes);
-        ASSERT_EQ(classes.size(), 1u);
-        RegisterAndAssign(u"音楽 花子"_qs, u"music1"_qs, 60, classes);
-        store::XmlTableCursor teacherXml;
-        ASSERT_TRUE(teacherXml.Open(archive, u"class_s_1.xml"_qs));
-        const Pairs keys = {{u"単元コード"_qs, u"U60-1"_qs}, {u"児童管理番号"_qs, u"0"_qs}};
-        AddRow(teacherXml, u"単元別得点"_qs, keys,
-               {{u"単元コード"_qs, u"U60-1"_qs},
-                {u"児童管理番号"_qs, u"0"_qs},
-                {u"観点コード"_qs, u"601"_qs},
-                {u"得点"_qs, u"87"_qs}});
-        AddRow(teacherXml, u"個別単元所見文1例"_qs, keys,
-               {{u"単元コード"_qs, u"U60-1"_qs},
-                {u"児童管理番号"_qs, u"0"_qs},
-                {u"所見文"_qs, u"リコーダーを美しく吹けました。"_qs}});
-        ASSERT_TRUE(teacherXml.Save());
-        teacherXml.Close();
+        EnterMusicTeacherData(archive);
         for (const QString& xml : {u"class_s_1.xml"_qs, u"class.xml"_qs, u"mini_class.xml"_qs}) {
             store::MyXmlRWApp::ReleaseXML(archive, xml);
         }
