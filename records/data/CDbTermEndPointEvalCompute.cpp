@@ -52,9 +52,6 @@ struct AttitudeSum {
     int subjectCode = 0;
     int viewpointCode = 0;
     int pointSum = 0;
-    int numberSum = 0;
-    int numberCount = 0;
-    int maximumSum = 0;
     int period = 0;
 };
 
@@ -274,16 +271,10 @@ AttitudeSums attitudeSums(const classcontext::CClassContext& ctx, const QString&
         const int period = request.wholeYear ? 0 : p.period;
         AttitudeSum* s = attitudes.find({p.subjectCode, period});
         if (!s) {
-            s = &attitudes.add({p.subjectCode, period}, {0, p.subjectCode, p.viewpointCode, 0, 0, 0, 0, period});
+            s = &attitudes.add({p.subjectCode, period}, {0, p.subjectCode, p.viewpointCode, 0, period});
         }
         ++s->count;
         s->pointSum += attitudeMarkPoints(r->mark, p, levels);
-        s->maximumSum += classdata::kMarkANumber;
-        // A 数値総評価 never entered (-1) takes no part in the mean.
-        if (r->number != -1) {
-            s->numberSum += r->number;
-            ++s->numberCount;
-        }
     }
     return attitudes;
 }
@@ -347,8 +338,8 @@ void gradeAttitudes(const AttitudeSums& attitudes, const Grader& grader, std::ve
         // The attitude's rate is the one its mark is earned by: the mean of the units' marks (A 100, B the unit's
         // B threshold, …), so that mark and rate agree on every sheet.
         _stPointEvalResult result;
-        result.rate = classdata::AttitudeRate(s.pointSum, s.count);
         result.exactRate = common::ExactFraction(s.pointSum, static_cast<long long>(s.count) * classdata::kMarkANumber);
+        result.rate = result.exactRate.Percent();
         result.subjectCode = s.subjectCode;
         result.viewpointCode = s.viewpointCode;
         result.termCode = s.period;

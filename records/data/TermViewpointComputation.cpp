@@ -55,8 +55,7 @@ struct AttitudeTotal {
     int count = 0;
     int highestLevel = 0;
     int valueSum = 0;
-    int numberSum = 0;
-    int numberCount = 0;  // units whose 数値総評価 was entered
+    int numberSum = 0;  // of the entered 数値総評価
 };
 
 // (pupil, subject, viewpoint, period)
@@ -277,7 +276,7 @@ void collectAttitudes(const classcontext::CClassContext& context, const QString&
         const auto row = d.attitudePoints.find({r->unitCode, 0});
         const Thresholds t = row == d.attitudePoints.end() ? Thresholds{0, 0, 0, 0} : row->second;
         const auto [value, level] = attitudeValue(r->mark, t, threeLevels);
-        // A 数値総評価 that was never entered (-1) is no number: it takes no part in the mean.
+        // A 数値総評価 that was never entered (-1) is no number: it adds nothing to the sum.
         const bool numberEntered = r->number != -1;
         for (const int period : {u.period, kYear}) {
             AttitudeTotal& total = d.attitudes[{r->pupilId, u.subjectCode, period}];
@@ -289,7 +288,6 @@ void collectAttitudes(const classcontext::CClassContext& context, const QString&
             total.valueSum += value;
             if (numberEntered) {
                 total.numberSum += r->number;
-                ++total.numberCount;
             }
         }
     }

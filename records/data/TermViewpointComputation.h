@@ -24,7 +24,7 @@ struct _stIndTermPointResult {
     int count = 0;          // units counted (score row) or marked (attitude row)
     int score = -1;         // weighted score total, -1 none (score row); sum of entered 数値総評価 (attitude row)
     int fullMarks = 0;      // weighted full-marks total (score row); counted units × 100 (attitude row)
-    int rate = -1;          // achievement percent, -1 none (score row); mean 数値総評価, -1 none (attitude row)
+    int rate = -1;          // achievement percent, -1 none (score row); mean of the units' marks (attitude row)
     QString mark;           // "A" to "E"; empty for no rate; "-" when the class has no threshold row for it
     QString opinion;        // up to 255, with opinions only
     bool flag = false;      // always false
