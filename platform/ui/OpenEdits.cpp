@@ -60,13 +60,17 @@ protected:
                 if (qobject_cast<QLineEdit*>(watched)) {
                     const auto* im = static_cast<QInputMethodEvent*>(event);
                     if (im->preeditString().isEmpty()) {
-                        lineCompositions().erase(watched);
+                        if (const auto it = lineCompositions().find(watched); it != lineCompositions().end()) {
+                            it->second.clear();
+                        }
                     } else {
-                        if (!lineCompositions().count(watched)) {
+                        const auto [entry, added] = lineCompositions().try_emplace(watched);
+                        if (added) {
+                            // Once per field: the entry stays, emptied, until the field goes.
                             QObject::connect(watched, &QObject::destroyed,
                                              [watched] { lineCompositions().erase(watched); });
                         }
-                        lineCompositions()[watched] = im->preeditString();
+                        entry->second = im->preeditString();
                     }
                 }
                 return false;

@@ -8,6 +8,7 @@
 #include "scores/CScoreSubjectEnlargedDisp.h"
 #include "scores/ScoreScreenIds.h"
 #include "tests/scores/ScoreScreenFixture.h"
+#include "tests/support/GridTyping.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -354,17 +355,11 @@ TEST_P(EnlargedCloseTest, AFigureStillInTheEditorReachesTheScreenWhenTheViewClos
     CScoreSubjectEnlargedDisp* popup = s.enlargedView();
     ASSERT_NE(popup, nullptr);
     select(s.grid(), u"観点2"_qs, 1);
-    clickCell(popup->grid(), u"観点2"_qs, 0);
     // Typed, not ended: the editor still holds the figure as the view closes.
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &popup->grid();
-    QTest::keyClicks(focus, u"2"_qs);
-    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : focus, u"9"_qs);
-    ASSERT_NE(popup->grid().editedCell(), nullptr);
-    if (GetParam() == PopupClose::OwnButton) {
-        click(*popup, kPopupCloseButton);
-    } else {
-        click(s, kEnlargeCheck);
-    }
+    ASSERT_TRUE(typeIntoCell(popup->grid(), u"観点2"_qs, 0, u"29"_qs));
+    QWidget* closing = GetParam() == PopupClose::OwnButton ? popup->item(kPopupCloseButton) : s.item(kEnlargeCheck);
+    ASSERT_NE(closing, nullptr);
+    QTest::mouseClick(closing, Qt::LeftButton, {}, closing->rect().center());
     QTRY_VERIFY(s.enlargedView() == nullptr);
     EXPECT_EQ(cell(s.grid(), u"観点2"_qs, 1), u"29"_qs);
     EXPECT_EQ(cell(s.grid(), u"合計"_qs, 1), u"47"_qs);

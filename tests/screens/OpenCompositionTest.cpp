@@ -146,13 +146,15 @@ TEST_F(OpenCompositionTest, ACompositionLeftOpenInALineFieldIsWhatItsButtonSaves
     QInputMethodEvent composing(composed, {});
     QApplication::sendEvent(name, &composing);
 
-    m_prompts.answerMessage(platform::ui::IDYES).answerMessage(platform::ui::IDOK);
+    m_prompts.answerMessage(platform::ui::IDOK).answerMessage(platform::ui::IDOK);
     auto* change = screen->itemAs<QAbstractButton>(kTeacherNameButton);
     ASSERT_NE(change, nullptr);
     QTest::mouseClick(change, Qt::LeftButton, {}, change->rect().center());
     settle();
     EXPECT_EQ(name->text(), composed) << "the composition was dropped";
-    EXPECT_FALSE(m_prompts.messages().empty()) << "the change was not asked about";
+    ASSERT_FALSE(m_prompts.messages().empty()) << "the change was not asked about";
+    EXPECT_EQ(m_prompts.messages().front().text, u"担任氏名を変更してよろしいですか？"_qs);
+    EXPECT_TRUE(ArchiveTexts::read(m_class.archive).holds(composed)) << "the button saved another name";
 }
 
 }  // namespace
