@@ -88,7 +88,9 @@ std::optional<QString> CreateStagedFormatArchive(const QString& folder) {
     }
     const QString staged = reserved.fileName();
     reserved.close();
-    if (!platform::fs::copyFileReplacing(source, staged)) {
+    // The reserved name is the user's alone; the format is read by every teacher of the data folder, as its template.
+    if (!platform::fs::copyFileReplacing(source, staged) ||
+        !QFile::setPermissions(staged, QFile::permissions(source))) {
         QFile::remove(staged);
         return std::nullopt;
     }

@@ -176,6 +176,21 @@ TEST_F(FormatArchives, NewArchivesTakeTheLowestFreeNumber) {
     EXPECT_EQ(support::ListFormats(formats()).size(), 2u);
 }
 
+// Every teacher of the data folder lists and loads the formats: an imported one is as readable as its template.
+TEST_F(FormatArchives, AnImportedFormatIsReadableByWhomeverTheTemplateIs) {
+    const QString templatePath = formats() + support::kFormatTemplateName;
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions before = QFile::permissions(templatePath);
+    ASSERT_TRUE(QFile::setPermissions(templatePath, shared));
+    const FormatImportResult result = import(workbook(u"共有.xlsx"_qs, {}));
+    QFile::setPermissions(templatePath, before);
+    ASSERT_EQ(result, FormatImportResult::Imported);
+    // Owner, group and others; the "user" bits only repeat whichever of them applies to us.
+    const int ownerGroupOther = 0x7077;
+    EXPECT_EQ(QFile::permissions(formats() + u"format_0001.zip"_qs).toInt() & ownerGroupOther,
+              shared.toInt() & ownerGroupOther);
+}
+
 TEST_F(FormatArchives, OnlyMarkedArchivesAreLoadedAndListed) {
     const QString path = workbook(u"様式.xlsx"_qs, {});
     ASSERT_EQ(import(path), FormatImportResult::Imported);
