@@ -181,9 +181,8 @@ std::optional<QString> setJournalAside(const Installation& installation) {
     for (int n = 2; exists(installation.file(name)); ++n) {
         name = u"RenovoJournal%1_%2.json"_qs.arg(stamp).arg(n);
     }
-    // A rename that never replaces: the name was free a moment ago, and a file there now is kept all the same.
-    if (::renameat2(AT_FDCWD, QFile::encodeName(journalPath(installation)).constData(), AT_FDCWD,
-                    QFile::encodeName(installation.file(name)).constData(), RENAME_NOREPLACE) != 0) {
+    // A move that never replaces: the name was free a moment ago, and a file there now is kept all the same.
+    if (!platform::fs::moveFileNoReplace(journalPath(installation), installation.file(name))) {
         return std::nullopt;
     }
     return name;

@@ -11,10 +11,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 namespace store {
 
 namespace {
@@ -56,7 +52,7 @@ bool makeFoldersAbove(const QString& folder) {
     if (above == folder || !makeFoldersAbove(above)) {
         return false;
     }
-    return ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(folder).isDir());
+    return platform::fs::makePrivateFolder(folder) != platform::fs::FolderMade::Failed && QFileInfo(folder).isDir();
 }
 
 QString parentOf(const QString& prefix) {

@@ -181,9 +181,15 @@ bool moveFileReplacing(const QString& from, const QString& to, std::optional<uns
 }
 
 bool moveFileNoReplace(const QString& from, const QString& to) {
-    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                    RENAME_NOREPLACE) != 0) {
-        return false;
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system that knows no such rename (some network and user-space ones): a second name made by a link
+        // never replaces one either, and the first is then given up.
+        if ((errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) ||
+            ::link(source.constData(), target.constData()) != 0 || ::unlink(source.constData()) != 0) {
+            return false;
+        }
     }
     syncFolder(QFileInfo(to).absolutePath());
     replaced(to);
