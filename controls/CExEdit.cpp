@@ -162,7 +162,7 @@ void CExEdit::focusOutEvent(QFocusEvent* e) {
     hide();
     commitText();
     m_ended = true;
-    const EditEnded ended{VK_END, m_cell};
+    const EditEnded ended{VK_END, m_cell, Qt::NoModifier, e->reason() == Qt::MouseFocusReason};
     sendMessage(parentWidget(), WM_EXEDIT_ENDEDIT, ended);
     if (wasVisible) {
         sendMessage(parentWidget(), WM_EXEDIT_ENDEDIT, ended);

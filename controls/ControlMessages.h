@@ -27,6 +27,7 @@ struct EditEnded {
     int key = 0;  // platform::ui::VK_*: Tab, Enter, Escape, an arrow, or End for a lost focus
     std::any cell;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;  // held with the ending key (Shift+Tab goes back)
+    bool byClick = false;                              // the focus went to a control the mouse pressed
 };
 
 struct EditTextChanged {

@@ -367,6 +367,7 @@ void CChgCfgNameList::cellChanged(int row, const QString& column) {
         if (!text.isEmpty() && text.toInt() == 0) {
             tellError(this, QString::fromUtf16(kBadValueMessage));
             m_grid.SetCellTextAt(0, row, QString(), std::nullopt, false, true);
+            m_grid.RefuseTypedValue();
         }
     } else if (column == kNameColumn && !cellText(kNameColumn, row).isEmpty()) {
         const controls::GridCell* nameCell = m_grid.GetCell(kNameColumn, row);

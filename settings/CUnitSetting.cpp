@@ -505,6 +505,7 @@ void CUnitSetting::viewpointCellChanged(int row, const QString& column) {
             if (!m_viewpointGrid.pasteRunning()) {
                 platform::ui::messageBox(this, textOf(kBadValue), textOf(common::kErrorCaption),
                                          MessageIcon::Exclamation);
+                m_viewpointGrid.RefuseTypedValue();
             }
             m_viewpointGrid.SetCellTextAt(m_viewpointGrid.GetColumnIndex(column), row, QString(), std::nullopt, false,
                                           false);

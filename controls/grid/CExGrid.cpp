@@ -209,7 +209,7 @@ bool CExGrid::event(QEvent* e) {
         auto* message = static_cast<platform::ui::MessageEvent*>(e);
         if (const auto* ended = platform::ui::payloadAs<EditEnded>(message->payload());
             ended && message->id() == WM_EXEDIT_ENDEDIT) {
-            OnEndEdit(ended->key, ended->modifiers, ended->cell);
+            OnEndEdit(ended->key, ended->modifiers, ended->cell, ended->byClick);
             message->setResult(1);
         } else if (const auto* live = platform::ui::payloadAs<EditTextChanged>(message->payload());
                    live && message->id() == WM_EXEDIT_TEXTCHANGE) {

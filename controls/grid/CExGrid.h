@@ -266,10 +266,14 @@ public:
     GridCell* editedCell() const { return m_editCell; }
     // Ends the open edit, as every way out of a screen does before it reads the cells (platform/ui/OpenEdits.h):
     // what the editor holds, a composition included, is stored; a value the cell refuses shows its message and
-    // stays in the reopened editor. True when no edit is left open.
-    bool EndOpenEdit();
+    // stays in the reopened editor, as does one the owner refuses while told of the change. True when no edit is
+    // left open.
+    bool endOpenEdit() override;
     bool hasOpenEdit() const override { return m_editCell != nullptr; }
-    bool endOpenEdit() override { return EndOpenEdit(); }
+    // Called by the owner while it is told that a cell changed: the value just stored breaks a rule of the owner's
+    // (it has said so and emptied the cell). A way out that ended the edit waits, the typed value back in the
+    // editor.
+    void RefuseTypedValue() { m_refusedByOwner = true; }
     CExEdit* editor() const { return m_editor; }
     CExList* list() const { return m_list; }
     // What the grid does with the value an edit returns, ended by key (Qt::Key_End when the editor lost the focus).
@@ -367,7 +371,8 @@ private:
     void endEdit();
     // Takes the editor or list back from a cell without storing anything.
     void releaseEditControl(GridCell* cell);
-    void OnEndEdit(int virtualKey, Qt::KeyboardModifiers modifiers, const std::any& cellContext);
+    // byClick: the focus went to a control the mouse pressed; a value refused then keeps that press from acting.
+    void OnEndEdit(int virtualKey, Qt::KeyboardModifiers modifiers, const std::any& cellContext, bool byClick = false);
     // Typing, F2 and Backspace on a selected cell; true when the key was used.
     bool openEditorFromKey(int key, const QString& typed, Qt::KeyboardModifiers modifiers);
     void placeEditControls();
@@ -464,6 +469,7 @@ private:
     bool m_hasFocus = false;
     // The last commit of an edit refused its value.
     bool m_commitRefused = false;
+    bool m_refusedByOwner = false;
 
     std::vector<GridCellRef> m_changedCells;
 

@@ -12,7 +12,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <cmath>
 
@@ -199,7 +198,7 @@ void CExGrid::endEdit() {
     }
 }
 
-bool CExGrid::EndOpenEdit() {
+bool CExGrid::endOpenEdit() {
     GridCell* cell = m_editCell;
     if (!cell) {
         return true;
@@ -216,9 +215,8 @@ bool CExGrid::EndOpenEdit() {
         return true;
     }
     const std::uint64_t removals = m_cellRemovals;
-    m_commitRefused = false;
     endEdit();
-    if (!m_commitRefused || removals != m_cellRemovals) {
+    if ((!m_commitRefused && !m_refusedByOwner) || removals != m_cellRemovals) {
         return true;
     }
     // The refused value stays before the teacher to mend, and the way out waits.
@@ -230,7 +228,7 @@ bool CExGrid::EndOpenEdit() {
     return false;
 }
 
-void CExGrid::OnEndEdit(int virtualKey, Qt::KeyboardModifiers modifiers, const std::any& cellContext) {
+void CExGrid::OnEndEdit(int virtualKey, Qt::KeyboardModifiers modifiers, const std::any& cellContext, bool byClick) {
     const auto* context = std::any_cast<GridCell*>(&cellContext);
     GridCell* cell = context ? *context : nullptr;
     // The second notice of a lost focus, or a cell that went while its end was on its way.
@@ -248,6 +246,11 @@ void CExGrid::OnEndEdit(int virtualKey, Qt::KeyboardModifiers modifiers, const s
         setFocus();
     }
     CommitEdit(qtKeyOf(virtualKey), modifiers, cell, text, reading);
+    // A press elsewhere took the focus from a value that is refused: the refusal has been told, and the press,
+    // a way out like any other, does not act.
+    if (byClick && (m_commitRefused || m_refusedByOwner)) {
+        platform::ui::refuseThePressInFlight();
+    }
 }
 
 void CExGrid::CommitEdit(int key, Qt::KeyboardModifiers modifiers, GridCell* cell, const QString& committedText,
@@ -264,6 +267,7 @@ void CExGrid::CommitEdit(int key, Qt::KeyboardModifiers modifiers, GridCell* cel
     bool changed = false;
     bool digitsStored = false;
     m_commitRefused = false;
+    m_refusedByOwner = false;
     if (key != Qt::Key_Escape) {
         if (text && cell->hasFlag(kCellDigits)) {
             GridUndoList list;

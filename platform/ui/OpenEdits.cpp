@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,6 +27,9 @@ std::vector<QPointer<QWidget>>& openHolders() {
 }
 
 bool g_ending = false;
+// Set while a press whose focus change met a refused value is still on its way; the next turn of the event loop
+// clears it, for that press has been delivered by then.
+bool g_refusePress = false;
 
 // The composition each line field shows now, as the input method sent it.
 std::map<QObject*, QString>& lineCompositions() {
@@ -101,6 +105,12 @@ protected:
             event->ignore();
             return true;
         }
+        if (g_refusePress &&
+            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+            g_refusePress = false;
+            event->accept();
+            return true;
+        }
         // Presses and keys are many: they are looked at only while an edit is open somewhere.
         if (!anyOpenEdit()) {
             return false;
@@ -152,6 +162,11 @@ void commitComposition(QWidget* field) {
     if (edit->hasFocus()) {
         QGuiApplication::inputMethod()->reset();
     }
+}
+
+void refuseThePressInFlight() {
+    g_refusePress = true;
+    QTimer::singleShot(0, [] { g_refusePress = false; });
 }
 
 void editOpened(QWidget* holder) {

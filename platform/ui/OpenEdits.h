@@ -26,6 +26,11 @@ void editOpened(QWidget* holder);
 // an edit was refused: the caller then does not go on.
 bool endOpenEdits(QWidget* window, const QWidget* taking = nullptr);
 
+// A holder whose edit a press elsewhere ended, and whose value was refused, calls this while that press is on its
+// way: the press does not reach its control (the edit had to end first, and it could not), as the desktop drops a
+// click whose focus change met a refusal.
+void refuseThePressInFlight();
+
 // Installs, once, the watch that applies the rule before a press, a key, a wheel turn or a close reaches a
 // control other than the one whose edit is open: the spin arrows and title bars take no focus, so no lost focus
 // ends the edit for them.

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -144,6 +145,26 @@ TEST_F(NameListTest, SavingIsRefusedUntilTheRowsAreSound) {
             EXPECT_TRUE(rosterRows().empty());
         }
     }
+}
+
+// A number 0 typed and left in its editor is refused when 保存 takes the focus, as at Enter, and the click that
+// met the refusal does nothing: the roster is not saved with the number emptied, and the screen stays edited.
+TEST_F(NameListTest, ANumberZeroLeftInItsEditorKeepsTheScreen) {
+    CChgCfgNameList& screen = openScreen();
+    put(screen, kNameColumn, 0, u"青木"_qs);
+    select(screen, kNumberColumn, 0);
+    gridtests::typeText(u"0"_qs);
+    ASSERT_NE(screen.grid().editedCell(), nullptr);
+    const std::size_t asked = m_prompts.messages().size();
+    m_prompts.answerMessage(platform::ui::IDOK);
+    QWidget* save = screen.item(settings::namelist::kSaveButton);
+    QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts().value(static_cast<int>(asked)), u"入力された値が不正です。"_qs);
+    EXPECT_EQ(m_prompts.messages().size(), asked + 1);
+    EXPECT_TRUE(rosterRows().empty()) << "nothing saved";
+    EXPECT_TRUE(screen.isEdited());
+    EXPECT_EQ(shownScreen(), &screen);
 }
 
 TEST_F(NameListTest, RowsPastedFromASpreadsheetBecomePupils) {

@@ -482,6 +482,28 @@ TEST_F(UnitSettingScreenTest, ARefusedFigureLeftInItsEditorKeepsTheScreen) {
     EXPECT_EQ(screen.viewpointGrid().editor()->text(), u"6x"_qs);
 }
 
+// The screen's own rule refuses as the cell does: an expected score above the points, left in its editor, is told
+// at 保存 and stays there to mend; nothing is saved.
+TEST_F(UnitSettingScreenTest, AnExpectedScoreAboveThePointsLeftInItsEditorKeepsTheScreen) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    select(screen, 0);
+    click(screen, kInsertButton);
+    const QString code = screen.model().units()[1].unitCode;
+    put(screen.viewpointGrid(), kViewpointColumn, 0,
+        screen.model().ViewpointChoices(kUnitSettingScreenArithmetic).front());
+    put(screen.viewpointGrid(), kPointsColumn, 0, u"50"_qs);
+    ASSERT_TRUE(typeIntoCell(screen.viewpointGrid(), kExpectedColumn, 0, u"60"_qs));
+    prompter.answerMessage(IDOK);
+    QTest::mouseClick(screen.item(kSaveButton), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(prompter.messages().size(), 1U);
+    EXPECT_EQ(prompter.messages()[0].text, u"入力された値が不正です。"_qs);
+    EXPECT_EQ(rowsOf(u"単元情報"_qs, u"[@単元コード=\""_qs + code + u"\"]"_qs), 0) << "nothing saved";
+    ASSERT_NE(screen.viewpointGrid().editedCell(), nullptr);
+    EXPECT_EQ(screen.viewpointGrid().editor()->text(), u"60"_qs);
+}
+
 // A paste of expected scores above the points empties each refused cell in silence: the grid took every value, so
 // nothing is said.
 TEST_F(UnitSettingScreenTest, APasteEmptiesTheRefusedExpectedScoresInSilence) {

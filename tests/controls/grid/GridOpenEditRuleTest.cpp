@@ -113,7 +113,7 @@ TEST(GridOpenEditRule, AnEditLeftAsItWasMarksNothingChanged) {
     pressKey(Qt::Key_F2);
     ASSERT_EQ(g.grid->editedCell(), g.cell(1, 1));
     g.grid->clearChangedCells();
-    EXPECT_TRUE(g.grid->EndOpenEdit());
+    EXPECT_TRUE(g.grid->endOpenEdit());
     EXPECT_EQ(g.grid->editedCell(), nullptr);
     EXPECT_TRUE(g.grid->changedCells().empty());
     EXPECT_EQ(g.cell(1, 1)->text, u"名1"_qs);
