@@ -43,4 +43,11 @@ inline constexpr int StoredUnitWeight(int stored) {
     return stored < 0 || stored > kMaxUnitWeight ? 0 : stored;
 }
 
+// A stored 得点 as the program reads it: -1 is none, and so is a value no test can give (below 0, above the
+// largest full marks the unit settings take), written by another tool.
+inline constexpr int kMaxScore = 999;
+inline constexpr int StoredScore(int stored) {
+    return stored < 0 || stored > kMaxScore ? -1 : stored;
+}
+
 }  // namespace store::classxml

@@ -224,7 +224,7 @@ std::shared_ptr<UnitScores> fillUnitScores(const classcontext::CClassContext& co
         }
         data->periods[static_cast<size_t>(unit->second.period)][pupil].push_back(
             {pupil, unitCode, unit->second.subjectCode, c.GetIntByTag(kViewpointCodeField), c.GetIntByTag(kRankField),
-             c.GetIntByTag(kScoreField)});
+             store::classxml::StoredScore(c.GetIntByTag(kScoreField))});
     }
     return data;
 }

@@ -5,6 +5,7 @@
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -98,9 +99,14 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
     }
     std::map<int, std::vector<_SScorePointPerPoint4Tmp08>> scoresOf;
     for (; c.HasRow(); c.MoveNext()) {
+        // Only entered scores are selected; one no test can give is none either.
+        const int score = store::classxml::StoredScore(c.GetIntByTag(kScoreField));
+        if (score < 0) {
+            continue;
+        }
         scoresOf[c.GetIntByTag(kPupilIdField)].push_back({c.GetStringAt(kScoreUnit).left(kUnitCodeLength),
                                                           c.GetIntByTag(kRankField), c.GetIntByTag(kViewpointCodeField),
-                                                          c.GetIntByTag(kScoreField)});
+                                                          score});
     }
 
     std::vector<PupilIdentity> roster;

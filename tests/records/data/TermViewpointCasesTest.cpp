@@ -378,6 +378,39 @@ TEST_F(TermViewpointCasesTest, TheClassReportsReadAnOddWeightAsTheTermEndComputa
     }
 }
 
+// A score stored outside what a test can give (below 0, above the largest full marks), written by another tool, is
+// not entered for the term-end computation and the class reports alike: K1's stored score leaves 知識's year with
+// K2's 20 of 50, 40 % C, and K1 has no rate of its own.
+TEST_F(TermViewpointCasesTest, AScoreStoredOutsideItsRangeIsNotEntered) {
+    for (const int stored : {-5, -100, 5000}) {
+        SCOPED_TRACE(stored);
+        Case odd = weightCase("a score outside its range", 100);
+        odd.scores = score(kUnitK1, stored) + score(kUnitK2, 20);
+        check(odd);
+        FixtureClassOptions o;
+        o.unitsMarkedEntered = true;
+        o.extraUnitRows = odd.units;
+        o.extraCriteriaRows = odd.criteria;
+        o.extraViewpointKindRows = ViewpointKindRow(302, kKnowledge, 30);
+        o.unitScoreRows = odd.scores;
+        o.termViewpointRows = odd.thresholds;
+        o.termSubjectRows = TermSubjectRow(0, 30) + TermSubjectRow(1, 30) + TermSubjectRow(2, 30);
+        openClass(o);
+        subjectdata::ClearUnitDataCaches();
+        reports::CDbClassAchievement cache(false, context.get());
+        cache.PrepareForClassReport();
+        const int row = cache.ownClass().FindPupilById(0);
+        ASSERT_GE(row, 0);
+        const reports::AchievementCalculator& c = cache.ownClass().calculator(row);
+        const int year = c.FindViewpointTermResult(30, 0, 302);
+        ASSERT_GE(year, 0);
+        EXPECT_EQ(static_cast<int>(c.viewpointResults()[static_cast<size_t>(year)].rate), 40);
+        const int unit = c.FindUnitResult(30, 1, kUnitK1);
+        EXPECT_TRUE(unit < 0 || c.unitResults()[static_cast<size_t>(unit)].score < 0) << "K1 has no figure";
+        subjectdata::ClearUnitDataCaches();
+    }
+}
+
 void TermViewpointCasesTest::check(const Case& c) {
     {
         FixtureClassOptions o;
