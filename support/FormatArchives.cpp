@@ -7,6 +7,7 @@
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,24 @@ std::optional<QString> CreateFormatArchive(const QString& folder) {
     return target;
 }
 
+namespace {
+
+// An import takes seconds; a staged archive an hour old was left by one that was cut short.
+constexpr int kStagedLeftoverSeconds = 3600;
+
+void removeStagedLeftovers(const QString& folder) {
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-kStagedLeftoverSeconds);
+    for (const QFileInfo& staged : QDir(folder).entryInfoList({u"new_format_*.zip"_qs}, QDir::Files)) {
+        if (staged.lastModified() < before) {
+            QFile::remove(staged.filePath());
+        }
+    }
+}
+
+}  // namespace
+
 std::optional<QString> CreateStagedFormatArchive(const QString& folder) {
+    removeStagedLeftovers(folder);
     const QString source = folder + kFormatTemplateName;
     if (!QFileInfo(source).isFile()) {
         return std::nullopt;

@@ -263,9 +263,17 @@ TEST_F(FormatArchives, AnImportKilledAtAnyStepListsTheFormatWholeOrNotAtAll) {
         }
     }
     EXPECT_GT(k, 2) << "the mark and the sheets are steps of their own";
-    for (const QString& file : QDir(formats()).entryList({u"new_format_*.zip"_qs}, QDir::Files)) {
-        QFile::remove(formats() + file);
+    // What the killed imports staged is cleared by a later import once it is old, never while it may be in use.
+    const QStringList staged = QDir(formats()).entryList({u"new_format_*.zip"_qs}, QDir::Files);
+    ASSERT_FALSE(staged.isEmpty()) << "a kill after the staging leaves its archive";
+    for (const QString& file : staged) {
+        QFile old(formats() + file);
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            old.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
     }
+    ASSERT_EQ(import(path), FormatImportResult::Imported);
+    EXPECT_TRUE(QDir(formats()).entryList({u"new_format_*.zip"_qs}, QDir::Files).isEmpty());
 }
 
 // An archive marked as a format whose sheets were never written is listed by its file name, and the names after
