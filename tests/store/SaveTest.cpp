@@ -8,6 +8,8 @@
 #include "tests/support/LockTable.h"
 #include "tests/support/ZipTool.h"
 
+#include "tests/support/OtherProgramCopy.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -29,18 +31,6 @@ namespace {
 
 const QString kSaveClass = u"class.xml"_qs;
 const QString kFirstPupil = u"//クラス/T_名簿/R_名簿[@児童管理番号=\"1\"]"_qs;
-
-// Runs the body in a child process, as a second copy of the program would run; its exit code.
-int inOtherProgramCopy(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        resetStoreState();
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A save result as an exit code: 0, 1 for -1, 2 for -2.
 int exitCodeOf(int saveResult) {
@@ -134,7 +124,7 @@ TEST_F(SaveTest, TheSecondProgramCopyToSaveADocumentGetsAConflict) {
     ASSERT_TRUE(rename(u"こちら"_qs));
     bool found = false;
     ASSERT_TRUE(MyXmlRWApp::Exists(m_archive, u"CommonXML.xml"_qs, u"/共通"_qs, found));
-    const int other = inOtherProgramCopy([&] {
+    const int other = tests::inOtherProgramCopy([&] {
         rename(u"あちら"_qs);
         return exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kSaveClass));
     });
@@ -185,7 +175,7 @@ TEST_F(SaveTest, AWriteThatFailsLeavesThePreviousArchive) {
     const QByteArray before = readFile(m_archive);
     const qint64 size = before.size();
     for (const qint64 limit : {qint64(100), size, size + 1, size + 512}) {
-        const int result = inOtherProgramCopy([&] {
+        const int result = tests::inOtherProgramCopy([&] {
             growClass();
             ::signal(SIGXFSZ, SIG_IGN);
             const struct rlimit limitNow = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
@@ -265,7 +255,7 @@ TEST_F(SaveTest, WithLocalCopiesTheWorkingCopyIsCopiedOverTheArchive) {
     EXPECT_EQ(nameInArchive(), u"こちら"_qs);
     EXPECT_EQ(readFile(working), readFile(m_archive));
 
-    const int other = inOtherProgramCopy([&] {
+    const int other = tests::inOtherProgramCopy([&] {
         rename(u"あちら"_qs);
         return exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kSaveClass));
     });
@@ -320,7 +310,7 @@ TEST_F(SaveTest, AnArchiveDeletedByAnotherCopyIsNotMadeAgainByASave) {
         resetStoreState();
         m_archive = writeClassArchive();
         ASSERT_TRUE(rename(u"こちら"_qs));
-        ASSERT_EQ(inOtherProgramCopy([&] { return QFile::remove(m_archive) ? 0 : 1; }), 0);
+        ASSERT_EQ(tests::inOtherProgramCopy([&] { return QFile::remove(m_archive) ? 0 : 1; }), 0);
         EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -2);
         EXPECT_FALSE(QFileInfo::exists(m_archive));
         EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kSaveClass}));

@@ -37,6 +37,8 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include "tests/support/OtherProgramCopy.h"
+
 #include <QDate>
 #include <QLineEdit>
 #include <QProcess>
@@ -54,18 +56,6 @@ using platform::xml::attributeCondition;
 namespace tests {
 
 namespace {
-
-// Runs the body in a child process, as a second copy of the program would run on the same files; its exit code.
-int inOtherProgramCopy(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        store::resetStoreState();
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The rows of the class's subjects on the screen.
 constexpr int kJapaneseRow = 0;
