@@ -180,9 +180,13 @@ int slotOf(Role role) {
     return kFirstRoleSlot + static_cast<int>(role);
 }
 
+// The measure of the body's face; it keeps what it measured, so one serves every text.
+reports::FontMeasure faceMeasure() {
+    return reports::FontMeasure(text(kFace), 0);
+}
+
 // Whether a text fits its cell on one line at a size, as the measured layout lays it at the printer's resolution.
-bool fitsAt(const CReportContactSheet::BodyText& t, int size) {
-    reports::FontMeasure measure(text(kFace), 0);
+bool fitsAt(reports::FontMeasure& measure, const CReportContactSheet::BodyText& t, int size) {
     const double mmPerPixel = kMmPerInch / kMeasureDpi;
     measure.SetHeight(static_cast<int>(std::trunc(size * kMeasureDpi / kTenthPointsPerInch)));
     const double width = columnsOf(t.column, t.row) * kCellMm - t.offsetMm;
@@ -192,9 +196,10 @@ bool fitsAt(const CReportContactSheet::BodyText& t, int size) {
 
 // The largest size up to the body's at which every text of the role fits its cell on one line.
 int fittingSize(const std::vector<CReportContactSheet::BodyText>& texts, Role role) {
+    reports::FontMeasure measure = faceMeasure();
     for (int size = kSlots[kBodySlot].size; size > kSmallestSize; size -= kSizeStep) {
         const bool fits = std::all_of(texts.begin(), texts.end(), [&](const CReportContactSheet::BodyText& t) {
-            return t.role != static_cast<int>(role) || fitsAt(t, size);
+            return t.role != static_cast<int>(role) || fitsAt(measure, t, size);
         });
         if (fits) {
             return size;
@@ -247,9 +252,10 @@ std::vector<CReportContactSheet::BodyText> CReportContactSheet::bodyTexts() cons
     for (const Text& t : kLabels) {
         add(t, text(t.text), kLabelOffsetMm);
     }
+    reports::FontMeasure measure = faceMeasure();
     const auto value = [&](const QString& shown, int row) {
         add({kValueColumn, row, nullptr, Role::EnvironmentValue}, shown, kLabelOffsetMm);
-        if (!fitsAt(texts.back(), kReadableValueSize)) {
+        if (!fitsAt(measure, texts.back(), kReadableValueSize)) {
             texts.back().role = static_cast<int>(Role::LongEnvironmentValue);
         }
     };
