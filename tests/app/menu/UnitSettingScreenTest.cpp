@@ -527,9 +527,11 @@ TEST_F(UnitSettingScreenTest, APasteEmptiesTheRefusedExpectedScoresInSilence) {
     EXPECT_TRUE(prompter.messages().empty()) << prompter.messageTexts().join(u'|').toStdString();
     EXPECT_EQ(text(grid, kExpectedColumn, 0), QString());
     EXPECT_EQ(text(grid, kExpectedColumn, 1), QString());
-    // Typed, the same figure is told.
+    // Typed and ended with Enter, the same figure is told.
     prompter.answerMessage(IDOK);
-    put(grid, kExpectedColumn, 0, u"50"_qs);
+    ASSERT_TRUE(typeIntoCell(grid, kExpectedColumn, 0, u"50"_qs));
+    QTest::keyClick(grid.editor(), Qt::Key_Return);
+    settle();
     EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(kBadValue)});
 }
 
