@@ -150,18 +150,23 @@ TEST_F(PupilRangeTest, AClassNumberedToAHundredKeepsItsLastPupilInTheRange) {
 // The class's saved range may lie outside the roster it opens with (pupils left since it was saved): the range
 // comes back within the roster's numbers, shown, and each spin steps one number from it.
 TEST_F(PupilRangeTest, ASavedRangeOutsideTheRosterComesBackWithinIt) {
+    // A bound outside the roster's numbers (3, 5, 8, 12), or an end before the start, falls back to the lowest or
+    // the highest number.
     struct Saved {
         int from;
         int to;
+        int shownFrom;
+        int shownTo;
     };
-    for (const Saved saved : {Saved{20, 30}, Saved{1, 2}, Saved{10, 5}}) {
+    for (const Saved saved : {Saved{20, 30, 3, 12}, Saved{1, 2, 3, 12}, Saved{10, 5, 10, 12}}) {
         SCOPED_TRACE(testing::Message() << "saved " << saved.from << "-" << saved.to);
         context.pupilRange() = {saved.from, saved.to};
         CPupilRangeSelector selector(dialog, context, controls);
         selector.Init();
-        EXPECT_LE(selector.lowest(), selector.from());
-        EXPECT_LE(selector.from(), selector.to());
-        EXPECT_LE(selector.to(), selector.highest());
+        ASSERT_EQ(selector.lowest(), 3);
+        ASSERT_EQ(selector.highest(), 12);
+        EXPECT_EQ(selector.from(), saved.shownFrom);
+        EXPECT_EQ(selector.to(), saved.shownTo);
         EXPECT_EQ(dialog.itemText(kFrom), QString::number(selector.from()));
         EXPECT_EQ(dialog.itemText(kTo), QString::number(selector.to()));
         const int from = selector.from();
