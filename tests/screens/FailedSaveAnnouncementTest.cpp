@@ -14,12 +14,16 @@
 #include <QAbstractButton>
 #include <QTimer>
 
+#include <optional>
+
 namespace tests {
 namespace {
 
-class FailedSaveAnnouncementTest : public ProgramClassTest {};
+// Failing or not: the same watch must see "saved" after a save that worked, or seeing none would prove nothing.
+class FailedSaveAnnouncementTest : public ProgramClassTest, public testing::WithParamInterface<bool> {};
 
-TEST_F(FailedSaveAnnouncementTest, TheStatusLineNeverSaysSavedWhenTheSaveFailed) {
+TEST_P(FailedSaveAnnouncementTest, TheStatusLineSaysSavedOnlyWhenTheSaveReachedTheArchive) {
+    const bool failing = GetParam();
     login(AwkwardClass(3, 3, false, false));
     platform::ui::Dialog* screen = openScreen(app::kSettingButton, app::kOpinionSettings);
     ASSERT_NE(screen, nullptr);
@@ -35,18 +39,23 @@ TEST_F(FailedSaveAnnouncementTest, TheStatusLineNeverSaysSavedWhenTheSaveFailed)
     QObject::connect(&watch, &QTimer::timeout, [&] { seen << m_frame->GetStatusBar()->GetPaneText(0); });
     watch.start(5);
     {
-        const store::ScopedStoreFault failing(
-            [](const store::StoreWriteCall& call) { return call.write == store::StoreWrite::Save; });
-        m_prompts.answerMessage(platform::ui::IDOK);
+        std::optional<store::ScopedStoreFault> fault;
+        if (failing) {
+            fault.emplace([](const store::StoreWriteCall& call) { return call.write == store::StoreWrite::Save; });
+            m_prompts.answerMessage(platform::ui::IDOK);
+        }
         auto* save = screen->itemAs<QAbstractButton>(settings::viewpointscreen::kSaveButton);
         ASSERT_NE(save, nullptr);
         QTest::mouseClick(save, Qt::LeftButton);
         settle();
     }
     seen << m_frame->GetStatusBar()->GetPaneText(0);
-    ASSERT_FALSE(ArchiveTexts::read(m_class.archive).holds(sentence)) << "the save was to fail";
-    EXPECT_FALSE(seen.contains(QString::fromUtf16(app::kSavedText))) << seen.join(u" | "_qs).toStdString();
+    EXPECT_EQ(ArchiveTexts::read(m_class.archive).holds(sentence), !failing);
+    EXPECT_EQ(seen.contains(QString::fromUtf16(app::kSavedText)), !failing) << seen.join(u" | "_qs).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, FailedSaveAnnouncementTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Failing" : "Working"; });
 
 }  // namespace
 }  // namespace tests
