@@ -1,6 +1,7 @@
 #include "controls/CExComboBox.h"
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Notifications.h"
 
 namespace controls {
@@ -22,8 +23,6 @@ private:
 }  // namespace
 
 CExComboBox::CExComboBox(QWidget* parent) : QComboBox(parent) {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &CExComboBox::onTimer);
     connect(this, &QComboBox::currentIndexChanged, this, &CExComboBox::onSelectionChanged);
 }
 
@@ -92,13 +91,17 @@ void CExComboBox::onSelectionChanged() {
         return;
     }
     platform::ui::notifyParentCommand(this, platform::ui::CBN_EX_SELCHANGE);
-    m_timer.stop();
-    m_timer.start(m_closedUp ? 0 : m_delayMs);
+    m_pendingDelay = m_closedUp ? 0 : m_delayMs;
+    platform::ui::holdInput(
+        this, m_pendingDelay, [this] { tellSettled(); }, true);
     m_closedUp = false;
 }
 
-void CExComboBox::onTimer() {
-    m_timer.stop();
+bool CExComboBox::isDelayedNoticePending() const {
+    return platform::ui::isInputHeld(this);
+}
+
+void CExComboBox::tellSettled() {
     platform::ui::notifyParentCommand(this, platform::ui::CBN_EX_SELCHANGE_DELAYED);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QString>
-#include <QTimer>
 
 #include <variant>
 #include <vector>
@@ -16,14 +15,14 @@ namespace controls {
 // The datum an item carries beside its caption: nothing, a number or a text. Data of different kinds never match.
 using ComboDatum = std::variant<std::monostate, int, QString>;
 
-// The timer of the delayed selection notice and its default delay.
-inline constexpr int kDelayedSelChangeTimer = 100;
+// The default delay of the delayed selection notice.
 inline constexpr int kDefaultSelChangeDelayMs = 60;
 
 // The drop-down list of every screen. A selection the user makes is told to the parent twice: at once
 // (CBN_EX_SELCHANGE) and once more when the user has stopped moving through the list for the delay
 // (CBN_EX_SELCHANGE_DELAYED), so that a screen can put off expensive reloading until the choice settles. After
-// the list closes up the delayed notice follows at once. Selections made in code are not told.
+// the list closes up the delayed notice follows at once. Selections made in code are not told. The delayed notice
+// is held input (platform/ui/HeldInput.h): a key or press that goes elsewhere hears it first.
 class CExComboBox : public QComboBox {
     Q_OBJECT
 
@@ -45,20 +44,20 @@ public:
     void SetCurSel(int index);
 
     void SetSelChangeDelay(int milliseconds) { m_delayMs = milliseconds; }
-    bool isDelayedNoticePending() const { return m_timer.isActive(); }
-    int pendingDelay() const { return m_timer.interval(); }
+    bool isDelayedNoticePending() const;
+    int pendingDelay() const { return m_pendingDelay; }
 
     void hidePopup() override;
 
 private:
     void onSelectionChanged();
-    void onTimer();
+    void tellSettled();
 
     bool m_closedUp = false;
     int m_delayMs = kDefaultSelChangeDelayMs;
+    int m_pendingDelay = 0;
     int m_quiet = 0;  // selections made in code
     std::vector<ComboDatum> m_data;
-    QTimer m_timer;
 };
 
 }  // namespace controls

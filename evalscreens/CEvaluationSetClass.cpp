@@ -566,14 +566,6 @@ long CEvaluationSetClass::onMessage(int message, const std::any& payload) {
     }
 }
 
-void CEvaluationSetClass::onTimer(int id) {
-    if (id == kLetterKeyTimer) {
-        onLetterTimer();
-        return;
-    }
-    CScoreEvalSetBase::onTimer(id);
-}
-
 void CEvaluationSetClass::tell(const char16_t* message) {
     platform::ui::messageBox(this, setClassText(message), setClassText(common::kErrorCaption),
                              platform::ui::MessageIcon::Information);

@@ -74,7 +74,6 @@ protected:
     bool onInitDialog() override;
     void onCommand(int id, int code) override;
     long onMessage(int message, const std::any& payload) override;
-    void onTimer(int id) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // A letter typed while another control of the screen has the focus marks the grid's current cell too.
@@ -131,7 +130,7 @@ private:
     void onCellChanged(const QString& column, int row);
     void onCellSetToOldValue(const QString& column, int row);
     void onLetterKey(int key);
-    void onLetterTimer();
+    void applyLetterKey(int key);
     bool acceptsMark(int column) const;
     void flushRowRecords(bool ownStep);
     void onRowImage(const std::any* payload);
@@ -175,7 +174,6 @@ private:
     bool m_recording = true;
     std::vector<RowImages> m_pending;
     controls::GridUndoList m_pendingCells;
-    int m_pendingKey = 0;
 
     int m_gridHeight = 0;
     std::array<controls::CExButton, 6> m_fiveMarks;

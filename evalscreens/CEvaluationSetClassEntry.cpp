@@ -1,9 +1,11 @@
 #include "app/CMainFrame.h"
+#include "app/ScreenGuard.h"
 #include "classdata/DisplayTables.h"
 #include "controls/grid/GridMessages.h"
 #include "evalscreens/CEvaluationSetClass.h"
 #include "evalscreens/EvaluationSetIds.h"
 #include "platform/sound/VoicePlayer.h"
+#include "platform/ui/HeldInput.h"
 
 #include <QKeyEvent>
 
@@ -193,8 +195,9 @@ void CEvaluationSetClass::onLetterKey(int key) {
     if (!markColumn) {
         return;
     }
-    m_pendingKey = key;
-    setTimer(kLetterKeyTimer, kLetterKeyDelayMs);
+    // Each letter waits its moment in turn: one typed ahead marks the cell current after the earlier one moved on.
+    platform::ui::holdInput(this, kLetterKeyDelayMs,
+                            [this, key] { app::RunGuarded([this, key] { applyLetterKey(key); }); });
 }
 
 bool CEvaluationSetClass::acceptsMark(int column) const {
@@ -209,14 +212,13 @@ bool CEvaluationSetClass::acceptsMark(int column) const {
     return !item || !IsNumericItem(*item);
 }
 
-void CEvaluationSetClass::onLetterTimer() {
-    stopTimer(kLetterKeyTimer);
+void CEvaluationSetClass::applyLetterKey(int key) {
     const controls::GridCellRef current = m_grid.GetCurrentCell();
     if (isLocked() || !current.column || !acceptsMark(current.column->index)) {
         return;
     }
     const int marks = m_levels == 3 ? 3 : 5;
-    const int index = m_pendingKey - Qt::Key_A;
+    const int index = key - Qt::Key_A;
     if (index < 0 || index >= marks) {
         return;
     }

@@ -38,8 +38,7 @@ inline constexpr std::array<int, 4> kThreeLevelMarkButtons = {5000, 5001, 5002, 
 inline constexpr std::array<int, 6> kFiveLevelMarkButtons = {5123, 5124, 5125, 5126, 5127, 5128};
 // The mark index of クリア.
 inline constexpr int kClearMark = 5;
-// The timer that takes a letter key after the grid has seen it, and its delay.
-inline constexpr int kLetterKeyTimer = 15;
+// How long a letter key waits, after the grid has seen it, before it marks the cell.
 inline constexpr int kLetterKeyDelayMs = 10;
 // The delay of the combo boxes' second selection notice.
 inline constexpr int kChoiceDelayMs = 150;

@@ -337,6 +337,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -373,6 +374,13 @@ private:
     void releaseEditControl(GridCell* cell);
     // byClick: the focus went to a control the mouse pressed; a value refused then keeps that press from acting.
     void OnEndEdit(int virtualKey, Qt::KeyboardModifiers modifiers, const std::any& cellContext, bool byClick = false);
+    // The editor is open on the edited cell and shown.
+    bool editorServesEdit() const;
+    // Hands a key that reached the grid while an edit is open to the editor or list; true when it did.
+    bool forwardToOpenEdit(QKeyEvent* event);
+    // A character struck into a cell that auto-advance finds full: the cell moves on first; true when the key was
+    // handed on to the grid instead of the editor.
+    bool advanceFullCell(QKeyEvent* key);
     // Typing, F2 and Backspace on a selected cell; true when the key was used.
     bool openEditorFromKey(int key, const QString& typed, Qt::KeyboardModifiers modifiers);
     void placeEditControls();
@@ -466,6 +474,7 @@ private:
     std::uint64_t m_cellRemovals = 0;
     QString m_liveEditorText;
     bool m_editBlocked = false;
+    bool m_forwardingKey = false;  // a key handed to the open edit is on its way there
     bool m_hasFocus = false;
     // The last commit of an edit refused its value.
     bool m_commitRefused = false;

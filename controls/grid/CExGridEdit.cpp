@@ -439,12 +439,35 @@ void CExGrid::placeList(const QRect& cell) {
     m_list->setGeometry(cell.left() + 1, top + 1, width, height);
 }
 
+bool CExGrid::editorServesEdit() const {
+    return m_editCell && m_editorCell == m_editCell && m_editCell->control == m_editor && m_editor->isVisible();
+}
+
+bool CExGrid::advanceFullCell(QKeyEvent* key) {
+    GridCell* cell = m_editCell;
+    if (!m_liveText || !editorServesEdit() || !isTypedCharacter(key->text()) || m_editor->textCursor().hasSelection() ||
+        !AutoAdvanceReached(*cell, m_editor->text())) {
+        return false;
+    }
+    // A digit struck before the key that filled the cell was let go: the full cell moves on first, as that key's
+    // release would have made it, and the digit starts the next cell.
+    OnLiveText(m_editor->text(), cell);
+    if (editorServesEdit()) {
+        return false;
+    }
+    QCoreApplication::sendEvent(this, key);
+    return true;
+}
+
 bool CExGrid::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_editor && e->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(e);
+        auto* key = static_cast<QKeyEvent*>(e);
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) &&
             !m_editor->isInputMethodOpen()) {
             notify(WM_EXGRID_KEYDOWN, GridKeyDownNotice{key->key()});
+        }
+        if (advanceFullCell(key)) {
+            return true;
         }
     }
     // The list hides itself without a word when nothing is chosen in it.

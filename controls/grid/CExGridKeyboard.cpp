@@ -1,6 +1,10 @@
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridMessages.h"
 
+#include "controls/CExEdit.h"
+#include "controls/CExList.h"
+
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -317,7 +321,32 @@ bool CExGrid::spaceKey(Qt::KeyboardModifiers modifiers) {
     return false;
 }
 
+bool CExGrid::forwardToOpenEdit(QKeyEvent* e) {
+    // Keys struck before the edit opened were already on their way to the grid: they belong to the edit.
+    QWidget* control = editorServesEdit() ? static_cast<QWidget*>(m_editor)
+                       : (m_editCell && m_editCell->control == m_list && m_list->isVisible()) ? m_list
+                                                                                              : nullptr;
+    // A key the control does not take comes back up to the grid: the grid's own handling takes it then.
+    if (!control || m_forwardingKey) {
+        return false;
+    }
+    m_forwardingKey = true;
+    QCoreApplication::sendEvent(control, e);
+    m_forwardingKey = false;
+    e->accept();
+    return true;
+}
+
+void CExGrid::keyReleaseEvent(QKeyEvent* e) {
+    if (!forwardToOpenEdit(e)) {
+        QWidget::keyReleaseEvent(e);
+    }
+}
+
 void CExGrid::keyPressEvent(QKeyEvent* e) {
+    if (forwardToOpenEdit(e)) {
+        return;
+    }
     m_editBlocked = false;
     const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
     // F2 opens the editor before anything else hears of it.

@@ -5,6 +5,7 @@
 #include "app/ControlFonts.h"
 #include "app/GridRows.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
@@ -21,6 +22,7 @@
 #include "moral/screens/MoralSheetSeam.h"
 #include "moral/screens/PortfolioColumns.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -44,7 +46,6 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kDeferredKeyTimer = 15;
 constexpr int kDeferredKeyDelay = 10;
 constexpr int kScrollIntoViewTimer = 0;
 constexpr int kRowHeight = 63;
@@ -462,33 +463,28 @@ void MoralPortfolio::CycleMark(const QString& column, int row) {
 bool MoralPortfolio::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        m_lastKey = key;
         const int column = currentColumn();
         const bool markColumn =
             column >= kMarkAIndex && column <= kMarkDIndex && column != kMaterialIndex && !m_grid.editedCell();
         if (markColumn && moralTeacher() && key >= Qt::Key_1 && key <= Qt::Key_4) {
-            // The mark is entered once the key has been seen through (the grid opens no editor for it).
-            setTimer(kDeferredKeyTimer, kDeferredKeyDelay);
+            // The mark is entered once the key has been seen through (the grid opens no editor for it); a key
+            // typed meanwhile comes after it, a digit into the cell the mark moved on to.
+            platform::ui::holdInput(this, kDeferredKeyDelay,
+                                    [this, key] { app::RunGuarded([this, key] { OnDeferredKey(key); }); });
             return true;
         }
-        setTimer(kDeferredKeyTimer, kDeferredKeyDelay);
     }
     return Dialog::eventFilter(watched, event);
 }
 
 void MoralPortfolio::onTimer(int id) {
-    if (id == kDeferredKeyTimer) {
-        stopTimer(id);
-        OnDeferredKey();
-    } else if (id == kScrollIntoViewTimer) {
+    if (id == kScrollIntoViewTimer) {
         stopTimer(id);
         m_grid.EnsureCellVisible(-1, -1, 0);
     }
 }
 
-void MoralPortfolio::OnDeferredKey() {
-    const int key = m_lastKey;
-    m_lastKey = 0;
+void MoralPortfolio::OnDeferredKey(int key) {
     if (!moralTeacher() || !m_grid.currentCell() || m_grid.editedCell()) {
         return;
     }

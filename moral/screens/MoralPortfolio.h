@@ -81,7 +81,7 @@ private:
     void RecheckLessonNumbers();
     void OnCellChanged(const QString& column, int row);
     void CycleMark(const QString& column, int row);
-    void OnDeferredKey();
+    void OnDeferredKey(int key);
     void OnSave();
     void OnCancelInput();
     long OnQueryClose();
@@ -111,7 +111,6 @@ private:
     MoralClassOptions m_options;
     bool m_changed = false;
     bool m_busy = false;
-    int m_lastKey = 0;
     std::unique_ptr<CMoralTextBook> m_materials;
     // Writes the sheet; built before the sheet that binds its book to it and gone after it.
     reports::BookPrinter m_printer;

@@ -1,5 +1,7 @@
 #include "platform/ui/OpenEdits.h"
 
+#include "platform/ui/HeldInput.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputMethod>
@@ -183,6 +185,8 @@ bool endOpenEdits(QWidget* window, const QWidget* taking) {
     if (!window || g_ending) {
         return true;
     }
+    // Keys still held back land first: what was typed before the way out is part of what it reads.
+    applyHeldKeys();
     g_ending = true;
     // The field that takes the press or the key goes on composing.
     if (QWidget* focus = QApplication::focusWidget(); inside(focus, window) && !inside(taking, focus)) {

@@ -1,6 +1,9 @@
 #include "controls/CExComboBox.h"
 #include "tests/controls/ControlRecorder.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TypeAhead.h"
+
+#include <QLineEdit>
 
 #include <QTest>
 
@@ -57,6 +60,31 @@ TEST(CExComboBox, AfterTheListClosesUpTheSettledNoticeComesAtOnce) {
 
     QTest::keyClick(&a.combo, Qt::Key_Down);
     EXPECT_EQ(a.combo.pendingDelay(), kDefaultSelChangeDelayMs) << "the close-up counts once";
+}
+
+// A choice made and a key typed into another field before the choice settled: the screen hears of the settled
+// choice before the key reaches the field, so the key lands on what the choice shows. Keys on the list itself
+// leave the choice settling.
+TEST(CExComboBox, TheSettledChoiceComesBeforeAKeyTypedElsewhere) {
+    AttachedCombo a;
+    auto* field = a.dialog.placeTemplateControl<QLineEdit>(kComboBoxId + 1, QRect(10, 50, 100, 30));
+    struct KeyLog : QObject {
+        QStringList* log;
+        explicit KeyLog(QStringList* l) : log(l) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress) {
+                *log << u"typed "_qs + static_cast<QKeyEvent*>(e)->text();
+            }
+            return false;
+        }
+    } keys(&a.dialog.log);
+    field->installEventFilter(&keys);
+    tests::postKeysTogether(&a.combo, {{Qt::Key_Down, {}}, {Qt::Key_Down, {}}});
+    EXPECT_TRUE(a.combo.isDelayedNoticePending()) << "keys on the list leave it settling";
+    tests::postKeysTogether(field, tests::strokesOf(u"7"_qs));
+    EXPECT_EQ(a.dialog.log, QStringList({kNow, kNow, kSettled, u"typed 7"_qs}));
+    EXPECT_FALSE(a.combo.isDelayedNoticePending());
+    EXPECT_EQ(field->text(), u"7"_qs);
 }
 
 TEST(CExComboBox, SelectionsInCodeAreNotTold) {

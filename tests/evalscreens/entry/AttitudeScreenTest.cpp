@@ -5,6 +5,7 @@
 #include "classdata/DisplayTables.h"
 #include "controls/CExComboBox.h"
 #include "evalscreens/EvaluationSetIds.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Notifications.h"
 #include "scores/KeyboardIds.h"
 #include "store/MyXmlRWApp.h"
@@ -12,6 +13,7 @@
 #include "tests/evalscreens/entry/AttitudeScreenFixture.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/TestOutput.h"
+#include "tests/support/TypeAhead.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -241,8 +243,8 @@ TEST_F(EntryScreenTest, TheEvaluationKeyboardAndTheLetterKeysPutMarks) {
     // D is no mark of a three-level class.
     select(grid, u"2"_qs, 1);
     QTest::keyClick(&grid, Qt::Key_D);
-    ASSERT_TRUE(screen.isTimerActive(kLetterKeyTimer));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isTimerActive(kLetterKeyTimer); }));
+    ASSERT_TRUE(platform::ui::isInputHeld(&screen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform::ui::isInputHeld(&screen); }));
     EXPECT_EQ(cell(grid, u"2"_qs, 1), QString());
     // A letter typed on a button still marks the grid's current cell.
     QTest::keyClick(screen.item(kLinkAllButton), Qt::Key_A);
@@ -254,6 +256,31 @@ TEST_F(EntryScreenTest, TheEvaluationKeyboardAndTheLetterKeysPutMarks) {
     screen.SetCellInput(-1, -1);
     EXPECT_EQ(cell(grid, u"3"_qs, 2), u"100"_qs);
     EXPECT_EQ(m_played.last(), u"say 100"_qs);
+}
+
+// Letters typed faster than the screen applies them (each waits a moment to be seen through): every letter marks
+// the cell current at its turn, in the order typed, and the save keeps all of them.
+TEST_F(EntryScreenTest, LettersTypedAheadEachMarkTheirOwnCell) {
+    CEvaluationSetClass& screen = openAttitude(evaluatedClass());
+    controls::CExGrid& grid = screen.grid();
+    select(grid, u"1"_qs, 0);
+    grid.setFocus();
+    postKeysTogether(&grid, strokesOf(u"cab"_qs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grid.GetCurrentCell().row == 3 && !platform::ui::isInputHeld(&screen); }, 1000));
+    EXPECT_EQ(QStringList({cell(grid, u"1"_qs, 0), cell(grid, u"1"_qs, 1), cell(grid, u"1"_qs, 2)}),
+              (QStringList{u"C"_qs, u"A"_qs, u"B"_qs}));
+    EXPECT_EQ(grid.GetCurrentCell().row, 3) << "each letter moved on as after Enter";
+    click(screen, app::kSaveButton);
+    QStringList marks;
+    for (const QString& item : storedItems(u"K1"_qs)) {
+        const QString mark = item.section(u':', 2, 2).section(u'/', 0, 0);
+        if (item.contains(u":1002:"_qs) && !mark.isEmpty()) {
+            marks << mark;
+        }
+    }
+    marks.sort();
+    EXPECT_EQ(marks, (QStringList{u"A"_qs, u"B"_qs, u"C"_qs})) << storedItems(u"K1"_qs).join(u' ').toStdString();
 }
 
 TEST_F(EntryScreenTest, AbsenceEmptiesTheRowAndItsUndoBringsItBack) {

@@ -11,12 +11,14 @@
 #include "moral/screens/MoralPortfolio.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/PortfolioColumns.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "store/ClassXml.h"
 #include "tests/moral/screens/MoralScreenFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TypeAhead.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,7 +72,7 @@ protected:
         grid().SetCurrentCell(grid().GetCell(column, row), false);
         grid().setFocus();
         QTest::keyClick(&grid(), key, modifiers);
-        QTRY_VERIFY(!m_screen->isTimerActive(15));
+        QTRY_VERIFY(!platform::ui::isInputHeld(m_screen));
     }
     void press(int id) const {
         ASSERT_TRUE(tests::PressButton(*m_screen, id)) << id;
@@ -126,6 +128,32 @@ TEST_F(PortfolioScreen, KeysAndClicksEnterMarksThatASaveWrites) {
     for (int row = 0; row < 11; ++row) {
         EXPECT_EQ(term[static_cast<size_t>(row)].attendanceNo, text(kNumberIndex, row).toInt()) << "roster order";
     }
+}
+
+// Marks typed faster than the screen takes them (each waits until the key has been seen through): every digit goes
+// into the cell current at its turn, and a move typed after a digit comes after it; the save keeps them all.
+TEST_F(PortfolioScreen, MarksTypedAheadEachLandInTheirOwnCell) {
+    open();
+    const auto typeAhead = [this](int column, int row, const std::vector<tests::Stroke>& strokes) {
+        grid().SetCurrentCell(grid().GetCell(column, row), false);
+        grid().setFocus();
+        const controls::GridCell* start = grid().currentCell();
+        tests::postKeysTogether(&grid(), strokes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid().currentCell() != start; }, 1000));
+        QTRY_VERIFY(!m_screen->isTimerActive(15) && !platform::ui::isInputHeld(m_screen));
+    };
+    typeAhead(kMarkAIndex, 0, tests::strokesOf(u"342"_qs));
+    EXPECT_EQ(QStringList({text(kMarkAIndex, 0), text(kMarkBIndex, 0), text(kMarkCIndex, 0)}),
+              (QStringList{u"3"_qs, u"4"_qs, u"2"_qs}));
+    typeAhead(kMarkAIndex, 3, {{Qt::Key_1, u"1"_qs}, {Qt::Key_Down, {}}});
+    EXPECT_EQ(text(kMarkAIndex, 3), u"1"_qs) << "the digit before the arrow";
+    EXPECT_EQ(grid().GetCurrentCell().row, 4) << "the arrow after it";
+    press(kSaveButton);
+    MoralEvaluationSet stored;
+    LoadMoralEvaluations(m_class->frame().ClassContext(), stored);
+    const MoralTermRecords& term = stored.terms.front();
+    EXPECT_EQ(std::vector<int>({term[0].markA, term[0].markB, term[0].markC, term[3].markA}),
+              (std::vector<int>{3, 4, 2, 1}));
 }
 
 TEST_F(PortfolioScreen, TheLengthSwitchShowsTheOtherSentenceWithoutAsking) {
