@@ -2,6 +2,7 @@
 
 #include "controls/ControlMessages.h"
 #include "controls/TextLimit.h"
+#include "platform/text/PastedLine.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/VirtualKeys.h"
@@ -10,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTextBlock>
 
 namespace controls {
@@ -183,6 +185,19 @@ void CExEdit::inputMethodEvent(QInputMethodEvent* e) {
         }
     }
     QPlainTextEdit::inputMethodEvent(e);
+}
+
+void CExEdit::insertFromMimeData(const QMimeData* source) {
+    if (m_readOnlyNavigation) {
+        return;
+    }
+    if (m_multiLine || !source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (const std::optional<QString> line = platform::text::PastedLine(source->text())) {
+        insertPlainText(*line);
+    }
 }
 
 void CExEdit::contextMenuEvent(QContextMenuEvent* e) {

@@ -62,6 +62,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A one-line editor takes the first line of a pasted text, and nothing of a blank one.
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void endEdit(int key, Qt::KeyboardModifiers modifiers);

@@ -3,6 +3,7 @@
 #include "controls/grid/GridMessages.h"
 #include "controls/grid/GridTexts.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/text/PastedLine.h"
 
 #include <algorithm>
 
@@ -12,6 +13,14 @@ namespace {
 
 constexpr int kOutsideOrLocked = 0x1;
 constexpr int kRefusedByCell = 0x2;
+
+// What a text cell takes of a pasted field: a cell that holds one line takes the field's first line.
+QString pastedValue(const GridCell& cell, const QString& field) {
+    if (cell.hasFlag(kCellFreeText) || (!field.contains(u'\n') && !field.contains(u'\r'))) {
+        return field;
+    }
+    return platform::text::PastedLine(field).value_or(QString());
+}
 
 }  // namespace
 
@@ -33,7 +42,8 @@ bool CExGrid::OnCopy() {
 }
 
 int CExGrid::PasteText(const QString& text) {
-    if (m_selection.empty() || m_columns.empty()) {
+    // A blank pasted changes nothing: no cell emptied, no check box moved, no undo step.
+    if (m_selection.empty() || m_columns.empty() || platform::text::IsBlankPaste(text)) {
         return 0;
     }
     const GridCell* anchor = m_selection.front();
@@ -67,19 +77,36 @@ int CExGrid::PasteText(const QString& text) {
             continue;
         }
         if (cell->type == GridCellType::Text) {
-            if (!SetCellValue(cell, field.value, std::nullopt, false, true, false, &textRecords)) {
+            if (!SetCellValue(cell, pastedValue(*cell, field.value), std::nullopt, false, true, false, &textRecords)) {
+                refused |= kRefusedByCell;
+            }
+        } else if (cell->type == GridCellType::List) {
+            // One of the list's own values, or nothing.
+            const std::optional<QString> value = platform::text::PastedLine(field.value);
+            if (value && cell->reading.split(u';', Qt::SkipEmptyParts).contains(*value)) {
+                SetCellValue(cell, *value, std::nullopt, false, true, false, &textRecords);
+            } else if (value) {
                 refused |= kRefusedByCell;
             }
         } else if (cell->type == GridCellType::CheckBox && cell->isCheckActive()) {
-            const char16_t* state = field.value == QString(kClipChecked)     ? kCheckedActive
-                                    : field.value == QString(kClipUnchecked) ? kUncheckedActive
-                                                                             : nullptr;
-            if (state) {
-                GridUndoList change;
-                SetCellValue(cell, QString::fromUtf16(state), std::nullopt, false, true, false, &change);
-                AppendUndoStep(change);
+            // The state pasted, told as a click only when it changes the box: a screen that toggles its own record
+            // on the click (a lock) then follows the box, whatever it held before.
+            const std::optional<bool> checked = field.value == QString(kClipChecked)     ? std::optional(true)
+                                                : field.value == QString(kClipUnchecked) ? std::optional(false)
+                                                                                         : std::nullopt;
+            if (!checked) {
+                if (!platform::text::IsBlankPaste(field.value)) {
+                    refused |= kRefusedByCell;
+                }
+                continue;
             }
-            notifyCell(WM_EXGRID_CELLCLICK, cell, cell->hasFlag(kCellPostClick));
+            if (*checked != cell->isChecked()) {
+                GridUndoList change;
+                SetCellValue(cell, QString::fromUtf16(*checked ? kCheckedActive : kUncheckedActive), std::nullopt,
+                             false, true, false, &change);
+                AppendUndoStep(change);
+                notifyCell(WM_EXGRID_CELLCLICK, cell, cell->hasFlag(kCellPostClick));
+            }
         }
     }
     AppendUndoStep(textRecords);

@@ -2,6 +2,7 @@
 
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/LinePaste.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/OpenEdits.h"
@@ -77,6 +78,7 @@ protected:
 
 Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
     installOpenEditRule();
+    installLinePasteRule();
 }
 
 void Dialog::setOpenHook(OpenHook hook) {

@@ -112,6 +112,37 @@ TEST_F(NameListExchangeTest, AFullListGoesOutAndComesBackWithItsPupils) {
     EXPECT_EQ(back[4].transferred, u"1"_qs);
 }
 
+// Names copied from a spreadsheet cell come with a CR LF after them. Pasted into 氏名, in the cell's editor or onto
+// the cell, the name is stored without it, and the CSV has one line per pupil.
+TEST_F(NameListExchangeTest, ANamePastedFromASpreadsheetCellKeepsOneLine) {
+    CChgCfgNameList& screen = openScreen();
+    typeInto(screen, kNumberColumn, 0, u"1"_qs);
+    typeInto(screen, kNumberColumn, 1, u"2"_qs);
+    select(screen, kNameColumn, 0);
+    gridtests::pressKey(Qt::Key_F2);
+    ASSERT_TRUE(platform::clipboard::setText(u"山田太郎\r\n"_qs));
+    gridtests::pressKey(Qt::Key_V, Qt::ControlModifier);
+    gridtests::pressKey(Qt::Key_Return);
+    select(screen, kNameColumn, 1);
+    ASSERT_TRUE(platform::clipboard::setText(u"\"佐藤\r\n花子\"\r\n"_qs));
+    gridtests::pressKey(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"山田太郎"_qs);
+    EXPECT_EQ(text(screen, kNameColumn, 1), u"佐藤"_qs);
+    click(screen, settings::namelist::kSaveButton);
+    const std::vector<RosterRow> saved = rosterRows();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].name, u"山田太郎"_qs);
+    EXPECT_EQ(saved[1].name, u"佐藤"_qs);
+
+    const QString path = m_files.file(u"名簿.csv"_qs);
+    m_prompts.answerFile(path);
+    click(screen, kCsvExportButton);
+    const QStringList lines = QString::fromUtf8(m_files.read(u"名簿.csv"_qs).mid(3)).split(u"\r\n"_qs);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(u"1,\"山田太郎\","_qs)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u"2,\"佐藤\","_qs)) << lines[1].toStdString();
+}
+
 TEST_F(NameListExchangeTest, ALineTakesThePupilOfItsNumberWhateverItsPlace) {
     CChgCfgNameList& screen = savedThree();
     const std::vector<RosterRow> saved = rosterRows();

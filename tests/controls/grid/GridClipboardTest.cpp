@@ -68,7 +68,9 @@ TEST(GridPaste, ReadsFieldsQuotesAndLineEnds) {
 TEST(GridPaste, CopyAndPasteGiveTheSameTexts) {
     GridInWindow g(kGridMultiSelect);
     const QString quotes = QString(kMaxCellText - 1, u'"') + u"\n"_qs;
-    g.addColumn(u"A"_qs, GridCellType::Text, {u"前\"引用\"\n後"_qs, quotes, u""_qs, u""_qs});
+    // Cells that hold more than one line: a cell of one line takes the first line of what is pasted.
+    g.addColumn(u"A"_qs, GridCellType::Text, {u"前\"引用\"\n後"_qs, quotes, u""_qs, u""_qs},
+                kCellSelectable | kCellFreeText);
     g.addColumn(u"B"_qs, GridCellType::Text, {u"𠮷野家"_qs, u"tab\tless"_qs, u""_qs, u""_qs});
     g.grid->SelectCell(g.cell(0, 0));
     g.grid->SelectCell(g.cell(0, 1));

@@ -137,7 +137,9 @@ TEST(GridMouse, CheckBoxesAndButtonsTakeTheirClicks) {
 
 TEST(GridMouse, CopyAndPasteWithTheKeysKeepQuotesLineBreaksAndCheckBoxes) {
     GridInWindow g(kGridMultiSelect);
-    g.addColumn(u"文"_qs, GridCellType::Text, {u"言う\"はい\"\r\n次"_qs, u"a,b"_qs, {}, {}});
+    // A column of texts of more than one line (a one-line cell would take the first line of what is pasted).
+    g.addColumn(u"文"_qs, GridCellType::Text, {u"言う\"はい\"\r\n次"_qs, u"a,b"_qs, {}, {}},
+                kCellSelectable | kCellFreeText);
     g.addColumn(u"可"_qs, GridCellType::CheckBox, {u"11"_qs, u"00"_qs, u"01"_qs, u"11"_qs});
     g.grid->setUndoEnabled(true);
     g.showActive();
