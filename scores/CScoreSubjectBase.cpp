@@ -9,7 +9,9 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/MessageCaptions.h"
+#include "controls/grid/GridColumn.h"
 #include "controls/grid/GridMessages.h"
+#include "controls/grid/GridUndoRecord.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -26,6 +28,11 @@ namespace {
 
 using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
+
+// The undo record of a switch of the 言語 view that holds the cells as each view showed them.
+constexpr int kMergeShownCells = 1;
+// The grid's relayout that keeps its scroll positions.
+constexpr int kRefreshKeepScroll = 4;
 
 // The main frame's fonts of the labels and the header labels.
 constexpr int kDialogFontSlot = 0;
@@ -290,6 +297,11 @@ long CScoreSubjectBase::onMessage(int message, const std::any& payload) {
                     check->setChecked(notice->flag);
                 }
                 ApplyLanguageMerge(notice->flag);
+            } else if (notice && notice->customId == kMergeShownCells && notice->payload) {
+                // After the view is back: its cells as they were shown.
+                if (const auto* cells = std::any_cast<std::vector<ShownCell>>(notice->payload)) {
+                    showCells(*cells);
+                }
             }
             return 0;
         default:
@@ -363,7 +375,32 @@ void CScoreSubjectBase::onLanguageMergeClicked() {
     m_grid.AddUndoRecord(controls::MakeFlagUndoRecord(controls::GridUndoKind::CustomFlag, !merge, merge, QString(), -1),
                          step);
     m_grid.PushUndoStep(std::move(step));
+    std::vector<ShownCell> before = shownCells();
     ApplyLanguageMerge(merge);
+    controls::GridUndoList shown;
+    m_grid.AddUndoRecord(controls::MakeCustomUndoRecord(std::move(before), shownCells(), kMergeShownCells), shown);
+    m_grid.AppendUndoStep(shown);
+}
+
+std::vector<CScoreSubjectBase::ShownCell> CScoreSubjectBase::shownCells() const {
+    std::vector<ShownCell> cells;
+    for (int c = 0; c < m_grid.columnCount(); ++c) {
+        const controls::GridColumn* column = m_grid.column(c);
+        for (int row = 0; column && row < column->cellCount(); ++row) {
+            cells.push_back({column->name, row, m_grid.GetCellTextAt(c, row).value_or(QString())});
+        }
+    }
+    return cells;
+}
+
+void CScoreSubjectBase::showCells(const std::vector<ShownCell>& cells) {
+    for (const ShownCell& shown : cells) {
+        const int column = m_grid.GetColumnIndex(shown.column);
+        if (column >= 0 && m_grid.GetCellTextAt(column, shown.row) != shown.text) {
+            m_grid.SetCellTextAt(column, shown.row, shown.text, std::nullopt, true, true);
+        }
+    }
+    m_grid.Refresh(kRefreshKeepScroll);
 }
 
 void CScoreSubjectBase::onCancelClicked() {

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <array>
+#include <vector>
 
 namespace app {
 class CScore;
@@ -104,6 +105,15 @@ private:
     void onTermChanged();
     void onInputModeChanged();
     void onLanguageMergeClicked();
+    // The texts of every cell as the view shows them, for an undo of the view's switch to show them again: the other
+    // view cannot give them back (a 言語 typed merged has no parts until it is saved).
+    struct ShownCell {
+        QString column;
+        int row = -1;
+        QString text;
+    };
+    std::vector<ShownCell> shownCells() const;
+    void showCells(const std::vector<ShownCell>& cells);
     void onCancelClicked();
     void onEnlargeClicked();
 

@@ -9,6 +9,7 @@
 #include "scores/ScoreScreenIds.h"
 #include "tests/scores/ScoreScreenFixture.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/ProgramFrame.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -126,6 +127,7 @@ protected:
     }
     bool checked(int id) { return screen().itemAs<QAbstractButton>(id)->isChecked(); }
     void expectSavedMergeAfterNo(EntryMode mode, bool leave);
+    void expectUndoAcrossTheMergeSwitch(bool merged);
 };
 
 const EntryMode kModes[] = {kPerTestMode, kUnitTallyMode, kViewpointTallyMode};
@@ -171,7 +173,46 @@ std::string switchCaseName(const ::testing::TestParamInfo<SwitchCase>& info) {
            answer;
 }
 
-class SwitchEditsTest : public EntryEditsTest, public ::testing::WithParamInterface<SwitchCase> {};
+class SwitchEditsTest : public EntryEditsTest, public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    // A data set whose pre-test unit makes the pre-test box available.
+    static ScoreClassData withPretest() {
+        ScoreClassData data = editsClass();
+        data.units.push_back({u"P1"_qs, 10, 9, 1, 4, true});
+        data.viewpoints.push_back({u"P1"_qs, 102, 1, u"話・聞"_qs, 20});
+        return data;
+    }
+    void takeSwitch(const SwitchCase& c, CScoreSubjectBase& from) {
+        switch (c.how) {
+            case Switch::Unit:
+                click(from, app::kNextUnitButton);
+                break;
+            case Switch::Term:
+                from.itemAs<QComboBox>(app::kTermChoice)->setCurrentIndex(1);
+                break;
+            case Switch::Mode:
+                switchToTally(otherMode(c.mode));
+                break;
+            case Switch::Subject:
+                scorePage().SelectSubjectButton(2);  // 算数
+                break;
+            case Switch::Pretest:
+                click(from, c.mode == kPerTestMode ? scores::kPretestCheck : kTallyPretestCheck);
+                break;
+        }
+        settle();
+    }
+    // Every cell of the grid, row by row.
+    static QStringList everyCell(const controls::CExGrid& grid) {
+        QStringList texts;
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            for (int row = 0; row < grid.GetRowCount(); ++row) {
+                texts << grid.GetCellTextAt(c, row).value_or(QString());
+            }
+        }
+        return texts;
+    }
+};
 
 }  // namespace
 
@@ -266,33 +307,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenEditsTest, ::testing::ValuesIn(kModes),
 
 TEST_P(SwitchEditsTest, ASwitchAsksAndWritesOnlyWhatTheAnswerSays) {
     const SwitchCase c = GetParam();
-    ScoreClassData data = editsClass();
-    // A pre-test unit makes the pre-test box available.
-    data.units.push_back({u"P1"_qs, 10, 9, 1, 4, true});
-    data.viewpoints.push_back({u"P1"_qs, 102, 1, u"話・聞"_qs, 20});
-    openOn(c.mode, data);
+    openOn(c.mode, withPretest());
     const QStringList before = stored();
     edit(u"4"_qs);
     CScoreSubjectBase* from = &screen();
     m_prompts.answerMessage(c.answer);
-    switch (c.how) {
-        case Switch::Unit:
-            click(*from, app::kNextUnitButton);
-            break;
-        case Switch::Term:
-            from->itemAs<QComboBox>(app::kTermChoice)->setCurrentIndex(1);
-            break;
-        case Switch::Mode:
-            switchToTally(otherMode(c.mode));
-            break;
-        case Switch::Subject:
-            scorePage().SelectSubjectButton(2);  // 算数
-            break;
-        case Switch::Pretest:
-            click(*from, c.mode == kPerTestMode ? scores::kPretestCheck : kTallyPretestCheck);
-            break;
-    }
-    settle();
+    takeSwitch(c, *from);
     ASSERT_FALSE(m_prompts.messages().empty());
     EXPECT_EQ(m_prompts.messages().back().text, u"データが編集されています。保存しますか？"_qs);
     if (c.answer == IDCANCEL) {
@@ -310,7 +330,62 @@ TEST_P(SwitchEditsTest, ASwitchAsksAndWritesOnlyWhatTheAnswerSays) {
     }
 }
 
+// Undo after a switch: kept on the edited view (キャンセル), it gives back what was there; on the view the switch
+// showed, nothing of the view left comes into it. The save then writes what the screen shows.
+TEST_P(SwitchEditsTest, AnUndoAfterTheSwitchTouchesOnlyTheViewShown) {
+    const SwitchCase c = GetParam();
+    openOn(c.mode, withPretest());
+    const QStringList before = stored();
+    edit(u"4"_qs);
+    m_prompts.answerMessage(c.answer);
+    takeSwitch(c, screen());
+    CScoreSubjectBase& shown = screen();
+    const QStringList cellsAfterSwitch = everyCell(shown.grid());
+    const QStringList storedAfterSwitch = stored();
+    // Pressed as the teacher does; a button with nothing to undo is off and does nothing.
+    PressButton(shown, app::kUndoButton);
+    if (c.answer == IDCANCEL) {
+        EXPECT_EQ(shownEdit(), u"12"_qs) << "what was there before the edit";
+    } else {
+        EXPECT_EQ(everyCell(shown.grid()), cellsAfterSwitch);
+    }
+    // A view the teacher may not change (another subject's lock) has no save to press.
+    PressButton(shown, app::kSaveButton);
+    EXPECT_EQ(stored(), c.answer == IDCANCEL ? before : storedAfterSwitch);
+}
+
 INSTANTIATE_TEST_SUITE_P(Switches, SwitchEditsTest, ::testing::ValuesIn(switchCases()), switchCaseName);
+
+// A figure typed into 言語 (merged) or 漢字 (apart), the view switched, then both steps undone: the screen shows what
+// was there in the view it started from, and the save writes that, parts included.
+void EntryEditsTest::expectUndoAcrossTheMergeSwitch(bool merged) {
+    openOn(kPerTestMode, editsClass(merged));
+    const QStringList before = stored();
+    CScoreSubjectBase& s = screen();
+    const QString column = u"観点3"_qs;  // 言語 merged, 漢字 apart
+    const QString shownBefore = cell(s.grid(), column, 0);
+    typeInto(s.grid(), column, 0, u"7"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(s, kLanguageCheck);
+    ASSERT_EQ(s.languageMerged(), !merged);
+    click(s, app::kUndoButton);
+    EXPECT_EQ(s.languageMerged(), merged) << "the view back";
+    EXPECT_EQ(checked(kLanguageCheck), merged);
+    EXPECT_EQ(cell(s.grid(), column, 0), u"7"_qs);
+    click(s, app::kUndoButton);
+    EXPECT_EQ(cell(s.grid(), column, 0), shownBefore) << "the figure back";
+    click(s, app::kSaveButton);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(context().applicationState().languageAndKanji, merged);
+}
+
+TEST_F(EntryEditsTest, UndoAcrossTheMergeSwitchGivesBackWhatWasTypedMerged) {
+    expectUndoAcrossTheMergeSwitch(true);
+}
+
+TEST_F(EntryEditsTest, UndoAcrossTheMergeSwitchGivesBackWhatWasTypedApart) {
+    expectUndoAcrossTheMergeSwitch(false);
+}
 
 TEST_F(EntryEditsTest, EditsInTheEnlargedViewAreDiscardedWithTheScreens) {
     openOn(kPerTestMode);
