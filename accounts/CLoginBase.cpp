@@ -4,6 +4,7 @@
 #include "accounts/CDbClassList.h"
 #include "accounts/CNewClsBase.h"
 #include "accounts/ClassListText.h"
+#include "accounts/ClassRegistration.h"
 #include "accounts/ContextLoaders.h"
 #include "accounts/DataFolderChange.h"
 #include "accounts/LoginScreenIds.h"
@@ -38,6 +39,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace accounts {
 
 using namespace login;
@@ -49,7 +52,7 @@ using platform::paint::DT_VCENTER;
 namespace {
 
 constexpr app::ControlFont kFonts[] = {
-    {kClassLabel, app::kRegularDialogFont},   {kTeacherLabel, app::kRegularDialogFont},
+    {kClassLabel, app::kRegularDialogFont},          {kTeacherLabel, app::kRegularDialogFont},
     {login::kPasswordEdit, app::kRegularDialogFont}, {kLoginGroup, kGroupFontSlot},
     {login::kClassCaption, app::kBoldDialogFont},    {kTeacherCaption, app::kBoldDialogFont},
     {kPasswordCaption, app::kBoldDialogFont}};
@@ -282,10 +285,21 @@ void CLoginBase::ResetLogin() {
 
 void CLoginBase::RefreshClassList() {
     setEnabled(false);
+    m_classes.clear();
     if (m_classList) {
         m_classList->LoadClassList(m_classes);
-    } else {
-        m_classes.clear();
+    }
+    // A class archive that cannot be read stays in the list where the teacher can take the way back the screen
+    // tells of: 「クラスの復元」 over it, or 「クラスの削除」 off the list.
+    m_unreadableRows.clear();
+    const common::CConfig& config = common::GetConfig();
+    if (m_classList && !config.adminMode() && !config.specialTeacherMode()) {
+        for (const QString& archive : m_classList->unreadableArchives()) {
+            m_unreadableRows.push_back(std::make_unique<_stClassInfo>(UnreadableClassRecord(archive)));
+            m_classes.push_back(m_unreadableRows.back().get());
+        }
+        std::stable_sort(m_classes.begin(), m_classes.end(),
+                         [](const _stClassInfo* a, const _stClassInfo* b) { return CompareClassInfo(*a, *b); });
     }
     setEnabled(true);
 
@@ -299,8 +313,8 @@ void CLoginBase::RefreshClassList() {
             break;
         }
         cell->lineCount = kClassCellLines;
-        m_grid.SetRowColors(row++, common::FileExists(record->archivePath) ? kPresentClassText : kMissingClassText,
-                            controls::kKeepColor);
+        const bool present = !record->unreadable && common::FileExists(record->archivePath);
+        m_grid.SetRowColors(row++, present ? kPresentClassText : kMissingClassText, controls::kKeepColor);
     }
     m_grid.SetColumnFlags(column, controls::kCellVCentred, controls::kFlagsAdd);
     m_grid.Refresh(4);
@@ -337,8 +351,12 @@ _stClassInfo* CLoginBase::selectedClass() const {
 
 void CLoginBase::ShowSelectedClass() {
     if (const _stClassInfo* record = selectedClass()) {
-        m_classLabel.setText(QString::fromUtf16(kClassLabelFormat).arg(record->grade).arg(record->className));
-        m_teacherLabel.setText(QString::fromUtf16(kTeacherLabelFormat).arg(record->teacherName));
+        // A file that cannot be read names no class, or only the one of its name, and no teacher.
+        const bool named = !record->unreadable || record->grade > 0;
+        m_classLabel.setText(named ? QString::fromUtf16(kClassLabelFormat).arg(record->grade).arg(record->className)
+                                   : QString());
+        m_teacherLabel.setText(record->unreadable ? QString()
+                                                  : QString::fromUtf16(kTeacherLabelFormat).arg(record->teacherName));
     }
 }
 
@@ -458,7 +476,10 @@ void CLoginBase::OnVersionInfo() {
 }
 
 void CLoginBase::OnAutoNewClass() {
-    if (m_classes.empty() && VerifyDataFolder(this, *this)) {
+    // Only a class that can be read keeps the wizard away: a data folder of damaged files still offers a new one.
+    const bool readable =
+        std::any_of(m_classes.begin(), m_classes.end(), [](const _stClassInfo* record) { return !record->unreadable; });
+    if (!readable && VerifyDataFolder(this, *this)) {
         OnAddClass();
     }
 }

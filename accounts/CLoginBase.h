@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace accounts {
 
@@ -114,6 +115,8 @@ private:
     CDbClassList* m_classList = nullptr;
     QFont m_noticeFont;
     ClassRecords m_classes;
+    // The rows of the class archives the list could not read (normal mode), listed with the classes.
+    std::vector<std::unique_ptr<_stClassInfo>> m_unreadableRows;
     bool m_externalWork = false;
     // The screen has come up: what the class list finds is told from now on.
     bool m_started = false;

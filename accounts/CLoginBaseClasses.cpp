@@ -7,6 +7,7 @@
 #include "accounts/CRestoreCls.h"
 #include "accounts/ClassCreationTexts.h"
 #include "accounts/ClassDeleteIds.h"
+#include "accounts/ClassRegistration.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/DataFolderChange.h"
 #include "accounts/LoginScreenIds.h"
@@ -65,6 +66,12 @@ void CLoginBase::OnDeleteClass() {
         if (platform::ui::messageBox(this, QString::fromUtf16(kClassMissingQuestion),
                                      QString::fromUtf16(kRemoveFromListCaption), MessageIcon::Question,
                                      MessageButtons::YesNo) == platform::ui::IDYES) {
+            // The list is made of the files of the data folder: a file that is there but holds no class leaves it
+            // only when it is set aside, kept whole for whoever may still rescue something from it.
+            if (common::FileExists(archive) && !SetArchiveAside(archive)) {
+                platform::ui::appMessageBox(QString::fromUtf16(kArchiveNotDeletedMessage), MessageButtons::Ok,
+                                            MessageIcon::Stop);
+            }
             ResetLogin();
             RefreshClassList();
         }

@@ -28,6 +28,8 @@ struct _stClassInfo {
     int secretQuestionCode = 0;  // 秘密の質問コード
     QString password;            // パスワード, up to 8 when typed
     QString secretAnswer;        // 秘密の答え, up to 16 when typed
+    // A class archive of the data folder that cannot be read: grade and class name come from its file name.
+    bool unreadable = false;
 };
 using store::classxml::kClassNameLength;
 inline constexpr int kAccountNameLength = 15;

@@ -3,6 +3,8 @@
 #include "accounts/LoginScreenIds.h"
 #include "platform/text/Cp932.h"
 
+#include <QFileInfo>
+
 namespace accounts {
 
 namespace {
@@ -39,6 +41,11 @@ QString FillTeacherName(const QString& name) {
 }
 
 QString ClassRowText(const _stClassInfo& record) {
+    if (record.unreadable) {
+        return record.grade > 0
+                   ? QString::fromUtf16(login::kUnreadableClassRowFormat).arg(record.grade).arg(record.className)
+                   : QString::fromUtf16(login::kUnreadableFileRowFormat).arg(QFileInfo(record.archivePath).fileName());
+    }
     return QString::fromUtf16(login::kClassRowFormat)
         .arg(record.grade)
         .arg(record.className, FillTeacherName(record.teacherName));

@@ -11,7 +11,8 @@ namespace accounts {
 // for the rest. A name wider than that gets no fill.
 QString FillTeacherName(const QString& name);
 
-// The text of the class list's row: "　3 年 1 組" over the filled-out teacher's name with "先生".
+// The text of the class list's row: "　3 年 1 組" over the filled-out teacher's name with "先生"; for an archive that
+// cannot be read, the class its file name names (or the file name) over why it cannot be logged into.
 QString ClassRowText(const _stClassInfo& record);
 
 // The width of the class list's names, in full-width characters.

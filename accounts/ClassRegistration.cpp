@@ -25,9 +25,11 @@
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <set>
@@ -172,6 +174,33 @@ RowRead ReadCreateInfoFromArchive(const QString& archive, _stClassCreateInfo& re
     return RowRead::Read;
 }
 
+_stClassInfo UnreadableClassRecord(const QString& archive) {
+    static const QRegularExpression kClassFile(u"^class([0-9]+)_(.+)\\.zip$"_qs,
+                                               QRegularExpression::CaseInsensitiveOption);
+    _stClassInfo record;
+    record.archivePath = archive;
+    record.unreadable = true;
+    const QRegularExpressionMatch named = kClassFile.match(QFileInfo(archive).fileName());
+    if (named.hasMatch() && IsValidClassIdentity(named.captured(1).toInt(), named.captured(2))) {
+        record.grade = named.captured(1).toInt();
+        record.className = named.captured(2);
+    }
+    return record;
+}
+
+std::optional<QString> SetArchiveAside(const QString& archive) {
+    for (const QString& xml : {store::kCommonXml, documents::kMiniClassXml, documents::kClassXml}) {
+        store::MyXmlRWApp::ReleaseXML(archive, xml);
+    }
+    const QString aside = u"%1.%2.damaged"_qs.arg(archive, QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_qs));
+    // A rename within the folder: the file is whole under one name or the other. One set aside in the same second
+    // is never overwritten.
+    if (QFileInfo::exists(aside) || !QFile::rename(archive, aside)) {
+        return std::nullopt;
+    }
+    return aside;
+}
+
 bool RestoreClassArchive(const QString& backup) {
     _stClassCreateInfo record;
     if (!common::FileExists(backup)) {
@@ -186,15 +215,18 @@ bool RestoreClassArchive(const QString& backup) {
         return false;
     }
     bool copiedIn = true;
-    if (IsClassRegistered(record.input.grade, record.input.className)) {
-        const QString existing = *ClassArchivePath(record.input.grade, record.input.className);
-        // An archive that holds the class, or another that lists it, is no archive to replace.
-        if (!QFileInfo::exists(existing) || holdsClass(existing) ||
-            classListedBy(record.input.grade, record.input.className, existing)) {
-            showError(kClassRegisteredMessage);
-            return false;
-        }
-        // The class's own archive is damaged: the backup takes its place.
+    const QString existing = *ClassArchivePath(record.input.grade, record.input.className);
+    const bool registered = IsClassRegistered(record.input.grade, record.input.className);
+    // An archive that holds the class, or another that lists it, is no archive to replace.
+    if (registered && (!QFileInfo::exists(existing) || holdsClass(existing) ||
+                       classListedBy(record.input.grade, record.input.className, existing))) {
+        showError(kClassRegisteredMessage);
+        return false;
+    }
+    // The class's own archive is damaged: it lists the class but holds no class settings, or it cannot be read at
+    // all (cut short by a pulled stick or a full disk), so that it lists nothing. The backup of the class the file
+    // is named after takes its place: the way back the login screen tells of such a file.
+    if (registered || CheckArchiveInTheWay(existing) == ArchiveInTheWay::Unreadable) {
         if (!platform::fs::waitFileAccessible(existing)) {
             platform::notices::tell(QString::fromUtf16(kDatabaseLockedMessage), platform::notices::MessageButtons::Ok,
                                     platform::notices::MessageIcon::Stop);

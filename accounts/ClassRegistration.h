@@ -39,6 +39,15 @@ bool RegisterClassInfo(const _stClassCreateInfo& record, bool deleteExistingRows
 // the archive's クラス設定 row (a document without one leaves the record as it was).
 RowRead ReadCreateInfoFromArchive(const QString& archive, _stClassCreateInfo& record);
 
+// The record of a class archive of the data folder that cannot be read, so that the teacher may restore the class
+// over it or take it off the class list: the grade and class name its file name gives, when it gives a class's.
+_stClassInfo UnreadableClassRecord(const QString& archive);
+
+// Takes an archive of the data folder that no class can be read from off the class list without losing a byte of
+// it: it is renamed beside itself to "<file name>.<yyyyMMddhhmmss>.damaged", which no class list scans. The new path;
+// nullopt when it could not be renamed (it then stays where it was).
+std::optional<QString> SetArchiveAside(const QString& archive);
+
 // Makes a backup of a class archive the class's archive in the data folder again, with ID 0 in クラス設定, and
 // gives the special-subject teachers it names their accounts back. True when the class was restored and the
 // accounts saved; every refusal and failure is told.

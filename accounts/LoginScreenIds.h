@@ -143,6 +143,10 @@ inline constexpr char16_t kUnreadableMoreFiles[] = u"ほか %1 件";
 inline constexpr char16_t kUnreadableRestoreHint[] =
     u"\n\nバックアップがあれば，「クラスの復元」でクラスを元に戻すことができます。";
 inline constexpr int kUnreadableFilesListed = 10;
+// The row of a class archive that cannot be read: the class its file name names (or the file name), and why it
+// cannot be logged into.
+inline constexpr char16_t kUnreadableClassRowFormat[] = u"　%1 年 %2 組\n（データファイルを読み込めません）";
+inline constexpr char16_t kUnreadableFileRowFormat[] = u"　%1\n（データファイルを読み込めません）";
 inline constexpr char16_t kLeaveModeMessage[] = u"データベースファイルが開けないためログアウトします。";
 inline constexpr char16_t kAutoBackupFailedMessage[] = u"自動バックアップに失敗しました。";
 

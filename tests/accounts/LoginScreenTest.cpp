@@ -253,7 +253,9 @@ TEST_F(LoginScreenTest, ClassesThatCannotBeReadAreToldOnceWithTheWayBack) {
     ASSERT_TRUE(tests::WriteDamagedArchive(tests::Damage::Truncated, good, damaged, m_program.file(u"t"_qs)));
     m_prompts.answerMessage();
     CLoginBase& screen = openScreen();
-    EXPECT_EQ(rows(screen).size(), 1);
+    // Listed where its way back can be taken.
+    EXPECT_EQ(rows(screen),
+              (QStringList{rows(screen).value(0), u"　3 年 2 組\n（データファイルを読み込めません）"_qs}));
     ASSERT_EQ(m_prompts.messages().size(), 1u);
     const platform::ui::MessageBoxRequest& told = m_prompts.messages().front();
     EXPECT_EQ(told.text,
@@ -289,7 +291,7 @@ TEST_F(LoginScreenTest, AnOnlyClassThatCannotBeReadIsToldBeforeTheWizardOpens) {
     });
     m_prompts.answerMessage();
     CLoginBase& screen = openScreen(dialogs);
-    EXPECT_TRUE(rows(screen).isEmpty());
+    EXPECT_EQ(rows(screen), QStringList{u"　3 年 1 組\n（データファイルを読み込めません）"_qs});
     EXPECT_TRUE(dialogs.allAnswersUsed()) << "a folder without a readable class still offers a new one";
     EXPECT_EQ(toldBeforeWizard, 1u);
     ASSERT_EQ(m_prompts.messages().size(), 1u);
