@@ -31,6 +31,9 @@ struct _stDownloadFile {
     std::optional<unsigned> mode;
     // Whether there was a file to back up (found when it is backed up).
     bool hadTarget = false;
+    // The backup's size and lower-case hex SHA-256, taken when it was made: a recovery moves back only that.
+    qint64 backupSize = -1;
+    QByteArray backupSha256;
     // The target lies in the data folder, where the teacher's work may change it after the update.
     bool inDataFolder = false;
     // Made by the updater, not downloaded: the installed version with the new number, put in place last.

@@ -37,7 +37,17 @@ bool UpdateSession::BackUp(_stDownloadFile& file) {
         return errno == ENOENT;
     }
     file.hadTarget = true;
-    return platform::fs::copyFileReplacing(file.targetPath, file.backupPath);
+    if (!platform::fs::copyFileReplacing(file.targetPath, file.backupPath)) {
+        return false;
+    }
+    // What the backup holds is what a recovery may move back, and nothing else.
+    const std::optional<FileDigest> backup = DigestOf(file.backupPath);
+    if (!backup) {
+        return false;
+    }
+    file.backupSize = backup->size;
+    file.backupSha256 = backup->sha256;
+    return true;
 }
 
 bool UpdateSession::Replace(const _stDownloadFile& file) {
@@ -50,18 +60,28 @@ bool UpdateSession::Replace(const _stDownloadFile& file) {
            platform::fs::moveFileReplacing(file.temporaryPath, file.targetPath, mode);
 }
 
-bool UpdateSession::Stage(const _stDownloadFile& file) {
+bool UpdateSession::Stage(_stDownloadFile& file) {
     // The installed version file with the published number, beside the downloads; other keys are kept.
     if (QFile::exists(file.targetPath) && !platform::fs::copyFileReplacing(file.targetPath, file.temporaryPath)) {
         return false;
     }
-    return platform::ini::writeProfileString(file.temporaryPath, u"Version"_qs, u"VersionNo"_qs,
-                                             QString::number(ReadVersionNo(m_versionFile)));
+    if (!platform::ini::writeProfileString(file.temporaryPath, u"Version"_qs, u"VersionNo"_qs,
+                                           QString::number(ReadVersionNo(m_versionFile)))) {
+        return false;
+    }
+    // Known as the downloads are: a recovery takes it back only while the installation holds it.
+    const std::optional<FileDigest> staged = DigestOf(file.temporaryPath);
+    if (!staged) {
+        return false;
+    }
+    file.size = staged->size;
+    file.sha256 = staged->sha256;
+    return true;
 }
 
 void UpdateSession::ApplyUpdate() {
     m_logic.WriteLogLine(QString::fromUtf16(texts::kLogUpdateBegin));
-    for (const _stDownloadFile& file : m_plan.files) {
+    for (_stDownloadFile& file : m_plan.files) {
         if (file.staged && !Stage(file)) {
             m_status = kFailed;
             ReportUpdateError(QString::fromUtf16(texts::kVersionWriteFailed), m_logic);

@@ -2,10 +2,12 @@
 
 #include "platform/crypto/Sha256.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/ProgramFiles.h"
 #include "renovo/CCommonLogic.h"
 #include "renovo/Installation.h"
 #include "renovo/RenovoTexts.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,8 +21,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <set>
 
 namespace renovo {
 
@@ -65,6 +69,19 @@ bool isUpdateFolder(const Installation& installation, const QString& name, const
 bool isPlainFileOrNone(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;
+}
+
+// The files an installation cannot be without, which no update adds: it could only ever remove them again.
+bool isInstallationsOwn(const Installation& installation, const QString& path) {
+    QStringList names = platform::fs::programFiles();
+    names << QString::fromUtf16(kConfigIni) << QString::fromUtf16(kPublicKeyFile)
+          << platform::fs::takeOutLauncherFileName();
+    if (const QString updater = QFileInfo(QCoreApplication::applicationFilePath()).fileName(); !updater.isEmpty()) {
+        names << updater;
+    }
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        return path == installation.file(name) || path == QDir(installation.ownFolder).filePath(name);
+    });
 }
 
 // The journal's bytes, read only from a plain file of the journal's name (not through a link: a pipe would never
@@ -139,6 +156,8 @@ std::optional<Journal> readJournal(const Installation& installation, const QByte
     }
     const AllowedFolders allowed = AllowedFoldersOf(installation);
     const QString versionName = u'/' + QString::fromUtf16(kVersionIni);
+    std::set<QString> targets;
+    std::set<QString> names;
     for (const QJsonValue& value : o.value(u"files").toArray()) {
         const QJsonObject f = value.toObject();
         _stDownloadFile file;
@@ -147,7 +166,21 @@ std::optional<Journal> readJournal(const Installation& installation, const QByte
         file.hadTarget = f.value(u"hadTarget").toBool();
         file.size = f.value(u"size").toInteger(-1);
         file.sha256 = f.value(u"sha256").toString().toLatin1();
+        file.backupSize = f.value(u"backupSize").toInteger(-1);
+        file.backupSha256 = f.value(u"backupSha256").toString().toLatin1();
         if (!file.fileName.startsWith(u'/') || !isPlainFolderName(file.fileName.mid(1))) {
+            return std::nullopt;
+        }
+        // An update replaces each target once, from one copy of each name: a second mention would put back what the
+        // first put back, or take it away again.
+        if (!targets.insert(target).second || !names.insert(file.fileName).second) {
+            return std::nullopt;
+        }
+        // Only a file is replaced: a folder (the data folder, one of the program's) or anything else in its place is
+        // none of the update's; and what an installation cannot be without was never added by an update (whether a
+        // target was there is known once it is backed up, from the replacing on).
+        const bool added = journal.phase == JournalPhase::Replacing && !file.hadTarget;
+        if (!isPlainFileOrNone(target) || (added && isInstallationsOwn(installation, target))) {
             return std::nullopt;
         }
         // "version.ini" is the updater's own name, and a target of the update only as its staged record.
@@ -188,6 +221,19 @@ std::optional<QString> setJournalAside(const Installation& installation) {
     return name;
 }
 
+// A journal cut short (a disk fault), one that is no journal of this updater's, or one whose backups no longer hold
+// what was backed up, cannot say what to put back. Where it stands it would send every start of the program to a
+// recovery that fails again: it goes aside for the maker, told once, and the installation is used as it stands.
+Recovery setAside(const Installation& installation, CCommonLogic& logic) {
+    const std::optional<QString> kept = setJournalAside(installation);
+    if (!kept) {
+        ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
+        return Recovery::Failed;
+    }
+    ReportUpdateError(QString::fromUtf16(texts::kJournalSetAsideFormat).arg(*kept), logic);
+    return Recovery::SetAside;
+}
+
 }  // namespace
 
 bool WriteJournal(const Installation& installation, JournalPhase phase, const UpdatePlan& plan,
@@ -199,6 +245,8 @@ bool WriteJournal(const Installation& installation, JournalPhase phase, const Up
                                  {u"hadTarget"_qs, file.hadTarget},
                                  {u"size"_qs, file.size},
                                  {u"sha256"_qs, QString::fromLatin1(file.sha256)},
+                                 {u"backupSize"_qs, file.backupSize},
+                                 {u"backupSha256"_qs, QString::fromLatin1(file.backupSha256)},
                                  {u"dataFolder"_qs, file.inDataFolder}});
     }
     const auto named =
@@ -229,17 +277,39 @@ bool RestoreTarget(const _stDownloadFile& file) {
     return platform::fs::moveFileReplacing(file.backupPath, file.targetPath, backup.st_mode & 07777);
 }
 
-bool HoldsUpdatedFile(const _stDownloadFile& file) {
-    QFile target(file.targetPath);
-    if (QFileInfo(file.targetPath).isSymLink() || target.size() != file.size || !target.open(QIODevice::ReadOnly)) {
-        return false;
+std::optional<FileDigest> DigestOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
     }
     platform::crypto::Sha256 sha;
     QByteArray block(kHashBlock, Qt::Uninitialized);
-    for (qint64 n = 0; (n = target.read(block.data(), block.size())) > 0;) {
+    qint64 size = 0;
+    for (qint64 n = 0; (n = file.read(block.data(), block.size())) > 0;) {
         sha.add(QByteArrayView(block.constData(), n));
+        size += n;
     }
-    return !target.error() && sha.hexDigest() == file.sha256;
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return FileDigest{size, sha.hexDigest()};
+}
+
+namespace {
+
+bool holds(const QString& path, qint64 size, const QByteArray& sha256) {
+    const std::optional<FileDigest> digest = size >= 0 && !sha256.isEmpty() ? DigestOf(path) : std::nullopt;
+    return digest && digest->size == size && digest->sha256 == sha256;
+}
+
+}  // namespace
+
+bool HoldsUpdatedFile(const _stDownloadFile& file) {
+    return holds(file.targetPath, file.size, file.sha256);
 }
 
 FolderCleanUp RemoveUpdateFiles(const Installation& installation, const UpdatePlan& plan, const QString& folder) {
@@ -268,27 +338,33 @@ Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic
     }
     const std::optional<Journal> journal = read.bytes ? readJournal(installation, *read.bytes) : std::nullopt;
     if (!journal) {
-        // A journal cut short (a disk fault), or one that is no journal of this updater's, cannot say what to put
-        // back. Where it stands it would send every start of the program to a recovery that fails again: it goes
-        // aside for the maker, told once, and the installation is used as it stands.
-        const std::optional<QString> kept = setJournalAside(installation);
-        if (!kept) {
-            ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
-            return Recovery::Failed;
-        }
-        ReportUpdateError(QString::fromUtf16(texts::kJournalSetAsideFormat).arg(*kept), logic);
-        return Recovery::SetAside;
+        return setAside(installation, logic);
     }
     if (journal->phase == JournalPhase::Replacing) {
+        // What is to be put back is settled, every backup checked, before anything is touched: a recovery that could
+        // put back only some would leave an installation of two updates.
+        std::vector<const _stDownloadFile*> putBack;
         for (const _stDownloadFile& target : journal->plan.files) {
             // A replacement from another file system copies through a temporary file beside the target.
             platform::fs::removeLeftoverTemporaries(target.targetPath, QDateTime::currentDateTime());
-            // The teacher's work since the update is newer than any backup of it; and what the data folder holds is
-            // never removed on the journal's word.
-            if (target.inDataFolder && (!target.hadTarget || !HoldsUpdatedFile(target))) {
+            // A target that does not hold what the update put there was not replaced yet, or has changed since (the
+            // teacher's work in the data folder): it is kept as it is. What the data folder holds is never removed.
+            if (!HoldsUpdatedFile(target) || (!target.hadTarget && target.inDataFolder)) {
                 continue;
             }
-            if (!RestoreTarget(target)) {
+            if (target.hadTarget && !holds(target.backupPath, target.backupSize, target.backupSha256)) {
+                // A backup of the same bytes as the update's, gone: an earlier recovery has moved it back already.
+                const bool movedBack = !exists(target.backupPath) && target.backupSize == target.size &&
+                                       target.backupSha256 == target.sha256;
+                if (movedBack) {
+                    continue;
+                }
+                return setAside(installation, logic);
+            }
+            putBack.push_back(&target);
+        }
+        for (const _stDownloadFile* target : putBack) {
+            if (!RestoreTarget(*target)) {
                 ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
                 return Recovery::Failed;
             }

@@ -34,6 +34,13 @@ bool RemoveJournal(const Installation& installation);
 // file removed. True when it is back (also when its backup was moved back already).
 bool RestoreTarget(const _stDownloadFile& file);
 
+// The size and lower-case hex SHA-256 of a plain file (never read through a link); nullopt when it cannot be read.
+struct FileDigest {
+    qint64 size = -1;
+    QByteArray sha256;
+};
+std::optional<FileDigest> DigestOf(const QString& path);
+
 // Whether a target still holds the bytes the update put there (its size and SHA-256 those of the list).
 bool HoldsUpdatedFile(const _stDownloadFile& file);
 
@@ -52,14 +59,18 @@ enum class Recovery {
     Failed,    // they could not all be put back, or the journal stays (reported): no update may start
 };
 
-// Looks for the journal of an update cut short and puts the installation back as it was before that update: every
-// target of the installation folder, "version.ini" with them; a target of the data folder only while it holds what
-// the update put there, for the teacher's work since is never overwritten by an older backup, and never by removing
-// it. An update that had finished replacing stands; only its folders go. A restore is not a failure of this run: the
-// caller tells it. A journal that cannot be read is moved aside as "RenovoJournal<yyyyMMddhhmmss>.json", so that no
-// start looks for it again: so is one that is no plain file of at most kMaxJournalBytes, or that names anything
-// the update itself could not touch (folders other than its own two, targets the list would refuse, a link on
-// the way to a target or a backup).
+// Looks for the journal of an update cut short and puts the installation back as it was before that update, all or
+// nothing: it touches only what that update put or moved, each known by its size and digest. A target that holds
+// what the update put there gets its backup back when the backup holds what was backed up, or, when the update
+// added it, goes ("version.ini" with them); a target that holds anything else was not replaced yet or has changed
+// since, and stays. Of the data folder nothing the update added is removed. An update that had finished replacing
+// stands; only its folders go. A restore is not a failure of this run: the caller tells it. A journal that cannot be
+// read is moved aside as "RenovoJournal<yyyyMMddhhmmss>.json", so that no start looks for it again: so is one that
+// is no plain file of at most kMaxJournalBytes, that names anything the update itself could not touch (folders
+// other than its own two, targets the list would refuse, a target that is no plain file, such as the data folder
+// or a folder of the program, a link on the way to a target or a backup), a target twice, one of the installation's
+// own files (config.ini, the program's files, the updater) as a file the update added, or a backup to move back
+// that no longer holds what was backed up: nothing is touched then.
 Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic& logic);
 
 }  // namespace renovo

@@ -48,7 +48,7 @@ private:
     bool DownloadAll();
     bool DownloadFile(const _stDownloadFile& file);
     // UpdateApply.cpp
-    bool Stage(const _stDownloadFile& file);
+    bool Stage(_stDownloadFile& file);
     void ApplyUpdate();
     bool BackUp(_stDownloadFile& file);
     bool Replace(const _stDownloadFile& file);

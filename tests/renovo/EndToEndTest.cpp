@@ -104,10 +104,10 @@ TEST(EndToEnd, AProgramStartAfterAKilledUpdatePutsTheInstallationBackFirst) {
     tests::prepareForVersionSix(tree);
     replaceWith(tree.file(u"renovo"_qs), QStringLiteral(SCRIPTED_RENOVO));
     const auto before = tree.snapshot();
-    tests::KillWhileReplacing(tree, tree.startProgram());
+    // The program the killed update put in place is the real one, whose start comes first.
+    tests::KillWhileReplacing(tree, tree.startProgram(), bytesOf(QStringLiteral(TALLIARD_DRIVER)));
     ASSERT_FALSE(QFile::exists(tree.file(u"tools.txt"_qs)));
-    // The program the killed update put in place: the real one, whose start comes first.
-    replaceWith(tree.file(u"talliard"_qs), QStringLiteral(TALLIARD_DRIVER));
+    ASSERT_EQ(tree.read(u"talliard"_qs), bytesOf(QStringLiteral(TALLIARD_DRIVER)));
 
     tests::TempFolder home;
     tests::TempFolder records;

@@ -198,6 +198,15 @@ QJsonObject journalFile(const QString& target, const QString& name, bool hadTarg
             {u"dataFolder"_qs, dataFolder}};
 }
 
+// One replaced file, with the backup the update made of it.
+QJsonObject replacedFile(const QString& target, const QString& name, const QByteArray& bytes,
+                         const QByteArray& backup) {
+    QJsonObject file = journalFile(target, name, true, bytes, false);
+    file.insert(u"backupSize"_qs, backup.size());
+    file.insert(u"backupSha256"_qs, journalDigestOf(backup));
+    return file;
+}
+
 void writeJournal(const RenovoTree& tree, const QString& temporaryFolder, const QString& backupFolder,
                   const QJsonArray& files) {
     const QJsonObject journal{{u"phase"_qs, u"replacing"_qs},
@@ -293,6 +302,141 @@ TEST(JournalBounds, TheRecoveryTouchesOnlyTheUpdatesOwnTargetsNeverTheDataFolder
         EXPECT_FALSE(linkExists(tree.file(journalName()))) << c.name << ": the program starts";
         EXPECT_LE(errors.texts().size(), 1) << c.name;
     }
+}
+
+// A journal that would have the recovery take away or put back what its update did not put or move: an installation's
+// own file or the data folder as a file the update added, a folder of the program put back from a file, a target
+// named twice (put back, then taken away), a backup that no longer holds what was backed up. Put back by it, the
+// installation would lose its settings or its program, or every start would stop at a recovery that fails again.
+// The journal goes aside, told once, nothing is touched, and the program starts.
+TEST(JournalBounds, AJournalNamingWhatItsUpdateDidNotPutOrMoveIsSetAsideTouchingNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const RenovoTree&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"config.ini as a file the update added",
+         [](const RenovoTree& tree) {
+             writeJournal(tree, u"tmpDL"_qs, u"BackUp"_qs,
+                          {journalFile(tree.file(u"config.ini"_qs), u"/config.ini"_qs, false,
+                                       tree.read(u"config.ini"_qs), false)});
+         }},
+        {"the program as a file the update added",
+         [](const RenovoTree& tree) {
+             writeJournal(
+                 tree, u"tmpDL"_qs, u"BackUp"_qs,
+                 {journalFile(tree.file(u"talliard"_qs), u"/talliard"_qs, false, tree.read(u"talliard"_qs), false)});
+         }},
+        {"the data folder as a file the update added",
+         [](const RenovoTree& tree) {
+             writeJournal(
+                 tree, u"tmpDL"_qs, u"BackUp"_qs,
+                 {journalFile(tree.file(u"Data_Talliard2019"_qs), u"/Data_Talliard2019"_qs, false, "new", false)});
+         }},
+        {"the data folder put back from a file",
+         [](const RenovoTree& tree) {
+             tree.write(u"BackUp/Data_Talliard2019"_qs, "a file");
+             writeJournal(
+                 tree, u"tmpDL"_qs, u"BackUp"_qs,
+                 {replacedFile(tree.file(u"Data_Talliard2019"_qs), u"/Data_Talliard2019"_qs, "new", "a file")});
+         }},
+        {"a folder of the program put back from a file",
+         [](const RenovoTree& tree) {
+             tree.write(u"BackUp/help"_qs, "an old help file");
+             writeJournal(tree, u"tmpDL"_qs, u"BackUp"_qs,
+                          {replacedFile(tree.file(u"help"_qs), u"/help"_qs, "new", "an old help file")});
+         }},
+        {"a target named twice",
+         [](const RenovoTree& tree) {
+             tree.write(u"BackUp/index.html"_qs, "the old help");
+             writeJournal(
+                 tree, u"tmpDL"_qs, u"BackUp"_qs,
+                 {replacedFile(tree.file(u"help/index.html"_qs), u"/index.html"_qs, "the new help", "the old help"),
+                  journalFile(tree.file(u"help/index.html"_qs), u"/index2.html"_qs, false, "the new help", false)});
+         }},
+        {"a name given twice",
+         [](const RenovoTree& tree) {
+             tree.write(u"BackUp/index.html"_qs, "the old help");
+             writeJournal(
+                 tree, u"tmpDL"_qs, u"BackUp"_qs,
+                 {replacedFile(tree.file(u"help/index.html"_qs), u"/index.html"_qs, "the new help", "the old help"),
+                  journalFile(tree.file(u"lib/index.html"_qs), u"/index.html"_qs, false, "new", false)});
+         }},
+        {"a backup that no longer holds what was backed up",
+         [](const RenovoTree& tree) {
+             tree.write(u"BackUp/index.html"_qs, "something else since");
+             writeJournal(
+                 tree, u"tmpDL"_qs, u"BackUp"_qs,
+                 {replacedFile(tree.file(u"help/index.html"_qs), u"/index.html"_qs, "the new help", "the old help")});
+         }},
+        {"a backup of the journal's own but none of its size and digest",
+         [](const RenovoTree& tree) {
+             tree.write(u"BackUp/index.html"_qs, "the old help");
+             writeJournal(
+                 tree, u"tmpDL"_qs, u"BackUp"_qs,
+                 {journalFile(tree.file(u"help/index.html"_qs), u"/index.html"_qs, true, "the new help", false)});
+         }},
+    };
+    for (const Case& c : cases) {
+        RenovoTree tree;
+        tree.write(u"help/index.html"_qs, "the new help");
+        tree.write(u"lib/index.html"_qs, "new");
+        c.make(tree);
+        auto expected = tree.snapshot();
+        expected.erase(journalName());
+
+        const ChildRecovery recovery = recoverInChild(tree);
+        const QStringList kept = keptJournals(tree);
+        EXPECT_EQ(recovery.result, Recovery::SetAside) << c.name << ": the program starts";
+        EXPECT_EQ(recovery.errors,
+                  QStringList{QString::fromUtf16(texts::kJournalSetAsideFormat).arg(kept.value(0, u"-"_qs))})
+            << c.name << ": told once";
+        EXPECT_EQ(kept.size(), 1) << c.name;
+        for (const QString& name : kept) {
+            QFile::remove(tree.file(name));
+        }
+        auto after = tree.snapshot();
+        after.erase(journalName());
+        EXPECT_EQ(after, expected) << c.name << ": nothing is touched";
+        const ChildRecovery again = recoverInChild(tree);
+        EXPECT_EQ(again.result, Recovery::Nothing) << c.name;
+    }
+}
+
+// Of an update cut short while replacing, the recovery takes back only what the update put there, known by its size
+// and digest: a replaced file gets its backup back; a file it added goes, unless the data folder holds it; a file
+// not replaced yet, or changed since it was, stays as it is.
+TEST(JournalBounds, TheRecoveryPutsBackOnlyWhatTheUpdatePutThereByItsSizeAndDigest) {
+    RenovoTree tree;
+    tree.write(u"help/index.html"_qs, "the new help");
+    tree.write(u"BackUp/index.html"_qs, "the old help");
+    tree.write(u"lib/tool.so"_qs, "the old tool");
+    tree.write(u"BackUp/tool.so"_qs, "the old tool");
+    tree.write(u"lib/changed.so"_qs, "changed by hand since");
+    tree.write(u"BackUp/changed.so"_qs, "the old library");
+    tree.write(u"lib/added.so"_qs, "an added library");
+    tree.write(u"lib/other.so"_qs, "a library of someone else's");
+    tree.write(u"Data_Talliard2019/added.zip"_qs, "added masters");
+    writeJournal(
+        tree, u"tmpDL"_qs, u"BackUp"_qs,
+        {replacedFile(tree.file(u"help/index.html"_qs), u"/index.html"_qs, "the new help", "the old help"),
+         replacedFile(tree.file(u"lib/tool.so"_qs), u"/tool.so"_qs, "the new tool", "the old tool"),
+         replacedFile(tree.file(u"lib/changed.so"_qs), u"/changed.so"_qs, "the new library", "the old library"),
+         journalFile(tree.file(u"lib/added.so"_qs), u"/added.so"_qs, false, "an added library", false),
+         journalFile(tree.file(u"lib/other.so"_qs), u"/other.so"_qs, false, "the update's library", false),
+         journalFile(tree.file(u"Data_Talliard2019/added.zip"_qs), u"/added.zip"_qs, false, "added masters", true)});
+    UpdateErrors errors;
+    CCommonLogic logic(errors, tree.path());
+    EXPECT_EQ(RecoverInterruptedUpdate(tree.installation(), logic), Recovery::Restored);
+    EXPECT_EQ(errors.texts(), QStringList());
+    EXPECT_EQ(tree.read(u"help/index.html"_qs), QByteArray("the old help"));
+    EXPECT_EQ(tree.read(u"lib/tool.so"_qs), QByteArray("the old tool"));
+    EXPECT_EQ(tree.read(u"lib/changed.so"_qs), QByteArray("changed by hand since"));
+    EXPECT_FALSE(QFile::exists(tree.file(u"lib/added.so"_qs)));
+    EXPECT_EQ(tree.read(u"lib/other.so"_qs), QByteArray("a library of someone else's"));
+    EXPECT_EQ(tree.read(u"Data_Talliard2019/added.zip"_qs), QByteArray("added masters"));
+    EXPECT_FALSE(linkExists(tree.file(journalName())));
+    EXPECT_FALSE(QFile::exists(tree.file(u"BackUp"_qs)));
 }
 
 // The writer keeps the reader's bound: a journal the next start would refuse is never written, so the update

@@ -46,8 +46,8 @@ bool UpdateKilledWhen(RenovoTree& tree, qint64 program, const std::function<bool
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-void KillWhileReplacing(RenovoTree& tree, qint64 program) {
-    tree.publish(tree.versionFile(6, versionSix()));
+void KillWhileReplacing(RenovoTree& tree, qint64 program, const QByteArray& shipped) {
+    tree.publish(tree.versionFile(6, versionSix(shipped)));
     ASSERT_TRUE(UpdateKilledWhen(tree, program, [&] { return replacedSoFar(tree) == 3; }));
     ASSERT_EQ(replacedSoFar(tree), 3);
     ASSERT_TRUE(QFile::exists(tree.file(QString::fromUtf16(renovo::kJournalFile))));

@@ -10,8 +10,8 @@ namespace tests {
 // `killed` says so (asked at each step of its progress): true when it was killed there.
 bool UpdateKilledWhen(RenovoTree& tree, qint64 program, const std::function<bool()>& killed);
 
-// Version six published and the updater killed once the third of its five files is in place: the journal says
-// it was replacing.
-void KillWhileReplacing(RenovoTree& tree, qint64 program);
+// Version six published (shipping the program given, the stand-in by default) and the updater killed once the third
+// of its five files is in place: the journal says it was replacing.
+void KillWhileReplacing(RenovoTree& tree, qint64 program, const QByteArray& shipped = RenovoTree::standInProgram());
 
 }  // namespace tests

@@ -167,7 +167,8 @@ TEST_F(RenovoWindowsTest, StartedToRecoverItPutsTheInstallationBackAndStartsTheP
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 3; }, kRestartMs)) << "started all the same";
 
-    // A journal whose file cannot be put back (a folder stands in its place) stays.
+    // A journal that names a folder of the program as a file to put back is none of an update's: kept where it
+    // stood, it would stop every start. It goes aside, told once, and the program starts.
     m_prompter.messages.clear();
     renovo::UpdatePlan plan{u"tmpDL"_qs, u"BackUp"_qs, {}};
     renovo::_stDownloadFile blocked;
@@ -181,15 +182,19 @@ TEST_F(RenovoWindowsTest, StartedToRecoverItPutsTheInstallationBackAndStartsTheP
     m_tree.write(u"blocked/inside"_qs, "a folder where the file was");
     ASSERT_TRUE(WriteJournal(m_tree.installation(), JournalPhase::Replacing, plan, {}));
     runRenovo(recover);
-    EXPECT_EQ(m_prompter.texts(), QStringList{reportHeader + QString::fromUtf16(texts::kRecoveryFailed)});
-    EXPECT_TRUE(QFile::exists(journal));
+    QStringList keptToo = QDir(m_tree.path()).entryList({u"RenovoJournal2*.json"_qs}, QDir::Files);
+    keptToo.removeAll(kept[0]);
+    ASSERT_EQ(keptToo.size(), 1);
+    EXPECT_EQ(m_prompter.texts(),
+              QStringList{reportHeader + QString::fromUtf16(texts::kJournalSetAsideFormat).arg(keptToo[0])});
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(m_tree.read(u"blocked/inside"_qs), QByteArray("a folder where the file was"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 4; }, kRestartMs)) << "started all the same";
 
     m_prompter.messages.clear();
-    QFile::remove(journal);
     runRenovo(recover);
     EXPECT_TRUE(m_prompter.messages.empty()) << "nothing to put back: the program only starts";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 4; }, kRestartMs));
-    EXPECT_EQ(starts(), 4) << "not after the failed recovery";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 5; }, kRestartMs));
 
     m_prompter.messages.clear();
     runRenovo(recover.mid(0, 2));

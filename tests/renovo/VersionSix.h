@@ -12,11 +12,11 @@ inline void prepareForVersionSix(const RenovoTree& tree) {
     tree.write(u"lib/keep.txt"_qs, "kept");
 }
 
-// Version 6 of five files: the program itself (the stand-in again, made executable), a new library, the masters
-// in the data folder (large enough to arrive in many blocks), the help page and a new file.
-inline RenovoTree::Sections versionSix() {
+// Version 6 of five files: the program itself (the stand-in again unless another is given, made executable), a new
+// library, the masters in the data folder (large enough to arrive in many blocks), the help page and a new file.
+inline RenovoTree::Sections versionSix(const QByteArray& program = RenovoTree::standInProgram()) {
     return {{6,
-             {{u"./talliard"_qs, RenovoTree::standInProgram(), u"0755"_qs},
+             {{u"./talliard"_qs, program, u"0755"_qs},
               {u"./lib/libextra.so"_qs, "a new library", u"0644"_qs},
               {u"[Data]/BaseXML.zip"_qs, QByteArray(300 * 1024, 'm')},
               {u"./help/index.html"_qs, "<html>新しいヘルプ</html>"},
