@@ -577,6 +577,16 @@ void CDataTakeOut::TakeOut() {
         tell(this, kSetupIncompleteMessage);
         return;
     }
+    // A copy that lacks a file of the program could not start over there: nothing is begun.
+    if (const QStringList missing = MissingProgramFiles(platform::fs::programFolder()); !missing.isEmpty()) {
+        QStringList files;
+        for (const QString& name : missing) {
+            files << QDir::toNativeSeparators(QDir(platform::fs::programFolder()).filePath(name));
+        }
+        platform::ui::messageBox(this, QString::fromUtf16(kProgramFilesMissingMessage).arg(files.join(u'\n')),
+                                 QString::fromUtf16(common::kErrorCaption), MessageIcon::Stop);
+        return;
+    }
     m_paths = MakeTakeOutPaths(m_destination, context().archivePath());
     const bool additional = m_additional;
     const quint64 free = common::GetDiskFreeKB(additional ? m_paths.folder : m_destination);

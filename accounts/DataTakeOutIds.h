@@ -92,6 +92,10 @@ inline constexpr char16_t kConfirmMessage[] = u"選択された教科を持出�
 inline constexpr char16_t kConfirmCaption[] = u"持出し確認";
 inline constexpr char16_t kTakeOutFailedMessage[] = u"データの持出しに失敗しました。";
 inline constexpr char16_t kNoAccessMessage[] = u"このフォルダにはアクセスできません。\n持ち出しに失敗しました。";
+// %1: the files of the program folder the copy could not start without, one a line.
+inline constexpr char16_t kProgramFilesMissingMessage[] =
+    u"プログラムのフォルダに次のファイルがないため，持出しできません。\n%1\n\n"
+    u"Talliard2019をインストールし直してから，もう一度持出してください。";
 inline constexpr char16_t kWrongPasswordMessage[] = u"パスワードが違います！";
 inline constexpr char16_t kTakeBackFailedMessage[] = u"データの復元に失敗しました。";
 inline constexpr char16_t kRestoreQuestion[] =

@@ -8,6 +8,7 @@
 #include "platform/fs/ProgramFiles.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
+#include "platform/ini/PrivateProfile.h"
 #include "platform/notices/Notices.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@ namespace accounts {
 namespace {
 
 const QString kClassArchivePattern = u"class*.zip"_qs;
+// The installation's settings among the program's files.
+const QString kSettingsFileName = u"config.ini"_qs;
 
 QString joined(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
@@ -32,6 +35,18 @@ bool copyKeepingMode(const QString& from, const QString& to) {
     }
     return QFile::setPermissions(to, QFile::permissions(from));
 }
+
+// What of config.ini belongs to this computer: its folders and the choices made for its data folder.
+struct ComputerSetting {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* value;
+};
+constexpr ComputerSetting kThisComputersSettings[] = {
+    {u"FILE_PATH", u"DATA_FILE_PATH", u""}, {u"FILE_PATH", u"ADMIN_READ_PATH", u""},
+    {u"FILE_PATH", u"NORMAL_FLG", u"0"},    {u"SYSTEM", u"AUTOBKUPPATH", u""},
+    {u"SYSTEM", u"BKUPDATAPATH", u""},      {u"INIFILE", u"ALL", u""},
+};
 
 bool copyFolder(const QString& from, const QString& to) {
     if (!QDir().mkpath(to)) {
@@ -48,6 +63,12 @@ bool copyFolder(const QString& from, const QString& to) {
         }
     }
     return true;
+}
+
+// One file of the program into the copy; its settings without this computer's.
+bool copyProgramFile(const QString& programFolder, const QString& name, const QString& target) {
+    const QString source = joined(programFolder, name);
+    return name == kSettingsFileName ? WriteTakeOutSettings(source, target) : copyKeepingMode(source, target);
 }
 
 // The file name a stored class path ends in; empty for one that names no file of its folder.
@@ -104,15 +125,95 @@ bool CopyTakeOutMasters(const TakeOutPaths& paths, const QString& masterArchive)
            platform::fs::copyFileReplacing(masterArchive, joined(paths.dataFolder, master.fileName()));
 }
 
+QStringList MissingProgramFiles(const QString& programFolder) {
+    QStringList missing;
+    const QStringList needed = platform::fs::programFiles() << platform::fs::takeOutLauncherFileName();
+    for (const QString& name : needed) {
+        if (!QFileInfo(joined(programFolder, name)).isFile()) {
+            missing << name;
+        }
+    }
+    return missing;
+}
+
+bool WriteTakeOutSettings(const QString& installed, const QString& copy) {
+    // Written beside under another name and renamed: a copy has its settings whole, or none.
+    const QString made = copy + u".part"_qs;
+    QFile::remove(made);
+    if (!platform::fs::copyFileReplacing(installed, made)) {
+        return false;
+    }
+    platform::ini::PrivateProfile ini(made);
+    bool written = ini.exists();
+    for (const auto& [section, key, value] : kThisComputersSettings) {
+        const QString s = QString::fromUtf16(section);
+        const QString k = QString::fromUtf16(key);
+        if (written && ini.contains(s, k)) {
+            written = ini.writeString(s, k, QString::fromUtf16(value));
+        }
+    }
+    if (!written || !platform::fs::moveFileReplacing(made, copy)) {
+        QFile::remove(made);
+        return false;
+    }
+    return true;
+}
+
 bool CopyTakeOutProgram(const TakeOutPaths& paths, const QString& programFolder) {
+    if (!MissingProgramFiles(programFolder).isEmpty()) {
+        return false;
+    }
     for (const QString& name : platform::fs::programFiles()) {
-        const QString source = joined(programFolder, name);
-        if (QFileInfo(source).isFile() && !copyKeepingMode(source, joined(paths.folder, name))) {
+        if (!copyProgramFile(programFolder, name, joined(paths.folder, name))) {
             return false;
         }
     }
-    const QString launcher = joined(programFolder, platform::fs::takeOutLauncherFileName());
-    return !QFileInfo(launcher).isFile() || copyKeepingMode(launcher, paths.launcher);
+    return copyKeepingMode(joined(programFolder, platform::fs::takeOutLauncherFileName()), paths.launcher);
+}
+
+bool CompleteTakeOutProgram(const TakeOutPaths& paths, const QString& programFolder) {
+    if (!MissingProgramFiles(programFolder).isEmpty()) {
+        return false;
+    }
+    if (!QFileInfo(joined(paths.folder, kTakeOutIniName)).isFile() && !WriteTakeOutIni(paths)) {
+        return false;
+    }
+    for (const QString& name : platform::fs::programFiles()) {
+        const QString target = joined(paths.folder, name);
+        if (!QFileInfo(target).isFile() && !copyProgramFile(programFolder, name, target)) {
+            return false;
+        }
+    }
+    return QFileInfo(paths.launcher).isFile() ||
+           copyKeepingMode(joined(programFolder, platform::fs::takeOutLauncherFileName()), paths.launcher);
+}
+
+TakeOutPaths StagingPaths(const TakeOutPaths& paths) {
+    TakeOutPaths staged = MakeTakeOutPaths(paths.destination, paths.classArchive);
+    staged.folder = paths.folder + kStagingSuffix;
+    staged.dataFolder = joined(staged.folder, platform::fs::kDataFolderName);
+    staged.configArchive = joined(staged.dataFolder, kConfigArchiveName);
+    staged.classArchive = joined(staged.dataFolder, GetFileNameFromPath(paths.classArchive, true));
+    staged.launcher = joined(staged.folder, kLauncherName);
+    return staged;
+}
+
+bool PutTakeOutInPlace(const TakeOutPaths& staged, const TakeOutPaths& paths) {
+    if (QFileInfo::exists(paths.folder) || QFileInfo(paths.folder).isSymLink()) {
+        return false;
+    }
+    // The launcher of an earlier take-out is replaced: without its folder it started nothing.
+    if (!platform::fs::moveFileReplacing(staged.launcher, paths.launcher)) {
+        return false;
+    }
+    if (!platform::fs::moveFolderNoReplace(staged.folder, paths.folder)) {
+        // The launcher goes back into the made folder, which the caller removes.
+        if (!platform::fs::moveFileReplacing(paths.launcher, staged.launcher)) {
+            QFile::remove(paths.launcher);
+        }
+        return false;
+    }
+    return true;
 }
 
 bool RemoveTakeOut(const TakeOutPaths& paths) {

@@ -36,11 +36,11 @@ void releaseCopy(const TakeOutPaths& paths) {
 }
 
 // The copy's class list names its own archive, and the copy takes its own password when it has one.
-bool pointCopyAtItself(const TakeOutJob& job) {
+bool pointCopyAtItself(const TakeOutJob& job, const TakeOutPaths& copy) {
     _stClassInfo record;
     record.id = job.classId;
-    record.archivePath = u"./"_qs + platform::fs::kDataFolderName + GetFileNameFromPath(job.paths.classArchive, false);
-    if (UpdateMiniClassItem(job.paths.classArchive, record, kItemArchivePath) != 1) {
+    record.archivePath = u"./"_qs + platform::fs::kDataFolderName + GetFileNameFromPath(copy.classArchive, false);
+    if (UpdateMiniClassItem(copy.classArchive, record, kItemArchivePath) != 1) {
         return false;
     }
     reportProgress(kStepPassword);
@@ -50,17 +50,18 @@ bool pointCopyAtItself(const TakeOutJob& job) {
     record.password = *job.copyPassword;
     classcontext::_stClassSetting setting;
     setting.id = job.classId;
-    return UpdateMiniClassItem(job.paths.classArchive, record, kItemPassword) == 1 &&
-           WriteClassSetting(job.paths.classArchive, setting, *job.copyPassword, kItemPassword) == 1;
+    return UpdateMiniClassItem(copy.classArchive, record, kItemPassword) == 1 &&
+           WriteClassSetting(copy.classArchive, setting, *job.copyPassword, kItemPassword) == 1;
 }
 
 // The copy's configuration keeps the accounts of those who may log in to the class there, the special-subject
-// teachers of its class list: every other teacher's password and secret answer stays at home.
-bool keepTheClassTeachersOnly(const TakeOutJob& job) {
+// teachers of its class list: every other teacher's password and secret answer stays at home, and so does the
+// administrator's, whose login the copy has closed.
+bool keepTheCopysAccountsOnly(const TakeOutPaths& copy) {
     std::set<QString> ofTheClass;
     {
         store::XmlTableCursor classList;
-        if (!classdata::OpenDocument(classList, job.paths.classArchive, documents::kMiniClassXml) ||
+        if (!classdata::OpenDocument(classList, copy.classArchive, documents::kMiniClassXml) ||
             !classList.Select(tables::kClassInfo,
                               u"[not("_qs + platform::xml::attributeEquals(fields::kId, kClassTeacherId) + u")]"_qs,
                               true)) {
@@ -71,7 +72,7 @@ bool keepTheClassTeachersOnly(const TakeOutJob& job) {
         }
     }
     store::XmlTableCursor config;
-    if (!classdata::OpenDocument(config, job.paths.configArchive, documents::kConfigXml) ||
+    if (!classdata::OpenDocument(config, copy.configArchive, documents::kConfigXml) ||
         !config.Select(tables::kSpecialTeacher, {}, true)) {
         return false;
     }
@@ -82,27 +83,42 @@ bool keepTheClassTeachersOnly(const TakeOutJob& job) {
             others << name.value_or(QString());
         }
     }
-    return std::all_of(others.begin(), others.end(), [&](const QString& name) {
-        return config.DeleteRows(tables::kSpecialTeacher,
-                                 platform::xml::attributeCondition(fields::kSpecialTeacherName, name));
-    });
+    return std::all_of(others.begin(), others.end(),
+                       [&](const QString& name) {
+                           return config.DeleteRows(tables::kSpecialTeacher, platform::xml::attributeCondition(
+                                                                                 fields::kSpecialTeacherName, name));
+                       }) &&
+           config.DeleteRows(tables::kAdmin, {});
 }
 
-bool saveCopy(const TakeOutJob& job) {
-    return saveChecked(job.paths.configArchive, documents::kConfigXml) &&
-           saveChecked(job.paths.classArchive, documents::kClassXml) &&
-           (!job.specialTeacher || store::MyXmlRWApp::SaveXMLAll(job.paths.classArchive, {documents::kClassXml}));
+bool saveCopy(const TakeOutJob& job, const TakeOutPaths& copy) {
+    return saveChecked(copy.configArchive, documents::kConfigXml) &&
+           saveChecked(copy.classArchive, documents::kClassXml) &&
+           (!job.specialTeacher || store::MyXmlRWApp::SaveXMLAll(copy.classArchive, {documents::kClassXml}));
 }
 
 }  // namespace
 
 TakeOutResult TakeOutFirst(const TakeOutJob& job) {
     const TakeOutPaths& paths = job.paths;
-    const bool folderExisted = QFileInfo(paths.folder).exists();
-    if (!WriteTakeOutIni(paths)) {
-        if (!folderExisted) {
-            QDir(paths.folder).removeRecursively();
-        }
+    if (!MissingProgramFiles(job.programFolder).isEmpty()) {
+        return TakeOutResult::ProgramIncomplete;
+    }
+    // What stands under the take-out folder's name is no first take-out's to make over.
+    if (QFileInfo::exists(paths.folder) || QFileInfo(paths.folder).isSymLink()) {
+        return TakeOutResult::FolderNotWritable;
+    }
+    // The copy is made whole beside the folder, where a take-out cut short before left its half.
+    const TakeOutPaths copy = StagingPaths(paths);
+    QDir(copy.folder).removeRecursively();
+    const auto removeCopy = [&] {
+        releaseCopy(copy);
+        store::MyXmlRWApp::DeleteTempZip(copy.configArchive);
+        store::MyXmlRWApp::DeleteTempZip(copy.classArchive);
+        QDir(copy.folder).removeRecursively();
+    };
+    if (!WriteTakeOutIni(copy)) {
+        QDir(copy.folder).removeRecursively();
         return TakeOutResult::FolderNotWritable;
     }
     // From here on a failure takes the copy away again; once the class's document holds the take-out state, that
@@ -111,8 +127,7 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
         if (dropState) {
             store::UndoDocumentChanges(job.classArchive, documents::kClassXml);
         }
-        releaseCopy(paths);
-        RemoveTakeOut(paths);
+        removeCopy();
         return result;
     };
     // The copy is made of the archive: what the class has not saved yet would be missing in it.
@@ -120,39 +135,49 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
         return undo(TakeOutResult::ClassNotSaved, false);
     }
     reportProgress(kStepImages);
-    if (!CopyTakeOutImages(paths, job.programFolder)) {
+    if (!CopyTakeOutImages(copy, job.programFolder)) {
         return undo(TakeOutResult::ImagesNotCopied, false);
     }
     reportProgress(kStepArchives);
-    if (!CopyTakeOutArchives(paths, job.configArchive, job.classArchive) ||
-        !CopyTakeOutMasters(paths, job.masterArchive) ||
-        !store::MyXmlRWApp::LoadXML(paths.configArchive, documents::kConfigXml) ||
-        !store::MyXmlRWApp::LoadXML(paths.classArchive, documents::kClassXml)) {
+    if (!CopyTakeOutArchives(copy, job.configArchive, job.classArchive) ||
+        !CopyTakeOutMasters(copy, job.masterArchive) ||
+        !store::MyXmlRWApp::LoadXML(copy.configArchive, documents::kConfigXml) ||
+        !store::MyXmlRWApp::LoadXML(copy.classArchive, documents::kClassXml)) {
         return undo(TakeOutResult::ArchivesNotCopied, false);
     }
     reportProgress(kStepProgram);
-    if (!CopyTakeOutProgram(paths, job.programFolder)) {
+    if (!CopyTakeOutProgram(copy, job.programFolder)) {
         return undo(TakeOutResult::ProgramNotCopied, false);
     }
     reportProgress(kStepEditing);
-    if (!CDbTakeOut().StartTakeOut(job.subjects, job.classArchive, paths.classArchive, paths.configArchive,
-                                   job.states) ||
-        !pointCopyAtItself(job) || !keepTheClassTeachersOnly(job)) {
+    if (!CDbTakeOut().StartTakeOut(job.subjects, job.classArchive, copy.classArchive, copy.configArchive, job.states) ||
+        !pointCopyAtItself(job, copy) || !keepTheCopysAccountsOnly(copy)) {
         return undo(TakeOutResult::CopyNotMarked, true);
     }
-    // The copy is saved before the class records that its subjects are out: a copy that could not be written must
-    // not leave the class believing they are.
-    if (!saveCopy(job)) {
+    // The copy is saved and put in place before the class records that its subjects are out: a copy that could not
+    // be written must not leave the class believing they are.
+    if (!saveCopy(job, copy)) {
         return undo(TakeOutResult::CopyNotSaved, true);
     }
-    if (!saveChecked(job.classArchive, documents::kClassXml)) {
-        return undo(TakeOutResult::StateNotSaved, true);
+    releaseCopy(copy);
+    if (!PutTakeOutInPlace(copy, paths)) {
+        return undo(TakeOutResult::FolderNotWritable, true);
     }
-    releaseCopy(paths);
+    if (!saveChecked(job.classArchive, documents::kClassXml)) {
+        store::UndoDocumentChanges(job.classArchive, documents::kClassXml);
+        RemoveTakeOut(paths);
+        return TakeOutResult::StateNotSaved;
+    }
     return TakeOutResult::Done;
 }
 
 TakeOutResult TakeOutMore(const TakeOutJob& job) {
+    if (!MissingProgramFiles(job.programFolder).isEmpty()) {
+        return TakeOutResult::ProgramIncomplete;
+    }
+    if (!CompleteTakeOutProgram(job.paths, job.programFolder)) {
+        return TakeOutResult::ProgramNotCopied;
+    }
     store::MyXmlRWApp::LoadXML(job.paths.configArchive, documents::kConfigXml);
     // Both documents are saved by the merge.
     if (!CDbTakeOut(job.evaluationLevels)

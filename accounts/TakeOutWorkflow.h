@@ -36,7 +36,8 @@ struct TakeOutJob {
 // one leaves what the merge saved.
 enum class TakeOutResult {
     Done,
-    FolderNotWritable,  // the take-out folder or its "TakeOut.ini" could not be made
+    ProgramIncomplete,  // the program folder lacks a file the copy needs to start: nothing was begun
+    FolderNotWritable,  // the take-out folder or its "TakeOut.ini" could not be made, or put in place
     ClassNotSaved,      // the class's open changes could not be saved first, so the copy would lack them
     ImagesNotCopied,
     ArchivesNotCopied,
@@ -47,11 +48,13 @@ enum class TakeOutResult {
     NotJoined,      // a later take-out: the subjects' rows could not join the copy (the store has said why)
 };
 
-// The first take-out to a destination: the folder with its "TakeOut.ini", the pictures, the archives and the
-// program; then the copy marked (its class list naming its own archive, its own password when it has one) and
-// saved; last the class's take-out state saved.
+// The first take-out to a destination, made whole beside the take-out folder (StagingPaths) and put in place only
+// then: the folder with its "TakeOut.ini", the pictures, the archives and the program; the copy marked (its class
+// list naming its own archive, its own password when it has one, the accounts of those who may log in to it there
+// and no other) and saved; the whole put in place; last the class's take-out state saved.
 TakeOutResult TakeOutFirst(const TakeOutJob& job);
-// Subjects joining a copy made before: their rows move into it and both documents record the take-out.
+// Subjects joining a copy made before: what the copy lacks of the program is put in first; then the subjects' rows
+// move into it and both documents record the take-out.
 TakeOutResult TakeOutMore(const TakeOutJob& job);
 
 enum class TakeBackResult {

@@ -196,6 +196,22 @@ bool moveFileNoReplace(const QString& from, const QString& to) {
     return true;
 }
 
+bool moveFolderNoReplace(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system that knows no such rename (a stick's, some network ones): a plain rename, which would take
+        // the place of an empty folder, only while nothing is there.
+        struct stat st {};
+        if ((errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) || ::lstat(target.constData(), &st) == 0 ||
+            errno != ENOENT || ::rename(source.constData(), target.constData()) != 0) {
+            return false;
+        }
+    }
+    syncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
 int removeLeftoverTemporaries(const QString& path, const QDateTime& before) {
     const QFileInfo target(path);
     const QString prefix = temporaryPrefix(target);

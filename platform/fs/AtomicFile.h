@@ -26,6 +26,10 @@ namespace platform::fs {
 // other failure, with the file where it was). The name is taken whole or not at all.
 [[nodiscard]] bool moveFileNoReplace(const QString& from, const QString& to);
 
+// Gives a folder another name in the same file system, never over anything of that name: the folder is there whole
+// under one name or the other. False for every failure, with the folder where it was.
+[[nodiscard]] bool moveFolderNoReplace(const QString& from, const QString& to);
+
 // Removes what replacements of `path` killed half-way left beside it: their temporary files
 // (".<name>.tmpXXXXXX", as the functions above and the archiver write them) last written before `before`.
 // The caller holds the file's lock, so no replacement that began before it took the lock is still at work;

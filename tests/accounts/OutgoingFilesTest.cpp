@@ -10,15 +10,18 @@
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "platform/ini/PrivateProfile.h"
 #include "settings/ClassSettingsFile.h"
 #include "settings/NameListExchange.h"
 #include "store/Backups.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "support/FormatArchives.h"
+#include "tests/accounts/AccountDriving.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/ClassDocuments.h"
 #include "tests/support/CraftedZips.h"
+#include "tests/support/ProgramFolderFiles.h"
 #include "tests/support/TestOutput.h"
 #include "totals/CDbGradeTotalSetting.h"
 
@@ -28,6 +31,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace tests {
 
@@ -280,7 +284,16 @@ TEST_F(OutgoingFilesTest, EachFileCarriesWhatItsPurposeNeedsAndNoMore) {
     EXPECT_EQ(archiveRows(exported, u"class.xml"_qs, u"単元別得点"_qs, u"[得点=\"87\"]"_qs).size(), 1u);
 
     // The take-out copy's data, 国語 of another class taken out: the class archive worked on there and taken back,
-    // and the configuration archive its login reads.
+    // and the configuration archive its login reads. This computer has an administrator, whose login the copy
+    // closes, and a data folder and read folders of its own.
+    RegisterAdmin(u"kanri"_qs, u"adminpw"_qs, 1, u"ぽち"_qs);
+    WriteMissingProgramFiles(m_program);
+    // What the program writes into config.ini beside the fixture's folders (the settings loaded stay as they are).
+    for (const auto& [section, key, value] : {std::tuple{u"FILE_PATH"_qs, u"NORMAL_FLG"_qs, u"1"_qs},
+                                              {u"SYSTEM"_qs, u"AUTOBKUPPATH"_qs, dataFolder() + u"AutoBackUp/"_qs},
+                                              {u"SYSTEM"_qs, u"BKUPDATAPATH"_qs, dataFolder() + u"BackUp/"_qs}}) {
+        ASSERT_TRUE(platform::ini::writeProfileString(m_program.file(u"config.ini"_qs), section, key, value));
+    }
     const QString takenOut = makeClass({.grade = 3, .className = u"3"_qs});
     const QString destination = m_program.file(u"usb"_qs);
     QDir().mkpath(destination);
@@ -303,9 +316,35 @@ TEST_F(OutgoingFilesTest, EachFileCarriesWhatItsPurposeNeedsAndNoMore) {
            u"the settings and class list the copy reads; the accounts of the class's special-subject teachers, who "
            u"may log in to it there"_qs,
            copyConfig);
-    // The special-subject teacher of class 1 has nothing to do with class 3: their login stays at home.
+    // The special-subject teacher of class 1 has nothing to do with class 3: their login stays at home, and so does
+    // the administrator's, name and all.
     EXPECT_EQ(text(copyConfig.secrets), text(std::set<QString>{}));
     EXPECT_EQ(copyConfig.filled(u"ConfigXML.xml"_qs).count(u"専科情報"_qs), 0u);
+    EXPECT_EQ(copyConfig.filled(u"ConfigXML.xml"_qs).count(u"T_管理者情報"_qs) +
+                  copyConfig.filled(u"ConfigXML.xml"_qs).count(u"管理者情報"_qs),
+              0u);
+    EXPECT_FALSE(readEntry(job.paths.configArchive, u"ConfigXML.xml"_qs).contains(u"kanri"_qs));
+
+    // The copy's settings: this installation's, without this computer's folders and choices.
+    const platform::ini::PrivateProfile installed(m_program.file(u"config.ini"_qs));
+    const platform::ini::PrivateProfile copied(job.paths.folder + u"/config.ini"_qs);
+    ASSERT_TRUE(copied.exists());
+    QStringList computers;
+    for (const auto& [section, key] : {std::pair{u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs},
+                                       {u"FILE_PATH"_qs, u"ADMIN_READ_PATH"_qs},
+                                       {u"FILE_PATH"_qs, u"NORMAL_FLG"_qs},
+                                       {u"SYSTEM"_qs, u"AUTOBKUPPATH"_qs},
+                                       {u"SYSTEM"_qs, u"BKUPDATAPATH"_qs}}) {
+        EXPECT_FALSE(installed.string(section, key).isEmpty()) << key.toStdString() << ": this computer has one";
+        const QString value = copied.string(section, key);
+        EXPECT_TRUE(value.isEmpty() || value == u"0"_qs) << key.toStdString() << ": " << value.toStdString();
+        computers << section + u'/' + key + u'=' + value;
+    }
+    EXPECT_EQ(copied.string(u"ARCHIVE"_qs, u"PASSWORD"_qs), installed.string(u"ARCHIVE"_qs, u"PASSWORD"_qs));
+    EXPECT_EQ(copied.string(u"FONT"_qs, u"REPORT1"_qs), installed.string(u"FONT"_qs, u"REPORT1"_qs));
+    reportText(u"take-out copy: config.ini"_qs,
+               u"the program's settings and the archives' password; nothing of this computer's folders"_qs,
+               computers.join(u", "_qs), u"the archives' password"_qs);
 
     // A take-out of class 1 keeps the login of its 音楽 teacher, who may work on the copy there.
     const QString secondStick = m_program.file(u"usb2"_qs);

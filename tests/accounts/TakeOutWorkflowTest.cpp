@@ -7,12 +7,15 @@
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
+#include "platform/fs/ProgramFiles.h"
+#include "platform/ini/PrivateProfile.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreMessages.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/NoticeRecorder.h"
+#include "tests/support/ProgramFolderFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +45,7 @@ class TakeOutWorkflowTest : public AccountsTest {
 protected:
     void SetUp() override {
         AccountsTest::SetUp();
+        WriteMissingProgramFiles(m_program);
         m_class = makeClass();
         const QString destination = m_program.file(u"usb"_qs);
         QDir().mkpath(destination);
@@ -102,8 +106,10 @@ TEST_F(TakeOutWorkflowTest, AFirstTakeOutReportsItsStepsAndRecordsTheTakeOutLast
 }
 
 TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {
-    const QString copy = m_job.paths.classArchive;
-    const QString copyConfig = m_job.paths.configArchive;
+    // The copy is made beside the take-out folder and put in place only once whole.
+    const accounts::TakeOutPaths staged = accounts::StagingPaths(m_job.paths);
+    const QString copy = staged.classArchive;
+    const QString copyConfig = staged.configArchive;
     const QString saveFailed = QString::fromUtf16(store::kSaveFailedMessage);
     const struct {
         const char* name;
@@ -190,7 +196,49 @@ TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {
         EXPECT_EQ(outside(m_class, true), u"0"_qs);
         EXPECT_FALSE(QFileInfo::exists(job.paths.folder));
         EXPECT_FALSE(QFileInfo::exists(job.paths.launcher));
+        EXPECT_FALSE(QFileInfo::exists(staged.folder));
     }
+}
+
+// A program folder without a file the copy needs to start: no take-out begins, first or later.
+TEST_F(TakeOutWorkflowTest, AProgramFolderLackingAFileOfTheCopyBeginsNothing) {
+    const QStringList needed = platform::fs::programFiles() << platform::fs::takeOutLauncherFileName();
+    for (const QString& name : needed) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = m_program.file(name);
+        ASSERT_TRUE(QFile::rename(file, file + u".aside"_qs));
+        EXPECT_EQ(accounts::MissingProgramFiles(m_program.path()), QStringList{name});
+        EXPECT_EQ(accounts::TakeOutFirst(m_job), TakeOutResult::ProgramIncomplete);
+        EXPECT_FALSE(QFileInfo::exists(m_job.paths.folder));
+        EXPECT_FALSE(QFileInfo::exists(accounts::StagingPaths(m_job.paths).folder));
+        EXPECT_FALSE(QFileInfo::exists(m_job.paths.launcher));
+        EXPECT_EQ(outside(m_class, true), u"0"_qs);
+        ASSERT_TRUE(QFile::rename(file + u".aside"_qs, file));
+    }
+    EXPECT_TRUE(m_progress.steps().isEmpty());
+}
+
+// A copy a take-out of an earlier version left half-made (its program, settings and launcher missing) gets what it
+// lacks before more subjects join it: the stick holds a copy that starts.
+TEST_F(TakeOutWorkflowTest, ALaterTakeOutPutsInWhatAHalfMadeCopyLacks) {
+    ASSERT_EQ(accounts::TakeOutFirst(m_job), TakeOutResult::Done);
+    QStringList removed = platform::fs::programFiles() << u"TakeOut.ini"_qs;
+    for (const QString& name : removed) {
+        ASSERT_TRUE(QFile::remove(m_job.paths.folder + u'/' + name)) << name.toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(m_job.paths.launcher));
+    accounts::TakeOutJob more = m_job;
+    more.subjects = {30};
+    more.states = {{kJapanese, true, u"2026/12/12"_qs, m_job.paths.destination},
+                   {30, true, u"2026/12/13"_qs, m_job.paths.destination}};
+    EXPECT_EQ(accounts::TakeOutMore(more), TakeOutResult::Done);
+    for (const QString& name : removed) {
+        EXPECT_TRUE(QFileInfo(m_job.paths.folder + u'/' + name).isFile()) << name.toStdString();
+    }
+    EXPECT_EQ(m_program.read(u"usb/Talliard2019_外部実行"_qs), m_program.read(platform::fs::takeOutLauncherFileName()));
+    EXPECT_TRUE(
+        platform::ini::readProfileString(m_job.paths.folder + u"/config.ini"_qs, u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs)
+            .isEmpty());
 }
 
 TEST_F(TakeOutWorkflowTest, AFolderThatCannotBeMadeTouchesNothing) {

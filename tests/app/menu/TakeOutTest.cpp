@@ -3,6 +3,7 @@
 #include "accounts/ContextLoaders.h"
 #include "accounts/DataTakeOutIds.h"
 #include "accounts/TakeOutFolder.h"
+#include "accounts/TakeOutWorkflow.h"
 #include "app/MainMenuIds.h"
 #include "app/PathChecks.h"
 #include "app/PrintPreviewPanel.h"
@@ -19,6 +20,8 @@
 #include "gridloom/GridloomMessages.h"
 #include "platform/fs/ProgramFiles.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/notices/Progress.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
 #include "program/COrvaneApp.h"
@@ -38,6 +41,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include "tests/support/OtherProgramCopy.h"
+#include "tests/support/ProgramFolderFiles.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -46,6 +50,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +82,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(TALLIARD_ARCHIVER), m_program.file(u"libtalliard-archiver.so"_qs)));
         m_program.write(u"Image/Stuff/star.png"_qs, "png");
         m_program.write(platform::fs::takeOutLauncherFileName(), "launcher");
+        WriteMissingProgramFiles(m_program);
         m_destination = m_program.file(u"usb"_qs);
         QDir().mkpath(m_destination);
     }
@@ -447,6 +454,14 @@ TEST_F(TakeOutTest, TheCopyOfAnInstalledProgramStartsFromItsFolder) {
     for (const QString& name : platform::fs::programFiles()) {
         const QByteArray installed = m_program.read(name);
         ASSERT_FALSE(installed.isEmpty()) << name.toStdString();
+        if (name == u"config.ini"_qs) {
+            // The settings go without this computer's data folder.
+            const platform::ini::PrivateProfile copied(p.folder + u'/' + name);
+            EXPECT_EQ(copied.string(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs), QString());
+            EXPECT_EQ(copied.string(u"ARCHIVE"_qs, u"PASSWORD"_qs),
+                      platform::ini::readProfileString(m_program.file(name), u"ARCHIVE"_qs, u"PASSWORD"_qs));
+            continue;
+        }
         EXPECT_EQ(m_program.read(u"usb/_Talliard2019_持出し/"_qs + name), installed) << name.toStdString();
     }
     EXPECT_TRUE(QFileInfo(p.launcher).isExecutable());
@@ -572,12 +587,120 @@ TEST_F(TakeOutTest, ACopyThatFailsHalfWayIsUndone) {
 TEST_F(TakeOutTest, ACopyThatCannotBeSavedIsToldAndUndone) {
     CDataTakeOut& screen = openScreen();
     chooseDestination(screen, m_destination);
-    const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, paths().configArchive, u"ConfigXML.xml"_qs}));
+    const store::ScopedStoreFault fault(
+        Failing({store::StoreWrite::Save, accounts::StagingPaths(paths()).configArchive, u"ConfigXML.xml"_qs}));
     m_prompts.answerMessage().answerMessage();
     takeOut(screen, {kJapaneseRow});
     EXPECT_EQ(lastMessages(2),
               (QStringList{QString::fromUtf16(store::kSaveFailedMessage), u"データの持出しに失敗しました。"_qs}));
     expectNoTakeOutOfJapanese(screen);
+}
+
+// Ends the process (as a killed program, a pulled stick or a power cut would) when the take-out reports the step.
+class EndAtStep final : public platform::notices::Progress {
+public:
+    explicit EndAtStep(const platform::notices::ProgressStep& step) : m_step(step) {
+        platform::notices::installProgress(this);
+    }
+    void show(const platform::notices::ProgressStep& step) override {
+        if (step.percent == m_step.percent && step.text == m_step.text) {
+            ::raise(SIGKILL);
+        }
+    }
+
+private:
+    platform::notices::ProgressStep m_step;
+};
+
+// Every file a copy needs to start on the other computer, where it goes: the program, its libraries and settings,
+// its "TakeOut.ini", the launcher, and the archives of its class.
+QStringList missingOnTheStick(const accounts::TakeOutPaths& p) {
+    QStringList needed = platform::fs::programFiles();
+    needed << u"TakeOut.ini"_qs << u"Data_Talliard2019/ConfigXML.zip"_qs
+           << u"Data_Talliard2019/"_qs + QFileInfo(p.classArchive).fileName();
+    QStringList missing;
+    for (const QString& name : needed) {
+        if (!QFileInfo(p.folder + u'/' + name).isFile()) {
+            missing << name;
+        }
+    }
+    if (!QFileInfo(p.launcher).isFile()) {
+        missing << QFileInfo(p.launcher).fileName();
+    }
+    return missing;
+}
+
+// A take-out cut short at any step leaves nothing that looks like a copy: done again it is a first take-out, which
+// makes the whole copy and says it is done only then. (A copy taken for a whole one used to get the subjects alone,
+// and the teacher a stick without the program.)
+TEST_F(TakeOutTest, ATakeOutKilledHalfWayIsMadeWholeWhenDoneAgain) {
+    CDataTakeOut& screen = openScreen();
+    const struct {
+        platform::notices::ProgressStep step;
+        int row;
+        int subject;
+    } cases[] = {{kStepProgram, kJapaneseRow, 10}, {kStepEditing, kMusicRow, 60}, {kStepPassword, 1, 20}};
+    int stick = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step.text.toString().toStdString());
+        const QString destination = m_program.file(u"stick%1"_qs.arg(++stick));
+        QDir().mkpath(destination);
+        chooseDestination(screen, destination);
+        const accounts::TakeOutPaths p = accounts::MakeTakeOutPaths(destination, m_archive);
+        // The take-out as the screen hands it over, in this very program ended at the step (the screen itself stays
+        // with this process: a copy of a process draws no window).
+        accounts::TakeOutJob job;
+        job.subjects = {c.subject};
+        job.states = context().takeOutStates();
+        job.states.push_back({c.subject, true, QDate::currentDate().toString(u"yyyy/MM/dd"_qs), destination});
+        job.classArchive = m_archive;
+        job.configArchive = common::GetConfigArchivePath();
+        job.masterArchive = common::GetBaseArchivePath();
+        job.programFolder = platform::fs::programFolder();
+        job.paths = p;
+        job.classId = context().screen().classSetting.id;
+        job.evaluationLevels = context().screen().classSetting.evaluationLevels;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const EndAtStep end(c.step);
+            accounts::TakeOutFirst(job);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "killed at the step";
+        EXPECT_FALSE(QFileInfo::exists(p.folder)) << "no copy that looks like one";
+        EXPECT_NE(outState(m_archive, c.subject), u"1"_qs) << "the class has it at home";
+
+        const qsizetype told = m_prompts.messageTexts().size();
+        takeOut(screen, {c.row});
+        EXPECT_EQ(m_prompts.messageTexts().mid(told), QStringList{QString::fromUtf16(kConfirmMessage)});
+        EXPECT_EQ(missingOnTheStick(p), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(accounts::StagingPaths(p).folder)) << "what the killed one left is gone";
+        EXPECT_EQ(outState(m_archive, c.subject), u"1"_qs);
+        EXPECT_EQ(outState(p.classArchive, c.subject), u"1"_qs);
+    }
+}
+
+// A program folder that lacks a file the copy needs refuses the take-out, naming the file, before anything is done.
+TEST_F(TakeOutTest, AProgramFolderLackingAFileOfTheCopyRefusesTheTakeOut) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    const QStringList needed = platform::fs::programFiles() << platform::fs::takeOutLauncherFileName();
+    for (const QString& name : needed) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = m_program.file(name);
+        ASSERT_TRUE(QFile::rename(file, file + u".aside"_qs));
+        m_prompts.answerMessage();
+        select(screen, true, {kJapaneseRow});
+        click(screen, kTakeOutButton);
+        ASSERT_TRUE(QFile::rename(file + u".aside"_qs, file));
+        ASSERT_FALSE(m_prompts.messages().empty());
+        EXPECT_EQ(m_prompts.messages().back().text,
+                  QString::fromUtf16(kProgramFilesMissingMessage).arg(QDir::toNativeSeparators(file)));
+        EXPECT_EQ(m_prompts.messages().back().icon, platform::ui::MessageIcon::Stop);
+        expectNoTakeOutOfJapanese(screen);
+    }
 }
 
 TEST_F(TakeOutTest, AGivenUpTakeOutThatCannotBeSavedStaysOut) {
