@@ -20,9 +20,11 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace renovo {
 
@@ -115,6 +117,25 @@ bool isUpdatersOwn(const QString& pathBelowInstallation) {
         QRegularExpression::CaseInsensitiveOption);
     const QString first = pathBelowInstallation.section(u'/', 0, 0);
     return folder.match(first).hasMatch() || file.match(first).hasMatch();
+}
+
+// The versions above the installed one up to the published one that the version file has a section of, newest
+// first: a published number far above the installed one is no reason to ask for every number between them.
+std::vector<int> listedVersions(const PrivateProfile& versionFile, int installed, int published) {
+    static const QRegularExpression kSection(u"^VersionNo([1-9][0-9]{0,9})$"_qs,
+                                             QRegularExpression::CaseInsensitiveOption);
+    std::vector<int> versions;
+    for (const QString& section : versionFile.sections()) {
+        const QRegularExpressionMatch match = kSection.match(section);
+        bool ok = false;
+        const int version = match.hasMatch() ? match.captured(1).toInt(&ok) : 0;
+        if (ok && version > installed && version <= published) {
+            versions.push_back(version);
+        }
+    }
+    std::sort(versions.begin(), versions.end(), std::greater<>());
+    versions.erase(std::unique(versions.begin(), versions.end()), versions.end());
+    return versions;
 }
 
 // The nearest folder of a path that exists, to ask its file system.
@@ -288,7 +309,7 @@ bool BuildDownloadList(UpdatePlan& plan, const Installation& installation, const
     const QString dataFilePath = config.string(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, u"None"_qs, kReadBuffer);
     ListSource source{PrivateProfile(versionFile), DataRoot(dataFilePath, installation.folder, versionFile),
                       config.integer(u"FILE_PATH"_qs, u"TESSALY_INSTALL"_qs, 0) == 1, AllowedFoldersOf(installation)};
-    for (int version = publishedNo; version > installed; --version) {
+    for (const int version : listedVersions(source.versionFile, installed, publishedNo)) {
         const QString section = u"VersionNo"_qs + QString::number(version);
         for (int i = 1;; ++i) {
             _stDownloadFile record;

@@ -69,6 +69,9 @@ inline constexpr char16_t kRecoveryFailed[] = u"致命的なエラーが発生�
 inline constexpr char16_t kUnexpectedFormat[] = u"予期しないエラーが発生しました。\nステータスコード=%1";
 inline constexpr char16_t kFinished[] = u"アップデートが完了しました。\nアプリケーションを再起動します。";
 inline constexpr char16_t kFinishedCaption[] = u"アップデート完了";
+// After kFinished, when the update's folders could not be removed; %1: the folders, one a line.
+inline constexpr char16_t kFoldersLeftFormat[] =
+    u"\n\nアップデートの作業用フォルダを削除できなかったため，次のフォルダが残っています。\n%1";
 inline constexpr char16_t kCancelled[] = u"アップデートをキャンセルしました。";
 inline constexpr char16_t kCancelledCaption[] = u"アップデートキャンセル";
 inline constexpr char16_t kRestartFailed[] = u"アプリケーションの再起動に失敗しました。";

@@ -97,10 +97,11 @@ void UpdateSession::CleanUp() {
             continue;
         }
         if (m_replacedAll) {
-            // The update stands: its leftovers are told, and the new version is kept.
-            m_cleanUpFailed = true;
-            ReportUpdateError(
-                QString::fromUtf16(result.copiesRemoved ? texts::kFolderRemoveFailed : texts::kDeleteFailed), m_logic);
+            // The update stands and the program starts new: the folders left are told with that one outcome, not as
+            // a failure besides it. The log keeps why, for the maker.
+            m_leftFolders << m_installation.file(folder);
+            m_logic.WriteLogLine(
+                QString::fromUtf16(result.copiesRemoved ? texts::kFolderRemoveFailed : texts::kDeleteFailed));
         } else if (!result.copiesRemoved) {
             m_status = kCleanUpFailed;
         } else if (m_status.load() != kCleanUpFailed) {
@@ -114,15 +115,18 @@ void UpdateSession::FinishUpdate(int status) {
     using namespace platform::notices;
     bool restart = false;
     switch (status) {
-        case kFinished:
+        case kFinished: {
             m_view.showProgress(m_total, m_total);
-            if (!m_cleanUpFailed) {
+            QString finished = QString::fromUtf16(texts::kFinished);
+            if (m_leftFolders.isEmpty()) {
                 m_logic.DeleteLogFile();
+            } else {
+                finished += QString::fromUtf16(texts::kFoldersLeftFormat).arg(m_leftFolders.join(u'\n'));
             }
-            tell(QString::fromUtf16(texts::kFinished), QString::fromUtf16(texts::kFinishedCaption),
-                 MessageIcon::Information);
+            tell(finished, QString::fromUtf16(texts::kFinishedCaption), MessageIcon::Information);
             restart = true;
             break;
+        }
         case kCancelled:
             m_logic.DeleteLogFile();
             tell(QString::fromUtf16(texts::kCancelled), QString::fromUtf16(texts::kCancelledCaption),

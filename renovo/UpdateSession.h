@@ -6,6 +6,7 @@
 #include "renovo/UpdateStatus.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -76,7 +77,8 @@ private:
     bool m_restoreFailedFile = false;
     // Every file was put in place: the update stands, whatever its clean-up does.
     bool m_replacedAll = false;
-    bool m_cleanUpFailed = false;
+    // The update's folders that stayed after every file was in place.
+    QStringList m_leftFolders;
 };
 
 // The percentage the window shows: done over total, times 100, cut to a whole number.

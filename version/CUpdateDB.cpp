@@ -108,8 +108,9 @@ void CUpdateDB::error(const char16_t* text) {
 void CUpdateDB::OnUpdate() {
     m_path = itemText(kPathEdit);
     const QString installed = common::GetBaseArchivePath();
-    if (QFileInfo(m_path).absoluteFilePath().compare(QFileInfo(installed).absoluteFilePath(), Qt::CaseInsensitive) ==
-        0) {
+    // The same file, whatever way the path names it; names that differ only in letter case are other files here.
+    if (QFileInfo(m_path).absoluteFilePath() == QFileInfo(installed).absoluteFilePath() ||
+        classdata::IsSameFile(m_path, installed)) {
         platform::ui::appMessageBox(QString::fromUtf16(kSamePathMessage));
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace platform::ini {
@@ -173,6 +174,19 @@ int PrivateProfile::integer(const QString& section, const QString& key, int defa
 
 bool PrivateProfile::contains(const QString& section, const QString& key) const {
     return locate(section, key).keyLine >= 0;
+}
+
+QStringList PrivateProfile::sections() const {
+    QStringList names;
+    QSet<QString> seen;
+    for (const QString& line : m_lines) {
+        const QString name = sectionName(line);
+        if (!name.isNull() && !seen.contains(name.toCaseFolded())) {
+            seen.insert(name.toCaseFolded());
+            names << name;
+        }
+    }
+    return names;
 }
 
 bool PrivateProfile::writeString(const QString& section, const QString& key, const QString& value) {

@@ -30,6 +30,8 @@ public:
     // the default when the key is missing or empty.
     int integer(const QString& section, const QString& key, int defaultValue) const;
     bool contains(const QString& section, const QString& key) const;
+    // The names of the file's sections in their order, each as its first header writes it.
+    QStringList sections() const;
 
     // Sets one key, keeping every other line; the file is replaced atomically. False (and the file as it was)
     // when it cannot be written, was not read (see kMaxFileBytes), would grow past kMaxFileBytes, or when the

@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -211,6 +212,17 @@ TEST_F(VersionDialogsTest, ANewerMasterArchiveReplacesTheInstalledOneAndIsStampe
     EXPECT_EQ(config.GetString(u"配布日"_qs), u"2020/04/01 08:00:00"_qs);
 }
 
+// File names differ in letter case here: masters beside the installed ones, named like them in other letters, are
+// another file and may take their place.
+TEST_F(VersionDialogsTest, MastersNamedLikeTheInstalledOnesInOtherLettersAreAnotherFile) {
+    const QString other = QFileInfo(common::GetBaseArchivePath()).absolutePath() + u"/basexml.zip"_qs;
+    ASSERT_TRUE(QFile::copy(mastersDated(u"2020/04/01 08:00:00"_qs), other));
+    m_prompts.answerMessage();
+    updateFrom(other, [](CUpdateDBCert&) { return update::kConfirmed; });
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースを更新しました。"_qs});
+    EXPECT_EQ(bytesOf(common::GetBaseArchivePath()), bytesOf(other));
+}
+
 TEST_F(VersionDialogsTest, AnOlderArchiveIsWarnedOfAndCancellingKeepsTheInstalledOne) {
     const QByteArray installed = bytesOf(common::GetBaseArchivePath());
     const QString older = mastersDated(u"2018/04/01 08:00:00"_qs);
@@ -245,12 +257,17 @@ TEST_F(VersionDialogsTest, AFileThatIsNoMasterArchiveOrNoFileAtAllLeavesTheInsta
     // Masters of a few MB whose document inflates to a GB: named before anything of them is read.
     const QString inflating = m_program.write(
         u"new/inflating.zip"_qs, tests::craftZip({tests::inflatingEntry(kMasterXml, 1024U * 1024 * 1024)}));
+    // The installed masters themselves, under another path: through a link, and with a step that leads back.
+    const QString link = m_program.file(u"link.zip"_qs);
+    ASSERT_TRUE(QFile::link(common::GetBaseArchivePath(), link));
+    const QString sameFile =
+        u"更新元のデータベースと，更新先のデータベースのパスが同一です。\nこのパスは指定できません。"_qs;
     struct Case {
         QString path;
         QString message;
     } cases[] = {
-        {common::GetBaseArchivePath().replace(u"BaseXML.zip"_qs, u"basexml.ZIP"_qs),
-         u"更新元のデータベースと，更新先のデータベースのパスが同一です。\nこのパスは指定できません。"_qs},
+        {link, sameFile},
+        {QFileInfo(common::GetBaseArchivePath()).absolutePath() + u"/../Data_Talliard2019/BaseXML.zip"_qs, sameFile},
         {m_program.file(u"missing.zip"_qs), u"ファイルがありません。"_qs},
         {QString(), u"ファイルがありません。"_qs},
         {m_program.file(u"config.ini"_qs), u"データベースファイルが指定されていません"_qs},

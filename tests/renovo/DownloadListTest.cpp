@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,29 @@ TEST_F(DownloadListTest, TheNewestVersionOfEachTargetComesFirstAndASectionEndsAt
     EXPECT_EQ((*list)[0].backupPath, in(u"BackUp/talliard"_qs));
     EXPECT_EQ((*list)[0].sha256, kDigest);
     EXPECT_EQ(listOf(10, "", "[Version]\nVersionNo=10\n[VersionNo10]\n" + entry(1, "./old.txt"))->size(), 0u);
+}
+
+// The sections between the installed number and the published one are those the file names: a published number far
+// above the installed one (the largest there is) lists its files at once, without a look for every number between.
+// Sections of other numbers, above the published one or not above the installed one, are not read; a name is a name
+// in any case of letters, but not with a leading zero.
+TEST_F(DownloadListTest, TheSectionsBetweenTheInstalledAndThePublishedNumberAreThoseTheFileNames) {
+    const auto list =
+        listOf(5, "",
+               "[Version]\nVersionNo=2147483647\n[versionno6]\n" + entry(1, "./six.txt") + "[VersionNo2147483647]\n" +
+                   entry(1, "./newest.txt") + "[VersionNo5]\n" + entry(1, "./installed.txt") + "[VersionNo07]\n" +
+                   entry(1, "./padded.txt") + "[VersionNo1000]\n" + entry(1, "./thousand.txt") + "[VersionNo6]\n" +
+                   entry(1, "./second-six.txt"));
+    ASSERT_TRUE(list);
+    QStringList targets;
+    for (const _stDownloadFile& file : *list) {
+        targets << QFileInfo(file.targetPath).fileName();
+    }
+    EXPECT_EQ(targets, (QStringList{u"newest.txt"_qs, u"thousand.txt"_qs, u"six.txt"_qs}));
+    EXPECT_EQ(
+        listOf(2147483646, "", "[Version]\nVersionNo=2147483647\n[VersionNo2147483647]\n" + entry(1, "./newest.txt"))
+            ->size(),
+        1u);
 }
 
 TEST_F(DownloadListTest, TheDataTokenStandsForTheDataFolder) {

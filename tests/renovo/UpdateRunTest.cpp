@@ -382,13 +382,23 @@ TEST_F(UpdateRunTest, AFailedReplacementPutsBackWhatWasReplacedAndTouchesNothing
                            u"アップデート終了"_qs}));
 }
 
+// The update stands and the program starts new: that one outcome is told once, the folder left named with it, and
+// no failure report follows the restart. The log keeps why, for the maker.
 TEST_F(UpdateRunTest, AFileLeftInTheTemporaryFolderIsToldButTheNewVersionStands) {
     const qint64 pid = m_tree.startProgram();
     InlineRun run(m_tree, pid);
     run.onProgress = [&](UpdateSession&, double, double) { m_tree.write(u"tmpDL/stray.txt"_qs, "stray"); };
     runVersionSix(run, {IDOK});
     ASSERT_EQ(run.updateStatus, kFinished);
-    EXPECT_EQ(run.errors.texts(), QStringList{text(texts::kFolderRemoveFailed)});
+    EXPECT_EQ(run.errors.texts(), QStringList()) << "no failure besides the finished update";
+    EXPECT_EQ(m_notices.texts(),
+              (QStringList{text(texts::kOfferUpdate),
+                           text(texts::kFinished) + text(texts::kFoldersLeftFormat).arg(m_tree.file(u"tmpDL"_qs))}));
+    EXPECT_EQ(m_notices.notices()[1].icon, platform::notices::MessageIcon::Information);
+    ASSERT_EQ(m_tree.logFiles().size(), 1);
+    EXPECT_TRUE(platform::text::fromCp932(m_tree.read(m_tree.logFiles().first()))
+                    .value_or(QString())
+                    .contains(text(texts::kFolderRemoveFailed)));
     EXPECT_EQ(m_tree.installed(), 6);
     EXPECT_EQ(m_tree.read(u"tools.txt"_qs), QByteArray("a new tool"));
     EXPECT_TRUE(QFile::exists(m_tree.file(u"tmpDL/stray.txt"_qs)));
