@@ -85,6 +85,64 @@ TEST_F(InstallTest, KeepsTheUsersSettingsAndDataFolderByteForByte) {
     EXPECT_EQ(contentsOf(installed(u"Data_Talliard2019"_qs)), data);
 }
 
+// The program that finds a config.ini it cannot start with tells the teacher to put it back or to install again: an
+// installation laid over it puts the shipped settings in its place, the damaged file kept beside whole, and keeps
+// the classes. Settings it can start with, in any of the encodings it reads, stay the user's.
+TEST_F(InstallTest, InstallingAgainReplacesSettingsTheProgramCannotStartWith) {
+    install();
+    const QByteArray shipped = bytesOf(QStringLiteral(TALLIARD_CONFIG_INI));
+    const QByteArray usable = "[FILE_PATH]\r\nDATA_FILE_PATH=\r\n[archive]\r\n  password = \"the school's\"\r\n";
+    QByteArray utf16 = "\xff\xfe";
+    for (const QChar c : QString::fromUtf8(usable)) {
+        utf16 += static_cast<char>(c.unicode() & 0xff);
+        utf16 += static_cast<char>(c.unicode() >> 8);
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool kept;
+    } cases[] = {
+        {"cut short before its password", shipped.left(shipped.indexOf("[ARCHIVE]") + 12), false},
+        {"empty", QByteArray(), false},
+        {"an empty password", "[ARCHIVE]\nPASSWORD=\n[ARCHIVE]\nPASSWORD=second\n", false},
+        {"the password in a later section", "[ARCHIVE]\n[UPDATE]\nPASSWORD=x\n", false},
+        {"usable, in other letters and quotes", usable, true},
+        {"usable, in UTF-16", utf16, true},
+    };
+    m_program.write(u"Data_Talliard2019/class3_1.zip"_qs, "3年1組");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& old : QDir(m_program.path()).entryList({u"config.ini.*.damaged"_qs}, QDir::Files)) {
+            QFile::remove(m_program.file(old));
+        }
+        m_program.write(u"config.ini"_qs, c.bytes);
+        install();
+        const QStringList aside =
+            QDir(m_program.path()).entryList({u"config.ini.*.damaged"_qs}, QDir::Files | QDir::Hidden);
+        if (c.kept) {
+            EXPECT_EQ(bytesOf(installed(u"config.ini"_qs)), c.bytes);
+            EXPECT_EQ(aside, QStringList());
+        } else {
+            EXPECT_EQ(bytesOf(installed(u"config.ini"_qs)), shipped);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(bytesOf(m_program.file(aside[0])), c.bytes);
+        }
+        EXPECT_EQ(bytesOf(installed(u"Data_Talliard2019/class3_1.zip"_qs)), QByteArray("3年1組"));
+    }
+
+    // The way back taken: the program starts with the settings the installation put back.
+    QFile::remove(installed(u"Data_Talliard2019/class3_1.zip"_qs));
+    m_program.write(u"config.ini"_qs, shipped.left(40));
+    install();
+    m_program.write(u"config.ini"_qs, "[UPDATE]\nVERSION_URL=\n" + bytesOf(installed(u"config.ini"_qs)));
+    tests::TempFolder home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : {u"HOME"_qs, u"XDG_DATA_HOME"_qs, u"XDG_CONFIG_HOME"_qs, u"XDG_CACHE_HOME"_qs}) {
+        environment.insert(name, home.path());
+    }
+    EXPECT_EQ(tests::startUntilUpThenClose(installed(u"talliard"_qs), environment, home.path()), QString());
+}
+
 TEST_F(InstallTest, TheInstalledProgramStartsFromItsFolder) {
     install();
     // The user's own settings ask no update server (the first section of a name wins).
