@@ -12,6 +12,7 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "controls/CExImageButton.h"
 #include "platform/ui/ControlClasses.h"
 #include "store/MyXmlRWApp.h"
@@ -317,6 +318,46 @@ TEST_F(MainMenuTest, ALogoutAfterAnotherCopyDeletedTheClassDoesNotBringItBack) {
     EXPECT_FALSE(QFile::exists(archive));
     EXPECT_TRUE(backups().isEmpty());
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(store::kSaveConflictMessage)});
+}
+
+// The backups the program promises, found on disk after the program's own end (the frame's end runs the store's exit
+// routine, which clears the run's temporary files): the class's automatic backup of the logout and the
+// configuration's of the login screen's exit, each a whole copy of what it backs up.
+TEST_F(MainMenuTest, EveryPromisedBackupIsOnDiskAndWholeAfterTheProgramsEnd) {
+    registerEntryScreens();
+    const QString archive = makeClass();
+    login(archive);
+    menu().Logout();
+    settle();
+    ASSERT_FALSE(m_frame->IsInClass());
+    // The login screen the logout came back to; the accounts were changed in this run.
+    app::CLoginView* view = m_frame->loginView();
+    auto* screen = new accounts::CLoginBase(view->canvas());
+    ASSERT_TRUE(screen->create());
+    view->SetLoginScreen(screen);
+    m_frame->ClassContext().SetConfigSaved(true);
+    screen->OnExit();
+    m_frame.reset();
+
+    const QString folder = common::GetConfig().dataPaths().autoBackupFolder;
+    const struct {
+        const char* what;
+        QString pattern;
+        QString original;
+    } promised[] = {
+        {"the class's backup of the logout", uR"(^_class3_1_\d{14}\.zip$)"_qs, archive},
+        {"the configuration's backup of the exit", uR"(^_ConfigXML_\d{14}\.zip$)"_qs, common::GetConfigArchivePath()},
+    };
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const auto& p : promised) {
+        const QStringList found = files.filter(QRegularExpression(p.pattern));
+        ASSERT_EQ(found.size(), 1) << p.what << ": " << files.join(u", "_qs).toStdString();
+        QFile backup(QDir(folder).filePath(found[0]));
+        QFile original(p.original);
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly)) << p.what;
+        EXPECT_EQ(backup.readAll(), original.readAll()) << p.what;
+    }
+    EXPECT_EQ(files.size(), 2) << files.join(u", "_qs).toStdString();
 }
 
 TEST_F(MainMenuTest, TheAdministratorsLogoutWritesNothingAndMakesNoBackup) {
