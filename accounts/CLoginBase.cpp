@@ -33,11 +33,14 @@
 #include "version/CVersionUpdate.h"
 #include "version/SupportLink.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -506,6 +509,11 @@ bool CLoginBase::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && widget && (widget == this || isAncestorOf(widget)) &&
         isVisible() && isEnabled()) {
+        // Enter presses the push button in focus: the key goes on to it. Anywhere else it logs in.
+        if (qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QCheckBox*>(widget) &&
+            !qobject_cast<QRadioButton*>(widget)) {
+            return false;
+        }
         OnLogin();
         return true;
     }

@@ -75,7 +75,7 @@ protected:
     bool onInitDialog() override;
     void onCommand(int id, int code) override;
     long onMessage(int message, const std::any& payload) override;
-    // Enter logs in wherever the focus is; Escape does not close the screen.
+    // Enter presses the push button in focus and logs in anywhere else; Escape does not close the screen.
     void onOK() override { OnLogin(); }
     void onCancel() override {}
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -438,17 +438,53 @@ TEST_F(LoginScreenTest, TheSupportButtonWithoutABrowserGivesTheAddressToOpenByHa
     EXPECT_EQ(m_prompts.messages()[0].icon, MessageIcon::Exclamation);
 }
 
-TEST_F(LoginScreenTest, WithoutAChosenClassEnterAnywhereAsksForOne) {
+// Enter with the focus on a push button presses that button; anywhere else it logs in, and without a chosen class
+// that asks for one.
+TEST_F(LoginScreenTest, EnterPressesTheButtonInFocusAndAnywhereElseLogsIn) {
     makeClass();
+    m_frame->show();
     CLoginBase& screen = openScreen();
-    m_prompts.answerMessage(IDOK);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(screen.item(kExitButton), &enter);
-    ASSERT_EQ(m_prompts.messages().size(), 1u);
-    EXPECT_EQ(m_prompts.messages()[0].text, u"クラスを選択してください。"_qs);
-    EXPECT_EQ(m_prompts.messages()[0].caption, u"Talliard2019"_qs);
-    EXPECT_EQ(m_prompts.messages()[0].icon, MessageIcon::Information);
-    EXPECT_TRUE(m_frame->isVisible()) << "Enter on the exit button logs in, it does not leave";
+    struct Case {
+        const char* where;
+        int focus;
+        int dialogOpened;
+        bool asksForAClass;
+        bool frameShown;
+    } cases[] = {
+        {"the password", kPasswordEdit, 0, true, true},
+        {"the class list", kClassGrid, 0, true, true},
+        {"the login button", kLoginButton, 0, true, true},
+        {"the administrator's registration", kAdminRegisterButton, 392, false, true},
+        {"the special-subject login", kSpecialLoginButton, 402, false, true},
+        {"the exit button", kExitButton, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        tests::ScriptedDialogs dialogs;
+        if (c.dialogOpened != 0) {
+            dialogs.answer(c.dialogOpened, platform::ui::IDCANCEL);
+        }
+        const size_t told = m_prompts.messages().size();
+        if (c.asksForAClass) {
+            m_prompts.answerMessage(IDOK);
+        }
+        QWidget* focus = screen.item(c.focus);
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(focus->isVisible());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(focus, &enter);
+        QCoreApplication::processEvents();
+        if (c.asksForAClass) {
+            ASSERT_EQ(m_prompts.messages().size(), told + 1);
+            EXPECT_EQ(m_prompts.messages().back().text, u"クラスを選択してください。"_qs);
+            EXPECT_EQ(m_prompts.messages().back().caption, u"Talliard2019"_qs);
+            EXPECT_EQ(m_prompts.messages().back().icon, MessageIcon::Information);
+        } else {
+            EXPECT_EQ(m_prompts.messages().size(), told) << lastMessage().toStdString();
+        }
+        EXPECT_EQ(dialogs.shown(), c.dialogOpened != 0 ? std::vector<int>{c.dialogOpened} : std::vector<int>{});
+        EXPECT_EQ(m_frame->isVisible(), c.frameShown);
+    }
 }
 
 TEST_F(LoginScreenTest, TheRightPasswordOpensTheClassAndTheMainMenu) {
