@@ -20,6 +20,8 @@
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
+#include "tests/support/SplitMix.h"
+#include "tests/support/TeacherGradebook.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,24 +37,6 @@ namespace {
 
 const QString kClassXml = u"class.xml"_qs;
 constexpr int kJapanese = 10;  // 国語
-
-// A small generator of our own, so that a seed gives the same class with every standard library.
-class SplitMix {
-public:
-    explicit SplitMix(quint64 seed) : m_state(seed) {}
-    quint64 next() {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // 0 to n - 1.
-    int below(int n) { return n > 0 ? static_cast<int>(next() % static_cast<quint64>(n)) : 0; }
-    bool percent(int p) { return below(100) < p; }
-
-private:
-    quint64 m_state;
-};
 
 QString n(int value) {
     return QString::number(value);
@@ -209,6 +193,22 @@ QString pickedUnit(const std::vector<Unit>& units, const UnitPick& pick, int ter
     return nth >= 0 && nth < static_cast<int>(held.size()) ? held[static_cast<size_t>(nth)]->code : QString();
 }
 
+// The 期コード of the pick's term; 0 when the class has no such term.
+int pickedPeriod(const TermPick& pick, int termDivision) {
+    const std::vector<int> periods = termDivision == 3 ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5};
+    const int term = pick.term < 0 ? static_cast<int>(periods.size()) + pick.term : pick.term;
+    return term >= 0 && term < static_cast<int>(periods.size()) ? periods[static_cast<size_t>(term)] : 0;
+}
+
+int periodOf(const Unit& unit, int termDivision) {
+    return termDivision == 3 ? unit.threeTermPeriod : unit.twoTermPeriod;
+}
+
+// Where a unit stands in the year: its term, then its 実施順.
+std::pair<int, int> heldAt(const Unit& unit, int termDivision) {
+    return {periodOf(unit, termDivision), unit.order};
+}
+
 // A mark near the pupil's level: A, B, C and, with five steps, D and E.
 QString markFor(int level, SplitMix& random, classdata::EvaluationSteps steps) {
     const int marks = static_cast<int>(steps);
@@ -216,6 +216,16 @@ QString markFor(int level, SplitMix& random, classdata::EvaluationSteps steps) {
     int index = (99 - level) * marks / 100 + random.below(3) - 1;
     index = std::clamp(index, 0, marks - 1);
     return QString(QChar(u'A' + index));
+}
+
+// The subject's tests become the teacher's own, as a class whose teacher made every test of it holds them: both the
+// tests and their settings of テスト種類 99.
+bool MakeOwnTestsOnly(const QString& archive, int subject) {
+    using store::MyXmlRWApp;
+    const QString code = QString::number(subject);
+    const QString which = u"[教科コード=\"%1\" or @教科コード=\"%1\"]"_qs.arg(code);
+    return MyXmlRWApp::Update(false, archive, kClassXml, u"//R_テスト情報"_qs + which, u"テスト種類コード"_qs, 99) &&
+           MyXmlRWApp::Update(true, archive, kClassXml, u"//R_テスト設定"_qs + which, u"テスト種類コード"_qs, 99);
 }
 
 }  // namespace
@@ -454,6 +464,62 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         }
     }
     const std::set<QString> unscored(made.evaluatedOnlyUnits.begin(), made.evaluatedOnlyUnits.end());
+    for (const PupilUnit& b : options.blankUnits) {
+        if (!pick(b.unit, made.wholeBlankUnits)) {
+            return std::nullopt;
+        }
+    }
+    const auto byCode = [&](const QString& code) {
+        return *std::find_if(units.begin(), units.end(), [&](const Unit& u) { return u.code == code; });
+    };
+    // The pupils who joined or left during the year: (得点入力順) → where the picked unit stands.
+    std::map<int, std::pair<int, int>> joinedAt;
+    std::map<int, std::pair<int, int>> leftAt;
+    for (const auto& [moves, at, found] : {std::tuple{&options.joined, &joinedAt, &made.joinedUnits},
+                                           std::tuple{&options.left, &leftAt, &made.leftUnits}}) {
+        for (const PupilUnit& m : *moves) {
+            if (!pick(m.unit, *found)) {
+                return std::nullopt;
+            }
+            (*at)[m.entryOrder] = heldAt(byCode(found->back()), options.termDivision);
+        }
+    }
+    // (得点入力順, 単元コード) of every blank or absent unit of the whole-term and whole-subject picks.
+    std::set<std::pair<int, QString>> blankUnit;
+    std::set<std::pair<int, QString>> blankTerm;
+    for (size_t i = 0; i < options.blankUnits.size(); ++i) {
+        blankUnit.emplace(options.blankUnits[i].entryOrder, made.wholeBlankUnits[i]);
+    }
+    // The units of the subject held in the period (0: the whole year), each with the pupil.
+    const auto heldIn = [&](int subject, int period, int entryOrder, std::set<std::pair<int, QString>>& into) {
+        bool any = false;
+        for (const Unit& unit : units) {
+            if (unit.subject == subject && (period == 0 || periodOf(unit, options.termDivision) == period)) {
+                into.emplace(entryOrder, unit.code);
+                any = true;
+            }
+        }
+        return any || fail(u"no unit of subject "_qs + n(subject) + u" in period "_qs + n(period));
+    };
+    const auto heldInTerm = [&](const PupilTerm& p, std::set<std::pair<int, QString>>& into) {
+        const int period = pickedPeriod(p.term, options.termDivision);
+        return (period != 0 || fail(u"no such term"_qs)) && heldIn(p.term.subject, period, p.entryOrder, into);
+    };
+    for (const PupilTerm& b : options.blankTerms) {
+        if (!heldInTerm(b, blankTerm)) {
+            return std::nullopt;
+        }
+    }
+    for (const PupilSubject& b : options.blankSubjects) {
+        if (!heldIn(b.subject, 0, b.entryOrder, blankTerm)) {
+            return std::nullopt;
+        }
+    }
+    for (const PupilTerm& a : options.absentTerms) {
+        if (!heldInTerm(a, absent)) {
+            return std::nullopt;
+        }
+    }
 
     std::map<QString, std::vector<PendingRow>> rows;
     std::set<QString> scored;
@@ -475,6 +541,13 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         };
         for (const Unit& unit : units) {
             const QString subject = n(unit.subject);
+            // Before he joined or after he left, a pupil has no row of the unit at all.
+            const auto joinedFrom = joinedAt.find(pupil.entryOrder);
+            const auto leftFrom = leftAt.find(pupil.entryOrder);
+            if ((joinedFrom != joinedAt.end() && heldAt(unit, options.termDivision) < joinedFrom->second) ||
+                (leftFrom != leftAt.end() && leftFrom->second < heldAt(unit, options.termDivision))) {
+                continue;
+            }
             const bool chanceAbsence = random.percent(options.absencePercent);
             const bool absentHere = absent.contains({pupil.entryOrder, unit.code});
             if (chanceAbsence || absentHere) {
@@ -506,6 +579,10 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
                     }
                 }
             }
+            const bool wholeBlank = blankTerm.contains({pupil.entryOrder, unit.code});
+            if (wholeBlank || blankUnit.contains({pupil.entryOrder, unit.code})) {
+                std::fill(scores.begin(), scores.end(), -1);
+            }
             KeepLanguageTheSumOfItsParts(unit, scores);
             if (!unscored.contains(unit.code)) {
                 if (active && std::any_of(scores.begin(), scores.end(), [](int score) { return score >= 0; })) {
@@ -515,7 +592,8 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
                     scoreRow(unit, unit.parts[i], scores[i]);
                 }
             }
-            if (!unit.attitude) {
+            // A blank term or subject has no attitude mark either.
+            if (!unit.attitude || wholeBlank) {
                 continue;
             }
             // Each used item gets a mark near the pupil's level and its number; the unit's overall evaluation is
@@ -610,9 +688,25 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
             }
         }
     }
+    std::map<QString, int> weights;
     for (size_t i = 0; i < options.weights.size(); ++i) {
-        if (!c.Update(u"重み"_qs, n(options.weights[i].second), u"単元情報"_qs,
-                      u'[' + platform::xml::attributeEquals(u"単元コード"_qs, made.weightedUnits[i]) + u']')) {
+        weights[made.weightedUnits[i]] = options.weights[i].second;
+    }
+    for (const auto& [term, weight] : options.termWeights) {
+        const int period = pickedPeriod(term, options.termDivision);
+        if (period == 0) {
+            fail(u"no such term"_qs);
+            return std::nullopt;
+        }
+        for (const Unit& unit : units) {
+            if (unit.subject == term.subject && periodOf(unit, options.termDivision) == period) {
+                weights[unit.code] = weight;
+            }
+        }
+    }
+    for (const auto& [code, weight] : weights) {
+        if (!c.Update(u"重み"_qs, n(weight), u"単元情報"_qs,
+                      u'[' + platform::xml::attributeEquals(u"単元コード"_qs, code) + u']')) {
             fail(u"the weight was not written"_qs);
             return std::nullopt;
         }
@@ -625,7 +719,56 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     c.Close();
     store::MyXmlRWApp::ReleaseXML(made.archive, kClassXml);
     store::MyXmlRWApp::ReleaseXML(made.archive, u"mini_class.xml"_qs);
+    if (options.ownTestsSubject > 0 && !MakeOwnTestsOnly(made.archive, options.ownTestsSubject)) {
+        fail(u"the tests of subject %1 could not be made the teacher's own"_qs.arg(options.ownTestsSubject));
+        return std::nullopt;
+    }
+    if (options.thresholdsOnMeans && !PinThresholds(made.archive)) {
+        return std::nullopt;
+    }
     return made;
+}
+
+bool FullClassFolder::PinThresholds(const QString& archive) {
+    // The marks follow the thresholds of the rates, and the grades' means the marks: the minimum is picked second.
+    for (const bool grades : {false, true}) {
+        const TeacherGradebook hand(archive);
+        if (!hand.ok()) {
+            return fail(u"the class cannot be worked out by hand"_qs);
+        }
+        std::vector<PinnedThreshold> pins;
+        if (!grades) {
+            pins = hand.ThresholdsOnMeans();
+        } else if (const auto minimum = hand.GradeMinimumOnMeans()) {
+            pins.push_back(*minimum);
+        }
+        if (!WritePins(archive, pins)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FullClassFolder::WritePins(const QString& archive, const std::vector<PinnedThreshold>& pins) {
+    store::XmlTableCursor c;
+    if (!classdata::OpenDocument(c, archive, kClassXml)) {
+        return fail(u"the class cannot be read"_qs);
+    }
+    for (const PinnedThreshold& pin : pins) {
+        QString condition;
+        for (const auto& [field, value] : pin.keys) {
+            condition += u'[' + platform::xml::attributeEquals(field, value) + u']';
+        }
+        if (!c.Update(pin.field, pin.value, pin.table, condition)) {
+            return fail(u"a threshold of "_qs + pin.table + u" was not written"_qs);
+        }
+    }
+    if (!c.Save()) {
+        return fail(u"the thresholds were not saved"_qs);
+    }
+    c.Close();
+    store::MyXmlRWApp::ReleaseXML(archive, kClassXml);
+    return true;
 }
 
 bool FullClassFolder::OpenClass(classcontext::CClassContext& context, const QString& archive) {
@@ -635,6 +778,34 @@ bool FullClassFolder::OpenClass(classcontext::CClassContext& context, const QStr
         return fail(u"the class cannot be opened"_qs);
     }
     return true;
+}
+
+std::optional<std::vector<FullClassContents>> FullClassFolder::MakeGrade(const std::vector<FullClassOptions>& classes) {
+    std::vector<FullClassContents> made;
+    std::vector<QString> names;
+    for (FullClassOptions options : classes) {
+        options.namesTaken.insert(options.namesTaken.end(), names.begin(), names.end());
+        std::optional<FullClassContents> one = MakeClass(options);
+        if (!one) {
+            return std::nullopt;
+        }
+        for (const ClassTableRow& pupil : ReadClassTable(one->archive, u"名簿"_qs)) {
+            names.push_back(pupil.value(u"氏名"_qs));
+        }
+        made.push_back(std::move(*one));
+    }
+    for (size_t k = 0; k < made.size(); ++k) {
+        std::vector<std::pair<QString, QString>> others;
+        for (size_t j = 0; j < made.size(); ++j) {
+            if (j != k) {
+                others.emplace_back(classes[j].className, made[j].archive);
+            }
+        }
+        if (!LinkGradeTotal(made[k].archive, classes[k].className, others)) {
+            return std::nullopt;
+        }
+    }
+    return made;
 }
 
 bool FullClassFolder::LinkGradeTotal(const QString& ownArchive, const QString& ownClassName,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -14,6 +15,8 @@ namespace app {}
 
 namespace tests {
 
+struct PinnedThreshold;
+
 // A unit of a class as a teacher finds it: the nth used unit (by 実施順, from 0; -1 the last) of the subject held in
 // a term of the class (its term list from 0; -1 the last term).
 struct UnitPick {
@@ -26,6 +29,24 @@ struct UnitPick {
 struct PupilUnit {
     int entryOrder = 0;
     UnitPick unit;
+};
+
+// A subject's term of the class (its term list from 0; -1 the last term).
+struct TermPick {
+    int subject = 0;
+    int term = 0;
+};
+
+// A pupil (by 得点入力順) and a subject's term.
+struct PupilTerm {
+    int entryOrder = 0;
+    TermPick term;
+};
+
+// A pupil (by 得点入力順) and a subject.
+struct PupilSubject {
+    int entryOrder = 0;
+    int subject = 0;
 };
 
 // What a full class is made of. Everything that varies comes from the seed, so two classes made with the same
@@ -61,8 +82,31 @@ struct FullClassOptions {
     std::vector<std::pair<PupilUnit, int>> blanks;
     // Units whose attitude was evaluated before their test was scored: every pupil's attitude marks, no score row.
     std::vector<UnitPick> evaluatedOnly;
-    // Units of another 重み (percent; class creation gives 100).
+    // Units of another 重み (percent; class creation gives 100). Written as given: a weight outside 0-999 is one
+    // another tool or a hand wrote.
     std::vector<std::pair<UnitPick, int>> weights;
+    // Every unit of a subject's term of another 重み.
+    std::vector<std::pair<TermPick, int>> termWeights;
+    // Blanks at every level, as a score screen saves a test not yet entered (every part -1), the pupil not absent:
+    // every part of a unit; every unit of a subject's term, its attitude marks not given either; every unit of a
+    // subject, the attitude too.
+    std::vector<PupilUnit> blankUnits;
+    std::vector<PupilTerm> blankTerms;
+    std::vector<PupilSubject> blankSubjects;
+    // A pupil absent from every unit of a subject's term (単元別出欠, every part -1, no attitude mark).
+    std::vector<PupilTerm> absentTerms;
+    // Pupils who joined the class during the year (転入): no row of any unit held before the picked one (an earlier
+    // term, or the picked unit's term before it by 実施順, whatever the subject).
+    std::vector<PupilUnit> joined;
+    // Pupils who left the class during the year (転出, set in `transferred` too): no row of any unit held after the
+    // picked one.
+    std::vector<PupilUnit> left;
+    // A subject (教科コード) whose tests are all the teacher's own (テスト種類コード 99): no attitude, no 言語 halves
+    // apart; 0 none.
+    int ownTestsSubject = 0;
+    // The thresholds the second computation picks on some pupils' exact means (TeacherGradebook::ThresholdsOnMeans)
+    // are written into the class once it is filled, so that figures fall exactly on a threshold.
+    bool thresholdsOnMeans = false;
     // Names (姓　名) the pupils of the class do not take: those of the other classes of its grade, so that a list of
     // the grade tells every pupil apart.
     std::vector<QString> namesTaken;
@@ -92,6 +136,23 @@ struct SchoolSize {
     int classes = 1;
     bool history = false;
 };
+
+// A class drawn from a seed (GeneratedClasses.cpp), holding every awkward shape the options offer, each on a pupil of
+// its own and on units, terms and subjects the seed picks: a pupil who left during the year (転出) and one who joined
+// during it; blanks of a part, of a unit, of a subject's term and of a whole subject; an absence and a term absent;
+// attendance numbers out of order and, in every other class, 100; a unit evaluated before it was scored; weights of 0
+// (one unit, and every unit of a subject's term), 50, 200 and one outside 0-999; and thresholds on the pupils' exact
+// means. The seed draws the grade, 9 to 13 pupils, two or three terms, three or five levels, 欠席の扱い, 言語 and
+// whether a subject's tests are all the teacher's own.
+FullClassOptions GeneratedClass(quint64 seed);
+// A grade of three classes drawn from a seed, set differently: 欠席の扱い on in the first and off in the second,
+// three levels in the first and five in the second, the third as its seed draws it; one grade and term division.
+std::vector<FullClassOptions> GeneratedGrade(quint64 seed);
+// The seeds the figure comparisons run over in every test run: together they hold every shape, each pair of the
+// switches (terms, levels, 欠席の扱い, 言語) in its four settings, and every grade.
+const std::vector<quint64>& FigureSeeds();
+// The shapes a class of the options holds, by name ("a blank term", "weight 50", "five levels" …).
+QStringList ShapesOf(const FullClassOptions& options);
 
 // The sizes a real school has, each a year of scores and evaluations:
 // - Class45: a class of 45 of the fourth grade, three terms, three levels, 言語 apart;
@@ -125,6 +186,9 @@ struct FullClassContents {
     std::vector<QString> blankUnits;
     std::vector<QString> evaluatedOnlyUnits;
     std::vector<QString> weightedUnits;
+    std::vector<QString> wholeBlankUnits;
+    std::vector<QString> joinedUnits;
+    std::vector<QString> leftUnits;
 };
 
 // A program folder of its own (the shipped config.ini naming a data folder in it, the build's packed archives in
@@ -158,6 +222,10 @@ public:
     // terms, units, items, criteria and tests. False when a loader could not read the class.
     bool OpenClass(classcontext::CClassContext& context, const QString& archive);
 
+    // Makes the classes of one grade in turn, their pupils named apart over the grade, and links every class's grade
+    // totals to the others (LinkGradeTotal); nullopt when a step failed.
+    std::optional<std::vector<FullClassContents>> MakeGrade(const std::vector<FullClassOptions>& classes);
+
     // Writes 学年集計設定 of the class at ownArchive: first its own row (自クラス), then one per other class in the
     // given order, all taking part, ランク from 1, 外部クラスDBファイル名 in the stored path style. Saved.
     bool LinkGradeTotal(const QString& ownArchive, const QString& ownClassName,
@@ -165,6 +233,9 @@ public:
 
 private:
     bool fail(const QString& why);
+    // Writes the thresholds the second computation picks on the class's exact means.
+    bool PinThresholds(const QString& archive);
+    bool WritePins(const QString& archive, const std::vector<PinnedThreshold>& pins);
     // The program folder, the settings, the store and the class loaders on this folder again.
     void PointTheProgramHere();
 

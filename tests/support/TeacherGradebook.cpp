@@ -852,7 +852,8 @@ QString TeacherGradebook::StandardOpinion(int pupil, int subject, int term) cons
     return text;
 }
 
-QString TeacherGradebook::GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints) const {
+std::optional<Fraction> TeacherGradebook::GuideAverage(int pupil, int subject,
+                                                       const std::vector<int>& viewpoints) const {
     int sum = 0;
     int count = 0;
     for (const int viewpoint : viewpoints) {
@@ -863,9 +864,17 @@ QString TeacherGradebook::GuideGrade(int pupil, int subject, const std::vector<i
         }
     }
     if (count == 0) {
+        return std::nullopt;
+    }
+    return Fraction(sum, count) * Fraction(m_gradeLevels, m_levels);
+}
+
+QString TeacherGradebook::GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints) const {
+    const std::optional<Fraction> mean = GuideAverage(pupil, subject, viewpoints);
+    if (!mean) {
         return u"-"_qs;
     }
-    const Fraction average = Fraction(sum, count) * Fraction(m_gradeLevels, m_levels);
+    const Fraction average = *mean;
     const auto found = m_gradeMinimums.find(m_gradeLevels);
     const std::vector<Fraction> minimums = found == m_gradeMinimums.end() ? std::vector<Fraction>(4) : found->second;
     const int top = m_gradeLevels == 5 ? 5 : 3;

@@ -61,6 +61,15 @@ struct HandTermResult {
     QString mark;       // "A" to "E"; "-" none
 };
 
+// A threshold a class could have, set on a figure some pupil has exactly: the table, the fields (attributes) that
+// name its rows, the field and its text.
+struct PinnedThreshold {
+    QString table;
+    std::vector<std::pair<QString, QString>> keys;
+    QString field;
+    QString value;
+};
+
 inline constexpr int kJapaneseCode = 10;
 inline constexpr int kArithmeticCode = 30;
 inline constexpr int kEnglishCode = 50;
@@ -219,6 +228,16 @@ public:
     // to E 1, three levels A 3 to C 1), scaled to the grade levels in use, placed between that level count's minimums
     // of 指導要録評価段階; "-" when no year mark counts. A grade set by hand is not looked at.
     QString GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints) const;
+    // The mean points of GuideGrade, on the scale of the grade levels in use; none when no year mark counts.
+    std::optional<Fraction> GuideAverage(int pupil, int subject, const std::vector<int>& viewpoints) const;
+    // Thresholds that some pupils' exact figures fall on, each between its neighbours: per subject and period (the
+    // year too) one of the subject's and one of each viewpoint's (the attitude's on an exact mean of its marks'
+    // values), per unit one of its own and one of each of its viewpoints'. Where no pupil's figure fits, the threshold
+    // stays.
+    std::vector<PinnedThreshold> ThresholdsOnMeans() const;
+    // A minimum of the guidance record's grades (grade 2 up) on a pupil's exact mean of marks (GuideAverage with the
+    // subject's viewpoints and its attitude) with at most one decimal, between its neighbours; none when none fits.
+    std::optional<PinnedThreshold> GradeMinimumOnMeans() const;
 
     // The class: keys as the pupils have them.
     std::optional<HandMean> classTerm(int subject, int term) const;

@@ -18,7 +18,6 @@
 #include "reports/book/CReportPage.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
-#include "store/MyXmlRWApp.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/FigureTable.h"
@@ -60,17 +59,6 @@ QString& currentClass() {
     return name;
 }
 
-// The subject's tests become the teacher's own, as a class whose teacher made every test of it holds them: both the
-// tests and their settings of テスト種類 99.
-bool MakeOwnTestsOnly(const QString& archive, int subject) {
-    using store::MyXmlRWApp;
-    const QString code = QString::number(subject);
-    const QString which = u"[教科コード=\"%1\" or @教科コード=\"%1\"]"_qs.arg(code);
-    return MyXmlRWApp::Update(false, archive, u"class.xml"_qs, u"//R_テスト情報"_qs + which, u"テスト種類コード"_qs,
-                              99) &&
-           MyXmlRWApp::Update(true, archive, u"class.xml"_qs, u"//R_テスト設定"_qs + which, u"テスト種類コード"_qs, 99);
-}
-
 }  // namespace
 
 QString AwkwardArchive(const Variant& variant, QString& error) {
@@ -98,11 +86,9 @@ QString AwkwardArchive(const Variant& variant, QString& error) {
         // By 得点入力順: the fifth (absent in a unit) and the seventh pupil, on either side of the transferred one.
         options.attendanceNumbers = {1, 2, 3, 5, 99, 7, 100, 4};
     }
+    options.ownTestsSubject = variant.ownTestsSubject;
     if (const auto contents = folder().ok() ? folder().MakeClass(options) : std::nullopt) {
         m.archive = contents->archive;
-        if (variant.ownTestsSubject > 0 && !MakeOwnTestsOnly(m.archive, variant.ownTestsSubject)) {
-            m.error = u"the tests of subject %1 could not be made the teacher's own"_qs.arg(variant.ownTestsSubject);
-        }
     } else {
         m.error = folder().lastError();
     }
