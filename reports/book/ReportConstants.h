@@ -10,7 +10,9 @@ using platform::paint::ColorRef;
 inline constexpr int kReportColumns = 1024;
 inline constexpr int kReportRows = 2048;
 inline constexpr int kFontSlots = 17;
-inline constexpr int kCellTextLimit = 512;
+// A cell keeps every text a definition writes whole: the longest, a subject's 学習の様子 with each viewpoint's
+// opinion of 255 characters, stays below this bound by far.
+inline constexpr int kCellTextLimit = 4096;
 inline constexpr int kSheetNameLimit = 31;
 inline constexpr int kPitchTableSize = 512;
 

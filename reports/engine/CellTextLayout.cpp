@@ -9,8 +9,8 @@ namespace reports {
 
 namespace {
 
-// Limits of the fixed-pitch breaking.
-constexpr int kFixedOutputLimit = 512;
+// Limits of the fixed-pitch breaking: every character a cell holds.
+constexpr int kFixedOutputLimit = kCellTextLimit;
 constexpr int kFixedLineLimit = 9999;
 constexpr char16_t kIdeographicSpace = 0x3000;
 

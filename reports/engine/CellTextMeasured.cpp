@@ -8,9 +8,9 @@ namespace reports {
 
 namespace {
 
-// Limits of the measured breaking.
-constexpr int kMeasuredLineLimit = 100;
-constexpr int kMeasuredCharacterLimit = 2000;
+// Limits of the measured breaking: as many characters as a cell holds, and a line for each of them.
+constexpr int kMeasuredLineLimit = kCellTextLimit;
+constexpr int kMeasuredCharacterLimit = kCellTextLimit;
 constexpr double kPointsPerInch = 72.0;
 constexpr char16_t kFullWidth[] = u"あ";
 constexpr double kSidewaysGapShare = 4.0;
@@ -167,29 +167,36 @@ CellTextPlacement layoutMeasured(const MeasuredInput& in, TextMeasure& measure) 
     const double setIn = vertical ? 0.0 : std::abs(in.textOffsetLeft);
     // The limits in printer pixels at scale 1; vertical text runs along the height.
     const double alongLimit = std::max(0.0, (vertical ? area.height() : area.width()) - setIn) / scale;
-    const double acrossLimit = (vertical ? area.width() : area.height()) / scale;
+    // Lines moved down from the cell's top have that much less of its height.
+    const double setDown = vertical ? 0.0 : std::max(0.0, in.textOffsetTop);
+    const double acrossLimit = std::max(0.0, (vertical ? area.width() : area.height()) - setDown) / scale;
 
     int height = std::max(1, in.measureHeight);
     std::vector<MeasuredLine> lines;
     for (;;) {
         measure.SetHeight(height);
         lines = breakMeasured(characters, alongLimit, wrap, in.noBegin, measure);
+        const double pitch = vertical ? measure.height() : measure.lineHeight();
+        const int fitting = pitch > 0 ? static_cast<int>(std::floor(acrossLimit / pitch)) : 0;
+        const int count = static_cast<int>(lines.size());
+        const bool firstTooWide = !characters.empty() && alongLimit < measure.advance(characters.front());
+        // A text that does not wrap shrinks until its longest line fits the cell's width too.
+        const bool lineTooLong = !wrap && std::any_of(lines.begin(), lines.end(), [&](const MeasuredLine& line) {
+            return line.width > alongLimit;
+        });
         bool tooBig = false;
         if (in.format & kFormatShrink) {
-            const double pitch = vertical ? measure.height() : measure.lineHeight();
-            const int fitting = pitch > 0 ? static_cast<int>(std::floor(acrossLimit / pitch)) : 0;
-            const bool firstTooWide = !characters.empty() && alongLimit < measure.advance(characters.front());
-            // A text that does not wrap shrinks until its longest line fits the cell's width too.
-            const bool lineTooLong = !wrap && std::any_of(lines.begin(), lines.end(), [&](const MeasuredLine& line) {
-                return line.width > alongLimit;
-            });
-            tooBig = fitting < static_cast<int>(lines.size()) || firstTooWide || lineTooLong;
+            tooBig = fitting < count || firstTooWide || lineTooLong;
+        } else if (!vertical) {
+            // A text is never cut: one that would lose characters past its cell's edge, or whole lines below its
+            // bottom, shrinks as if it asked to. A single line a little taller than its row loses none and keeps
+            // its size.
+            tooBig = lineTooLong || firstTooWide || (count > 1 && fitting < count);
         }
-        // Vertical text that wraps (or may shrink) also shrinks until its columns, drawn at their rounded pitch
-        // with the gaps between them, stand inside the cell: a column past the cell's left edge would be cut
-        // by the clip and the end of the text lost.
-        if (vertical && (wrap || (in.format & kFormatShrink)) &&
-            !verticalColumnsFit(static_cast<int>(lines.size()), measure.height(), scale, in.lineGap, in.rect.width())) {
+        // Vertical text also shrinks until its columns, drawn at their rounded pitch with the gaps between them,
+        // stand inside the cell: a column past the cell's left edge would be cut by the clip and the end of the
+        // text lost.
+        if (vertical && !verticalColumnsFit(count, measure.height(), scale, in.lineGap, in.rect.width())) {
             tooBig = true;
         }
         const int points = pointsOf(height, in.printerDpi);
@@ -277,7 +284,7 @@ CellTextPlacement layoutMeasured(const MeasuredInput& in, TextMeasure& measure) 
     const int pitch = static_cast<int>(std::lround(measure.lineHeight() * scale)) + gap;
     out.linePitch = pitch;
     const int blockHeight = pitch * n - gap;
-    if (blockHeight > r.height()) {
+    if (blockHeight + setDown > r.height()) {
         out.overflow = true;
     }
     double widest = 0;

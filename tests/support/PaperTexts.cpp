@@ -34,6 +34,10 @@ QRectF visiblePart(const platform::paint::DrawnText& text) {
     return text.clip.isNull() ? text.ink : text.ink.intersected(text.clip);
 }
 
+bool cutByClip(const platform::paint::DrawnText& text, double slack) {
+    return !text.clip.isNull() && !text.clip.adjusted(-slack, -slack, slack, slack).contains(text.ink);
+}
+
 }  // namespace
 
 PaperTexts::PaperTexts() {
@@ -85,7 +89,7 @@ QStringList faultsOf(const PrintedSheet& sheet, bool paper) {
     std::vector<QRectF> visible;
     for (const platform::paint::DrawnText& text : sheet.texts) {
         visible.push_back(visiblePart(text));
-        if (!text.clip.isNull() && !text.clip.adjusted(-slack, -slack, slack, slack).contains(text.ink)) {
+        if (cutByClip(text, slack)) {
             const double over = std::max({text.clip.left() - text.ink.left(), text.ink.right() - text.clip.right(),
                                           text.clip.top() - text.ink.top(), text.ink.bottom() - text.clip.bottom()});
             faults << u"cut: "_qs + named(text) + u" by %1 mm"_qs.arg(over / sheet.dotsPerMm, 0, 'f', 1);
@@ -117,6 +121,10 @@ QStringList faultsOf(const PrintedSheet& sheet, bool paper) {
 
 QStringList SheetFaults(const PrintedSheet& sheet) {
     return faultsOf(sheet, true);
+}
+
+bool CutOnPaper(const platform::paint::DrawnText& text, const PrintedSheet& sheet) {
+    return cutByClip(text, kInkSlackMm * sheet.dotsPerMm);
 }
 
 QStringList PaperFaults(const PaperTexts& paper) {

@@ -48,6 +48,8 @@ private:
 // What a teacher sees wrong with the texts of a printed sheet, one line per fault: a text cut by its cell or its
 // graph's cell, a text within the paper's edge a printer cannot print on, two texts on top of each other.
 QStringList SheetFaults(const PrintedSheet& sheet);
+// Whether the text's ink reaches past its clip on the sheet: part of it is cut off.
+bool CutOnPaper(const platform::paint::DrawnText& text, const PrintedSheet& sheet);
 // The faults of every sheet the paper recorded, each after the number of its sheet.
 QStringList PaperFaults(const PaperTexts& paper);
 // The texts of a screen drawn at its pixels per millimetre that are cut. A screen scaled down (the preview) sets

@@ -82,11 +82,12 @@ TEST(CellTextLayout, NoCharacterOfTheListBeginsALine) {
     for (const Case& c : cases) {
         EXPECT_EQ(breakFixedLines(c.text, c.perLine, kNoBegin), c.expected) << c.name;
     }
-    EXPECT_EQ(breakFixedLines(QString(600, u'字'), 1000, kNoBegin).remove(u'\n').size(), 512)
-        << "at most 512 characters of the text out";
+    EXPECT_EQ(breakFixedLines(QString(kCellTextLimit + 100, u'字'), 1000, kNoBegin).remove(u'\n').size(),
+              kCellTextLimit)
+        << "at most as many characters of the text out as a cell holds";
 }
 
-// A cell holds 512 characters; broken into lines, every one of them is laid out, whatever the line feeds the
+// A cell full to its limit, broken into lines: every one of its characters is laid out, whatever the line feeds the
 // breaking adds, so that a long opinion in a narrow box loses no words at its end.
 TEST(CellTextLayout, BreakingIntoLinesKeepsEveryCharacterOfAFullCell) {
     QString full;
@@ -275,7 +276,7 @@ TEST(CellTextLayout, AMeasuredColumnTooLongForItsCellEndsInsideIt) {
 
 TEST(CellTextLayout, AColumnALittleWiderThanItsCellIsCentredAndNotCut) {
     // A desk card's class line: one column of 24 in a cell of 20 keeps its characters whole, centred; a column
-    // much wider than its cell, or two columns, start at the right edge and are clipped to the cell.
+    // much wider than its cell, or two columns, shrink until they stand in it, never clipped.
     struct Case {
         const char* name;
         QString text;
@@ -286,8 +287,10 @@ TEST(CellTextLayout, AColumnALittleWiderThanItsCellIsCentredAndNotCut) {
     const Case cases[] = {
         {"a sixth of the pitch too wide", u"4年 1組"_qs, 20, 100 - 2, false},
         {"as wide as the cell", u"4年 1組"_qs, 24, 100, false},
-        {"far too wide", u"4年 1組"_qs, 12, 100 + 12 - 24, true},
-        {"two columns", u"4年\n1組"_qs, 44, 100 + 44 - 24, true},
+        // At 14 the column is a sixth of its pitch too wide at most: centred over the cell.
+        {"far too wide", u"4年 1組"_qs, 12, 100 + (12 - 14) / 2, false},
+        // At 22 two columns fill 44, the first rightmost.
+        {"two columns", u"4年\n1組"_qs, 44, 100 + 22, false},
     };
     for (const Case& c : cases) {
         SquareMeasure measure;

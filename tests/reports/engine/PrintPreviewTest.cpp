@@ -91,13 +91,15 @@ void twoBlocksPage(CExReport& r, int page) {
     r.book()->RecalcPage(page);
 }
 
-// A cell as full as a cell holds, in fixed pitch and broken into lines of 25: every character of it is printed.
+// A long opinion (the 512 characters a moral remark takes) in fixed pitch, broken into lines of 25: every character
+// of it is printed.
 TEST_F(PreviewTest, AFullFixedPitchCellPrintsEveryCharacter) {
+    constexpr int kLongOpinion = 512;
     QString full;
-    for (int i = 0; full.size() < kCellTextLimit; ++i) {
+    for (int i = 0; full.size() < kLongOpinion; ++i) {
         full += QStringLiteral("所見%1。").arg(i % 10);
     }
-    full.truncate(kCellTextLimit);
+    full.truncate(kLongOpinion);
     ASSERT_EQ(show(1,
                    [&full](CExReport& r, int page) {
                        r.book()->ResetPage(page);

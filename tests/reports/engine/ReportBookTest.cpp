@@ -257,8 +257,8 @@ TEST(ReportBook, RecalcPageTakesTheUsedExtentAndTheColumnBreaks) {
 
 TEST(ReportBook, TextIsCutAndCellsAreMarkedUsed) {
     ReportFixture f;
-    const QString long600(600, u'字');
-    EXPECT_EQ(f.report->book()->SetCellText(0, 1, 1, long600, true), 1);
+    const QString overLimit(kCellTextLimit + 100, u'字');
+    EXPECT_EQ(f.report->book()->SetCellText(0, 1, 1, overLimit, true), 1);
     EXPECT_EQ(f.cell(1, 1)->text.size(), kCellTextLimit);
     EXPECT_TRUE(f.cell(1, 1)->fixedPitch);
     EXPECT_TRUE(f.cell(1, 1)->used);
