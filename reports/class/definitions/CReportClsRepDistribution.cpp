@@ -83,9 +83,7 @@ constexpr std::array<std::pair<int, double>, 4> kHeadingFloats = {
 constexpr double kLegendStepMm = -14;
 
 constexpr int kSubjectNameLength = 3;
-constexpr int kUnitNameShown = 21;
 constexpr int kNameLength = 40;
-constexpr int kReportClsRepDistributionNameWidth = 8;
 using store::classxml::kFiveLevels;
 // The merged language viewpoint, and the English attitude viewpoints, whose attitude is named 態度.
 using store::classxml::kLanguageViewpoint;
@@ -100,11 +98,6 @@ QString periodText(int term) {
 int markIndex(const QString& mark) {
     static const QString kMarks = u"ABCDE"_qs;
     return mark.size() == 1 ? static_cast<int>(kMarks.indexOf(mark)) : -1;
-}
-
-bool halfWidth(char16_t c) {
-    // Latin-1, and the half-width katakana and forms.
-    return c < 0xFF || (c >= 0xFF61 && c <= 0xFFDC) || (c >= 0xFFE8 && c <= 0xFFEE);
 }
 
 }  // namespace
@@ -263,7 +256,7 @@ int CReportClsRepDistribution::SetupHeadings() {
     switch (params.mode) {
         case kDistByUnit:
             PutCell(label, u"単元別："_qs);
-            PutCell(item, params.unitName.left(kUnitNameShown));
+            PutCell(item, params.unitName);
             break;
         case kDistByViewpoint:
             PutCell(label, u"観点別："_qs);
@@ -442,22 +435,6 @@ int CReportClsRepDistribution::BandOfRate(double rate) {
     return std::clamp((v + kBandWidth - 1) / kBandWidth, 1, kBands);
 }
 
-QString CReportClsRepDistribution::CutNameByWidth(const QString& name) {
-    QString out;
-    int width = 0;
-    for (const QChar c : name) {
-        if (width >= kReportClsRepDistributionNameWidth) {
-            break;
-        }
-        out += c;
-        // A surrogate pair counts once, by its second half.
-        if (!c.isHighSurrogate()) {
-            width += halfWidth(c.unicode()) ? 1 : 2;
-        }
-    }
-    return out;
-}
-
 // The band of a pupil is its rate's; within a band the pupils stand by score when absent pupils count as 0,
 // else by rate, the larger 児童管理番号 lower among equals. A band holds 30 names: beyond that its top cell says
 // how many more it has.
@@ -480,8 +457,7 @@ void CReportClsRepDistribution::LayoutPupils() {
             const ColorRef colour = pupil.colour == kNoColour ? kBlack : static_cast<ColorRef>(pupil.colour);
             PutCellWithOffsets(
                 {band, kBottomNameRow - static_cast<int>(k), nullptr, kFormatMiddle, kWhite, colour, kSlotName},
-                CutNameByWidth(pupil.name), band, kBottomNameRow - static_cast<int>(k), kNameOffsetMm, 0, false,
-                colour);
+                pupil.name, band, kBottomNameRow - static_cast<int>(k), kNameOffsetMm, 0, false, colour);
         }
         if (shown < count) {
             PutCellWithOffsets({band, kTopNameRow, nullptr, kFormatMiddle, kWhite, kBlack, kSlotName},

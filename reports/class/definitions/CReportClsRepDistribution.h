@@ -87,9 +87,6 @@ public:
     const std::array<int, 5>& counts() const { return m_counts; }
     const std::vector<_stSubjectThreshold>& thresholds() const { return m_thresholds; }
 
-    // The start of a name that fits four full-width characters: taken while the width so far is below 8, a
-    // character counting 1 when it is half-width, else 2; a surrogate pair counts once.
-    static QString CutNameByWidth(const QString& name);
     // The band (1 to 20) of a rate: up to 5 % the first, above 95 % the last.
     static int BandOfRate(double rate);
 

@@ -33,20 +33,6 @@ struct Placed {
     QString mark;
 };
 
-// A name as the chart's cell takes it: characters while fewer than eight half widths are taken.
-QString cutName(const QString& name) {
-    QString out;
-    int width = 0;
-    for (const QChar c : name) {
-        if (width >= 8) {
-            break;
-        }
-        out += c;
-        width += c.unicode() < 0xFF || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
-    }
-    return out;
-}
-
 class DistributionTest : public AwkwardFrameTest {
 protected:
     void SetUp() override {
@@ -184,7 +170,7 @@ protected:
             QStringList shown;
             for (int c = 1; c <= 20; ++c) {
                 const auto found = cells.find({c, r});
-                expected << (found != cells.end() ? cutName(found->second->name) : QString());
+                expected << (found != cells.end() ? found->second->name : QString());
                 shown << (static_cast<size_t>(r) < table.size() ? table[static_cast<size_t>(r)].value(c) : QString());
                 if (page && found != cells.end()) {
                     const reports::CReportCell* cell = page->cellAt(c, r);
@@ -294,11 +280,12 @@ TEST_P(DistributionTest, TheCsvTheWorkbookAndThePaperHoldTheSameChart) {
         lines << Squeezed(line.join(QString()));
     }
     for (const Placed& p : placed) {
-        const QString cut = Squeezed(cutName(p.name));
+        // The whole name: a name wider than its band shrinks, it is never cut.
+        const QString whole = Squeezed(p.name);
         const bool there =
-            std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(cut); });
+            std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(whole); });
         CountFigures(kDistributionReport, u"PDF"_qs, 1, there ? 0 : 1);
-        EXPECT_TRUE(there) << cut.toStdString();
+        EXPECT_TRUE(there) << whole.toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace tests {
@@ -30,13 +31,18 @@ struct Result {
     QString mark;
 };
 
+// The names of the pupils, 児童n unless the test gives another.
+std::map<int, QString> givenNames;
+
 QString pupilName(int id) {
-    return u"児童%1"_qs.arg(id);
+    const auto given = givenNames.find(id);
+    return given != givenNames.end() ? given->second : u"児童%1"_qs.arg(id);
 }
 
 class DistributionReportTest : public OpenClassTest {
 protected:
     void TearDown() override {
+        givenNames.clear();
         report.reset();
         classdata::InstallTermViewpointComputation({});
         OpenClassTest::TearDown();
@@ -122,18 +128,21 @@ TEST(DistributionReportRules, BandsOfRates) {
     }
 }
 
-TEST(DistributionReportRules, NamesAreCutToFourFullWidthCharacters) {
-    const std::pair<QString, QString> cases[] = {
-        {u"山田　太郎"_qs, u"山田　太"_qs},
-        {u"長谷川健太"_qs, u"長谷川健"_qs},
-        {u"abcdefghij"_qs, u"abcdefgh"_qs},
-        {u"ﾔﾏﾀﾞﾀﾛｳｻﾝ"_qs, u"ﾔﾏﾀﾞﾀﾛｳｻ"_qs},
-        {u"a山田太郎"_qs, u"a山田太郎"_qs},
-        {u"𠮷野家太郎"_qs, u"𠮷野家太"_qs},
-        {u"李"_qs, u"李"_qs},
-    };
-    for (const auto& [name, shown] : cases) {
-        EXPECT_EQ(CReportClsRepDistribution::CutNameByWidth(name), shown) << name.toStdString();
+// A name stands whole in its band, however long: the cell shrinks it to its width rather than cutting it.
+TEST_F(DistributionReportTest, NamesStandWholeInTheirBands) {
+    givenNames = {{1, u"山田　太郎"_qs},
+                  {2, u"長谷川健太"_qs},
+                  {3, u"abcdefghij"_qs},
+                  {4, u"𠮷野家太郎"_qs},
+                  {5, u"寿限無寿限無五劫の擦り切れ海砂利水魚の水"_qs}};
+    std::vector<Result> results;
+    for (int id = 1; id <= 5; ++id) {
+        results.push_back({id, 10.0 * id, 20 * id, u"C"_qs});
+    }
+    openWith(5, results);
+    report->ShowFirstPage();
+    for (const Result& r : results) {
+        EXPECT_EQ(band(CReportClsRepDistribution::BandOfRate(r.rate)), QStringList{pupilName(r.pupilId)});
     }
 }
 

@@ -226,7 +226,7 @@ TEST_F(ScoreDistributionScreenTest, OpensFromThePageAndRemembersEveryChoice) {
     // By unit, one term: the pupils of the first unit stand on the chart.
     EXPECT_EQ(s.params().mode, reports::kDistByUnit);
     EXPECT_EQ(cellText(s, 10, 0), u"単元別："_qs);
-    EXPECT_EQ(cellText(s, 12, 0), s.bean()->units().front().name.left(21));
+    EXPECT_EQ(cellText(s, 12, 0), s.bean()->units().front().name) << "the unit named whole";
     EXPECT_FALSE(s.definition()->pupils().empty());
     saveTestPicture(s.grab().toImage(), kSuite, u"distribution_screen"_qs);
     saveTestPicture(m_frame->grab().toImage(), kSuite, u"distribution_page"_qs);
