@@ -359,7 +359,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     accounts::_stClassCreateInfo record;
     record.input.grade = options.grade;
     record.input.className = options.className;
-    record.input.teacherName = u"担任 一郎"_qs;
+    record.input.teacherName = options.teacherName;
     record.input.password = u"full-class_1"_qs;
     record.input.passwordConfirmation = record.input.password;
     record.input.secretQuestionCode = 1;

@@ -54,6 +54,7 @@ struct PupilSubject {
 struct FullClassOptions {
     int grade = 3;
     QString className = u"1"_qs;
+    QString teacherName = u"担任 一郎"_qs;  // 担任氏名
     int pupils = 45;
     int termDivision = 3;      // 期区分: 3 terms or 2 halves
     int evaluationLevels = 3;  // 評価段階: 3 or 5

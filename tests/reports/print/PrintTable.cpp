@@ -619,6 +619,14 @@ const std::vector<PrintRow> kRows = {
          return QStringList{t.PupilName(1), t.PupilName(5)};
      }),
      1, Shown::PageCells},
+    // The portfolio with its long sentences (評価文例2) in place of the short ones.
+    {"MoralPortfolioLongSentences",
+     Page(app::kMoralPage, app::kMoralPortfolio,
+          [](platform::ui::Dialog& s) { Click(s, moral::screens::portfolio::kLongSentence); }),
+     ThroughPreview(moral::screens::portfolio::kPrint), Texts([](PrintTableClass& t) {
+         return QStringList{t.PupilName(1), t.PupilName(5)};
+     }),
+     1, Shown::PageCells},
     {"MoralPersonalSheet", Page(app::kMoralPage, app::kMoralPersonalReport),
      ThroughDialog(moral::screens::personal::kPrint, moral::screens::personalprint::kTemplate,
                    [](platform::ui::Dialog& d) {

@@ -73,7 +73,7 @@ SchoolSize SmallClass() {
     return size;
 }
 
-PrintTableClass::PrintTableClass(const SchoolSize& size) : m_size(size) {
+PrintTableClass::PrintTableClass(const SchoolSize& size, const BeforeOpening& beforeOpening) : m_size(size) {
     if (!m_folder.ok()) {
         m_error = m_folder.lastError();
         return;
@@ -82,7 +82,8 @@ PrintTableClass::PrintTableClass(const SchoolSize& size) : m_size(size) {
     std::vector<QString> names;
     for (int c = 1; c <= std::max(1, m_size.classes); ++c) {
         FullClassOptions options = m_size.options;
-        options.className = QString::number(c);
+        // The printed class keeps the name its size gives; the others of its grade are numbered after it.
+        options.className = c == 1 ? m_size.options.className : QString::number(c);
         options.seed += static_cast<quint64>(c - 1);
         options.namesTaken = names;
         const auto made = m_folder.MakeClass(options);
@@ -105,6 +106,10 @@ PrintTableClass::PrintTableClass(const SchoolSize& size) : m_size(size) {
     }
     if (m_size.history && !writeHistory()) {
         m_error = u"the history was not written"_qs;
+        return;
+    }
+    if (beforeOpening && !beforeOpening(m_folder, m_archive)) {
+        m_error = u"the class was not written before it was opened: "_qs + m_folder.lastError();
         return;
     }
     m_frame = OpenClassAfterLogin(m_archive, kPublisher, m_error);
@@ -163,7 +168,10 @@ std::vector<int> PrintTableClass::PupilNumbers() {
 }
 
 QString PrintTableClass::PupilLine(int attendanceNo) {
-    return u"%1年1組%2番 %3"_qs.arg(grade()).arg(attendanceNo).arg(PupilName(attendanceNo));
+    return u"%1年%2組%3番 %4"_qs.arg(grade())
+        .arg(m_size.options.className)
+        .arg(attendanceNo)
+        .arg(PupilName(attendanceNo));
 }
 
 platform::ui::Dialog* PrintTableClass::OpenLoginScreen() {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,10 @@ SchoolSize SmallClass();
 // program's frame as after a login, with a PDF printer installed.
 class PrintTableClass {
 public:
-    explicit PrintTableClass(const SchoolSize& size = SmallClass());
+    // A step on the printed class after it was made and before it is opened (written into as a teacher would); false
+    // fails the class.
+    using BeforeOpening = std::function<bool(FullClassFolder& folder, const QString& archive)>;
+    explicit PrintTableClass(const SchoolSize& size = SmallClass(), const BeforeOpening& beforeOpening = {});
     ~PrintTableClass();
     PrintTableClass(const PrintTableClass&) = delete;
     PrintTableClass& operator=(const PrintTableClass&) = delete;
