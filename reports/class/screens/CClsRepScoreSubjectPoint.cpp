@@ -9,6 +9,7 @@
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "reports/class/screens/ScoreListScreenIds.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -49,8 +50,8 @@ constexpr int kRowHeight = 30;
 constexpr int kClsRepScoreSubjectPointGridStyle = controls::kGridBanded | controls::kGridCurrentCellNotices;
 constexpr int kShownFlags = 0x84A;
 constexpr int kNameFlags = 0xC4A;
-constexpr int kSubjectNameLimit = 6;
-constexpr int kColumnNameLimit = 12;
+using scorelist::kColumnNameLimit;
+using scorelist::kSubjectNameLimit;
 // The grid and the header band above it, in client pixels.
 constexpr QRect kGridRect(26, 130, 191, 240);
 constexpr QRect kBarRect(233, 130, 17, 240);

@@ -8,6 +8,9 @@ inline constexpr int kTemplate = 6006;
 inline constexpr int kScreenId = 1161;
 inline constexpr int kGradeEditorTemplate = 8079;
 inline constexpr int kOrderDialogTemplate = 377;
+// The longest name the order dialog takes for a subject and for a column of a subject.
+inline constexpr int kSubjectNameLimit = 6;
+inline constexpr int kColumnNameLimit = 12;
 
 inline constexpr int kReport = 2330;
 inline constexpr int kVerticalBar = 2331;

@@ -6,15 +6,21 @@
 #include "classdata/DocumentAccess.h"
 #include "evalitems/EvaluationItemTables.h"
 #include "evalscreens/EvEditIds.h"
+#include "evaluation/CGuideRepEvaluationMgr.h"
 #include "moral/MoralEvaluations.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/CDbIndividualRecord.h"
 #include "records/data/CDbTermEndPointEval.h"
 #include "records/sheets/MiniReportGraphData.h"
 #include "records/views/StudyRecordIds.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/class/beans/CClsRepScoreBean.h"
+#include "reports/class/beans/ScoreListOrderEdit.h"
+#include "reports/class/screens/ScoreListScreenIds.h"
 #include "sentences/SentenceText.h"
 #include "settings/NameListIds.h"
 #include "settings/UnitSettingIds.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -22,6 +28,7 @@
 #include "tests/reports/print/PrintTableClass.h"
 #include "tests/support/LongTexts.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace tests {
@@ -30,6 +37,11 @@ namespace {
 
 namespace classxml = store::classxml;
 
+// The longest, or the length asked when there is one and it is shorter.
+int Shortened(int longest, int length) {
+    return length > 0 ? std::min(longest, length) : longest;
+}
+
 // The roster's editor counts bytes: a full-width character takes two.
 constexpr int kFullWidthBytes = 2;
 // The seeds of the texts written here: past those of the class's names, one a text, so that no two are alike.
@@ -37,8 +49,8 @@ constexpr int kFirstSeed = 100;
 
 class FieldWriter {
 public:
-    FieldWriter(FullClassFolder& folder, const QString& archive, QString& error)
-        : m_folder(folder), m_archive(archive), m_error(error) {}
+    FieldWriter(FullClassFolder& folder, const QString& archive, QString& error, int length)
+        : m_folder(folder), m_archive(archive), m_error(error), m_length(length) {}
 
     bool open() { return m_folder.OpenClass(m_context, m_archive) || fail(m_folder.lastError()); }
     classcontext::CClassContext& context() { return m_context; }
@@ -49,10 +61,10 @@ public:
         m_fields.push_back({name, longest, {}});
         return m_fields.size() - 1;
     }
-    // The field's next text, as long as its editor takes.
+    // The field's next text, as long as its editor takes (or the length asked).
     QString text(size_t field, TextKind kind = TextKind::Sentence) {
         TeacherField& f = m_fields[field];
-        f.texts << TeacherText(++m_seed, f.longest, kind);
+        f.texts << TeacherText(++m_seed, Shortened(f.longest, m_length), kind);
         return f.texts.back();
     }
     bool fail(const QString& why) {
@@ -81,6 +93,7 @@ private:
     QString& m_error;
     classcontext::CClassContext m_context;
     std::vector<TeacherField> m_fields;
+    int m_length = 0;
     int m_seed = kFirstSeed;
 };
 
@@ -281,13 +294,42 @@ bool WriteMoralSentences(FieldWriter& w) {
     return true;
 }
 
+// A subject and a column of 国語 the teacher adds to the score list's order, each named as long as the order dialog
+// takes, kept as the dialog keeps them.
+bool WriteScoreListNames(FieldWriter& w) {
+    namespace scorelist = reports::classscreens::scorelist;
+    try {
+        reports::CDbClassAchievement cache(false, &w.context());
+        cache.PrepareForClassReport();
+        evaluation::CGuideRepEvaluationMgr manager(&w.context());
+        reports::ScoreListLayout layout;
+        reports::ScoreListRows rows;
+        reports::ScoreListFlags flags;
+        reports::CClsRepScoreBean bean(w.context());
+        bean.SetAchievementCache(&cache);
+        bean.SetOutput(&layout, &rows, &flags);
+        bean.Init(&manager);
+        bean.Build(manager);
+        reports::ScoreListOrderEdit subjects(layout, reports::ScoreListOrderEdit::kSubjects);
+        const size_t subject = w.field(u"成績一覧表の教科名"_qs, scorelist::kSubjectNameLimit);
+        subjects.Rename(subjects.AddAfter(subjects.RowCount() - 1), w.text(subject, TextKind::Words));
+        reports::ScoreListOrderEdit columns(layout, reports::ScoreListOrderEdit::kColumns);
+        columns.SetSubject(0);
+        const size_t column = w.field(u"成績一覧表の列名"_qs, scorelist::kColumnNameLimit);
+        columns.Rename(columns.AddAfter(columns.RowCount() - 1), w.text(column, TextKind::Words));
+        return bean.SaveSupportLinkOrder() || w.fail(u"not saved"_qs);
+    } catch (const store::CExceptionAppDb&) {
+        return w.fail(u"class.xml cannot be read"_qs);
+    }
+}
+
 }  // namespace
 
-SchoolSize LongTextClassSize() {
+SchoolSize LongTextClassSize(int length) {
     SchoolSize size = SmallClass();
     size.name = "LongTexts";
-    size.options.className = TeacherText(1, accounts::kClassNameLength, TextKind::Words);
-    size.options.teacherName = TeacherText(2, accounts::kTeacherNameLength, TextKind::Words);
+    size.options.className = TeacherText(1, Shortened(accounts::kClassNameLength, length), TextKind::Words);
+    size.options.teacherName = TeacherText(2, Shortened(accounts::kTeacherNameLength, length), TextKind::Words);
     return size;
 }
 
@@ -296,11 +338,12 @@ std::vector<TeacherField> CreationFields(const SchoolSize& size) {
             {u"担任氏名"_qs, accounts::kTeacherNameLength, {size.options.teacherName}}};
 }
 
-std::optional<std::vector<TeacherField>> WriteLongTexts(FullClassFolder& folder, const QString& archive,
-                                                        QString& error) {
-    FieldWriter w(folder, archive, error);
-    for (bool (*step)(FieldWriter&) : {WriteRoster, WriteUnitNames, WriteItemNames, WriteTitles, WriteStudyWording,
-                                       WriteSentences, WriteTermOpinions, WritePupilOpinions, WriteMoralSentences}) {
+std::optional<std::vector<TeacherField>> WriteLongTexts(FullClassFolder& folder, const QString& archive, QString& error,
+                                                        int length) {
+    FieldWriter w(folder, archive, error, length);
+    for (bool (*step)(FieldWriter&) :
+         {WriteRoster, WriteUnitNames, WriteItemNames, WriteTitles, WriteStudyWording, WriteSentences,
+          WriteTermOpinions, WritePupilOpinions, WriteMoralSentences, WriteScoreListNames}) {
         if (!(w.open() && step(w))) {
             return std::nullopt;
         }

@@ -4,8 +4,10 @@
 // the year, 児童所見 and the moral sentences). Every report definition the program prints (a row of the print table)
 // is printed as a teacher prints it, and wherever the paper shows one of those texts it must read it whole: in the
 // PDF's text (pdftotext), in what the printer drew outside every clip, and in the printed pages' cells. No sheet may
-// have a text cut by its cell. Each row leaves its table (output × field × characters typed × shown × characters on
-// paper × characters in the cells) in build/test-output/long_texts.
+// have a text cut by its cell. The row is printed once more with each text cut to its first few characters, at the
+// size its cell asks, to tell a long text shrunk from one at its size. Each row leaves its table (output × field ×
+// characters typed × shown × characters on paper × characters in the cells × lines × size against the short text ×
+// how it is kept whole) in build/test-output/long_texts.
 
 #include "platform/ui/Dialog.h"
 #include "tests/reports/engine/PdfTools.h"
@@ -19,6 +21,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include <gtest/gtest.h>
@@ -30,14 +33,135 @@ const QString kSuite = u"long_texts"_qs;
 // A text counts as shown where its first characters stand on the paper.
 constexpr int kShownBeginning = 4;
 
-// One field on one output: the fewest characters of its texts that any place of the paper reads.
+// The length of the short texts printed beside the long ones: a text that short stands at the size its cell asks.
+constexpr int kShortLength = kShownBeginning;
+// A long text drawn this much smaller than its short beginning was shrunk to fit.
+constexpr double kShrunkBelow = 0.95;
+
+// One field on one output: the fewest characters of its texts that any place of the paper reads, and how the paper
+// keeps them whole.
 struct FieldOnPaper {
     QString field;
     int typed = 0;
     int shown = 0;     // how many of its texts the paper shows
     int onPaper = 0;   // the fewest characters read where one is shown
     int inCells = -1;  // the same in the printed pages' cells; -1 where the print has no book to read
+    int lines = 0;     // the most lines (or columns, or sheets) one text takes
+    double size = 0;   // the smallest drawn height of a long text against that of its short beginning, 1 the same
 };
+
+// What a print of the row left to read: the PDF's text, the sheets as drawn, the printed cells, the fields written.
+struct Reading {
+    std::vector<TeacherField> fields;
+    QString pdf;
+    QString drawn;
+    std::vector<PrintedSheet> sheets;
+    QString cells;
+};
+
+// The characters the printer drew that a teacher can read, in the order drawn, each with the sheet it is on.
+struct DrawnSequence {
+    QString text;
+    std::vector<std::pair<const platform::paint::DrawnText*, size_t>> drawn;  // per character of the text
+};
+
+DrawnSequence SequenceOf(const std::vector<PrintedSheet>& sheets) {
+    DrawnSequence sequence;
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        for (const platform::paint::DrawnText& drawn : sheets[s].texts) {
+            if (CutOnPaper(drawn, sheets[s])) {
+                continue;
+            }
+            const QString squeezed = Squeezed(drawn.text);
+            sequence.text += squeezed;
+            sequence.drawn.insert(sequence.drawn.end(), static_cast<size_t>(squeezed.size()), {&drawn, s});
+        }
+    }
+    return sequence;
+}
+
+// Where a text stands on the paper: the most lines (or columns, or sheets) one place of it takes, and the smallest
+// and largest height it is drawn at; no lines where the drawn characters do not hold it in a row.
+struct TextPlace {
+    int lines = 0;
+    double smallest = 0;
+    double largest = 0;
+};
+
+// Two characters in a row of a text stand on different lines when the second is on another sheet, or moved across
+// the line and back along it (a line, or a column of vertical text, begun anew).
+bool NewLine(const std::pair<const platform::paint::DrawnText*, size_t>& before,
+             const std::pair<const platform::paint::DrawnText*, size_t>& after) {
+    if (before.second != after.second) {
+        return true;
+    }
+    const QPointF moved = after.first->ink.center() - before.first->ink.center();
+    const double half = std::max(before.first->fontHeight, after.first->fontHeight) / 2;
+    return std::abs(moved.x()) > half && std::abs(moved.y()) > half;
+}
+
+TextPlace PlaceOf(const QString& text, const DrawnSequence& sequence) {
+    const QString squeezed = Squeezed(text);
+    TextPlace place;
+    for (qsizetype at = sequence.text.indexOf(squeezed); !squeezed.isEmpty() && at >= 0;
+         at = sequence.text.indexOf(squeezed, at + 1)) {
+        int lines = 1;
+        for (qsizetype k = at; k < at + squeezed.size(); ++k) {
+            const auto& here = sequence.drawn[static_cast<size_t>(k)];
+            const double height = here.first->fontHeight;
+            place.smallest = place.smallest > 0 ? std::min(place.smallest, height) : height;
+            place.largest = std::max(place.largest, height);
+            if (k > at && here.first != sequence.drawn[static_cast<size_t>(k - 1)].first &&
+                NewLine(sequence.drawn[static_cast<size_t>(k - 1)], here)) {
+                ++lines;
+            }
+        }
+        place.lines = std::max(place.lines, lines);
+    }
+    return place;
+}
+
+// The row printed from the class with its texts at their longest, or at the length given.
+Reading PrintRowWithTexts(const PrintRow& row, int length, const QString& picture) {
+    Reading r;
+    const SchoolSize size = LongTextClassSize(length);
+    r.fields = CreationFields(size);
+    QString error;
+    PrintTableClass table(size, [&](FullClassFolder& folder, const QString& archive) {
+        auto written = WriteLongTexts(folder, archive, error, length);
+        if (written) {
+            r.fields.insert(r.fields.end(), written->begin(), written->end());
+        }
+        return written.has_value();
+    });
+    EXPECT_TRUE(table.error().isEmpty()) << table.error().toStdString() << " " << error.toStdString();
+    if (!table.error().isEmpty()) {
+        return r;
+    }
+    PaperTexts paper;
+    platform::ui::Dialog* screen = row.open(table);
+    EXPECT_NE(screen, nullptr);
+    if (!screen) {
+        return r;
+    }
+    paper.ClearSheets();
+    const Printed printed = row.print(table, *screen, {kSuite, picture});
+    EXPECT_FALSE(printed.pdf.isEmpty()) << "nothing was printed";
+    if (printed.pdf.isEmpty()) {
+        return r;
+    }
+    const QString kept = testOutputFolder(kSuite) + u'/' + picture;
+    QFile::remove(kept + u".pdf"_qs);
+    QFile::copy(printed.pdf, kept + u".pdf"_qs);
+    runTool(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, printed.pdf, kept});
+    r.pdf = runTool(u"pdftotext"_qs, {u"-raw"_qs, printed.pdf, u"-"_qs});
+    r.drawn = ReadableDrawnText(paper);
+    r.sheets = paper.sheets();
+    r.cells = printed.pageTexts.join(QString());
+    const QStringList faults = PaperFaults(paper);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    return r;
+}
 
 // The fewest characters of the text read at any place the reading shows it; the typed length where it shows none.
 int Fewest(const QString& text, const QString& reading) {
@@ -45,73 +169,82 @@ int Fewest(const QString& text, const QString& reading) {
     return read < 0 ? static_cast<int>(text.size()) : read;
 }
 
+// How the paper keeps a field's texts: whole as typed, shrunk, carried on over lines, or cut.
+QString How(const FieldOnPaper& f) {
+    if (f.onPaper < f.typed || (f.inCells >= 0 && f.inCells < f.typed)) {
+        return u"cut"_qs;
+    }
+    QStringList how;
+    if (f.size > 0 && f.size < kShrunkBelow) {
+        how << u"shrunk"_qs;
+    }
+    if (f.lines > 1) {
+        how << u"carried on"_qs;
+    }
+    return how.isEmpty() ? u"whole"_qs : how.join(u", "_qs);
+}
+
 class LongTextsOnPaper : public testing::TestWithParam<PrintRow> {};
 
 TEST_P(LongTextsOnPaper, EveryTextATeacherTypedIsWholeOnPaper) {
     const PrintRow& row = GetParam();
-    const SchoolSize size = LongTextClassSize();
-    std::vector<TeacherField> fields = CreationFields(size);
-    QString error;
-    PrintTableClass table(size, [&](FullClassFolder& folder, const QString& archive) {
-        auto written = WriteLongTexts(folder, archive, error);
-        if (written) {
-            fields.insert(fields.end(), written->begin(), written->end());
-        }
-        return written.has_value();
-    });
-    ASSERT_TRUE(table.error().isEmpty()) << table.error().toStdString() << " " << error.toStdString();
-    PaperTexts paper;
-    platform::ui::Dialog* screen = row.open(table);
-    ASSERT_NE(screen, nullptr);
-    paper.ClearSheets();
-    const Printed printed = row.print(table, *screen, {kSuite, QString::fromUtf8(row.name)});
-    ASSERT_FALSE(printed.pdf.isEmpty()) << "nothing was printed";
-    const QString kept = testOutputFolder(kSuite) + u'/' + QString::fromUtf8(row.name);
-    QFile::remove(kept + u".pdf"_qs);
-    QFile::copy(printed.pdf, kept + u".pdf"_qs);
-    runTool(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, printed.pdf, kept});
+    const QString name = QString::fromUtf8(row.name);
+    const Reading full = PrintRowWithTexts(row, 0, name);
+    ASSERT_FALSE(full.pdf.isEmpty());
+    // The same texts cut to their beginnings, each at the size its cell asks: the measure of a long one's shrinking.
+    const Reading brief = PrintRowWithTexts(row, kShortLength, name + u"-short"_qs);
+    ASSERT_EQ(brief.fields.size(), full.fields.size());
+    const DrawnSequence fullSequence = SequenceOf(full.sheets);
+    const DrawnSequence briefSequence = SequenceOf(brief.sheets);
 
-    const QString pdf = runTool(u"pdftotext"_qs, {u"-raw"_qs, printed.pdf, u"-"_qs});
-    const QString drawn = ReadableDrawnText(paper);
-    const QString cells = printed.pageTexts.join(QString());
     std::vector<FieldOnPaper> found;
-    for (const TeacherField& field : fields) {
+    for (size_t i = 0; i < full.fields.size(); ++i) {
+        const TeacherField& field = full.fields[i];
         FieldOnPaper f{field.name, field.longest};
         f.onPaper = field.longest;
-        f.inCells = cells.isEmpty() ? -1 : field.longest;
-        for (const QString& text : field.texts) {
+        f.inCells = full.cells.isEmpty() ? -1 : field.longest;
+        for (qsizetype t = 0; t < field.texts.size(); ++t) {
+            const QString& text = field.texts[t];
             ASSERT_EQ(text.size(), field.longest) << field.name.toStdString();
-            if (FewestCharactersOnPaper(text, pdf, kShownBeginning) < 0) {
+            if (FewestCharactersOnPaper(text, full.pdf, kShownBeginning) < 0) {
                 continue;
             }
             ++f.shown;
-            const int read = std::min(Fewest(text, pdf), Fewest(text, drawn));
+            const int read = std::min(Fewest(text, full.pdf), Fewest(text, full.drawn));
             f.onPaper = std::min(f.onPaper, read);
             EXPECT_EQ(read, text.size()) << field.name.toStdString() << ": 「" << text.toStdString() << "」";
-            if (!cells.isEmpty()) {
-                const int held = Fewest(text, cells);
+            if (!full.cells.isEmpty()) {
+                const int held = Fewest(text, full.cells);
                 f.inCells = std::min(f.inCells, held);
                 EXPECT_EQ(held, text.size())
                     << field.name.toStdString() << " in the cells: 「" << text.toStdString() << "」";
+            }
+            const TextPlace place = PlaceOf(text, fullSequence);
+            f.lines = std::max(f.lines, place.lines);
+            const double asked = PlaceOf(brief.fields[i].texts.value(t), briefSequence).largest;
+            if (asked > 0 && place.smallest > 0) {
+                const double size = place.smallest / asked;
+                f.size = f.size > 0 ? std::min(f.size, size) : size;
             }
         }
         if (f.shown > 0) {
             found.push_back(f);
         }
     }
-    const QStringList faults = PaperFaults(paper);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
-    QFile out(kept + u".txt"_qs);
+    QFile out(testOutputFolder(kSuite) + u'/' + name + u".txt"_qs);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
-    QTextStream table_(&out);
+    QTextStream table(&out);
     for (const FieldOnPaper& f : found) {
-        const QString line = u"%1\t%2\t%3\t%4\t%5\t%6"_qs.arg(QString::fromUtf8(row.name), f.field)
+        const QString line = u"%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9"_qs.arg(name, f.field)
                                  .arg(f.typed)
                                  .arg(f.shown)
                                  .arg(f.onPaper)
-                                 .arg(f.inCells < 0 ? u"-"_qs : QString::number(f.inCells));
-        table_ << line << u'\n';
+                                 .arg(f.inCells < 0 ? u"-"_qs : QString::number(f.inCells))
+                                 .arg(f.lines)
+                                 .arg(f.size > 0 ? QString::number(f.size, 'f', 2) : u"-"_qs)
+                                 .arg(How(f));
+        table << line << u'\n';
         std::cout << "[ long text ] " << line.toStdString() << "\n";
     }
     EXPECT_FALSE(found.empty()) << "the paper shows none of the teacher's texts";
