@@ -356,6 +356,10 @@ QString describe(WayIn in) {
             return u"IME確定"_qs;
         case WayIn::OpenIme:
             return u"IME未確定"_qs;
+        case WayIn::KeysAhead:
+            return u"先打ち"_qs;
+        case WayIn::PastedLine:
+            return u"改行付き貼り付け"_qs;
     }
     return {};
 }
@@ -753,6 +757,12 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
             case WayIn::OpenIme:
                 compose(into, value, {});
                 break;
+            case WayIn::KeysAhead:
+                typeAhead(into, value);
+                break;
+            case WayIn::PastedLine:
+                pasteWithLineBreak(into, value);
+                break;
         }
     };
     if (target.kind == EditKind::GridCell) {
@@ -1040,6 +1050,10 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
     const QString value = openAndType(c.screen, c.target, c.in, screen, before);
     if (value.isEmpty() || !screen) {
         verdict.text = screen ? u"入力を受け付けない"_qs : u"画面が開けない"_qs;
+        return verdict;
+    }
+    if (!somethingToClick()) {
+        verdict.text = u"キーの後、操作できるものが何も表示されていない"_qs;
         return verdict;
     }
     const ArchiveTexts had = ArchiveTexts::read(m_fixture.archive);

@@ -28,8 +28,9 @@ class Dialog;
 
 namespace tests {
 
-// The ways the typing goes in: key by key, or through the input method, its composition confirmed or left open.
-enum class WayIn { Keys, ComposedIme, OpenIme };
+// The ways the typing goes in: key by key, or through the input method, its composition confirmed or left open;
+// the keys posted together, faster than the screen answers; pasted with a line break after it.
+enum class WayIn { Keys, ComposedIme, OpenIme, KeysAhead, PastedLine };
 
 // The ways out of an open edit.
 enum class WayKind { Command, Switch, MenuBand, PageButton, Logout, WindowClose, AltF4, Escape };
@@ -234,6 +235,15 @@ void chooseLine(QComboBox& combo, int line);
 
 // The close the title bar's × sends the window; what the window does with it is its own.
 void closeAsTheWindowSystemDoes(QWidget* window);
+
+// Whether, after the keys, something of the program is shown that the teacher can click: an enabled control in a
+// shown window of the program.
+bool somethingToClick();
+// The keys of the value posted together to the widget before the first of them is delivered (EditWalkTypeAhead.cpp).
+void typeAhead(QWidget* into, const QString& value);
+// The value with the CR LF a spreadsheet cell copies after it, pasted with Ctrl+V; a grid's cell is pasted into its
+// editor, opened with F2 (EditWalkPaste.cpp).
+void pasteWithLineBreak(QWidget* into, const QString& value);
 
 QString describe(EditKind kind);
 QString describe(WayIn in);

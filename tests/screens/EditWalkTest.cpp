@@ -1,8 +1,10 @@
 // The walk over every screen the menu shows, on the awkward class: into every control that takes typing, a value
 // typed and its edit left open, then every way out of it in turn, each question answered はい, いいえ and キャンセル,
-// and once with a save that fails. Afterwards the typed value is in the archive, or still on screen unsaved with
-// leaving still asking; a save is never announced while the archive lacks it. The screens come from the menu
-// itself, so a new screen is walked without being named here. The walk is cut into shards, one test each.
+// and once with a save that fails. The value also goes in as keys typed ahead of the screen (posted together) and
+// as a paste with a line break after it, before the first command and the menu. Afterwards the typed value is in
+// the archive, or still on screen unsaved with leaving still asking; a save is never announced while the archive
+// lacks it. The screens come from the menu itself, so a new screen is walked without being named here. The walk is
+// cut into shards, one test each.
 
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
@@ -25,11 +27,26 @@
 namespace tests {
 namespace {
 
-constexpr int kShards = 8;
+constexpr int kShards = 16;
 const QString kWalkSuite = u"screens_walk"_qs;
 
 bool takesComposition(const EditTarget& target) {
     return target.kind != EditKind::Spin && !target.direct;
+}
+
+// Whether the way in reaches the target: a composition and a paste need a field or an editor (a mark takes a key).
+bool takes(const EditTarget& target, WayIn in) {
+    switch (in) {
+        case WayIn::Keys:
+        case WayIn::KeysAhead:
+            return true;
+        case WayIn::PastedLine:
+            return !target.direct;
+        case WayIn::ComposedIme:
+        case WayIn::OpenIme:
+            return takesComposition(target);
+    }
+    return false;
 }
 
 // The ways out an input-method composition is left open before: a command and leaving by the menu.
@@ -62,10 +79,19 @@ std::vector<int> typingTemplates() {
     return ids;
 }
 
+// Whether the way in is one of the typing the answers are walked with; the keys typed ahead and the paste are about
+// what lands, which the first answer shows.
+bool answersWalked(WayIn in) {
+    return in != WayIn::KeysAhead && in != WayIn::PastedLine;
+}
+
 // Each case answered はい, then いいえ and キャンセル where はい met a question, and once with a save that fails.
-void eachAnswer(const std::function<bool(WalkAnswer)>& runAsking) {
+void eachAnswer(const std::function<bool(WalkAnswer)>& runAsking, bool allAnswers = true) {
     bool askedAtYes = false;
     for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel, WalkAnswer::FailedSave}) {
+        if (answer != WalkAnswer::Yes && !allAnswers) {
+            break;
+        }
         if ((answer == WalkAnswer::No || answer == WalkAnswer::Cancel) && !askedAtYes) {
             continue;
         }
@@ -176,25 +202,30 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                 continue;
             }
             const QString targetName = target.name + (kept ? QString() : u" (離れて保存されない)"_qs);
-            for (WayIn in : {WayIn::Keys, WayIn::ComposedIme, WayIn::OpenIme}) {
-                if (in != WayIn::Keys && !takesComposition(target)) {
+            for (WayIn in : {WayIn::Keys, WayIn::ComposedIme, WayIn::OpenIme, WayIn::KeysAhead, WayIn::PastedLine}) {
+                if (!takes(target, in)) {
                     continue;
                 }
                 for (const WayOut& way : ways) {
                     if (in != WayIn::Keys && !imeWay(way, ways)) {
                         continue;
                     }
-                    eachAnswer([&](WalkAnswer answer) {
-                        const WalkVerdict v = walk.run({route, target, in, way, answer}, kept);
-                        ++cases;
-                        const QString row = caseRow(screenName, targetName, in, way, answer, v);
-                        table << row;
-                        if (!v.pass) {
-                            ++failed;
-                            ADD_FAILURE() << row.toStdString();
-                        }
-                        return v.asked;
-                    });
+                    if (!answersWalked(in) && way.kind == WayKind::MenuBand) {
+                        continue;
+                    }
+                    eachAnswer(
+                        [&](WalkAnswer answer) {
+                            const WalkVerdict v = walk.run({route, target, in, way, answer}, kept);
+                            ++cases;
+                            const QString row = caseRow(screenName, targetName, in, way, answer, v);
+                            table << row;
+                            if (!v.pass) {
+                                ++failed;
+                                ADD_FAILURE() << row.toStdString();
+                            }
+                            return v.asked;
+                        },
+                        answersWalked(in));
                 }
             }
         }
@@ -247,21 +278,23 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             };
             std::vector<Row> rows;
             bool kept = false;
-            for (WayIn in : {WayIn::Keys, WayIn::OpenIme}) {
-                if (in != WayIn::Keys && !takesComposition(target)) {
+            for (WayIn in : {WayIn::Keys, WayIn::OpenIme, WayIn::KeysAhead, WayIn::PastedLine}) {
+                if (!takes(target, in)) {
                     continue;
                 }
                 for (const WayOut& way : ways) {
                     if (in != WayIn::Keys && &way != &*firstCommand && way.kind != WayKind::WindowClose) {
                         continue;
                     }
-                    eachAnswer([&](WalkAnswer answer) {
-                        bool reached = false;
-                        const WalkVerdict v = walk.runModal({modal, target, in, way, answer, canCancel}, reached);
-                        kept = kept || reached;
-                        rows.push_back({caseRow(dialogName, target.name, in, way, answer, v), v.pass});
-                        return v.asked;
-                    });
+                    eachAnswer(
+                        [&](WalkAnswer answer) {
+                            bool reached = false;
+                            const WalkVerdict v = walk.runModal({modal, target, in, way, answer, canCancel}, reached);
+                            kept = kept || reached;
+                            rows.push_back({caseRow(dialogName, target.name, in, way, answer, v), v.pass});
+                            return v.asked;
+                        },
+                        answersWalked(in));
                 }
             }
             for (Row& row : rows) {

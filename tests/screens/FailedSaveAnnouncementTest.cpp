@@ -2,6 +2,7 @@
 // animation stays away when the store failed to write while it ran.
 
 #include "app/CMainFrame.h"
+#include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "controls/CExStatusBar.h"
 #include "controls/grid/CExGrid.h"
