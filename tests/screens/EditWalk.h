@@ -147,6 +147,9 @@ public:
     const std::vector<ModalRoute>& modalsOpened() const { return m_modalsOpened; }
     // Takes each command of a screen nothing is typed into, answered キャンセル, to see the dialogs it opens.
     void findDialogs(const ScreenRoute& route, const std::vector<WayOut>& ways);
+    // Opens the screen and takes the way with nothing typed, answered キャンセル, to see the dialogs it opens and
+    // the screen it shows in place; false when the screen did not open.
+    bool takeAlone(const ScreenRoute& route, const WayOut& way);
     // What takes typing in the dialog, and its ways out, as its command shows it; false when it did not open.
     bool readModal(const ModalRoute& modal, std::vector<EditTarget>& targets, std::vector<WayOut>& ways);
     // Types into the dialog, leaves it by the case's way, answers, then reads the archive, the dialog and the
@@ -186,8 +189,9 @@ private:
     // answer ends it. False when the screen or the dialog did not come.
     bool withModal(const ModalRoute& modal, const std::function<int(platform::ui::Dialog&)>& inside,
                    QPointer<platform::ui::Dialog>* screenShown = nullptr);
-    // Whether the case's button changes the field by itself, in the dialog opened anew with nothing typed.
-    bool commandWritesTheField(const ModalCase& c);
+    // Whether the case's button writes the field by itself, in the dialog opened anew with nothing typed: it
+    // changes the field, or the field shows what the button wrote over the typing (`written`) already.
+    bool commandWritesTheField(const ModalCase& c, const QString& written);
     // The ways out of a dialog: its × closes the dialog, not the frame.
     void takeInDialog(platform::ui::Dialog& dialog, const WayOut& way);
 

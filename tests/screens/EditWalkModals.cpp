@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 
 #include <functional>
@@ -81,22 +82,33 @@ void EditWalk::takeOpener(platform::ui::Dialog& screen, const ModalRoute& modal)
 
 void EditWalk::findDialogs(const ScreenRoute& route, const std::vector<WayOut>& ways) {
     for (const WayOut& way : ways) {
-        if (way.kind != WayKind::Command) {
-            continue;
-        }
-        platform::ui::Dialog* screen = open(route);
-        if (!screen) {
+        if (way.kind == WayKind::Command && !takeAlone(route, way)) {
             return;
         }
-        const WalkCase c{route, {}, WayIn::Keys, way, WalkAnswer::Cancel};
-        m_prompts.clear();
-        m_prompts.setAnswer(WalkAnswer::Cancel);
-        m_taking = &c;
-        take(*screen, way);
-        m_fixture.settle();
-        m_taking = nullptr;
-        closeStrayWindows();
     }
+}
+
+bool EditWalk::takeAlone(const ScreenRoute& route, const WayOut& way) {
+    platform::ui::Dialog* screen = open(route);
+    if (!screen) {
+        return false;
+    }
+    const WalkCase c{route, {}, WayIn::Keys, way, WalkAnswer::Cancel};
+    m_prompts.clear();
+    m_prompts.setAnswer(WalkAnswer::Cancel);
+    // The line a list is set to, as the switch picks it.
+    const auto* list = qobject_cast<const QComboBox*>(find(*screen, way));
+    const int line = !list                                      ? -1
+                     : list->currentIndex() + 1 < list->count() ? list->currentIndex() + 1
+                                                                : list->currentIndex() - 1;
+    const QString lineText = list && line >= 0 ? list->itemText(line) : QString();
+    m_taking = &c;
+    take(*screen, way);
+    m_fixture.settle();
+    m_taking = nullptr;
+    noteShownInPlace(route, way, line, lineText);
+    closeStrayWindows();
+    return true;
 }
 
 void EditWalk::takeInDialog(platform::ui::Dialog& dialog, const WayOut& way) {
@@ -129,14 +141,16 @@ bool EditWalk::readModal(const ModalRoute& modal, std::vector<EditTarget>& targe
     return opened;
 }
 
-bool EditWalk::commandWritesTheField(const ModalCase& c) {
+bool EditWalk::commandWritesTheField(const ModalCase& c, const QString& written) {
     bool writes = false;
     withModal(c.modal, [&](platform::ui::Dialog& dialog) {
         const QString before = shownValue(dialog, c.target);
         m_prompts.setAnswer(WalkAnswer::Yes);
         takeInDialog(dialog, c.way);
         m_fixture.settle();
-        writes = dialog.isVisible() && shownValue(dialog, c.target) != before;
+        // A field that already held what the button writes (saved by an earlier case) shows no change.
+        const QString now = shownValue(dialog, c.target);
+        writes = dialog.isVisible() && (now != before || now == written);
         dialog.hide();
         return platform::ui::IDCANCEL;
     });
@@ -228,7 +242,7 @@ WalkVerdict EditWalk::runModal(const ModalCase& c, bool& reached) {
         verdict.text = u"戻すかを尋ね、はいで戻した"_qs + question;
         return verdict;
     }
-    if (stillOpen && c.way.kind == WayKind::Command && after != value && commandWritesTheField(c)) {
+    if (stillOpen && c.way.kind == WayKind::Command && after != value && commandWritesTheField(c, after)) {
         verdict.pass = true;
         verdict.text = u"ボタンが欄に書き込んだ「"_qs + after.left(20) + u"」"_qs + question;
         return verdict;

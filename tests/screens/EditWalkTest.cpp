@@ -4,7 +4,8 @@
 // as a paste with a line break after it, before the first command and the menu. Afterwards the typed value is in
 // the archive, or still on screen unsaved with leaving still asking; a save is never announced while the archive
 // lacks it. The screens come from the menu itself, so a new screen is walked without being named here. The walk is
-// cut into shards, one test each.
+// cut into shards, one test each: the menu's screens are dealt out among the shards, and each shard's cases are
+// dealt out among its parts, so that a screen with many controls and ways out is walked by several tests.
 
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
@@ -18,6 +19,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -28,6 +30,9 @@ namespace tests {
 namespace {
 
 constexpr int kShards = 16;
+// Each shard's screens are walked by this many tests, each taking every kParts-th case of a screen; the ways out
+// of the other parts' cases are still taken once, with nothing typed, to find the screens and dialogs they open.
+constexpr int kParts = 4;
 const QString kWalkSuite = u"screens_walk"_qs;
 
 bool takesComposition(const EditTarget& target) {
@@ -107,6 +112,11 @@ QString caseRow(const QString& where, const QString& target, WayIn in, const Way
                                                            describe(answer), v.pass ? u"○"_qs : u"×"_qs, v.text);
 }
 
+// How long a screen's or dialog's cases took, for the shards' weights.
+QString seconds(const QElapsedTimer& took) {
+    return u"、%1 秒"_qs.arg(static_cast<double>(took.elapsed()) / 1000.0, 0, 'f', 1);
+}
+
 class EditWalkTest : public ProgramClassTest, public testing::WithParamInterface<int> {};
 
 TEST_P(EditWalkTest, NothingTypedIsLost) {
@@ -159,9 +169,11 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
     QStringList screensLine;
     // The shard's screens of the menu, then the screens they showed in their place (another way of entry), and
     // those these showed, each once.
+    const int shard = GetParam() / kParts;
+    const int part = GetParam() % kParts;
     std::vector<ScreenRoute> mine;
     for (size_t i = 0; i < routes.size(); ++i) {
-        if (static_cast<int>(i) % kShards == GetParam()) {
+        if (static_cast<int>(i) % kShards == shard) {
             mine.push_back(routes[i]);
         }
     }
@@ -173,6 +185,8 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
     for (size_t i = 0; i < mine.size(); ++i) {
         const ScreenRoute route = mine[i];
         const QString screenName = u"%1 %2"_qs.arg(route.templateId).arg(route.name);
+        QElapsedTimer took;
+        took.start();
         SCOPED_TRACE(screenName.toStdString());
         platform::ui::Dialog* screen = walk.open(route);
         if (!screen) {
@@ -187,11 +201,22 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         if (!route.via.empty()) {
             reached = u" (%1 の「%2」から)"_qs.arg(route.via.back().fromTemplate).arg(route.via.back().way.name);
         }
+        const qsizetype screenLine = screensLine.size();
         screensLine << u"%1%2: 入力欄 %3、離れ方 %4"_qs.arg(screenName, reached).arg(targets.size()).arg(ways.size());
         if (targets.empty()) {
             table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(screenName);
         }
-        const int casesBefore = cases;
+        // The screen's cases, each a way in and a way out with its answers, numbered to deal them out among the
+        // parts; the ways out this part took, so that the others are taken alone.
+        int casesOfScreen = 0;
+        std::vector<bool> taken(ways.size(), false);
+        const auto ours = [&](const WayOut& way) {
+            const bool mineToWalk = casesOfScreen++ % kParts == part;
+            if (mineToWalk) {
+                taken[&way - ways.data()] = true;
+            }
+            return mineToWalk;
+        };
         for (const EditTarget& target : targets) {
             QString note;
             const bool kept = walk.keptOnLeaving(route, target, note);
@@ -213,6 +238,9 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                     if (!answersWalked(in) && way.kind == WayKind::MenuBand) {
                         continue;
                     }
+                    if (!ours(way)) {
+                        continue;
+                    }
                     eachAnswer(
                         [&](WalkAnswer answer) {
                             const WalkVerdict v = walk.run({route, target, in, way, answer}, kept);
@@ -229,10 +257,18 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                 }
             }
         }
-        if (cases == casesBefore) {
+        if (casesOfScreen == 0) {
             // Nothing was typed: the commands are taken on their own, to see the dialogs they open.
             walk.findDialogs(route, ways);
+        } else {
+            // The commands and switches of the other parts' cases, for the screens and dialogs they open.
+            for (size_t w = 0; w < ways.size(); ++w) {
+                if (!taken[w] && (ways[w].kind == WayKind::Command || ways[w].kind == WayKind::Switch)) {
+                    walk.takeAlone(route, ways[w]);
+                }
+            }
         }
+        screensLine[screenLine] += seconds(took);
         for (const ScreenRoute& next : walk.shownInPlace()) {
             if (!known(next.templateId)) {
                 mine.push_back(next);
@@ -248,7 +284,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         // A dialog of a menu page is walked once, by the shard that walks the page's first screen.
         const auto page = std::find_if(routes.begin(), routes.end(),
                                        [&](const ScreenRoute& r) { return r.templateId == modal.screen.templateId; });
-        if (modal.onPage && page != routes.end() && (page - routes.begin()) % kShards != GetParam()) {
+        if (modal.onPage && page != routes.end() && (page - routes.begin()) % kShards != shard) {
             continue;
         }
         const QString dialogName = u"%1 %2 (%3 の「%4」から)"_qs.arg(modal.templateId)
@@ -256,6 +292,8 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                                        .arg(modal.screen.templateId)
                                        .arg(modal.opener.name);
         SCOPED_TRACE(dialogName.toStdString());
+        QElapsedTimer took;
+        took.start();
         std::vector<EditTarget> targets;
         std::vector<WayOut> ways;
         if (!walk.readModal(modal, targets, ways)) {
@@ -265,13 +303,21 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         }
         ++modalsWalked;
         const bool canCancel = std::any_of(ways.begin(), ways.end(), givesUp);
+        const qsizetype dialogLine = screensLine.size();
         screensLine << u"%1: 入力欄 %2、離れ方 %3"_qs.arg(dialogName).arg(targets.size()).arg(ways.size());
         if (targets.empty()) {
             table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(dialogName);
         }
         const auto firstCommand =
             std::find_if(ways.begin(), ways.end(), [](const WayOut& w) { return w.kind == WayKind::Command; });
-        for (const EditTarget& target : targets) {
+        for (size_t t = 0; t < targets.size(); ++t) {
+            // A field is walked whole by one part: whether what is typed in it reaches the archive is judged over
+            // all its cases. The dialog's template spreads its fields over the parts whatever the order the
+            // dialogs were found in.
+            if ((static_cast<size_t>(modal.templateId) + t) % kParts != static_cast<size_t>(part)) {
+                continue;
+            }
+            const EditTarget& target = targets[t];
             struct Row {
                 QString text;
                 bool pass;
@@ -312,13 +358,15 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                 }
             }
         }
+        screensLine[dialogLine] += seconds(took);
     }
 
     walk.leave();
     const std::vector<int> registered = app::RegisteredScreenIds();
     const std::vector<int> templates = typingTemplates();
     QStringList summary;
-    summary << u"# 入力の歩行 (分割 %1/%2)"_qs.arg(GetParam() + 1).arg(kShards) << QString()
+    summary << u"# 入力の歩行 (分割 %1/%2、その %3/%4)"_qs.arg(shard + 1).arg(kShards).arg(part + 1).arg(kParts)
+            << QString()
             << u"- 画面登録簿の画面: %1、メニューが示した画面: %2、この分割で歩いた画面: %3"_qs.arg(registered.size())
                    .arg(routes.size())
                    .arg(walked)
@@ -336,13 +384,13 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         summary << u"- "_qs + s;
     }
     summary << QString();
-    const QString path = testOutputFolder(kWalkSuite) + u"/walk-%1.md"_qs.arg(GetParam() + 1);
+    const QString path = testOutputFolder(kWalkSuite) + u"/walk-%1-%2.md"_qs.arg(shard + 1).arg(part + 1);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write((summary + table).join(u'\n').toUtf8());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, EditWalkTest, testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, EditWalkTest, testing::Range(0, kShards* kParts));
 
 }  // namespace
 }  // namespace tests
