@@ -4,6 +4,7 @@
 #include "app/FrameResources.h"
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Notifications.h"
 
 #include <algorithm>
@@ -185,11 +186,12 @@ int CChildGroupCtrl::OnSpinDelta(const platform::ui::SpinDeltaNotice& notice) {
     }
     if (target >= 0 && target < count() && target != m_index) {
         select(target, false);
-        // The spin moves on to its own position after this step; the edit's check puts the pupil's number back.
+        // The spin moves on to its own position after this step; the edit's check puts the pupil's number back. It
+        // is held input: a click or key struck before the check ran still comes after it, so a digit typed ahead is
+        // not taken for the spin's number, and a second step starts from the pupil's.
         NumberEdit* edit = &m_edit;
-        QMetaObject::invokeMethod(
-            edit, [edit] { platform::ui::notifyParentCommand(edit, platform::ui::EN_KILLFOCUS); },
-            Qt::QueuedConnection);
+        platform::ui::holdInput(edit, 0,
+                                [edit] { platform::ui::notifyParentCommand(edit, platform::ui::EN_KILLFOCUS); });
     }
     return m_pupilId;
 }

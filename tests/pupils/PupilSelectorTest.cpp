@@ -1,12 +1,16 @@
 #include "common/MessageCaptions.h"
+#include "platform/ui/HeldInput.h"
 #include "platform/ui/Notifications.h"
 #include "pupils/CChildSelectBaseDlg.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TypeAhead.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +215,78 @@ TEST_F(PupilSelectorTest, TheSpinStepsFromPupilToPupilOverGapsInTheNumbers) {
     EXPECT_EQ(e.currentPupilId(), 12);
     EXPECT_EQ(e.number(), u"2"_qs);
     EXPECT_EQ(e.log, (QStringList{u"load 12"_qs, u"load 10"_qs, u"load 12"_qs}));
+}
+
+// Clicks on the spin's arrows and keys into the number, struck faster than the dialog answers (all queued before the
+// first is delivered): each lands as it would had the dialog answered each in turn, the number the spin stepped to
+// over a gap corrected before the next click or key.
+TEST_F(PupilSelectorTest, ClicksAndKeysAheadOfASpinStepLandInTurn) {
+    enum class Strike { Up, Down, Backspace, One, Enter };
+    struct Case {
+        const char* name;
+        int from;
+        std::vector<Strike> strikes;
+        int pupil;
+        QString shown;
+        QStringList loads;
+    };
+    const Case cases[] = {
+        {"two steps down over the gap", 10, {Strike::Down, Strike::Down}, 11, u"1"_qs, {u"load 12"_qs, u"load 11"_qs}},
+        {"a digit after a step over the gap", 12, {Strike::Up, Strike::One}, 10, u"51"_qs, {u"load 10"_qs}},
+        {"a number typed over the step's, not yet applied",
+         12,
+         {Strike::Up, Strike::Backspace, Strike::One},
+         10,
+         u"1"_qs,
+         {u"load 10"_qs}},
+        {"a number typed over the step's and Enter",
+         12,
+         {Strike::Up, Strike::Backspace, Strike::One, Strike::Enter},
+         11,
+         u"1"_qs,
+         {u"load 10"_qs, u"load 11"_qs}},
+        {"a step without a gap, then a digit", 11, {Strike::Up, Strike::One}, 12, u"21"_qs, {u"load 12"_qs}},
+    };
+    for (const Case& c : cases) {
+        PupilEditor& e = open(c.from);
+        e.log.clear();
+        NumberEdit& edit = e.edit();
+        edit.setFocus();
+        QToolButton* up = nullptr;
+        QToolButton* down = nullptr;
+        for (QToolButton* arrow : e.selector().spin().findChildren<QToolButton*>()) {
+            (arrow->arrowType() == Qt::UpArrow ? up : down) = arrow;
+        }
+        ASSERT_TRUE(up && down);
+        std::vector<tests::Stroke> keys;
+        const auto postKeys = [&] {
+            tests::postKeysTogether(&edit, keys);
+            keys.clear();
+        };
+        for (const Strike strike : c.strikes) {
+            if (strike == Strike::Up || strike == Strike::Down) {
+                QToolButton* arrow = strike == Strike::Up ? up : down;
+                const QPointF at = QRectF(arrow->rect()).center();
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QCoreApplication::postEvent(
+                        arrow, new QMouseEvent(type, at, arrow->mapToGlobal(at), Qt::LeftButton,
+                                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                               Qt::NoModifier));
+                }
+                continue;
+            }
+            keys.push_back(strike == Strike::Backspace ? tests::Stroke{Qt::Key_Backspace, {}}
+                           : strike == Strike::Enter   ? tests::Stroke{Qt::Key_Return, {}}
+                                                       : tests::strokesOf(u"1"_qs).front());
+        }
+        // Everything is queued before the first is delivered.
+        postKeys();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !platform::ui::isInputHeld(&edit); }, 2000)) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e.currentPupilId(), c.pupil) << c.name;
+        EXPECT_EQ(e.number(), c.shown) << c.name;
+        EXPECT_EQ(e.log, c.loads) << c.name;
+    }
 }
 
 TEST_F(PupilSelectorTest, UnsavedEditsAreAskedAboutBeforeAnotherPupil) {
