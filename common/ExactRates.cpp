@@ -65,6 +65,10 @@ bool ExactFraction::operator==(const ExactFraction& other) const {
     return m_numerator == other.m_numerator && m_denominator == other.m_denominator;
 }
 
+bool ExactFraction::operator<(const ExactFraction& other) const {
+    return m_numerator * other.m_denominator < other.m_numerator * m_denominator;
+}
+
 int ExactFraction::RoundedWhole() const {
     return HasValue() ? static_cast<int>(m_numerator / m_denominator) : -1;
 }

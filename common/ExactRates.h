@@ -16,6 +16,8 @@ public:
     // The fraction divided by a whole number above 0.
     ExactFraction DividedBy(long long divisor) const;
     bool operator==(const ExactFraction& other) const;
+    // Compares two fractions with values exactly.
+    bool operator<(const ExactFraction& other) const;
 
     // The program's rounding of a value: its whole part, truncated toward zero; -1 when there is no value.
     int RoundedWhole() const;

@@ -94,16 +94,13 @@ int _stEvalPointTotal::MarkPoints(const QString& mark) const {
     return at < 0 ? 0 : marks - at;
 }
 
-double _stEvalPointTotal::ScaledAverage(int period, int targetLevels) const {
+common::ExactFraction _stEvalPointTotal::ScaledMean(int period, int targetLevels) const {
     if (yearCount == 0 || period < kGuideYear || period > kGuideTerm3 || levels == 0) {
-        return 0.0;
+        return common::ExactFraction(0, 0);
     }
     const int sum = period == kGuideYear ? yearSum : termSum[period - 1];
     const int count = period == kGuideYear ? yearCount : termCount[period - 1];
-    if (count == 0) {
-        return -1.0;
-    }
-    return static_cast<double>(sum) / count * targetLevels / levels;
+    return common::ExactFraction(static_cast<long long>(sum) * targetLevels, static_cast<long long>(count) * levels);
 }
 
 // ---- the manager
@@ -257,27 +254,38 @@ const _stGuideLevel* CGuideRepEvaluationMgr::findOrLoadLevel(int levels) {
     return &m_levels.emplace(levels, record).first->second;
 }
 
-int CGuideRepEvaluationMgr::GradeFromAverage(int levels, double average) {
-    if (std::isnan(average)) {
+namespace {
+
+constexpr int kTenths = 10;
+
+// A minimum as it is kept: one decimal ("%2.1lf"), so that a typed 2.8 is 28/10 exactly.
+common::ExactFraction minimumOf(double kept) {
+    return common::ExactFraction(std::llround(kept * kTenths), kTenths);
+}
+
+}  // namespace
+
+int CGuideRepEvaluationMgr::GradeFromMean(int levels, const common::ExactFraction& mean) {
+    if (!mean.HasValue()) {
         return 0;
     }
     const _stGuideLevel* record = findOrLoadLevel(levels);
     if (!record) {
         return 0;
     }
-    if (average < record->minimum2) {
+    if (mean < minimumOf(record->minimum2)) {
         return 1;
     }
-    if (average < record->minimum3) {
+    if (mean < minimumOf(record->minimum3)) {
         return 2;
     }
     if (levels != kFiveLevels) {
         return 3;
     }
-    if (average < record->minimum4) {
+    if (mean < minimumOf(record->minimum4)) {
         return 3;
     }
-    return average < record->minimum5 ? 4 : 5;
+    return mean < minimumOf(record->minimum5) ? 4 : 5;
 }
 
 int CGuideRepEvaluationMgr::GradeFromValues(std::vector<int> points) {
@@ -285,9 +293,9 @@ int CGuideRepEvaluationMgr::GradeFromValues(std::vector<int> points) {
         return kNoGrade;
     }
     const int selected = GetSelectedLevels();
-    const double sum = std::accumulate(points.begin(), points.end(), 0.0);
-    const double average = sum * selected / classLevels() / static_cast<double>(points.size());
-    return GradeFromAverage(selected, average);
+    const long long sum = std::accumulate(points.begin(), points.end(), 0LL);
+    return GradeFromMean(selected, common::ExactFraction(sum * selected, static_cast<long long>(classLevels()) *
+                                                                             static_cast<long long>(points.size())));
 }
 
 // ---- stored grades

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ExactRates.h"
+
 #include <QString>
 
 #include <array>
@@ -55,9 +57,9 @@ struct _stEvalPointTotal {
 
     // The points of one mark on the record's level count; 0 for a text that is no mark (not counted).
     int MarkPoints(const QString& mark) const;
-    // The mean points of period 0 (year) to 3 on the target scale; 0 without year marks or for another period,
-    // -1 for a term without counted marks (it has no mean, and no grade may come of it).
-    double ScaledAverage(int period, int targetLevels) const;
+    // The mean points of period 0 (year) to 3 on the target scale, exact; none without year marks, for another
+    // period, or for a term without counted marks (it has no mean, and no grade may come of it).
+    common::ExactFraction ScaledMean(int period, int targetLevels) const;
 };
 
 // The guidance record's grades (評定) of the open class: the thresholds per level count (指導要録評価段階), the
@@ -109,9 +111,9 @@ public:
     [[nodiscard]] bool SaveClassDocument(bool written = true);
 
     // ---- grading
-    // Grade 1 to levels (5 levels, else 3); 0 when the average is no number or the level count has thresholds
-    // neither in the class nor in the master data.
-    int GradeFromAverage(int levels, double average);
+    // Grade 1 to levels (5 levels, else 3), the exact mean compared with the minimums as they are kept (one
+    // decimal); 0 when there is no mean or the level count has thresholds neither in the class nor in the master data.
+    int GradeFromMean(int levels, const common::ExactFraction& mean);
     // The grade of the points on the scale in use; -1 for no points.
     int GradeFromValues(std::vector<int> points);
 

@@ -46,7 +46,7 @@ int GuideSheetGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int
             return manual;
         }
     }
-    return grades.GradeFromAverage(gradeLevels, total.ScaledAverage(evaluation::kGuideYear, gradeLevels));
+    return grades.GradeFromMean(gradeLevels, total.ScaledMean(evaluation::kGuideYear, gradeLevels));
 }
 
 QString GuideGradeText(int grade) {

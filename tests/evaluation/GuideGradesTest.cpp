@@ -56,28 +56,28 @@ TEST_F(GuideGradesTest, AveragesAreGradedStrictlyBelowTheNextMinimum) {
     mgr->LoadLevels();
     struct Case {
         int levels;
-        double average;
+        common::ExactFraction mean;
         int grade;
     };
-    const Case cases[] = {{3, 1.49, 1}, {3, 1.5, 2},  {3, 2.49, 2}, {3, 2.5, 3},
-                          {3, 9.0, 3},  {5, 1.49, 1}, {5, 2.5, 3},  {5, 3.5, 4},
-                          {5, 4.49, 4}, {5, 4.5, 5},  {5, -1.0, 1}, {3, std::numeric_limits<double>::quiet_NaN(), 0}};
+    const Case cases[] = {{3, {149, 100}, 1}, {3, {3, 2}, 2},     {3, {249, 100}, 2}, {3, {5, 2}, 3},
+                          {3, {9, 1}, 3},     {5, {149, 100}, 1}, {5, {5, 2}, 3},     {5, {7, 2}, 4},
+                          {5, {449, 100}, 4}, {5, {9, 2}, 5},     {5, {-1, 1}, 1},    {3, {0, 0}, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(mgr->GradeFromAverage(c.levels, c.average), c.grade) << c.levels << " levels, " << c.average;
+        EXPECT_EQ(mgr->GradeFromMean(c.levels, c.mean), c.grade) << c.levels << " levels, " << c.mean.Value();
     }
 }
 
 TEST_F(GuideGradesTest, ALevelCountWithoutAClassRowIsGradedByTheMasterOrNotAtAll) {
     open(GuideLevelRow(3, {u"1.5"_qs, u"2.5"_qs, u"0.0"_qs, u"0.0"_qs}, true));
     writeMaster(GuideLevelRow(5, {u"1.2"_qs, u"2.2"_qs, u"3.2"_qs, u"4.2"_qs}, true));
-    EXPECT_EQ(mgr->GradeFromAverage(5, 4.3), 5) << "the master's minimums";
-    EXPECT_EQ(mgr->GradeFromAverage(5, 4.1), 4);
+    EXPECT_EQ(mgr->GradeFromMean(5, {43, 10}), 5) << "the master's minimums";
+    EXPECT_EQ(mgr->GradeFromMean(5, {41, 10}), 4);
     EXPECT_EQ(mgr->GetSelectedLevels(), 3) << "the master's selection is not the class's";
 
     writeMaster(QString());
     CGuideRepEvaluationMgr fresh(context.get());
-    EXPECT_EQ(fresh.GradeFromAverage(5, 4.9), 0) << "no thresholds anywhere: no grade, never the top one";
-    EXPECT_EQ(fresh.GradeFromAverage(3, 2.6), 3) << "the class's own row is read on demand";
+    EXPECT_EQ(fresh.GradeFromMean(5, {49, 10}), 0) << "no thresholds anywhere: no grade, never the top one";
+    EXPECT_EQ(fresh.GradeFromMean(3, {26, 10}), 3) << "the class's own row is read on demand";
 }
 
 TEST_F(GuideGradesTest, ValuesAreAveragedOnTheScaleInUse) {
@@ -87,8 +87,11 @@ TEST_F(GuideGradesTest, ValuesAreAveragedOnTheScaleInUse) {
     mgr->SetLevelThresholds({1.5, 2.5, 3.5, 3.9}, 5);
     // 7 × 5 ÷ 3 ÷ 3 ≈ 3.89 in the fixture's three-level class.
     EXPECT_EQ(mgr->GradeFromValues({3, 2, 2}), 4);
-    mgr->SetLevelThresholds({1.5, 2.5, 3.5, 3.88}, 5);
+    mgr->SetLevelThresholds({1.5, 2.5, 3.5, 3.8}, 5);
     EXPECT_EQ(mgr->GradeFromValues({3, 2, 2}), 5);
+    // A minimum counts as it is typed and kept, to one decimal: 3.88 is the 3.9 the class saves.
+    mgr->SetLevelThresholds({1.5, 2.5, 3.5, 3.88}, 5);
+    EXPECT_EQ(mgr->GradeFromValues({3, 2, 2}), 4);
 }
 
 TEST_F(GuideGradesTest, TheLevelCountInUseIsKeptUntilSetOrCleared) {
@@ -183,10 +186,10 @@ TEST(EvalPointTotalTest, MarksArePointsOnTheRecordsLevels) {
 
 TEST(EvalPointTotalTest, AveragesAreScaledToTheTargetLevels) {
     _stEvalPointTotal t{.yearSum = 7, .yearCount = 3, .levels = 3, .termSum = {4, 3, 0}, .termCount = {2, 1, 0}};
-    EXPECT_DOUBLE_EQ(t.ScaledAverage(0, 5), 7.0 / 3 * 5 / 3);
-    EXPECT_DOUBLE_EQ(t.ScaledAverage(1, 3), 2.0);
-    EXPECT_EQ(t.ScaledAverage(3, 5), -1.0) << "a term without counted marks has no mean";
-    EXPECT_EQ(t.ScaledAverage(4, 5), 0.0);
+    EXPECT_EQ(t.ScaledMean(0, 5), common::ExactFraction(35, 9));
+    EXPECT_EQ(t.ScaledMean(1, 3), common::ExactFraction(2, 1));
+    EXPECT_FALSE(t.ScaledMean(3, 5).HasValue()) << "a term without counted marks has no mean";
+    EXPECT_FALSE(t.ScaledMean(4, 5).HasValue());
     const _stEvalPointTotal none{.levels = 3, .termSum = {4, 0, 0}, .termCount = {2, 0, 0}};
-    EXPECT_EQ(none.ScaledAverage(1, 5), 0.0) << "no year marks: 0 for every period";
+    EXPECT_FALSE(none.ScaledMean(1, 5).HasValue()) << "no year marks: no mean for any period";
 }

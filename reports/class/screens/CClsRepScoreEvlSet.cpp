@@ -396,9 +396,7 @@ void CClsRepScoreEvlSet::showGrades() {
     if (m_totals.yearCount > 0) {
         int grade = m_manager->GetYearGrade(pupil, m_subjectCode);
         if (grade == evaluation::kNoGrade) {
-            const double average = static_cast<double>(m_totals.yearSum) / m_totals.yearCount * m_levelCount /
-                                   std::max(1, m_totals.levels);
-            grade = m_manager->GradeFromAverage(m_levelCount, average);
+            grade = m_manager->GradeFromMean(m_levelCount, m_totals.ScaledMean(evaluation::kGuideYear, m_levelCount));
         }
         writeGrade(m_yearGradeGrid, 0, grade);
     } else {
@@ -411,7 +409,7 @@ void CClsRepScoreEvlSet::showGrades() {
         }
         int grade = m_manager->GetGrade(pupil, m_subjectCode, term);
         if (grade == evaluation::kNoGrade) {
-            grade = m_manager->GradeFromAverage(m_levelCount, m_totals.ScaledAverage(term, m_levelCount));
+            grade = m_manager->GradeFromMean(m_levelCount, m_totals.ScaledMean(term, m_levelCount));
         }
         writeGrade(m_termGradeGrid, term - 1, grade);
     }

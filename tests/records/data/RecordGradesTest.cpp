@@ -65,15 +65,15 @@ TEST_F(RecordGradesTest, GuidanceSheetGradesFromTheYearMarks) {
         int classLevels;
         QStringList yearMarks;
         int gradeLevels;
-        double average;
+        common::ExactFraction average;
         QString grade;
     };
     const Case cases[] = {
-        {5, {u"A"_qs, u"B"_qs, u"B"_qs}, 5, 13.0 / 3.0, u"4"_qs},
-        {5, {u"A"_qs, u"B"_qs, u"B"_qs}, 3, 2.6, u"3"_qs},
-        {3, {u"C"_qs, u"C"_qs}, 5, 5.0 / 3.0, u"2"_qs},
-        {5, {u"-"_qs, u"A"_qs}, 5, 5.0, u"5"_qs},  // "-" is not counted
-        {5, {u"-"_qs, u"Z"_qs}, 5, 0.0, u"-"_qs},
+        {5, {u"A"_qs, u"B"_qs, u"B"_qs}, 5, {13, 3}, u"4"_qs},
+        {5, {u"A"_qs, u"B"_qs, u"B"_qs}, 3, {13, 5}, u"3"_qs},
+        {3, {u"C"_qs, u"C"_qs}, 5, {5, 3}, u"2"_qs},
+        {5, {u"-"_qs, u"A"_qs}, 5, {5, 1}, u"5"_qs},  // "-" is not counted
+        {5, {u"-"_qs, u"Z"_qs}, 5, {0, 0}, u"-"_qs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.yearMarks.join(u',').toStdString() + " on " + std::to_string(c.gradeLevels));
@@ -83,9 +83,50 @@ TEST_F(RecordGradesTest, GuidanceSheetGradesFromTheYearMarks) {
         for (const QString& mark : c.yearMarks) {
             records::AddGuideYearMark(total, mark);
         }
-        EXPECT_NEAR(total.ScaledAverage(evaluation::kGuideYear, c.gradeLevels), c.average, 1e-9);
+        EXPECT_EQ(total.ScaledMean(evaluation::kGuideYear, c.gradeLevels), c.average);
         EXPECT_EQ(records::GuideGradeText(records::GuideSheetGrade(*grades, kPupil, 10, total, c.gradeLevels, true)),
                   c.grade);
+    }
+}
+
+// A mean of marks exactly on a typed minimum earns that grade, on the guidance record's mean and on the grade the
+// transcript and the class list work out from the marks alike.
+TEST_F(RecordGradesTest, AMeanExactlyOnATypedMinimumEarnsItsGrade) {
+    struct Case {
+        int classLevels;
+        QStringList yearMarks;
+        int gradeLevels;
+        std::vector<double> minimums;  // as typed, grade 2 first
+        int grade;
+    };
+    const Case cases[] = {
+        // 3 3 3 3 2: 14 / 5 = 2.8.
+        {3, {u"A"_qs, u"A"_qs, u"A"_qs, u"A"_qs, u"B"_qs}, 3, {1.5, 2.8}, 3},
+        // 2 2 1 1 1: 7 / 5 = 1.4.
+        {3, {u"B"_qs, u"B"_qs, u"C"_qs, u"C"_qs, u"C"_qs}, 3, {1.4, 2.5}, 2},
+        // 5 2 1 on three grade levels: 8 / 3 × 3 / 5 = 1.6.
+        {5, {u"A"_qs, u"D"_qs, u"E"_qs}, 3, {1.6, 2.5}, 2},
+        // 4 4 3 3 3 3 on three grade levels: 20 / 6 × 3 / 5 = 2.0.
+        {5, {u"B"_qs, u"B"_qs, u"C"_qs, u"C"_qs, u"C"_qs, u"C"_qs}, 3, {1.5, 2.0}, 3},
+        // 5 5 5 5 4: 24 / 5 = 4.8.
+        {5, {u"A"_qs, u"A"_qs, u"A"_qs, u"A"_qs, u"B"_qs}, 5, {1.5, 2.5, 3.5, 4.8}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yearMarks.join(u',').toStdString() + " on " + std::to_string(c.gradeLevels));
+        open(c.classLevels);
+        grades->SetLevelThresholds(c.minimums, c.gradeLevels);
+        evaluation::_stEvalPointTotal total;
+        total.levels = c.classLevels;
+        std::vector<int> points;
+        for (const QString& mark : c.yearMarks) {
+            records::AddGuideYearMark(total, mark);
+            points.push_back(total.MarkPoints(mark));
+        }
+        EXPECT_EQ(records::GuideSheetGrade(*grades, kPupil, 10, total, c.gradeLevels, false), c.grade);
+        EXPECT_EQ(grades->GradeFromValues(points), c.grade);
+        // One step below the minimum's mean stays a grade lower.
+        points.back() -= 1;
+        EXPECT_EQ(grades->GradeFromValues(points), c.grade - 1);
     }
 }
 
