@@ -1,4 +1,4 @@
-#include "records/data/AbsentPartRows.h"
+#include "records/data/BlankPartRows.h"
 #include "records/data/CDbTermEndPointEval.h"
 
 #include "classcontext/CClassContext.h"
@@ -126,8 +126,8 @@ UnitPoints unitPoints(const classcontext::CClassContext& ctx, const QString& arc
     return out;
 }
 
-// The weighted score sums. A pupil absent from a unit counts 0 in a class's sums; a blank score counts only when the
-// class counts blanks as 0.
+// The weighted score sums. A blank score counts only where absences count as 0: as 0 points in a unit the pupil sat
+// or was marked absent from, else with its full marks alone; a sum of such blanks only has no result.
 ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archive, const EvaluationRequest& request,
                     const std::map<QString, UnitInfo>& units, const UnitPoints& points,
                     const std::set<std::pair<int, QString>>& absences, bool blanksCount) {
@@ -148,33 +148,49 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
         return point == points.points.end() ? 0 : point->second.fullMarks;
     });
     std::vector<const subjectdata::_stCacheUnitScore*> taken(rows.begin(), rows.end());
-    std::vector<subjectdata::_stCacheUnitScore> absentParts;
+    std::vector<subjectdata::_stCacheUnitScore> blankParts;
     if (blanksCount) {
-        absentParts = AbsentPartRows(
-            rows, absences,
-            [&](const QString& code) {
-                std::vector<UnitPart> parts;
-                const auto unit = units.find(code);
-                const bool inPeriod = request.termFilter == -1 || request.termFilter == 0 ||
-                                      (unit != units.end() && unit->second.period == request.termFilter);
-                if (unit == units.end() || !unit->second.scored || !inPeriod) {
-                    return parts;
-                }
-                const auto attitude = points.attitudeRows.find(code);
-                for (const auto& [key, point] : points.points) {
-                    const auto& [unitCode, subject, viewpoint, rank] = key;
-                    if (unitCode == code &&
-                        (attitude == points.attitudeRows.end() || attitude->second.viewpointCode != viewpoint)) {
-                        parts.push_back({rank, viewpoint});
-                    }
-                }
+        // The pupils computed: the one asked for, or every pupil of the class's rows and absences (a pupil without
+        // either has blanks only, which rate nothing).
+        std::set<int> pupils;
+        if (!request.wholeClass) {
+            pupils.insert(request.pupilId);
+        } else {
+            for (const subjectdata::_stCacheUnitScore* r : rows) {
+                pupils.insert(r->pupilId);
+            }
+            for (const auto& [pupil, unit] : absences) {
+                pupils.insert(pupil);
+            }
+        }
+        std::vector<QString> codes;
+        for (const auto& [code, unit] : units) {
+            codes.push_back(code);
+        }
+        blankParts = BlankPartRows(rows, pupils, codes, [&](const QString& code) {
+            std::vector<UnitPart> parts;
+            const auto unit = units.find(code);
+            const bool inPeriod = request.termFilter == -1 || request.termFilter == 0 ||
+                                  (unit != units.end() && unit->second.period == request.termFilter);
+            if (unit == units.end() || !unit->second.scored || !inPeriod) {
                 return parts;
-            },
-            [&](int pupil) { return request.wholeClass || pupil == request.pupilId; });
-        for (const subjectdata::_stCacheUnitScore& part : absentParts) {
+            }
+            const auto attitude = points.attitudeRows.find(code);
+            for (const auto& [key, point] : points.points) {
+                const auto& [unitCode, subject, viewpoint, rank] = key;
+                if (unitCode == code &&
+                    (attitude == points.attitudeRows.end() || attitude->second.viewpointCode != viewpoint)) {
+                    parts.push_back({rank, viewpoint});
+                }
+            }
+            return parts;
+        });
+        for (const subjectdata::_stCacheUnitScore& part : blankParts) {
             taken.push_back(&part);
         }
     }
+    const std::set<std::pair<int, QString>> zeroed =
+        blanksCount ? SatOrAbsent(taken, absences) : std::set<std::pair<int, QString>>{};
     for (const subjectdata::_stCacheUnitScore* r : taken) {
         if ((!request.wholeClass && r->pupilId != request.pupilId) ||
             (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
@@ -184,7 +200,7 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
         if (score == -1 && !blanksCount) {
             continue;
         }
-        if (score == -1 && request.wholeClass && absences.contains({r->pupilId, r->unitCode})) {
+        if (score == -1 && zeroed.contains({r->pupilId, r->unitCode})) {
             score = 0;
         }
         const auto unit = units.find(r->unitCode);
@@ -202,15 +218,6 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
         const auto point = points.points.find({r->unitCode, u.subjectCode, r->viewpointCode, r->rank});
         const int ownFullMarks = point == points.points.end() ? 0 : point->second.fullMarks;
         const int fullMarks = (blanksCount ? ownFullMarks : language.FullMarks(*r, ownFullMarks)) * u.weight;
-        const auto viewpoints = points.unitViewpoints.find(r->unitCode);
-        if (score != -1 && viewpoints != points.unitViewpoints.end()) {
-            for (const int v : viewpoints->second) {
-                ScoreSum* s = sums.find(keyOf(u.subjectCode, v, u.period, r->pupilId));
-                if (s && s->score == -1) {
-                    s->score = 0;
-                }
-            }
-        }
         const SumKey key = keyOf(u.subjectCode, r->viewpointCode, u.period, r->pupilId);
         if (ScoreSum* s = sums.find(key)) {
             if (score != -1) {
@@ -219,13 +226,6 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
             s->fullMarks += fullMarks;
         } else {
             sums.add(key, {r->viewpointCode, u.period, score, fullMarks, u.subjectCode});
-        }
-    }
-    // Where absences count as 0 points, a period of blanks only is 0 points too: its full marks already weigh in the
-    // year, so the period itself gets its rate and mark.
-    if (blanksCount) {
-        for (auto& [key, sum] : sums.rows) {
-            sum.score = std::max(sum.score, 0);
         }
     }
     return sums;

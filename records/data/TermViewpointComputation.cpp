@@ -4,7 +4,7 @@
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/EvaluationMarks.h"
 #include "platform/xml/XPathText.h"
-#include "records/data/AbsentPartRows.h"
+#include "records/data/BlankPartRows.h"
 #include "records/data/PupilLanguageParts.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
@@ -163,30 +163,35 @@ void collectScores(const classcontext::CClassContext& context, const QString& ar
         return point == d.unitPoints.end() ? 0 : point->second.fullMarks;
     });
     std::vector<const subjectdata::_stCacheUnitScore*> taken(rows.begin(), rows.end());
-    std::vector<subjectdata::_stCacheUnitScore> absentParts;
+    std::vector<subjectdata::_stCacheUnitScore> blankParts;
     if (blanksCount) {
-        absentParts = AbsentPartRows(
-            rows, d.absences,
-            [&](const QString& code) {
-                std::vector<UnitPart> parts;
-                const auto unit = d.units.find(code);
-                if (unit == d.units.end() || !unit->second.scored) {
-                    return parts;
-                }
-                const auto attitude = d.attitudeViewpoint.find(unit->second.subjectCode);
-                for (auto point = d.unitPoints.lower_bound({code, INT_MIN});
-                     point != d.unitPoints.end() && point->first.first == code; ++point) {
-                    if (attitude == d.attitudeViewpoint.end() || attitude->second != point->second.viewpointCode) {
-                        parts.push_back({point->first.second, point->second.viewpointCode});
-                    }
-                }
+        std::vector<QString> units;
+        for (const auto& [code, unit] : d.units) {
+            units.push_back(code);
+        }
+        blankParts = BlankPartRows(rows, d.pupils, units, [&](const QString& code) {
+            std::vector<UnitPart> parts;
+            const auto unit = d.units.find(code);
+            if (unit == d.units.end() || !unit->second.scored) {
                 return parts;
-            },
-            [&](int pupil) { return d.pupils.contains(pupil); });
-        for (const subjectdata::_stCacheUnitScore& part : absentParts) {
+            }
+            const auto attitude = d.attitudeViewpoint.find(unit->second.subjectCode);
+            for (auto point = d.unitPoints.lower_bound({code, INT_MIN});
+                 point != d.unitPoints.end() && point->first.first == code; ++point) {
+                if (attitude == d.attitudeViewpoint.end() || attitude->second != point->second.viewpointCode) {
+                    parts.push_back({point->first.second, point->second.viewpointCode});
+                }
+            }
+            return parts;
+        });
+        for (const subjectdata::_stCacheUnitScore& part : blankParts) {
             taken.push_back(&part);
         }
     }
+    // Where absences count as 0 points, a blank counts 0 in a unit the pupil sat (a score in any part) or was marked
+    // absent from; a blank of a unit he has no score of stays a blank, so that a total of blanks only has no rate.
+    const std::set<std::pair<int, QString>> zeroed =
+        blanksCount ? SatOrAbsent(taken, d.absences) : std::set<std::pair<int, QString>>{};
     std::set<std::tuple<int, QString, int, int>> counted;
     for (const subjectdata::_stCacheUnitScore* r : taken) {
         if (!blanksCount && r->score == -1) {
@@ -204,15 +209,8 @@ void collectScores(const classcontext::CClassContext& context, const QString& ar
         int weighted = -1;
         if (r->score != -1) {
             weighted = r->score * u.weight;
-            // A real score makes the unit's blanks count as 0 points in every viewpoint total already begun.
-            for (const int x : d.unitViewpoints[r->unitCode]) {
-                for (const int period : {u.period, kYear}) {
-                    const auto total = d.scores.find({r->pupilId, u.subjectCode, x, period});
-                    if (total != d.scores.end() && total->second.score == -1) {
-                        total->second.score = 0;
-                    }
-                }
-            }
+        } else if (zeroed.contains({r->pupilId, r->unitCode})) {
+            weighted = 0;
         }
         const bool first = counted.insert({r->pupilId, r->unitCode, r->viewpointCode, u.period}).second;
         for (const int period : {u.period, kYear}) {
@@ -230,13 +228,6 @@ void collectScores(const classcontext::CClassContext& context, const QString& ar
                 ++t.count;
             }
             t.fullMarks += fullMarks;
-        }
-    }
-    // Where absences count as 0 points, a period of blanks only is 0 points too: its full marks already weigh in the
-    // year, so the period itself gets its rate and mark.
-    if (blanksCount) {
-        for (auto& [key, total] : d.scores) {
-            total.score = std::max(total.score, 0);
         }
     }
 }

@@ -501,6 +501,10 @@ void TeacherGradebook::compute() {
                                                                  m_parts.count({p.id, code, kWordsCode}));
             int points = 0;
             int fullMarks = 0;
+            // Where absences count as 0, every part of the unit counts with its full marks, entered or not (a part
+            // without a row is not entered as much as one of -1). Its blanks are 0 points once the pupil sat it (a
+            // score in any part) or was marked absent from it; a test not entered at all stays blanks.
+            const bool sat = !noScores(p.id, code) || absent(p.id, code);
             for (const Allotment& a : u.allotments) {
                 Entry e;
                 e.viewpoint = a.viewpoint;
@@ -520,10 +524,11 @@ void TeacherGradebook::compute() {
                     }
                     e.enteredFullMarks = e.fullMarks;
                 }
-                // An absence counting 0: every part of the unit brings its full marks.
                 if (m_absentAsZero) {
                     e.fullMarks = a.fullMarks;
                 }
+                e.counted = m_absentAsZero || e.fullMarks >= 1;
+                e.zero = m_absentAsZero && e.noScore && sat;
                 e.rate = e.fullMarks > 0 ? Fraction(e.points, e.fullMarks) : Fraction();
                 e.level = levelOf(e.rate, a.thresholds);
                 m_entries[{p.id, code, a.viewpoint}] = e;
@@ -548,11 +553,8 @@ void TeacherGradebook::compute() {
 }
 
 void TeacherGradebook::computeTotals(const Pupil& p) {
+    // A total of blanks only has no rate and no mark, whatever 欠席の扱い says.
     const auto rated = [this](HandRate& r, const std::optional<std::array<int, 4>>& thresholds) {
-        // An absence counting 0 makes a total of absences only 0 points.
-        if (m_absentAsZero && r.fullMarks > 0) {
-            r.score = std::max(r.score, 0);
-        }
         if (r.score >= 0) {
             r.rate = r.fullMarks > 0 ? Fraction(r.score, r.fullMarks) : Fraction();
             r.level = thresholds ? levelOf(r.rate, *thresholds) : -1;
@@ -583,6 +585,8 @@ void TeacherGradebook::computeTotals(const Pupil& p) {
                 addTo(t.fullMarks, r->second.fullMarks);
                 if (r->second.score >= 0) {
                     addTo(t.score, r->second.score);
+                } else if (m_absentAsZero && absent(p.id, u->code)) {
+                    addTo(t.score, 0);
                 }
             }
             if (!any) {
@@ -609,14 +613,14 @@ void TeacherGradebook::computeTotals(const Pupil& p) {
         }
         for (const Allotment& a : u.allotments) {
             const auto e = m_entries.find({p.id, code, a.viewpoint});
-            if (e == m_entries.end() || (!m_absentAsZero && e->second.fullMarks < 1)) {
+            if (e == m_entries.end() || !e->second.counted) {
                 continue;
             }
             for (const int period : {u.term, kYear}) {
                 auto& [total, count] = m_viewpointTotals[{p.id, u.subject, period, a.viewpoint}];
                 addTo(total.fullMarks, u.weight * e->second.fullMarks);
                 ++count;
-                if (!e->second.noScore) {
+                if (!e->second.noScore || e->second.zero) {
                     addTo(total.score, u.weight * e->second.points);
                 }
             }

@@ -124,6 +124,11 @@ public:
         int fullMarks = 0;
         int enteredFullMarks = 0;  // of the parts entered, whatever 欠席の扱い says
         bool noScore = true;
+        // The part counts in the totals: always where absences count as 0, else when it was entered. Where absences
+        // count as 0 a blank of it is 0 points once the pupil sat the unit (a score in any part) or is marked absent
+        // from it, and stays a blank otherwise.
+        bool counted = false;
+        bool zero = false;
         Fraction rate;
         int level = -1;
     };

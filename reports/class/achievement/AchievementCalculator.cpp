@@ -224,7 +224,14 @@ void AchievementCalculator::buildUnitResults() {
             }
             _stUnitResult result{group.subject, group.term, used.unitCode, -1, -1.0, -1, weightedFullMarks};
             result.inTotals = used.weight != 0;
-            if (!scores.noScores && rated) {
+            // An absence counts 0 points where absences count as 0: the unit adds its 0 to the totals.
+            if (scores.noScores && rated && absenceFlag && m_scores.ContainsKey(used.unitCode)) {
+                result.score = 0;
+                result.rate = 0.0;
+                result.ownScore = 0;
+                result.ownFullMarks = fullMarks;
+                result.level = LevelOf(result.rate, used.thresholds);
+            } else if (!scores.noScores && rated) {
                 result.score = weightedPoints;
                 // The weight scales the unit's share of the totals only: its own rate is its points over its full
                 // marks, also at weight 0, where it adds nothing to the totals.

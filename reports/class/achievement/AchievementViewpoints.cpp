@@ -1,6 +1,8 @@
 // The calculator's term-end viewpoint results: the index of counted entries, the results per term and per year.
 #include "reports/class/achievement/AchievementCalculator.h"
 
+#include "common/ExactRates.h"
+
 namespace reports {
 
 namespace {
@@ -17,7 +19,7 @@ _stViewpointTermResult resultOf(int subject, int term, int viewpoint, int score,
                                 const Thresholds& thresholds) {
     _stViewpointTermResult result{subject, term, viewpoint, score, -1.0, -1, fullMarks};
     if (score != -1) {
-        result.rate = fullMarks < 1 ? 0.0 : score * 100.0 / fullMarks;
+        result.rate = fullMarks < 1 ? 0.0 : common::ExactFraction(score, fullMarks).Percent();
         result.level = LevelOf(result.rate, thresholds);
     }
     return result;
@@ -138,8 +140,11 @@ void AchievementCalculator::buildViewpointTermResults() {
                     continue;
                 }
                 addToSum(fullMarks, entry.weight * entry.fullMarks);
+                // An absence counts 0 points where absences count as 0: a total of absences has its rate of 0.
                 if (!record.noScores) {
                     addToSum(score, entry.weight * entry.points);
+                } else if (absenceFlag && m_scores.ContainsKey(record.unitCode)) {
+                    addToSum(score, 0);
                 }
             }
             if (fullMarks != -1) {

@@ -88,7 +88,8 @@ TEST_F(AchievementCacheTest, ScreensThatShareTheCacheReadTheClassOnce) {
 TEST_F(AchievementCacheTest, RecalculatingAStaleCacheReadsTheScoresEnteredMeanwhile) {
     CDbClassAchievement cache(true, context.get());
     cache.PrepareForClassReport();
-    EXPECT_EQ(unitResult(cache, 2, u"U30-2"_qs).score, -1) << "no score yet";
+    // Pupil 2 is marked absent from U30-2 and the class counts an absence as 0 points: 0, not "no score".
+    EXPECT_EQ(unitResult(cache, 2, u"U30-2"_qs).score, 0) << "absent, no score of his own yet";
     // Scores are entered on a screen that does not share the cache, then the tally range is saved there.
     cache.OnScreenChanged(kScoreEntry);
     enterScore(2, u"U30-2"_qs, 302, 35);
