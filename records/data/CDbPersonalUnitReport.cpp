@@ -42,7 +42,7 @@ CDbPersonalUnitReport::CDbPersonalUnitReport(classcontext::CClassContext* contex
         _stUnitReportSubject& s = m_subjects[next++];
         s.subjectCode = subject.subjectCode;
         s.subjectName = subject.subjectName.left(kSubjectNameLength);
-        s.fullMarksTotal = 0.0;
+        s.fullMarksTotal = 0;
         s.rateByTotals = 0;
     }
 }
@@ -78,8 +78,9 @@ int CDbPersonalUnitReport::LoadUnits(int period, const CDbPersonalUnitReport* fi
         return 1;
     }
     for (_stUnitReportSubject& s : m_subjects) {
-        s.fullMarksTotal = -1.0;
+        s.fullMarksTotal = -1;
         s.rateByTotals = -1;
+        s.rateByPupils = -1;
         s.units.clear();
     }
     if (!context()) {
@@ -105,14 +106,15 @@ void CDbPersonalUnitReport::ResetUnits(Reset kind) {
         for (_stUnitReportUnit& u : s.units) {
             switch (kind) {
                 case Reset::Scores:
-                    u.score = 0.0;
+                    u.score = 0;
                     u.hasScore = false;
                     u.ownScore = u.ownEnteredFullMarks = 0;
                     u.thresholdA = u.thresholdB = u.thresholdC = u.thresholdD = -1;
                     break;
                 case Reset::References:
-                    u.fullMarks = u.expectedScore = u.classAverage = 0.0;
-                    u.ownFullMarks = 0;
+                    u.fullMarks = u.expectedScore = 0;
+                    u.classAverage = 0.0;
+                    u.ownFullMarks = u.ownExpectedScore = 0;
                     u.classAveragePercent = 0;
                     u.hasExpectedScore = u.hasClassAverage = false;
                     break;
@@ -180,9 +182,8 @@ void CDbPersonalUnitReport::LoadScores(int period, int pupilId) {
     for (const auto& [code, sum] : sums) {
         const Unit& u = units[code];
         if (_stUnitReportUnit* entry = FindUnit(u.subjectCode, code)) {
-            // The weighted figures, truncated once from the exact products; a unit weighted 0 shows its own.
-            entry->score = WeightedUnitFigure(sum.score, u.weight);
-            entry->enteredFullMarks = WeightedUnitFigure(sum.fullMarks, u.weight);
+            entry->score = WeightedHundredths(sum.score, u.weight);
+            entry->enteredFullMarks = WeightedHundredths(sum.fullMarks, u.weight);
             entry->weight = u.weight;
             entry->ownScore = static_cast<int>(sum.score);
             entry->ownEnteredFullMarks = static_cast<int>(sum.fullMarks);
@@ -273,7 +274,7 @@ std::vector<CDbPersonalUnitReport::StandardSentence> CDbPersonalUnitReport::Coll
         int viewpointCode;
         int subjectCode;
         int rank;
-        float percentage;
+        common::ExactFraction rate;
         QString mark;
     };
     std::vector<Graded> graded;
@@ -285,15 +286,15 @@ std::vector<CDbPersonalUnitReport::StandardSentence> CDbPersonalUnitReport::Coll
         const auto [first, last] = points.equal_range({s->unitCode, s->rank});
         for (auto it = first; it != last; ++it) {
             const subjectdata::_stCacheUnitPointEval& p = *it->second;
-            const float pct = unit->second->weight * p.fullMarks != 0
-                                  ? static_cast<float>(s->score) * 100.0f / static_cast<float>(p.fullMarks)
-                                  : 0.0f;
-            const QString mark = p.thresholdA <= pct                        ? u"A"_qs
-                                 : p.thresholdB <= pct                      ? u"B"_qs
-                                 : p.thresholdC <= pct || p.thresholdC == 0 ? u"C"_qs
-                                 : p.thresholdD <= pct                      ? u"D"_qs
-                                                                            : u"E"_qs;
-            graded.push_back({s->unitCode, s->viewpointCode, unit->second->subjectCode, s->rank, pct, mark});
+            // The part's own rate, exact, whatever the unit's weight: a unit weighted 0 keeps its own marks.
+            const common::ExactFraction rate(p.fullMarks > 0 ? s->score : 0, p.fullMarks > 0 ? p.fullMarks : 1);
+            const auto reaches = [&](int threshold) { return !(rate < common::ExactFraction(threshold, 100)); };
+            const QString mark = reaches(p.thresholdA)                        ? u"A"_qs
+                                 : reaches(p.thresholdB)                      ? u"B"_qs
+                                 : reaches(p.thresholdC) || p.thresholdC == 0 ? u"C"_qs
+                                 : reaches(p.thresholdD)                      ? u"D"_qs
+                                                                              : u"E"_qs;
+            graded.push_back({s->unitCode, s->viewpointCode, unit->second->subjectCode, s->rank, rate, mark});
         }
     }
     std::stable_sort(graded.begin(), graded.end(), [](const Graded& a, const Graded& b) {
@@ -303,8 +304,8 @@ std::vector<CDbPersonalUnitReport::StandardSentence> CDbPersonalUnitReport::Coll
         if (a.mark != b.mark) {
             return a.mark < b.mark;
         }
-        if (a.percentage != b.percentage) {
-            return a.percentage > b.percentage;
+        if (!(a.rate == b.rate)) {
+            return b.rate < a.rate;
         }
         return a.rank < b.rank;
     });
@@ -400,6 +401,7 @@ void CDbPersonalUnitReport::CopyReferenceValues(const CDbPersonalUnitReport* fir
                 u->fullMarks = fu.fullMarks;
                 u->ownFullMarks = fu.ownFullMarks;
                 u->expectedScore = fu.expectedScore;
+                u->ownExpectedScore = fu.ownExpectedScore;
                 u->hasExpectedScore = fu.hasExpectedScore;
                 u->classAverage = fu.classAverage;
                 u->classAveragePercent = fu.classAveragePercent;

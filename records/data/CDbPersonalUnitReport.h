@@ -15,12 +15,14 @@ struct _stUnitReportUnit {
     QString unitName;  // up to 30
     // The class has scored the unit's test; a unit only evaluated so far has no full marks or expected score.
     bool scored = false;
-    double fullMarks = 0.0;         // weighted full marks of the unit over all viewpoints, class-wide
-    double enteredFullMarks = 0.0;  // the pupil's weighted full marks over the viewpoints with an entered score
-    double score = 0.0;             // the pupil's weighted score
+    // The weighted figures, in hundredths (the figure times the unit's 重み in percent), exact: the sheets print them
+    // whole or with their decimals and total them as they are. A unit weighted 0 weighs 0 in them.
+    long long fullMarks = 0;         // the unit's full marks over all viewpoints, class-wide
+    long long enteredFullMarks = 0;  // the pupil's full marks over the viewpoints with an entered score
+    long long score = 0;             // the pupil's score
     bool hasScore = false;
     int thresholdA = -1, thresholdB = -1, thresholdC = -1, thresholdD = -1;
-    double expectedScore = 0.0;  // weighted
+    long long expectedScore = 0;
     bool hasExpectedScore = false;
     double classAverage = 0.0;    // weighted points when absence counts as zero, else a percentage
     int classAveragePercent = 0;  // the class average as the rate the sheets print, rounded once
@@ -30,6 +32,7 @@ struct _stUnitReportUnit {
     int ownScore = 0;
     int ownEnteredFullMarks = 0;
     int ownFullMarks = 0;
+    int ownExpectedScore = 0;
     int weight = 100;  // 重み in percent
     // The opinions shown (the first set: 言語 merged) and, for the sentence editor, the second set (漢字 and 言葉).
     QString oneExample;   // up to 255
@@ -41,10 +44,9 @@ struct _stUnitReportUnit {
     bool oneExampleSet2 = false, twoFirstSet2 = false, twoSecondSet2 = false;
 };
 
-// A unit's figure on its own row, weighted by its 重み (in percent) and truncated once from the exact product. A unit
-// weighted 0 only leaves the totals: its row shows its own figure.
-inline double WeightedUnitFigure(long long figure, int weight) {
-    return static_cast<double>(weight == 0 ? figure : figure * weight / 100);
+// A unit's figure weighted by its 重み (in percent), in hundredths.
+inline long long WeightedHundredths(long long figure, int weight) {
+    return figure * weight;
 }
 
 // The rate of a unit on the sheets: its own points over its own full marks by the program's one rule, whatever
@@ -55,10 +57,10 @@ int UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero);
 // One subject of a pupil's unit report; subjectCode -1 marks an empty slot (the used slots come first).
 struct _stUnitReportSubject {
     int subjectCode = -1;
-    QString subjectName;           // up to 6
-    double fullMarksTotal = -1.0;  // weighted full marks of the subject's scored units; -1 none
-    int rateByTotals = -1;         // class rate of the subject from the class totals; -1 none
-    int rateByPupils = 0;          // class rate of the subject as the mean of the pupils' rates
+    QString subjectName;            // up to 6
+    long long fullMarksTotal = -1;  // weighted full marks of the subject's scored units, in hundredths; -1 none
+    int rateByTotals = -1;          // class rate of the subject from the class totals; -1 none
+    int rateByPupils = -1;          // class rate of the subject as the mean of the pupils' rates; -1 none
     std::vector<_stUnitReportUnit> units;
 };
 

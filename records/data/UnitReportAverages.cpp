@@ -80,9 +80,10 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
         const auto sum = sums.find(code);
         const long long full = sum == sums.end() ? 0 : sum->second.first;
         const long long expected = sum == sums.end() ? 0 : sum->second.second;
-        entry->fullMarks = WeightedUnitFigure(full, unit.weight);
-        entry->expectedScore = WeightedUnitFigure(expected, unit.weight);
+        entry->fullMarks = WeightedHundredths(full, unit.weight);
+        entry->expectedScore = WeightedHundredths(expected, unit.weight);
         entry->ownFullMarks = static_cast<int>(full);
+        entry->ownExpectedScore = static_cast<int>(expected);
         entry->weight = unit.weight;
         entry->hasExpectedScore = true;
     }
@@ -171,8 +172,7 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
             const int weight = scoreUnits[code].weight;
             const long long pupils = average.rates.count();
             if (absentCountsAsZero()) {
-                entry->classAverage =
-                    common::ExactFraction(average.points * (weight == 0 ? 100 : weight), 100 * pupils).Value();
+                entry->classAverage = common::ExactFraction(average.points * weight, 100 * pupils).Value();
                 entry->classAveragePercent =
                     std::max(0, common::RoundedPercent(average.points, pupils * entry->ownFullMarks));
             } else {
@@ -221,27 +221,30 @@ void CDbPersonalUnitReport::selectSubjectRatesByTotals(int period) {
     std::map<int, Totals> subjects;
     for (const auto& [code, unit] : units) {
         // Only the units the class has scored: one evaluated before its test would count every pupil's 0 for it.
-        // A unit weighted 0 is left out of the totals.
-        if (!unit.scores || unit.weight == 0) {
+        if (!unit.scores) {
             continue;
         }
-        const auto counted = pupils.find(unit.subjectCode);
         const auto full = fullMarks.find(code);
-        if (counted == pupils.end() || full == fullMarks.end()) {
+        if (full == fullMarks.end()) {
+            continue;
+        }
+        // A unit weighted 0 adds 0 to the totals: a term of such units only has full marks of 0 and no rate.
+        Totals& t = subjects[unit.subjectCode];
+        const auto counted = pupils.find(unit.subjectCode);
+        if (counted == pupils.end() || unit.weight == 0) {
             continue;
         }
         // The weighted sums exactly, rounded once for the rate: the class's scores can never pass its full marks.
         const long long n = static_cast<long long>(counted->second.size());
         const auto total = scoreTotals.find(code);
-        Totals& t = subjects[unit.subjectCode];
         t.weightedScores += (total == scoreTotals.end() ? 0 : total->second) * unit.weight;
         t.pupilFullMarks += n * full->second * unit.weight;
-        t.fullMarks += full->second * unit.weight / 100;
+        t.fullMarks += full->second * unit.weight;
     }
     for (const auto& [code, t] : subjects) {
         if (_stUnitReportSubject* s = slot(code)) {
-            s->rateByTotals = std::max(0, common::RoundedPercent(t.weightedScores, t.pupilFullMarks));
-            s->fullMarksTotal = static_cast<double>(t.fullMarks);
+            s->rateByTotals = t.pupilFullMarks > 0 ? common::RoundedPercent(t.weightedScores, t.pupilFullMarks) : -1;
+            s->fullMarksTotal = t.fullMarks;
         }
     }
 }

@@ -381,6 +381,19 @@ void CReportIndPersonalUnit::putValue(int column, int row, std::optional<int> va
     }
 }
 
+void CReportIndPersonalUnit::putPoints(int column, int row, std::optional<long long> hundredths, bool total) {
+    CellDescriptor d = hundredths ? kNumber : kEmptyValue;
+    if (total && owner().CountSelectedSubjects() > 1) {
+        d.background = kTotalFill;
+    }
+    if (hundredths) {
+        PutHundredths(d, *hundredths, column, row);
+    } else {
+        PutCell(d, std::nullopt, column, row);
+    }
+    Indent(*book(), currentPage(), column, row, -kTextIndent);
+}
+
 double CReportIndPersonalUnit::markerSize() const {
     return m_opinions == UnitOpinions::TwoExamples ? 2.5 : 1.5;
 }
@@ -396,18 +409,16 @@ void CReportIndPersonalUnit::putUnitRows(const SubjectRows& rows, int& graphId) 
         PutCell(kUnitName, unit.unitName, 0, row);
         Indent(r, p, 0, row, kTextIndent);
         if (!showsOpinions()) {
-            putValue(1, row, unit.scored ? std::optional(static_cast<int>(unit.fullMarks)) : std::nullopt, false,
-                     false);
-            putValue(2, row, unit.hasScore ? std::optional(static_cast<int>(unit.score)) : std::nullopt, false, false);
+            putPoints(1, row, unit.scored ? std::optional(unit.fullMarks) : std::nullopt, false);
+            putPoints(2, row, unit.hasScore ? std::optional(unit.score) : std::nullopt, false);
         }
         auto bar = std::make_unique<UnitBarData>();
         bar->markerSize = markerSize();
         if (m_reference == UnitReference::ExpectedScore) {
-            putValue(c.reference, row,
-                     unit.hasExpectedScore ? std::optional(static_cast<int>(unit.expectedScore)) : std::nullopt, false,
-                     false);
+            putPoints(c.reference, row, unit.hasExpectedScore ? std::optional(unit.expectedScore) : std::nullopt,
+                      false);
             if (unit.hasExpectedScore) {
-                bar->markerPercent = ReferencePercent(unit.expectedScore, unit.fullMarks);
+                bar->markerPercent = ReferencePercent(unit.ownExpectedScore, unit.ownFullMarks);
             }
         } else if (m_reference == UnitReference::ClassAverage) {
             std::optional<int> average;
@@ -439,16 +450,15 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     const int row = rows.total;
     const bool several = subjectCount > 1;
 
-    double scores = 0;
-    double entered = 0;
-    double expected = 0;
+    long long scores = 0;
+    long long entered = 0;
+    long long expected = 0;
     bool anyScore = false;
     bool anyExpected = false;
     bool anyAverage = false;
     for (const _stUnitReportUnit& unit : subject.units) {
-        // A unit weighted 0 is left out of the totals.
+        // A unit weighted 0 is left out of the totals, its class average too: a term of such units has none.
         if (unit.weight == 0) {
-            anyAverage = anyAverage || unit.hasClassAverage;
             continue;
         }
         entered += unit.enteredFullMarks;
@@ -463,27 +473,27 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
         anyAverage = anyAverage || unit.hasClassAverage;
     }
     // No full marks total is none: the rate against it is 0.
-    const double fullTotal = subject.fullMarksTotal < 0 ? 0 : subject.fullMarksTotal;
+    const long long fullTotal = subject.fullMarksTotal < 0 ? 0 : subject.fullMarksTotal;
 
     CellDescriptor label{-1, -1, nullptr, kRightMiddle, several ? kTotalFill : kWhite, kBlack, several ? 4 : 0};
     PutCell(label, several ? u"総合"_qs : u"学期平均"_qs, 0, row);
     if (!showsOpinions()) {
-        putValue(1, row,
-                 subject.fullMarksTotal < 0 ? std::nullopt : std::optional(static_cast<int>(subject.fullMarksTotal)),
-                 true, false);
-        putValue(2, row, anyScore ? std::optional(static_cast<int>(scores)) : std::nullopt, true, false);
+        putPoints(1, row, subject.fullMarksTotal < 0 ? std::nullopt : std::optional(subject.fullMarksTotal), true);
+        putPoints(2, row, anyScore ? std::optional(scores) : std::nullopt, true);
     }
     auto bar = std::make_unique<UnitBarData>();
     bar->markerSize = markerSize();
     if (m_reference == UnitReference::ExpectedScore) {
-        putValue(c.reference, row, anyExpected ? std::optional(static_cast<int>(expected)) : std::nullopt, true, false);
+        putPoints(c.reference, row, anyExpected ? std::optional(expected) : std::nullopt, true);
         if (anyExpected) {
             bar->markerPercent = ReferencePercent(expected, fullTotal);
         }
     } else if (m_reference == UnitReference::ClassAverage) {
+        // A subject without weighted full marks has no class rate to show.
         const int rate = zero ? subject.rateByTotals : subject.rateByPupils;
-        putValue(c.reference, row, anyAverage ? std::optional(rate) : std::nullopt, true, false);
-        if (subject.rateByTotals != -1) {
+        const bool shown = anyAverage && rate >= 0 && subject.fullMarksTotal > 0;
+        putValue(c.reference, row, shown ? std::optional(rate) : std::nullopt, true, false);
+        if (shown) {
             bar->markerPercent = rate;
         }
     }

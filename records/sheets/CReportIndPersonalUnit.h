@@ -67,6 +67,8 @@ private:
     void putUnitRows(const SubjectRows& rows, int& graphId);
     void putTotalRow(const SubjectRows& rows, int subjectCount, int& graphId);
     void putValue(int column, int row, std::optional<int> value, bool total, bool plain);
+    // A weighted figure kept in hundredths, exact.
+    void putPoints(int column, int row, std::optional<long long> hundredths, bool total);
     double markerSize() const;
 
     const CDbPersonalUnitReport* m_data;

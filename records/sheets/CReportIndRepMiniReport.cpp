@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/EvaluationMarks.h"
 #include "common/ExactRates.h"
+#include "common/HundredthsText.h"
 #include "platform/paint/PaintContext.h"
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/PupilSheetOwner.h"
@@ -331,6 +332,10 @@ void CReportIndRepMiniReport::putNumber(int column, int row, int value) {
     PutNumberWithOffsets(kIndRepMiniReportNumber, value, column, row, kNumberOffset, 0);
 }
 
+void CReportIndRepMiniReport::putPoints(int column, int row, long long hundredths) {
+    PutCellWithOffsets(kIndRepMiniReportNumber, common::HundredthsText(hundredths), column, row, kNumberOffset, 0);
+}
+
 void CReportIndRepMiniReport::putDash(int column, int row) {
     PutCell(kDash, std::nullopt, column, row);
 }
@@ -375,8 +380,8 @@ void CReportIndRepMiniReport::putUnitRows(const Block& b, int& barId, int opinio
             }
         } else if (options().marker == kMiniExpectedScore) {
             if (u.hasExpectedScore) {
-                putNumber(4, row, static_cast<int>(std::trunc(u.expectedScore)));
-                bar->markerPercent = ReferencePercent(u.expectedScore, u.fullMarks);
+                putPoints(4, row, u.expectedScore);
+                bar->markerPercent = ReferencePercent(u.ownExpectedScore, u.ownFullMarks);
             } else {
                 putDash(4, row);
             }
@@ -406,28 +411,30 @@ void CReportIndRepMiniReport::putTotalRow(const Block& b) {
     const bool zeroRule = absentCountsAsZero();
     PutCell(kTotalName, std::nullopt, 0, r);
     if (options().marker == kMiniClassAverage) {
-        if (s.rateByTotals == -1 || s.fullMarksTotal == -1.0) {
+        const int rate = zeroRule ? s.rateByTotals : s.rateByPupils;
+        if (rate < 0 || s.fullMarksTotal <= 0) {
             putDash(4, r);
         } else {
-            putNumber(4, r, zeroRule ? s.rateByTotals : s.rateByPupils);
+            putNumber(4, r, rate);
         }
     } else if (options().marker == kMiniExpectedScore) {
-        double expected = 0;
+        long long expected = 0;
         bool anyExpected = false;
         for (const _stUnitReportUnit& u : s.units) {
-            if (u.hasExpectedScore) {
+            // A unit weighted 0 is left out of the totals.
+            if (u.hasExpectedScore && u.weight != 0) {
                 expected += u.expectedScore;
                 anyExpected = true;
             }
         }
         if (anyExpected) {
-            putNumber(4, r, static_cast<int>(std::trunc(expected)));
+            putPoints(4, r, expected);
         } else {
             putDash(4, r);
         }
     }
-    double score = 0;
-    double entered = 0;
+    long long score = 0;
+    long long entered = 0;
     bool anyScore = false;
     for (const _stUnitReportUnit& u : s.units) {
         // A unit weighted 0 is left out of the totals.
@@ -440,13 +447,10 @@ void CReportIndRepMiniReport::putTotalRow(const Block& b) {
             anyScore = true;
         }
     }
-    if (!anyScore || s.fullMarksTotal == -1.0) {
+    if (!anyScore || s.fullMarksTotal < 0) {
         putDash(c, r);
     } else {
-        const double denominator = zeroRule ? s.fullMarksTotal : entered;
-        putNumber(
-            c, r,
-            std::max(0, common::RoundedPercent(static_cast<long long>(score), static_cast<long long>(denominator))));
+        putNumber(c, r, std::max(0, common::RoundedPercent(score, zeroRule ? s.fullMarksTotal : entered)));
     }
     PutCell(kGreyArea, std::nullopt, c + 1, r);
     PutCell(kSummary, std::nullopt, c + 6, r);

@@ -61,6 +61,8 @@ private:
     void putUnitRows(const Block& b, int& barId, int opinionFont);
     void putTotalRow(const Block& b);
     void putNumber(int column, int row, int value);
+    // A weighted figure kept in hundredths, exact.
+    void putPoints(int column, int row, long long hundredths);
     void putDash(int column, int row);
 
     std::vector<_stUnitReportSubject> m_subjects;

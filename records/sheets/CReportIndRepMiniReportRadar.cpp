@@ -1,6 +1,7 @@
 #include "records/sheets/CReportIndRepMiniReportRadar.h"
 
 #include "classcontext/CClassContext.h"
+#include "common/ExactRates.h"
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/PupilSheetOwner.h"
@@ -9,6 +10,7 @@
 #include "reports/book/ReportOwner.h"
 #include "reports/book/ReportView.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -132,21 +134,22 @@ std::optional<int> CReportIndRepMiniReportRadar::SubjectAverage(int subjectCode)
         if (s.subjectCode != subjectCode) {
             continue;
         }
-        double score = 0;
-        double entered = 0;
+        long long score = 0;
+        long long entered = 0;
         bool anyScore = false;
         for (const _stUnitReportUnit& u : s.units) {
-            if (u.hasScore) {
+            // A unit weighted 0 is left out of the totals.
+            if (u.hasScore && u.weight != 0) {
                 score += u.score;
                 entered += u.enteredFullMarks;
                 anyScore = true;
             }
         }
-        const double denominator = absentCountsAsZero() ? s.fullMarksTotal : entered;
+        const long long denominator = absentCountsAsZero() ? s.fullMarksTotal : entered;
         if (!anyScore || denominator <= 0) {
             return std::nullopt;
         }
-        return static_cast<int>(std::trunc(score * 100 / denominator));
+        return std::max(0, common::RoundedPercent(score, denominator));
     }
     return std::nullopt;
 }

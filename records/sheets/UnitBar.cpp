@@ -1,6 +1,7 @@
 #include "records/sheets/UnitBar.h"
 
 #include "classdata/DisplayTables.h"
+#include "common/ExactRates.h"
 #include "platform/paint/ChartRecords.h"
 #include "platform/paint/PaintContext.h"
 #include "records/data/CDbPersonalUnitReport.h"
@@ -23,11 +24,11 @@ constexpr double kLineWidth = 0.2;
 }  // namespace
 
 int UnitBarPercent(const UnitBarValues& values, bool absentCountsAsZero) {
-    const double full = absentCountsAsZero ? values.weightedFullMarks : values.enteredFullMarks;
-    if (!values.hasScore || full == 0) {
+    const long long full = absentCountsAsZero ? values.weightedFullMarks : values.enteredFullMarks;
+    if (!values.hasScore || full <= 0) {
         return 0;
     }
-    return static_cast<int>(values.score * 100 / full);
+    return std::max(0, common::RoundedPercent(values.score, full));
 }
 
 platform::paint::ColorRef UnitBarColour(int percent, const _stUnitReportUnit& unit, bool threeLevels) {
@@ -46,8 +47,8 @@ platform::paint::ColorRef UnitBarColour(int percent, const _stUnitReportUnit& un
     return classdata::EvaluationMarkColour(QStringLiteral("E"));
 }
 
-int ReferencePercent(double value, double weightedFullMarks) {
-    return weightedFullMarks == 0 ? 0 : static_cast<int>(value * 100 / weightedFullMarks);
+int ReferencePercent(long long value, long long weightedFullMarks) {
+    return weightedFullMarks <= 0 ? 0 : std::max(0, common::RoundedPercent(value, weightedFullMarks));
 }
 
 void DrawUnitBar(const reports::ReportGraphDrawRequest& request) {

@@ -1,5 +1,6 @@
 #include "reports/book/CReportBase.h"
 
+#include "common/HundredthsText.h"
 #include "reports/book/ReportView.h"
 
 #include <cmath>
@@ -117,6 +118,10 @@ int CReportBase::PutCellWithOffsets(const CellDescriptor& d, const std::optional
 
 int CReportBase::PutNumber(const CellDescriptor& d, int value, int column, int row) {
     return PutCell(d, QString::number(value), column, row, 0, false);
+}
+
+int CReportBase::PutHundredths(const CellDescriptor& d, long long hundredths, int column, int row) {
+    return PutCell(d, common::HundredthsText(hundredths), column, row, 0, false);
 }
 
 int CReportBase::PutNumberWithOffsets(const CellDescriptor& d, int value, int column, int row, double offsetLeft,

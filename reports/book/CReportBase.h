@@ -75,6 +75,8 @@ public:
     int PutCellWithOffsets(const CellDescriptor& d, const std::optional<QString>& text, int column, int row,
                            double offsetLeft, double offsetTop, bool fixedPitch = false, ColorRef textColour = 0);
     int PutNumber(const CellDescriptor& d, int value, int column = -1, int row = -1);
+    // A weighted figure kept in hundredths, exact (common::HundredthsText).
+    int PutHundredths(const CellDescriptor& d, long long hundredths, int column, int row);
     int PutNumberWithOffsets(const CellDescriptor& d, int value, int column, int row, double offsetLeft,
                              double offsetTop);
     // Numerator times 100 over denominator, cut toward zero; 0 for a denominator of 0.

@@ -48,6 +48,15 @@ void addTo(int& total, int value) {
 
 }  // namespace
 
+QString WeightedText(std::int64_t hundredths) {
+    // Two decimals, then the zeros and the point a whole figure does not need.
+    QString text = QString::number(static_cast<double>(hundredths) / 100.0, 'f', 2);
+    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
 std::vector<ClassTableRow> ReadClassTable(const QString& archive, const QString& table) {
     std::vector<ClassTableRow> rows;
     store::XmlTableCursor c;
@@ -447,8 +456,8 @@ int TeacherGradebook::subjectFullMarks(int subject, int term) const {
 int TeacherGradebook::viewpointFullMarks(int subject, int term, int viewpoint) const {
     int sum = -1;
     for (const auto& [code, u] : m_units) {
-        if (!(u.used && u.tallied && u.scored && u.weight > 0 && u.subject == subject &&
-              (term == 0 || u.term == term))) {
+        // A unit weighted 0 adds 0 full marks: a term of such units only has full marks of 0.
+        if (!(u.used && u.tallied && u.scored && u.subject == subject && (term == 0 || u.term == term))) {
             continue;
         }
         if (!viewpointThresholds(subject, u.term, viewpoint) || !viewpointThresholds(subject, 0, viewpoint)) {
@@ -571,12 +580,13 @@ void TeacherGradebook::computeTotals(const Pupil& p) {
             HandRate t;
             bool any = false;
             for (const Unit* u : units(subject, term)) {
+                // A unit evaluated before its test is scored makes the term's result, adding nothing; so does a unit
+                // weighted 0, whose attitude counts as any other's.
+                any = any || (u->counts() && (u->evaluated || u->scored));
                 // A weight of 0 leaves the unit out of every total.
                 if (u->weight == 0) {
                     continue;
                 }
-                // A unit evaluated before its test is scored makes the term's result, adding nothing.
-                any = any || (u->counts() && u->evaluated);
                 const auto r = m_unitResults.find({p.id, u->code});
                 if (r == m_unitResults.end()) {
                     continue;
@@ -709,8 +719,8 @@ std::optional<TeacherGradebook::UnitLine> TeacherGradebook::unitLine(int pupil, 
     for (const Allotment& a : u->allotments) {
         expected += isLanguageHalf(a.viewpoint) ? 0 : a.expected;
     }
-    line.fullMarks = u->weight * u->totalFullMarks / 100;
-    line.expected = u->weight * expected / 100;
+    line.fullMarks = u->weight * u->totalFullMarks;
+    line.expected = u->weight * expected;
     if (noScores(pupil, unit)) {
         return line;
     }
@@ -722,8 +732,8 @@ std::optional<TeacherGradebook::UnitLine> TeacherGradebook::unitLine(int pupil, 
             entered += e->enteredFullMarks;
         }
     }
-    line.score = u->weight * points / 100;
-    line.enteredFullMarks = u->weight * entered / 100;
+    line.score = u->weight * points;
+    line.enteredFullMarks = u->weight * entered;
     return line;
 }
 

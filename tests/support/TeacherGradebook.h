@@ -70,6 +70,9 @@ struct PinnedThreshold {
     QString value;
 };
 
+// A weighted figure in hundredths as a teacher writes it (rule 7): exact, with its decimals when it has any.
+QString WeightedText(std::int64_t hundredths);
+
 inline constexpr int kJapaneseCode = 10;
 inline constexpr int kArithmeticCode = 30;
 inline constexpr int kEnglishCode = 50;
@@ -198,9 +201,9 @@ public:
     std::optional<HandRate> yearResult(int pupil, int subject) const;
     // The viewpoint's total where the class has term-end thresholds for it; term 0: the year.
     std::optional<HandRate> viewpointResult(int pupil, int subject, int term, int viewpoint) const;
-    // A unit's line of the per-pupil unit report, in whole points after the weight: the unit's full marks and
-    // expected score (none for a unit not scored yet), the pupil's score and the full marks of his entered parts
-    // (none without an entered part).
+    // A unit's line of the per-pupil unit report, in hundredths after the weight (points or full marks times the
+    // weight in percent, exact: rule 7): the unit's full marks and expected score (none for a unit not scored yet), the
+    // pupil's score and the full marks of his entered parts (none without an entered part).
     struct UnitLine {
         std::optional<int> fullMarks;
         std::optional<int> expected;

@@ -60,8 +60,8 @@ public:
         bool scored = false;
     };
     struct PupilUnit {
-        std::optional<int> score;  // weighted; none without an entered part
-        int enteredFullMarks = 0;  // weighted full marks of the entered parts
+        std::optional<int> score;  // weighted, in hundredths; none without an entered part
+        int enteredFullMarks = 0;  // weighted full marks of the entered parts, in hundredths
     };
 
     explicit UnitReportByHand(const QString& archive) : gradebook(archive) {
@@ -182,8 +182,8 @@ TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
                 }
                 SCOPED_TRACE(testing::Message() << "subject " << subject.subjectCode);
                 std::set<QString> listed;
-                double scores = 0;
-                double entered = 0;
+                long long scores = 0;
+                long long entered = 0;
                 bool anyScore = false;
                 for (const records::_stUnitReportUnit& unit : subject.units) {
                     SCOPED_TRACE(unit.unitCode.toStdString());
@@ -213,9 +213,9 @@ TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
                 // The 学期平均 line, as the sheet takes it: the score sum over the subject's full marks (absences
                 // as 0) or over the full marks entered.
                 EXPECT_EQ(subject.fullMarksTotal, hand.SubjectFullMarks(subject.subjectCode, period));
-                const double full = hand.absentAsZero ? subject.fullMarksTotal : entered;
+                const long long full = hand.absentAsZero ? subject.fullMarksTotal : entered;
                 const std::optional<int> rate =
-                    anyScore ? std::optional(full > 0 ? static_cast<int>(scores * 100 / full) : 0) : std::nullopt;
+                    anyScore ? std::optional(full > 0 ? Fraction(scores, full).Percent() : 0) : std::nullopt;
                 EXPECT_EQ(rate, hand.TermRate(pupil, subject.subjectCode, period));
                 compared += 2;
             }

@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(RecordServicesTest, UnitReportWeightsScoresAndTruncates) {
+TEST_F(RecordServicesTest, UnitReportWeightsScoresExactlyInHundredths) {
     FixtureClassOptions o = unitClass();
     o.extraUnitRows = UnitRow(K1, 30, 11, 1, 4) + WithWeight(UnitRow(K2, 30, 12, 1, 4), 50);
     o.extraCriteriaRows = CriteriaRow(K1, 302, 1, u"知識"_qs, 30, 20) + CriteriaRow(K1, 303, 2, u"思考"_qs, 30, 30) +
@@ -66,15 +66,16 @@ TEST_F(RecordServicesTest, UnitReportWeightsScoresAndTruncates) {
     records::CDbPersonalUnitReport report(context.get());
     const records::_stUnitReportUnit* k1 = loadUnit(report, 0, K1);
     ASSERT_TRUE(k1);
-    EXPECT_EQ(k1->score, 25.0);
-    EXPECT_EQ(k1->enteredFullMarks, 50.0);
+    // The weighted figures in hundredths: 25 and 50 at weight 100.
+    EXPECT_EQ(k1->score, 2500);
+    EXPECT_EQ(k1->enteredFullMarks, 5000);
     EXPECT_TRUE(k1->hasScore);
     EXPECT_EQ(k1->thresholdA, 80);
     const records::_stUnitReportUnit* k2 = report.FindUnit(30, K2);
     ASSERT_TRUE(k2);
-    EXPECT_EQ(k2->score, 3.0) << "3.5 truncated";
-    EXPECT_EQ(k2->enteredFullMarks, 5.0);
-    EXPECT_EQ(k2->fullMarks, 5.0) << "the unit's weighted full marks";
+    EXPECT_EQ(k2->score, 350) << "7 at weight 50 is 3.5, never cut to 3";
+    EXPECT_EQ(k2->enteredFullMarks, 500);
+    EXPECT_EQ(k2->fullMarks, 500) << "the unit's weighted full marks";
 }
 
 TEST_F(RecordServicesTest, TenSubjectsTakeTenSlots) {
@@ -114,7 +115,7 @@ TEST_F(RecordServicesTest, ClassAveragesFollowTheAbsenceRule) {
         ASSERT_TRUE(k1);
         EXPECT_TRUE(k1->hasClassAverage);
         EXPECT_NEAR(k1->classAverage, rule.average, 0.001);
-        EXPECT_EQ(k1->fullMarks, 57.0) << "57.9 truncated";
+        EXPECT_EQ(k1->fullMarks, 5790) << "57.9 in hundredths, never cut to 57";
     }
 }
 
@@ -151,7 +152,7 @@ TEST_F(RecordServicesTest, ASecondPupilIsServedFromTheCachesAndTheFirstPupilsCla
     records::CDbPersonalUnitReport second(context.get());
     const records::_stUnitReportUnit* k1 = loadUnit(second, 2, K1, &first);
     ASSERT_TRUE(k1);
-    EXPECT_EQ(k1->score, 20.0);
+    EXPECT_EQ(k1->score, 2000);
     EXPECT_EQ(k1->classAverage, first.FindUnit(30, K1)->classAverage);
     EXPECT_TRUE(second.referenceLoaded);
 }

@@ -9,6 +9,7 @@
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
+#include "tests/support/Exact.h"
 
 #include <gtest/gtest.h>
 
@@ -108,19 +109,20 @@ std::vector<FigScore> countedScores() {
     return out;
 }
 
+// The weighted figures in hundredths (the figure times the weight in percent), exact: rule 7.
 struct UnitFigures {
-    int fullMarks = 0;
-    int expected = 0;
+    long long fullMarks = 0;
+    long long expected = 0;
     std::optional<float> classAverage;
 };
 struct SubjectFigures {
-    int fullMarksTotal = -1;
+    long long fullMarksTotal = -1;
     int rateByTotals = -1;
-    int rateByPupils = 0;
+    int rateByPupils = -1;
 };
 struct PupilFigures {
-    std::optional<int> score;
-    int enteredFullMarks = 0;
+    std::optional<long long> score;
+    long long enteredFullMarks = 0;
 };
 
 UnitFigures handUnit(const FigUnit& unit, bool absentAsZero) {
@@ -133,8 +135,8 @@ UnitFigures handUnit(const FigUnit& unit, bool absentAsZero) {
             expected += p.expected;
         }
     }
-    f.fullMarks = static_cast<int>(static_cast<float>(full) * unit.weight / 100.0);
-    f.expected = static_cast<int>(expected * unit.weight / 100.0);
+    f.fullMarks = static_cast<long long>(full) * unit.weight;
+    f.expected = static_cast<long long>(expected) * unit.weight;
 
     std::map<int, float> perPupil;
     if (absentAsZero) {
@@ -169,6 +171,8 @@ UnitFigures handUnit(const FigUnit& unit, bool absentAsZero) {
     return f;
 }
 
+// A subject's figures: its weighted full marks and the class's rate by totals over the units that weigh (a unit of
+// weight 0 leaves the totals), and the mean of the pupils' rates; all exact, cut once.
 SubjectFigures handSubject(int subject) {
     SubjectFigures f;
     std::set<int> counted;
@@ -177,12 +181,12 @@ SubjectFigures handSubject(int subject) {
             counted.insert(s.pupil);
         }
     }
-    long weightedScores = 0;
-    long pupilFullMarks = 0;
-    int fullMarks = 0;
+    long long weightedScores = 0;
+    long long pupilFullMarks = 0;
+    long long fullMarks = 0;
     bool any = false;
     for (const FigUnit& unit : kFigUnits) {
-        if (unit.subject != subject || counted.empty()) {
+        if (unit.subject != subject || counted.empty() || unit.weight == 0) {
             continue;
         }
         int full = 0;
@@ -191,59 +195,58 @@ SubjectFigures handSubject(int subject) {
                 full += p.fullMarks;
             }
         }
-        const int w = full * unit.weight / 100;
-        long total = 0;
+        long long total = 0;
         for (const FigScore& s : countedScores()) {
             if (q(s.unit) == q(unit.code) && s.score != -1) {
                 total += s.score;
             }
         }
-        weightedScores += static_cast<long>(std::trunc(total * unit.weight / 100.0));
-        pupilFullMarks += static_cast<long>(counted.size()) * w;
-        fullMarks += w;
+        weightedScores += total * unit.weight;
+        pupilFullMarks += static_cast<long long>(counted.size()) * full * unit.weight;
+        fullMarks += static_cast<long long>(full) * unit.weight;
         any = true;
     }
     if (any) {
         f.fullMarksTotal = fullMarks;
-        f.rateByTotals = pupilFullMarks != 0 ? static_cast<int>(weightedScores * 100 / pupilFullMarks) : 0;
+        f.rateByTotals = pupilFullMarks != 0 ? Fraction(weightedScores, pupilFullMarks).Percent() : 0;
     }
-    std::map<int, std::pair<double, double>> perPupil;
+    std::map<int, std::pair<long long, long long>> perPupil;
     for (const FigScore& s : countedScores()) {
         const FigUnit& unit = unitOf(s.unit);
-        if (unit.subject != subject || s.score == -1) {
+        if (unit.subject != subject || s.score == -1 || unit.weight == 0) {
             continue;
         }
         const FigPart* p = partOf(s);
-        perPupil[s.pupil].first += s.score * unit.weight;
-        perPupil[s.pupil].second += (p ? p->fullMarks : 0) * unit.weight;
+        perPupil[s.pupil].first += static_cast<long long>(s.score) * unit.weight;
+        perPupil[s.pupil].second += static_cast<long long>(p ? p->fullMarks : 0) * unit.weight;
     }
     if (!perPupil.empty()) {
-        double sum = 0;
+        Fraction sum;
         for (const auto& [pupil, sums] : perPupil) {
-            sum += sums.second > 0 ? sums.first / sums.second * 100.0 : 0.0;
+            sum += sums.second > 0 ? Fraction(sums.first, sums.second) : Fraction();
         }
-        f.rateByPupils = static_cast<int>(sum / static_cast<double>(perPupil.size()));
+        f.rateByPupils = (sum / static_cast<std::int64_t>(perPupil.size())).Percent();
     }
     return f;
 }
 
 PupilFigures handPupil(int pupil, const FigUnit& unit) {
     PupilFigures f;
-    float score = 0;
-    float full = 0;
+    long long score = 0;
+    long long full = 0;
     bool any = false;
     for (const FigScore& s : countedScores()) {
         const FigPart* p = partOf(s);
         if (s.pupil != pupil || q(s.unit) != q(unit.code) || s.score == -1 || !p) {
             continue;
         }
-        score += static_cast<float>(unit.weight * s.score / 100.0);
-        full += static_cast<float>(p->fullMarks * unit.weight / 100.0);
+        score += static_cast<long long>(unit.weight) * s.score;
+        full += static_cast<long long>(p->fullMarks) * unit.weight;
         any = true;
     }
     if (any) {
-        f.score = static_cast<int>(score);
-        f.enteredFullMarks = static_cast<int>(full);
+        f.score = score;
+        f.enteredFullMarks = full;
     }
     return f;
 }
@@ -333,9 +336,9 @@ TEST_F(UnitReportFiguresTest, EveryFigureEqualsTheSecondComputation) {
 }
 
 // Small classes whose figures a teacher checks on paper, in exact fractions. A class of one: W1 (weight 100) 知識
-// 10 of 20 and 思考 43 of 80, 53 of 100, so the class average is his own 53 %; W0 (weight 0) 知識 40 of 50, 80 %,
-// shown as its own 40 of 50 and left out of the subject's totals (53 of 100, 53 %). A class of two: H (weight 50)
-// 知識 15 of 15 for both pupils, 100 %, never more.
+// 10 of 20 and 思考 43 of 80, 53 of 100, so the class average is his own 53 %; W0 (weight 0) 知識 40 of 50, 80 % of
+// its own, weighs 0 of 0 in the weighted columns and is left out of the subject's totals (53 of 100, 53 %). A class
+// of two: H (weight 50) 知識 15 of 15 for both pupils, 7.5 of 7.5 weighted, 100 %, never more.
 struct SmallUnit {
     const char16_t* code;
     int weight;
@@ -347,8 +350,8 @@ struct SmallClass {
     std::vector<std::vector<int>> scores;  // per pupil, per unit in order, per part
     struct Unit {
         const char16_t* code;
-        int classAverage;  // as the sheets print it, without absences as zero
-        int fullMarks, score;
+        int classAverage;            // as the sheets print it, without absences as zero
+        long long fullMarks, score;  // weighted, in hundredths
     };
     std::vector<Unit> expected;
     int rateByPupils;
@@ -391,13 +394,13 @@ TEST_F(UnitReportFiguresTest, SmallClassesGetTheFiguresATeacherWorksOutExactly) 
         {"a class of one with a unit weighted 0",
          {{u"W1", 100, {{302, 20}, {303, 80}}}, {u"W0", 0, {{302, 50}}}},
          {{10, 43, 40, 0}},
-         {{u"W1", 53, 100, 53}, {u"W0", 80, 50, 40}},
+         {{u"W1", 53, 10000, 5300}, {u"W0", 80, 0, 0}},
          53,
          53},
         {"a class of two at full marks, weight 50",
          {{u"H1", 50, {{302, 15}}}},
          {{15, 0}, {15, 0}},
-         {{u"H1", 100, 7, 7}},
+         {{u"H1", 100, 750, 750}},
          100,
          100},
     };
@@ -415,8 +418,8 @@ TEST_F(UnitReportFiguresTest, SmallClassesGetTheFiguresATeacherWorksOutExactly) 
             ASSERT_NE(shown, nullptr);
             ASSERT_TRUE(shown->hasClassAverage && shown->hasScore);
             EXPECT_EQ(static_cast<int>(shown->classAverage), e.classAverage);
-            EXPECT_EQ(static_cast<int>(shown->fullMarks), e.fullMarks);
-            EXPECT_EQ(static_cast<int>(shown->score), e.score);
+            EXPECT_EQ(shown->fullMarks, e.fullMarks);
+            EXPECT_EQ(shown->score, e.score);
         }
         for (const records::_stUnitReportSubject& subject : report.subjects()) {
             if (subject.subjectCode == 30) {

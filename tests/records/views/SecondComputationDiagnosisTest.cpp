@@ -11,6 +11,7 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "common/HundredthsText.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
@@ -86,8 +87,8 @@ int tableInt(const ClassTableRow& row, const QString& field) {
 // One unit line of the 算数 block as the class's tables give it.
 struct HandLine {
     QString name;
-    std::optional<int> fullMarks;  // weighted; none for a unit not scored yet
-    std::optional<int> score;      // weighted; none without an entered part
+    std::optional<int> fullMarks;  // weighted, in hundredths; none for a unit not scored yet
+    std::optional<int> score;      // weighted, in hundredths; none without an entered part
     int enteredFullMarks = 0;
 };
 
@@ -104,8 +105,9 @@ std::vector<HandLine> handLines(const QString& archive, int termDivision, int pu
     return lines;
 }
 
-QString figure(const std::optional<int>& value) {
-    return value ? QString::number(*value) : u"-"_qs;
+// A weighted figure as printed: exact, with its decimals when it has any.
+QString figure(const std::optional<int>& hundredths) {
+    return hundredths ? common::HundredthsText(*hundredths) : u"-"_qs;
 }
 
 class SecondComputationDiagnosisTest : public testing::TestWithParam<DiagnosisVariant> {
@@ -265,21 +267,21 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
         std::optional<int> unitRate;
         if (line.score) {
             const int over = v.absentCountsAsZero ? line.fullMarks.value_or(0) : line.enteredFullMarks;
-            unitRate = over > 0 ? *line.score * 100 / over : 0;
+            unitRate = over > 0 ? Fraction(*line.score, over).Percent() : 0;
             scoreSum += *line.score;
             enteredSum += line.enteredFullMarks;
             anyScore = true;
         }
-        EXPECT_EQ(PageCellText(page, rate, row), figure(unitRate));
+        EXPECT_EQ(PageCellText(page, rate, row), unitRate ? QString::number(*unitRate) : u"-"_qs);
         fullSum += line.fullMarks.value_or(0);
         compared += 3;
     }
     // The term line totals the lines above it and rates over them.
     ASSERT_TRUE(anyScore);
     const int over = v.absentCountsAsZero ? fullSum : enteredSum;
-    const QString termRate = QString::number(over > 0 ? scoreSum * 100 / over : 0);
-    EXPECT_EQ(PageCellText(page, full, total), QString::number(fullSum));
-    EXPECT_EQ(PageCellText(page, score, total), QString::number(scoreSum));
+    const QString termRate = QString::number(over > 0 ? Fraction(scoreSum, over).Percent() : 0);
+    EXPECT_EQ(PageCellText(page, full, total), figure(fullSum));
+    EXPECT_EQ(PageCellText(page, score, total), figure(scoreSum));
     EXPECT_EQ(PageCellText(page, rate, total), termRate);
     EXPECT_EQ(termRate, handTermRate());
     compared += 3;
@@ -289,8 +291,8 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     ASSERT_EQ(sheets.size(), 1u);
     const QStringList printed = tests::PrintedLineWords(sheets[0], u"学期平均"_qs);
     ASSERT_GE(printed.size(), 3);
-    EXPECT_EQ(printed[1], QString::number(fullSum));
-    EXPECT_EQ(printed[2], QString::number(scoreSum));
+    EXPECT_EQ(printed[1], figure(fullSum));
+    EXPECT_EQ(printed[2], figure(scoreSum));
     EXPECT_TRUE(printed.contains(termRate)) << printed.join(u' ').toStdString();
     compared += 3;
     std::cout << "[ unit diagnosis ] " << v.name << ": " << compared << " figures compared\n";
@@ -377,8 +379,8 @@ TEST_P(SecondComputationDiagnosisTest, TheScoreListLeavesTheUnitNotScoredEmpty) 
         fullSum += line.fullMarks.value_or(0);
         scoreSum += line.score.value_or(0);
     }
-    EXPECT_EQ(PageCellText(page, summary, total), QString::number(scoreSum));
-    EXPECT_EQ(PageCellText(page, summary + 1, total), QString::number(fullSum));
+    EXPECT_EQ(PageCellText(page, summary, total), figure(scoreSum));
+    EXPECT_EQ(PageCellText(page, summary + 1, total), figure(fullSum));
     if (GetParam().absentCountsAsZero) {
         EXPECT_EQ(PageCellText(page, summary + 2, total), handTermRate());
     }
