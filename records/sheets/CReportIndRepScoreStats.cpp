@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/HundredthsText.h"
 #include "reports/book/CReportPage.h"
 #include "reports/book/ReportConstants.h"
 #include "reports/book/ReportView.h"
@@ -206,6 +207,15 @@ void CReportIndRepScoreStats::PutScore(int value, int column, int row) {
     }
     PutText(column, row, QString::number(value), 0, stats::kNumberFormat,
             value < stats::kLargeNumber ? stats::kSmallNumberFont : stats::kLargeNumberFont);
+    setOffsets(column, row, stats::kScoreShift, 0);
+}
+
+void CReportIndRepScoreStats::PutPoints(long long hundredths, int column, int row) {
+    if (hundredths < 0) {
+        return;
+    }
+    PutText(column, row, common::HundredthsText(hundredths), 0, stats::kNumberFormat,
+            hundredths / 100 < stats::kLargeNumber ? stats::kSmallNumberFont : stats::kLargeNumberFont);
     setOffsets(column, row, stats::kScoreShift, 0);
 }
 
@@ -593,7 +603,7 @@ void CReportIndRepScoreStats::putUnitValues(int subject, int term, int column, i
             const _stViewpointScore& e = unitScores.entries[static_cast<size_t>(entry)];
             const int row = firstViewpointRow + static_cast<int>(v);
             if (showScores) {
-                PutScore(e.points * e.weight / 100, col, row);
+                PutPoints(static_cast<long long>(e.points) * e.weight, col, row);
             } else {
                 PutMark(col, row, EvaluationMarkText(e.level), 0);
             }
@@ -602,7 +612,7 @@ void CReportIndRepScoreStats::putUnitValues(int subject, int term, int column, i
         if (result >= 0 && pupil.calculator.unitResults()[static_cast<size_t>(result)].score >= 0) {
             const _stUnitResult& r = pupil.calculator.unitResults()[static_cast<size_t>(result)];
             if (showScores) {
-                PutScore(r.score / 100, col, totalRow);
+                PutPoints(r.score, col, totalRow);
             } else {
                 PutMark(col, totalRow, EvaluationMarkText(r.level), 0);
             }
@@ -644,8 +654,8 @@ void CReportIndRepScoreStats::putSummaryValues(int subject, int term, int column
         }
     }
     auto putFour = [&](int row, int score, int fullMarks, double rate, int level) {
-        PutScore(score / 100, column, row);
-        PutScore(fullMarks / 100, column + 1, row);
+        PutPoints(score, column, row);
+        PutPoints(fullMarks, column + 1, row);
         PutScore(stats::Truncated(rate), column + 2, row);
         PutMark(column + 3, row, EvaluationMarkText(level), stats::kSummaryFont);
     };

@@ -87,6 +87,8 @@ public:
     void PutMark(int column, int row, const QString& mark, int fontOverride);
     // Nothing for a negative value.
     void PutScore(int value, int column, int row);
+    // Weighted points or full marks kept in hundredths, exact (common::HundredthsText); nothing for a negative value.
+    void PutPoints(long long hundredths, int column, int row);
 
 private:
     const reports::AchievementPupilRow* pupilRow() const;

@@ -25,7 +25,7 @@ QString number(int value) {
     return CellNumber(value);
 }
 
-QString hundredths(int value) {
+QString hundredths(long long value) {
     return CellHundredths(value);
 }
 
@@ -352,12 +352,13 @@ void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluatio
                 classRow << (average >= 0 ? wholePart(average) : QString());
                 const int vu = vr >= 0 ? model.FindUnitInViewpointRow(vr, u->unitCode) : -1;
                 const int vi = vu >= 0 ? model.FindUnitViewpointItem(vr, vu, viewpoint.viewpoint) : -1;
-                fullMarks << (vi >= 0 ? number(model.unitViewpoints()[static_cast<size_t>(vr)]
-                                                   .units[static_cast<size_t>(vu)]
-                                                   .viewpoints[static_cast<size_t>(vi)]
-                                                   .fullMarks *
-                                               u->weight / 100)
-                                      : QString());
+                fullMarks << (vi >= 0
+                                  ? hundredths(static_cast<long long>(model.unitViewpoints()[static_cast<size_t>(vr)]
+                                                                          .units[static_cast<size_t>(vu)]
+                                                                          .viewpoints[static_cast<size_t>(vi)]
+                                                                          .fullMarks) *
+                                               u->weight)
+                                  : QString());
             }
         }
         appendClassTotals(classRow, fullMarks, code, termCode, viewpoint.viewpoint);
@@ -395,7 +396,8 @@ void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluatio
                     } else if (record->noScores || entry->noScore) {
                         row << QString();
                     } else {
-                        row << (scoreDisplay == 0 ? number(entry->points * entry->weight / 100) : mark(entry->level));
+                        row << (scoreDisplay == 0 ? hundredths(static_cast<long long>(entry->points) * entry->weight)
+                                                  : mark(entry->level));
                     }
                 }
             }

@@ -131,7 +131,7 @@ void CClsRepUnitBean::appendPupilUnit(ReportRow& row, const AchievementCalculato
         } else if (noScores || entry->noScore) {
             row << QString();
         } else if (scoreDisplay == 0) {
-            row << CellNumber(entry->points * entry->weight / 100);
+            row << CellHundredths(static_cast<long long>(entry->points) * entry->weight);
         } else {
             row << DisplayMarkOfLevel(manager, entry->level);
         }
@@ -165,7 +165,7 @@ void CClsRepUnitBean::appendSummaryUnit(ReportRow& fullMarks, ReportRow& classRo
     const _stClassResults& results = own.results();
     const int averages = own.FindUnitAverages(unit.unitCode);
     for (const _stViewpointAllot* allot : columns.viewpoints) {
-        fullMarks << CellNumber(allot->fullMarks * unit.weight / 100);
+        fullMarks << CellHundredths(static_cast<long long>(allot->fullMarks) * unit.weight);
         const int v = averages >= 0 ? own.FindViewpointAverage(averages, allot->viewpoint) : -1;
         const double average =
             v >= 0
@@ -173,7 +173,7 @@ void CClsRepUnitBean::appendSummaryUnit(ReportRow& fullMarks, ReportRow& classRo
                 : -1.0;
         classRow << (average >= 0 ? CellWholePart(average) : QString());
     }
-    fullMarks << CellNumber(unit.weight * unit.totalFullMarks / 100) << QString() << QString();
+    fullMarks << CellHundredths(static_cast<long long>(unit.weight) * unit.totalFullMarks) << QString() << QString();
     const _stClassUnitResult* result = nullptr;
     for (const _stClassUnitResult& r : results.unitResults) {
         if (r.subject == subject && r.term == termCode && r.unitCode == unit.unitCode) {

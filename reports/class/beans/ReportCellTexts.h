@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/HundredthsText.h"
+
 #include <QString>
 
 namespace reports {
@@ -9,9 +11,10 @@ inline QString CellNumber(int value) {
     return QString::number(value);
 }
 
-// A value held in hundredths, shown as its whole part.
-inline QString CellHundredths(int value) {
-    return CellNumber(value / 100);
+// A weighted figure held in hundredths (points or full marks times a unit's 重み), exact: with its decimals when it has
+// any, so that the parts printed beside a total add up to it.
+inline QString CellHundredths(long long value) {
+    return common::HundredthsText(value);
 }
 
 // A rate or a mean, shown as its integer part.

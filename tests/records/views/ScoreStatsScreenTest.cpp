@@ -94,13 +94,17 @@ TEST_F(ScoreStatsScreenTest, UnitColumnsShowWeightedPointsRatesAndAbsences) {
     EXPECT_TRUE(shown.contains(u"観点別単元別一覧表"_qs));
     EXPECT_TRUE(shown.contains(u"3年　1組　1番　青木"_qs)) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.contains(u"【評価設定：A=80%以上，B=60%以上】"_qs)) << shown.join(u'|').toStdString();
-    // 27 at weight 50 is 13 points; 20 of 30 is a rate of 66.67, shown 66.
-    EXPECT_EQ(valueAt(page, u"知識"_qs, u"単元K1"_qs), u"13"_qs);
+    // 27 at weight 50 is 13.5 points, 20 is 10, and the unit's 合計 their sum, 23.5: the figures a teacher adds
+    // up, none cut; 20 of 30 is a rate of 66.67, shown 66.
+    EXPECT_EQ(valueAt(page, u"知識"_qs, u"単元K1"_qs), u"13.5"_qs);
     EXPECT_EQ(valueAt(page, u"技能"_qs, u"単元K1"_qs), u"10"_qs);
     EXPECT_EQ(valueAt(page, u"技能"_qs, u"到達度"_qs), u"66"_qs);
     EXPECT_EQ(valueAt(page, u"知識"_qs, u"単元K2"_qs), u"欠"_qs);
     EXPECT_EQ(valueAt(page, u"合計"_qs, u"単元K2"_qs), u"欠"_qs);
-    EXPECT_EQ(valueAt(page, u"合計"_qs, u"単元K1"_qs), u"23"_qs);
+    EXPECT_EQ(valueAt(page, u"合計"_qs, u"単元K1"_qs), u"23.5"_qs);
+    // The term's viewpoint sums and full marks beside them, weighted as the units are: 13.5 of 15 and 10 of 15.
+    EXPECT_EQ(valueAt(page, u"知識"_qs, u"観点合計"_qs), u"13.5"_qs);
+    EXPECT_EQ(valueAt(page, u"技能"_qs, u"観点合計"_qs), u"10"_qs);
     EXPECT_EQ(view.report()->book()->orientation, reports::kLandscape);
     saveTestPicture(view.grab().toImage(), kScoreStatsScreenSuite, u"score-stats-screen"_qs);
 
@@ -153,7 +157,7 @@ TEST_F(ScoreStatsScreenTest, RangeOutputsGoToAWorkbookAndCsv) {
     }
     EXPECT_TRUE(cells.contains(u"3年　1組　1番　青木"_qs));
     EXPECT_TRUE(cells.contains(u"3年　1組　3番　上田"_qs));
-    EXPECT_TRUE(cells.contains(u"13"_qs));
+    EXPECT_TRUE(cells.contains(u"13.5"_qs)) << "27 at weight 50, as the screen shows it";
 
     ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
     const QString workbook = testOutputFolder(kScoreStatsScreenSuite) + u"/score-stats.xls"_qs;
@@ -164,7 +168,7 @@ TEST_F(ScoreStatsScreenTest, RangeOutputsGoToAWorkbookAndCsv) {
     QTemporaryDir out;
     const QStringList sheets = convertWithOffice(workbook, kCsvPerSheetFilter, out.path());
     ASSERT_EQ(sheets.size(), 3);
-    // Each sheet holds its own pupil's values: 青木's 13 and 66, nothing of them on 上田's.
+    // Each sheet holds its own pupil's values: 青木's 13.5 and 66, nothing of them on 上田's.
     int found = 0;
     for (const QString& sheet : sheets) {
         QStringList values;
@@ -173,11 +177,11 @@ TEST_F(ScoreStatsScreenTest, RangeOutputsGoToAWorkbookAndCsv) {
         }
         if (values.contains(u"3年　1組　1番　青木"_qs)) {
             ++found;
-            EXPECT_TRUE(values.contains(u"13"_qs)) << values.join(u'|').toStdString();
+            EXPECT_TRUE(values.contains(u"13.5"_qs)) << values.join(u'|').toStdString();
             EXPECT_TRUE(values.contains(u"66"_qs));
         } else if (values.contains(u"3年　1組　3番　上田"_qs)) {
             ++found;
-            EXPECT_FALSE(values.contains(u"13"_qs));
+            EXPECT_FALSE(values.contains(u"13.5"_qs));
         }
     }
     EXPECT_EQ(found, 2);

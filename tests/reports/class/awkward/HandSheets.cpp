@@ -7,7 +7,7 @@ namespace tests::awkward {
 namespace {
 
 QString hundredths(int value) {
-    return QString::number(value / 100);
+    return WeightedText(value);
 }
 
 bool shownViewpoint(int viewpoint, bool merged) {
@@ -188,7 +188,7 @@ HandSheet ViewpointTotalsByHand(const TalliesByHand& hand, int subject, int term
                 for (const auto& a : u->allotments) {
                     full += a.viewpoint == viewpoint ? a.fullMarks : 0;
                 }
-                sheet.fullMarks << QString::number(full * u->weight / 100);
+                sheet.fullMarks << WeightedText(full * u->weight);
                 const auto average = hand.classUnitViewpoint(u->code, viewpoint);
                 sheet.classRow << (average && *average >= Fraction(0) ? QString::number(average->Whole()) : QString());
             }
@@ -208,8 +208,7 @@ HandSheet ViewpointTotalsByHand(const TalliesByHand& hand, int subject, int term
                     } else if (hand.noScores(id, u->code) || e->noScore) {
                         sheet.rows[i] << QString();
                     } else {
-                        sheet.rows[i] << (o.display == 0 ? QString::number(e->points * u->weight / 100)
-                                                         : hand.mark(e->level));
+                        sheet.rows[i] << (o.display == 0 ? WeightedText(e->points * u->weight) : hand.mark(e->level));
                     }
                 }
             }
@@ -312,11 +311,11 @@ HandSheet UnitTotalsByHand(const TalliesByHand& hand, int subject, int term, con
             for (const auto& a : u->allotments) {
                 full += a.viewpoint == v ? a.fullMarks : 0;
             }
-            sheet.fullMarks << QString::number(full * u->weight / 100);
+            sheet.fullMarks << WeightedText(full * u->weight);
             const auto average = hand.classUnitViewpoint(u->code, v);
             sheet.classRow << (average && *average >= Fraction(0) ? QString::number(average->Whole()) : QString());
         }
-        sheet.fullMarks << QString::number(u->weight * u->totalFullMarks / 100) << QString() << QString();
+        sheet.fullMarks << WeightedText(u->weight * u->totalFullMarks) << QString() << QString();
         sheet.classRow << classCells(hand.classUnit(u->code));
         if (attitude) {
             sheet.fullMarks << QString();
@@ -334,8 +333,7 @@ HandSheet UnitTotalsByHand(const TalliesByHand& hand, int subject, int term, con
                 } else if (hand.noScores(id, u->code) || e->noScore) {
                     sheet.rows[i] << QString();
                 } else {
-                    sheet.rows[i] << (o.display == 0 ? QString::number(e->points * u->weight / 100)
-                                                     : hand.mark(e->level));
+                    sheet.rows[i] << (o.display == 0 ? WeightedText(e->points * u->weight) : hand.mark(e->level));
                 }
             }
             if (absent) {

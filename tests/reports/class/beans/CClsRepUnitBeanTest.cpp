@@ -147,8 +147,9 @@ TEST_F(CClsRepUnitBeanTest, AUnitTheFirstPupilLacksStillHasItsColumns) {
     EXPECT_EQ(rows[2].mid(7), (QStringList{u"30"_qs, u"30"_qs, u"60"_qs, u"○"_qs})) << dump(rows).toStdString();
 }
 
-TEST_F(CClsRepUnitBeanTest, WeightedPointsAreCutToWholePoints) {
-    // A third unit weighted 150: pupil 0's 7 of 10 counts 7 × 150 / 100 = 10.5, shown 10; full marks 15.
+TEST_F(CClsRepUnitBeanTest, WeightedPointsKeepTheirDecimals) {
+    // A third unit weighted 150: pupil 0's 7 of 10 counts 7 × 150 / 100 = 10.5, shown whole, never cut to 10, so that
+    // the viewpoint cells add up to the unit's; full marks 15; the unit's own rate 70.
     FixtureClassOptions o = LoaderClass();
     o.extraUnitRows = UnitRow(u"U30-3"_qs, 30, 3, 1, 4).replace(u"<重み>100</重み>"_qs, u"<重み>150</重み>"_qs);
     o.extraCriteriaRows += CriteriaRow(u"U30-3"_qs, 302, 1, u"知識"_qs, 30, 10);
@@ -158,7 +159,7 @@ TEST_F(CClsRepUnitBeanTest, WeightedPointsAreCutToWholePoints) {
     ASSERT_EQ(data.unitGroups.size(), 3u) << dump(rows).toStdString();
     EXPECT_EQ(data.unitGroups[2].unitName, u"単元U30-3"_qs);
     EXPECT_EQ(rows[0].mid(11, 2), (QStringList{u"15"_qs, u"15"_qs})) << dump(rows).toStdString();
-    EXPECT_EQ(rows[1].mid(11, 3), (QStringList{u"10"_qs, u"10"_qs, u"70"_qs})) << dump(rows).toStdString();
+    EXPECT_EQ(rows[1].mid(11, 3), (QStringList{u"10.5"_qs, u"10.5"_qs, u"70"_qs})) << dump(rows).toStdString();
 }
 
 TEST_F(CClsRepUnitBeanTest, OrderByTheSubjectRate) {
