@@ -144,7 +144,7 @@ EntryMode otherMode(EntryMode mode) {
 class ScreenEditsTest : public EntryEditsTest, public ::testing::WithParamInterface<EntryMode> {};
 
 // Each way of leaving the edited view, on a screen that offers it, with an answer to the save question.
-enum class Switch { Unit, Term, Mode, Subject, Pretest };
+enum class Switch { Unit, Term, Mode, Subject, Pretest, Lock };
 struct SwitchCase {
     Switch how;
     EntryMode mode;
@@ -167,7 +167,7 @@ std::vector<SwitchCase> switchCases() {
 }
 
 std::string switchCaseName(const ::testing::TestParamInfo<SwitchCase>& info) {
-    const char* how[] = {"Unit", "Term", "Mode", "Subject", "Pretest"};
+    const char* how[] = {"Unit", "Term", "Mode", "Subject", "Pretest", "Lock"};
     const char* answer = info.param.answer == IDYES ? "Yes" : info.param.answer == IDNO ? "No" : "Cancel";
     return std::string(how[static_cast<int>(info.param.how)]) + "_" + modeName(info.param.mode).toStdString() + "_" +
            answer;
@@ -198,6 +198,9 @@ protected:
                 break;
             case Switch::Pretest:
                 click(from, c.mode == kPerTestMode ? scores::kPretestCheck : kTallyPretestCheck);
+                break;
+            case Switch::Lock:
+                click(from, app::kLockCheck);
                 break;
         }
         settle();
@@ -355,6 +358,56 @@ TEST_P(SwitchEditsTest, AnUndoAfterTheSwitchTouchesOnlyTheViewShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, SwitchEditsTest, ::testing::ValuesIn(switchCases()), switchCaseName);
+
+// The switches and the lock (of the screen by test), each answered はい, いいえ and キャンセル.
+std::vector<SwitchCase> undoCases() {
+    std::vector<SwitchCase> cases = switchCases();
+    for (const int answer : {IDYES, IDNO, IDCANCEL}) {
+        cases.push_back({Switch::Lock, kPerTestMode, answer});
+    }
+    return cases;
+}
+
+class UndoAfterSwitchTest : public SwitchEditsTest {};
+
+// The teacher presses 元に戻す after the switch for as long as it is on offer, then 保存: the screen ends on what was
+// there (the edit given back, or the view switched to as it came), and the archive holds what the screen shows.
+TEST_P(UndoAfterSwitchTest, UndoWhileOfferedThenSaveKeepsTheArchiveAsShown) {
+    const SwitchCase c = GetParam();
+    openOn(c.mode, withPretest());
+    const QStringList before = stored();
+    edit(u"4"_qs);
+    m_prompts.answerMessage(c.answer);
+    takeSwitch(c, screen());
+    CScoreSubjectBase& shown = screen();
+    const QStringList cellsAfterSwitch = everyCell(shown.grid());
+    const QStringList storedAfterSwitch = stored();
+    // キャンセル keeps the view edited; the lock changes no view.
+    const bool kept = c.answer == IDCANCEL || c.how == Switch::Lock;
+    // More presses than the edit and the switch leave steps for.
+    for (int press = 0; press < 4 && shown.itemAs<QAbstractButton>(app::kUndoButton)->isEnabled(); ++press) {
+        PressButton(shown, app::kUndoButton);
+    }
+    if (!kept) {
+        EXPECT_EQ(everyCell(shown.grid()), cellsAfterSwitch);
+        PressButton(shown, app::kSaveButton);
+        EXPECT_EQ(stored(), storedAfterSwitch);
+        return;
+    }
+    const QString endShown = shownEdit();
+    if (storedAfterSwitch == before) {
+        EXPECT_EQ(endShown, u"12"_qs) << "what was there before the edit";
+    }
+    PressButton(shown, app::kSaveButton);
+    if (endShown == u"12"_qs) {
+        EXPECT_EQ(stored(), before) << "the figure given back is what is saved";
+    } else {
+        EXPECT_EQ(endShown, u"4"_qs);
+        EXPECT_NE(stored(), before) << "the figure shown is saved";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, UndoAfterSwitchTest, ::testing::ValuesIn(undoCases()), switchCaseName);
 
 // A figure typed into 言語 (merged) or 漢字 (apart), the view switched, then both steps undone: the screen shows what
 // was there in the view it started from, and the save writes that, parts included.
