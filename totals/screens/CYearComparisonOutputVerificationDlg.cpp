@@ -14,9 +14,9 @@
 #include "totals/screens/YearComparisonIds.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <array>
@@ -195,10 +195,11 @@ void CYearComparisonOutputVerificationDlg::LoadGrade(int grade) {
     m_header.AddCell(u"1"_qs, controls::kAppendPosition, kVerificationRowHeight,
                      PupilMatchingRows::LastYearHeading(grade));
     m_header.SetRowColors(0, controls::kKeepColor, kBand);
-    ShowRows();
+    ShowRows(RowsFrom::Top);
 }
 
-void CYearComparisonOutputVerificationDlg::ShowRows() {
+void CYearComparisonOutputVerificationDlg::ShowRows(RowsFrom from) {
+    const int scrolled = m_grid.scrollPosition().y();
     m_grid.DeleteAllRows();
     const std::vector<MatchingRow>& rows = m_rows->rows();
     const int count = static_cast<int>(rows.size());
@@ -232,7 +233,13 @@ void CYearComparisonOutputVerificationDlg::ShowRows() {
         m_grid.SetRowInsets(r, above ? 1 : 0, below ? 1 : 0);
     }
     m_grid.clearChangedCells();
-    m_grid.Refresh(1);
+    if (from == RowsFrom::Top) {
+        m_grid.Refresh(1);
+        return;
+    }
+    // A lock or a match changed rows the teacher has in view: the grid stays there.
+    m_grid.Refresh(4);
+    m_grid.OnVScroll(controls::kScrollToPosition, scrolled);
 }
 
 void CYearComparisonOutputVerificationDlg::colourRow(int r) {
@@ -265,11 +272,11 @@ void CYearComparisonOutputVerificationDlg::onCommand(int id, int code) {
             break;
         case kLockAllButton:
             m_rows->LockAll();
-            ShowRows();
+            ShowRows(RowsFrom::Kept);
             break;
         case kUnlockAllButton:
             m_rows->UnlockAll();
-            ShowRows();
+            ShowRows(RowsFrom::Kept);
             break;
         case kShowAllRadio:
             selectDisplay(true);
@@ -308,7 +315,7 @@ void CYearComparisonOutputVerificationDlg::cellClicked(const QString& column, in
     m_selectedRow = row + 1;
     if (column == kLockColumn) {
         m_rows->ToggleLock(row);
-        ShowRows();
+        ShowRows(RowsFrom::Kept);
         return;
     }
     if (column != kChangeColumn) {
@@ -340,7 +347,7 @@ void CYearComparisonOutputVerificationDlg::autoMatch() {
         platform::ui::messageBox(this, QString::fromUtf16(kDuplicateMessage), QString::fromUtf16(kVerificationCaption),
                                  MessageIcon::Exclamation);
     }
-    ShowRows();
+    ShowRows(RowsFrom::Kept);
 }
 
 bool CYearComparisonOutputVerificationDlg::ChangeTarget(int target, int source) {
@@ -356,7 +363,7 @@ bool CYearComparisonOutputVerificationDlg::ChangeTarget(int target, int source) 
                                  MessageIcon::Stop);
         return false;
     }
-    ShowRows();
+    ShowRows(RowsFrom::Kept);
     return true;
 }
 
@@ -367,7 +374,7 @@ void CYearComparisonOutputVerificationDlg::ReleaseMatch(int row) {
         wait.Create(this);
         m_rows->ReleaseMatch(row);
     }
-    ShowRows();
+    ShowRows(RowsFrom::Kept);
 }
 
 void CYearComparisonOutputVerificationDlg::selectDisplay(bool all) {
@@ -382,7 +389,7 @@ void CYearComparisonOutputVerificationDlg::selectDisplay(bool all) {
     } else {
         m_rows->ShowUnlockedOnly();
     }
-    ShowRows();
+    ShowRows(RowsFrom::Kept);
 }
 
 bool CYearComparisonOutputVerificationDlg::save() {
@@ -475,11 +482,10 @@ CYearComparisonOutputVerificationUpdateSettingDlg::CYearComparisonOutputVerifica
 bool CYearComparisonOutputVerificationUpdateSettingDlg::onInitDialog() {
     setItemText(kTargetEdit, QString::number(m_owner.selectedRowNumber()));
     setItemText(kTargetDescription, m_description);
-    if (auto* spin = itemAs<QSpinBox>(kTargetSpin)) {
-        spin->setRange(1, 1000);
-        spin->setValue(std::clamp(m_owner.selectedRowNumber(), 1, 1000));
-        connect(spin, &QSpinBox::valueChanged, this,
-                [this](int value) { setItemText(kTargetEdit, QString::number(value)); });
+    // The up-down steps from the number in the field, typed or not.
+    if (m_spin.SubclassDlgItem(kTargetSpin, this)) {
+        m_spin.SetBuddy(itemAs<QLineEdit>(kTargetEdit));
+        m_spin.SetRange(kTargetLowest, kTargetHighest);
     }
     enableItem(kReleaseButton, m_owner.CountThisYearRows() >= m_owner.selectedRowNumber());
     return true;

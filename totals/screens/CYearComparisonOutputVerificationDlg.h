@@ -2,6 +2,7 @@
 
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/SpinButton.h"
 #include "totals/CDbYearComparison.h"
 #include "totals/PupilMatchingRows.h"
 
@@ -51,7 +52,9 @@ private:
     void setUpGrids();
     void placeBand();
     void LoadGrade(int grade);
-    void ShowRows();
+    // The rows drawn anew: from the first (another grade), or where the grid was scrolled to.
+    enum class RowsFrom { Top, Kept };
+    void ShowRows(RowsFrom from);
     void colourRow(int row);
     void changeGrade();
     void autoMatch();
@@ -86,6 +89,7 @@ protected:
 private:
     QString m_description;
     CYearComparisonOutputVerificationDlg& m_owner;
+    platform::ui::SpinButton m_spin;
 };
 
 }  // namespace totals::screens

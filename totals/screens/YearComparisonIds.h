@@ -37,6 +37,9 @@ inline constexpr int kTargetTemplate = 387;
 inline constexpr int kTargetDescription = 10879;
 inline constexpr int kTargetEdit = 10876;
 inline constexpr int kTargetSpin = 10877;
+// The row numbers the up-down steps between.
+inline constexpr int kTargetLowest = 1;
+inline constexpr int kTargetHighest = 1000;
 inline constexpr int kChangeButton = 10880;
 inline constexpr int kReleaseButton = 10882;
 inline constexpr int kTargetCloseButton = 10881;

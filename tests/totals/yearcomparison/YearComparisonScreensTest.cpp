@@ -41,6 +41,7 @@
 #include "totals/screens/YearComparisonIds.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -71,7 +72,7 @@ protected:
         for (const int grade : {2, 3}) {
             tests::FullClassOptions options;
             options.grade = grade;
-            options.pupils = 4;
+            options.pupils = m_pupils;
             options.codeGrade = 2;
             const auto made = m_folder.MakeClass(options);
             ASSERT_TRUE(made) << m_folder.lastError().toStdString();
@@ -125,6 +126,8 @@ protected:
         EXPECT_FALSE(tests::saveTestPicture(dialog.grab().toImage(), kScreensSuite, name).isEmpty());
     }
 
+    // The pupils of each grade's class.
+    int m_pupils = 4;
     tests::FullClassFolder m_folder;
     std::vector<YearComparisonClass> m_classes;
     std::unique_ptr<app::CMainFrame> m_frame;
@@ -553,6 +556,147 @@ TEST_F(YearComparisonScreens, TheTransitionLeavesNoClassOpenWhenItCloses) {
     ASSERT_TRUE(tests::PressButton(transition, kTransitionClose));
     EXPECT_TRUE(context.archivePath().isEmpty());
     EXPECT_TRUE(classdata::OpenClassArchive().isEmpty()) << "no service may go on reading a class";
+}
+
+// A grade of forty: the matching screen scrolled down to its last rows, as a teacher who locks pair after pair goes.
+class FortyPupilsYearComparison : public YearComparisonScreens {
+protected:
+    FortyPupilsYearComparison() { m_pupils = 40; }
+
+    // The matching screen, made and on this year's third grade, shown with its grid scrolled to the last rows.
+    void openScrolled(CYearComparisonOutputVerificationDlg& matching) {
+        matching.show();
+        ASSERT_EQ(matching.model().grade(), 3);
+        controls::CExGrid& grid = matching.grid();
+        ASSERT_GE(grid.GetRowCount(), 40);
+        grid.ScrollCellIntoView(grid.GetCell(0, grid.GetRowCount() - 1), 0);
+        QCoreApplication::processEvents();
+        ASSERT_GT(grid.scrollPosition().y(), 0) << "forty rows are more than the grid shows";
+    }
+    // A row the grid shows now, near its last.
+    static int shownRow(const controls::CExGrid& grid) { return grid.GetRowCount() - 3; }
+};
+
+// Every lock and match of the matching screen redraws its rows: the grid stays scrolled where the teacher was, and
+// the row clicked is the row changed.
+TEST_F(FortyPupilsYearComparison, LockAndMatchClicksKeepTheGridWhereTheTeacherWas) {
+    lastYear();
+    const auto cellClick = [](CYearComparisonOutputVerificationDlg& m, const QString& column, int row) {
+        controls::CExGrid& grid = m.grid();
+        const controls::GridCell* cell = grid.GetCell(column, row);
+        ASSERT_NE(cell, nullptr);
+        // The middle of the cell, where a check box cell has its box.
+        const QPoint at = grid.GetCellOrigin(cell) + QPoint(grid.column(cell->columnIndex)->width / 2, 8);
+        ASSERT_TRUE(grid.rect().contains(at)) << "the row is on show";
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    const auto lastYearName = [](const PupilMatchingRows& rows, int row) {
+        return rows.rows()[static_cast<size_t>(row)].lastYear.name;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CYearComparisonOutputVerificationDlg&, int row)> before;
+        std::function<void(CYearComparisonOutputVerificationDlg&, int row)> click;
+        std::function<bool(const PupilMatchingRows&, int row, const QString& nameAbove)> done;
+    };
+    const auto nothing = [](CYearComparisonOutputVerificationDlg&, int) {};
+    const Case cases[] = {
+        {"ロック", nothing, [&](auto& m, int row) { cellClick(m, u"ロック"_qs, row); },
+         [](const PupilMatchingRows& rows, int row, const QString&) {
+             return rows.rows()[static_cast<size_t>(row)].isLocked();
+         }},
+        {"全ロック", nothing, [](auto& m, int) { EXPECT_TRUE(tests::PressButton(m, kLockAllButton)); },
+         [](const PupilMatchingRows& rows, int row, const QString&) {
+             return rows.rows()[static_cast<size_t>(row)].isLocked();
+         }},
+        {"自動照合", [](auto& m, int row) { m.ReleaseMatch(row); },
+         [](auto& m, int) { EXPECT_TRUE(tests::PressButton(m, kAutoMatchButton)); },
+         [](const PupilMatchingRows& rows, int row, const QString&) {
+             return rows.rows()[static_cast<size_t>(row)].isPair();
+         }},
+        {"変更", nothing,
+         [&](auto& m, int row) {
+             tests::ScriptedDialogs dialogs;
+             dialogs.answer(kTargetTemplate, [&](platform::ui::Dialog& d) {
+                 // The row above, by its number.
+                 d.setItemText(kTargetEdit, QString::number(row));
+                 EXPECT_TRUE(tests::PressButton(d, kChangeButton));
+                 return d.result();
+             });
+             cellClick(m, u"変更"_qs, row);
+         },
+         [&](const PupilMatchingRows& rows, int row, const QString& nameAbove) {
+             return lastYearName(rows, row) == nameAbove;
+         }},
+        {"解除", nothing,
+         [&](auto& m, int row) {
+             tests::ScriptedDialogs dialogs;
+             dialogs.answer(kTargetTemplate, [&](platform::ui::Dialog& d) {
+                 EXPECT_TRUE(tests::PressButton(d, kReleaseButton));
+                 return d.result();
+             });
+             cellClick(m, u"変更"_qs, row);
+         },
+         [](const PupilMatchingRows& rows, int row, const QString&) {
+             return !rows.rows()[static_cast<size_t>(row)].isPair();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CYearComparisonOutputVerificationDlg matching(m_frame->ClassContext(), m_classes,
+                                                      common::GetInterannualArchivePath());
+        // Every pupil matched by name and code, none locked.
+        ASSERT_TRUE(matching.create());
+        matching.itemAs<QComboBox>(kGradeCombo)->setCurrentIndex(1);
+        ASSERT_TRUE(tests::PressButton(matching, kUnlockAllButton));
+        ASSERT_TRUE(tests::PressButton(matching, kAutoMatchButton));
+        openScrolled(matching);
+        const int row = shownRow(matching.grid());
+        ASSERT_TRUE(matching.model().rows()[static_cast<size_t>(row)].isPair());
+        c.before(matching, row);
+        const QString nameAbove = lastYearName(matching.model(), row - 1);
+        const QPoint scrolled = matching.grid().scrollPosition();
+        c.click(matching, row);
+        EXPECT_TRUE(c.done(matching.model(), row, nameAbove)) << "the row clicked is the row changed";
+        EXPECT_EQ(matching.grid().scrollPosition(), scrolled) << "the grid jumped";
+        matching.hide();
+    }
+}
+
+// 照合対象変更's up-down steps from the number typed into its field, as the program's up-downs do.
+TEST_F(YearComparisonScreens, TheTargetUpDownStepsFromTheNumberTyped) {
+    lastYear();
+    CYearComparisonOutputVerificationDlg matching(m_frame->ClassContext(), m_classes,
+                                                  common::GetInterannualArchivePath());
+    ASSERT_TRUE(matching.create());
+    matching.itemAs<QComboBox>(kGradeCombo)->setCurrentIndex(1);
+    const int single = static_cast<int>(matching.model().rows().size()) - 1;
+    tests::ScriptedDialogs dialogs;
+    QStringList shown;
+    dialogs.answer(kTargetTemplate, [&](platform::ui::Dialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        auto* edit = d.itemAs<QLineEdit>(kTargetEdit);
+        QWidget* spin = d.item(kTargetSpin);
+        EXPECT_TRUE(edit && spin);
+        if (!edit || !spin) {
+            return 2;
+        }
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, u"2"_qs);
+        for (const bool up : {true, true, false}) {
+            // A click lands on the arrow under the pointer.
+            const QPoint at(spin->width() / 2, up ? spin->height() / 4 : spin->height() * 3 / 4);
+            QWidget* arrow = spin->childAt(at);
+            QTest::mouseClick(arrow ? arrow : spin, Qt::LeftButton, {}, arrow ? arrow->mapFrom(spin, at) : at);
+            shown << edit->text();
+        }
+        return 2;
+    });
+    matching.send(controls::WM_EXGRID_CELLCLICK, controls::GridCellNotice{nullptr, u"変更"_qs, single});
+    EXPECT_EQ(shown, (QStringList{u"3"_qs, u"4"_qs, u"3"_qs}));
 }
 
 }  // namespace
