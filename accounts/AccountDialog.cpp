@@ -25,7 +25,8 @@ bool isPushButton(const QWidget* widget) {
 
 }  // namespace
 
-AccountDialog::AccountDialog(int templateId, QWidget* parent) : Dialog(templateId, parent) {
+AccountDialog::AccountDialog(int templateId, QWidget* parent)
+    : Dialog(templateId, platform::ui::WindowKind::Dialog, parent) {
     setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
 }
 

@@ -67,7 +67,8 @@ QString NormalisedFolderPath(const QString& path) {
     return platform::fs::collapseDoubledSeparators(path);
 }
 
-CChangeDataFolderDlg::CChangeDataFolderDlg(QWidget* parent) : Dialog(kDataFolderDialog, parent) {}
+CChangeDataFolderDlg::CChangeDataFolderDlg(QWidget* parent)
+    : Dialog(kDataFolderDialog, platform::ui::WindowKind::Dialog, parent) {}
 
 bool CChangeDataFolderDlg::onInitDialog() {
     m_browseButton.SubclassDlgItem(kBrowseButton, this);

@@ -118,7 +118,7 @@ std::set<int> subjectsInUse(const QString& copyArchive, const QString& destinati
 
 }  // namespace
 
-CDataTakeOut::CDataTakeOut(QWidget* parent) : Dialog(kTemplate, parent) {}
+CDataTakeOut::CDataTakeOut(QWidget* parent) : Dialog(kTemplate, platform::ui::WindowKind::Screen, parent) {}
 
 classcontext::CClassContext& CDataTakeOut::context() const {
     return app::GetMainFrame()->ClassContext();

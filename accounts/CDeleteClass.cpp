@@ -28,7 +28,7 @@ constexpr app::ControlFont kDeleteFonts[] = {{kDeleteGroup, app::kBoldDialogFont
 }  // namespace
 
 CDeleteClass::CDeleteClass(const _stClassInfo& record, QWidget* parent)
-    : Dialog(kDeleteDialog, parent), m_record(record) {}
+    : Dialog(kDeleteDialog, platform::ui::WindowKind::Dialog, parent), m_record(record) {}
 
 bool CDeleteClass::onInitDialog() {
     m_cancelButton.SubclassDlgItem(kDeleteCancelButton, this);

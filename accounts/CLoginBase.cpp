@@ -79,7 +79,7 @@ const QFont* frameFont(int slot) {
 }  // namespace
 
 CLoginBase::CLoginBase(QWidget* parent, std::unique_ptr<VersionCheck> versionCheck)
-    : Dialog(kLoginDialog, parent), m_versionCheck(std::move(versionCheck)) {
+    : Dialog(kLoginDialog, platform::ui::WindowKind::Screen, parent), m_versionCheck(std::move(versionCheck)) {
     m_noticeFont = platform::paint::makeQFont({QString::fromUtf16(kNoticeFace), kNoticeFontHeight, kNoticeFontWeight});
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         frame->ClassContext().SetConfigSaved(false);

@@ -75,9 +75,8 @@ protected:
     bool onInitDialog() override;
     void onCommand(int id, int code) override;
     long onMessage(int message, const std::any& payload) override;
-    // Enter presses the push button in focus and logs in anywhere else; Escape does not close the screen.
-    void onOK() override { OnLogin(); }
-    void onCancel() override {}
+    // Enter presses the push button in focus and logs in anywhere else (the screen's filter decides it); Esc does
+    // nothing on a screen.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

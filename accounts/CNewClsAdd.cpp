@@ -48,7 +48,7 @@ constexpr int kCopiedDataControls[] = {kSettingsFileGroup, kSettingsFileLabel, k
 
 }  // namespace
 
-CNewClsAdd::CNewClsAdd(QWidget* parent) : Dialog(kClassPageTemplate, parent) {}
+CNewClsAdd::CNewClsAdd(QWidget* parent) : Dialog(kClassPageTemplate, platform::ui::WindowKind::Panel, parent) {}
 
 bool CNewClsAdd::onInitDialog() {
     app::ApplyControlFonts(*this, {{kGradeCombo, kTextFont},
@@ -163,10 +163,6 @@ void CNewClsAdd::onCommand(int id, int code) {
         default:
             Dialog::onCommand(id, code);
     }
-}
-
-void CNewClsAdd::onCancel() {
-    endWizard();
 }
 
 void CNewClsAdd::requestFrame(int request) {

@@ -24,8 +24,6 @@ protected:
     bool onInitDialog() override;
     void onCommand(int id, int code) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void onOK() override {}
-    void onCancel() override;
 
 private:
     void chooseData(bool copied);

@@ -25,7 +25,8 @@ const QString kProgramIcon = u":/pictures/102.png"_qs;
 
 }  // namespace
 
-CNewClsBase::CNewClsBase(QWidget* parent) : Dialog(kFrameTemplate, parent), m_classPage(this), m_testPage(this) {
+CNewClsBase::CNewClsBase(QWidget* parent)
+    : Dialog(kFrameTemplate, platform::ui::WindowKind::Dialog, parent), m_classPage(this), m_testPage(this) {
     app::CMainFrame* frame = app::GetMainFrame();
     if (frame) {
         m_service = &frame->ClassCreate();

@@ -27,7 +27,8 @@ using store::classxml::kTwoTerms;
 }  // namespace
 
 CNewClsExam::CNewClsExam(QWidget* parent)
-    : Dialog(kTestPageTemplate, parent), m_screen(this, platform::paint::kDialogBackgroundBrush) {}
+    : Dialog(kTestPageTemplate, platform::ui::WindowKind::Panel, parent),
+      m_screen(this, platform::paint::kDialogBackgroundBrush) {}
 
 bool CNewClsExam::onInitDialog() {
     app::ApplyControlFonts(*this, {{kTermCombo, kNewClsExamTextFont},
@@ -91,10 +92,6 @@ void CNewClsExam::onCommand(int id, int code) {
         default:
             Dialog::onCommand(id, code);
     }
-}
-
-void CNewClsExam::onCancel() {
-    endWizard();
 }
 
 void CNewClsExam::endWizard() {

@@ -22,8 +22,6 @@ public:
 protected:
     bool onInitDialog() override;
     void onCommand(int id, int code) override;
-    void onOK() override {}
-    void onCancel() override;
 
 private:
     void endWizard();

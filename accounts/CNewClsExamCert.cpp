@@ -126,7 +126,7 @@ QString NewClassSummary(int grade, const QString& className, const QString& teac
 
 CNewClsExamCert::CNewClsExamCert(QWidget* parent, int grade, const QString& className, const QString& teacherName,
                                  int termDivision, int evaluationLevels, const settings::CTestSettings* model)
-    : Dialog(kConfirmTemplate, parent),
+    : Dialog(kConfirmTemplate, platform::ui::WindowKind::Dialog, parent),
       m_grade(grade),
       m_className(className),
       m_teacherName(teacherName),

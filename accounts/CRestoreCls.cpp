@@ -32,7 +32,7 @@ constexpr app::ControlFont kRestoreFonts[] = {{kRestoreGroup, app::kBoldDialogFo
 
 }  // namespace
 
-CRestoreCls::CRestoreCls(QWidget* parent) : Dialog(kRestoreDialog, parent) {}
+CRestoreCls::CRestoreCls(QWidget* parent) : Dialog(kRestoreDialog, platform::ui::WindowKind::Dialog, parent) {}
 
 bool CRestoreCls::onInitDialog() {
     m_browseButton.SubclassDlgItem(kRestoreBrowseButton, this);

@@ -36,7 +36,7 @@ constexpr app::ControlFont kFonts[] = {{kGroup, app::kBoldDialogFont},
 }  // namespace
 
 CSecretQ::CSecretQ(const _stClassInfo& account, QWidget* parent)
-    : Dialog(kSecretQuestionDialog, parent), m_account(account) {}
+    : Dialog(kSecretQuestionDialog, platform::ui::WindowKind::Dialog, parent), m_account(account) {}
 
 bool CSecretQ::onInitDialog() {
     m_setButton.SubclassDlgItem(kSetButton, this);

@@ -25,7 +25,7 @@ namespace accounts {
 using namespace systemfolder;
 using platform::ui::MessageIcon;
 
-CSetSystemDlg::CSetSystemDlg() : Dialog(kSystemFolderDialog, nullptr) {}
+CSetSystemDlg::CSetSystemDlg() : Dialog(kSystemFolderDialog, platform::ui::WindowKind::Dialog, nullptr) {}
 
 bool CSetSystemDlg::onInitDialog() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -90,7 +90,8 @@ const MenuEntry* entryOfButton(int buttonId) {
 
 }  // namespace
 
-CMainBase::CMainBase(QWidget* parent) : platform::ui::Dialog(kMainMenuDialog, parent) {
+CMainBase::CMainBase(QWidget* parent)
+    : platform::ui::Dialog(kMainMenuDialog, platform::ui::WindowKind::Screen, parent) {
     if (classcontext::CClassContext* context = openContext()) {
         context->SetMainMenuAttached(true);
         for (const MenuEntry& entry : kEntries) {

@@ -15,7 +15,7 @@
 namespace app {
 
 CMenuPage::CMenuPage(int dialogId, classcontext::MainMenuPage slot, CMainBase& menu)
-    : Dialog(dialogId, &menu), m_slot(slot), m_menu(menu) {}
+    : Dialog(dialogId, platform::ui::WindowKind::Screen, &menu), m_slot(slot), m_menu(menu) {}
 
 classcontext::CClassContext& CMenuPage::context() {
     return GetMainFrame()->ClassContext();

@@ -16,7 +16,7 @@ constexpr int kSecondLineFont = 2;
 
 CNewClsWait::CNewClsWait() : CNewClsWait(kWaitTemplate) {}
 
-CNewClsWait::CNewClsWait(int dialogId) : Dialog(dialogId) {}
+CNewClsWait::CNewClsWait(int dialogId) : Dialog(dialogId, platform::ui::WindowKind::Dialog) {}
 
 bool CNewClsWait::Create(QWidget* parent) {
     if (parent) {

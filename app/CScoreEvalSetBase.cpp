@@ -50,7 +50,8 @@ void setPressed(QWidget* control, bool pressed) {
 
 }  // namespace
 
-CScoreEvalSetBase::CScoreEvalSetBase(int dialogId, QWidget* parent) : Dialog(dialogId, parent) {
+CScoreEvalSetBase::CScoreEvalSetBase(int dialogId, QWidget* parent)
+    : Dialog(dialogId, platform::ui::WindowKind::Screen, parent) {
     m_grid.setNumberReadBack(true);
     m_grid.setUndoEnabled(true);
     if (CMainFrame* frame = GetMainFrame()) {

@@ -5,7 +5,7 @@
 
 namespace app {
 
-CSplashWindow::CSplashWindow() : Dialog(IDD_SPLASH) {}
+CSplashWindow::CSplashWindow() : Dialog(IDD_SPLASH, platform::ui::WindowKind::Dialog) {}
 
 void CSplashWindow::SetProgress(int position) {
     if (auto* bar = itemAs<QProgressBar>(IDC_SPLASH_PROGRESS)) {

@@ -94,7 +94,7 @@ void RangeToPdf(benchmark::State& state) {
     QTemporaryDir folder;
     platform::print::PdfPrinterSystem printer(folder.path());
     platform::print::installPrinterSystem(&printer);
-    platform::ui::Dialog owner{static_cast<int>(state.range(0))};
+    platform::ui::Dialog owner{static_cast<int>(state.range(0)), platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> screen = OpenRangeScreen(*f, owner, static_cast<int>(state.range(0)));
     auto* view = dynamic_cast<records::views::CViewIndBase*>(screen.get());
     if (!view || !view->CollectOutputPages()) {

@@ -34,7 +34,7 @@ struct BenchPrintHost final : reports::ReportHost {
 struct RecordSheets : bench::LoggedInFrame {
     tests::InstalledPdfPrinter pdf;
     // The personal-report page that asks for the screen (the factories need none of it).
-    platform::ui::Dialog owner{records::views::transcript::kTemplate};
+    platform::ui::Dialog owner{records::views::transcript::kTemplate, platform::ui::WindowKind::Screen};
 
     // The screen as the personal-report page opens it, its print range 1 to 45.
     std::unique_ptr<platform::ui::Dialog> open(int templateId) {

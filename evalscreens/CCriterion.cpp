@@ -30,7 +30,7 @@ using store::classxml::kThreeLevels;
 
 }  // namespace
 
-CCriterion::CCriterion(QWidget* parent) : Dialog(kTemplate, parent) {}
+CCriterion::CCriterion(QWidget* parent) : Dialog(kTemplate, platform::ui::WindowKind::Dialog, parent) {}
 
 int CCriterion::markColumns() const {
     return m_levels == kFiveLevels ? static_cast<int>(std::size(kFiveLevelHeaders))

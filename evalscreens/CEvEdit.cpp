@@ -55,7 +55,7 @@ QString thresholdText(int value) {
 }  // namespace
 
 CEvEdit::CEvEdit(classcontext::CClassContext& context, evaluation::CDbEvaluationSetting& service, QWidget* parent)
-    : Dialog(evedit::kTemplate, parent), m_context(context), m_service(service) {}
+    : Dialog(evedit::kTemplate, platform::ui::WindowKind::Dialog, parent), m_context(context), m_service(service) {}
 
 int CEvEdit::markColumns() const {
     return m_levels == kFiveLevels ? 4 : 2;

@@ -63,7 +63,7 @@ QString checkText(bool checked, bool changeable) {
 
 }  // namespace
 
-CEvLockEdit::CEvLockEdit(QWidget* parent) : Dialog(lockedit::kTemplate, parent) {}
+CEvLockEdit::CEvLockEdit(QWidget* parent) : Dialog(lockedit::kTemplate, platform::ui::WindowKind::Dialog, parent) {}
 
 classcontext::CClassContext* CEvLockEdit::context() const {
     app::CMainFrame* frame = app::GetMainFrame();

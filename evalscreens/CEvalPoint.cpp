@@ -69,7 +69,7 @@ QSize frameOf(const controls::CExGrid& grid) {
 
 }  // namespace
 
-CEvalPoint::CEvalPoint(QWidget* parent) : Dialog(evalpoint::kTemplate, parent) {}
+CEvalPoint::CEvalPoint(QWidget* parent) : Dialog(evalpoint::kTemplate, platform::ui::WindowKind::Screen, parent) {}
 
 classcontext::CClassContext* CEvalPoint::context() const {
     app::CMainFrame* frame = app::GetMainFrame();

@@ -60,7 +60,11 @@ std::optional<double> ThresholdValue(const QString& text) {
 
 CEvlRangeDlgBase::CEvlRangeDlgBase(int templateId, double maximum, int levels, GradeThresholdOwner& owner,
                                    evaluation::CGuideRepEvaluationMgr& manager, QWidget* parent)
-    : Dialog(templateId, parent), m_maximum(maximum), m_levels(levels), m_owner(owner), m_manager(manager) {}
+    : Dialog(templateId, platform::ui::WindowKind::Panel, parent),
+      m_maximum(maximum),
+      m_levels(levels),
+      m_owner(owner),
+      m_manager(manager) {}
 
 std::vector<int> CEvlRangeDlgBase::labelIds() const {
     return {kLabel1, kLabel2, kLabel3, kRecalculateButton};

@@ -11,9 +11,9 @@ namespace pupils {
 
 using namespace platform::ui;
 
-CChildSelectBaseDlg::CChildSelectBaseDlg(int dialogId, QWidget* parent, int pupilId,
+CChildSelectBaseDlg::CChildSelectBaseDlg(int dialogId, platform::ui::WindowKind kind, QWidget* parent, int pupilId,
                                          classcontext::CClassContext* context)
-    : Dialog(dialogId, parent), m_selector(context), m_pupilId(pupilId) {}
+    : Dialog(dialogId, kind, parent), m_selector(context), m_pupilId(pupilId) {}
 
 CChildSelectBaseDlg::~CChildSelectBaseDlg() = default;
 

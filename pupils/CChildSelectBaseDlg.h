@@ -24,8 +24,9 @@ struct ChildSelectControlIds {
 // anything changed.
 class CChildSelectBaseDlg : public platform::ui::Dialog {
 public:
-    // Works on the class the context holds (by default the main frame's).
-    CChildSelectBaseDlg(int dialogId, QWidget* parent, int pupilId, classcontext::CClassContext* context = nullptr);
+    // Works on the class the context holds (by default the main frame's). A screen of the menu or a dialog over one.
+    CChildSelectBaseDlg(int dialogId, platform::ui::WindowKind kind, QWidget* parent, int pupilId,
+                        classcontext::CClassContext* context = nullptr);
     ~CChildSelectBaseDlg() override;
 
     // Whether the dialog may leave the current pupil: IDNO when nothing is loaded or nothing changed; IDYES after

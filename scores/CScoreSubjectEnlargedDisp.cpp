@@ -70,7 +70,7 @@ int columnOf(const QString& name) {
 }  // namespace
 
 CScoreSubjectEnlargedDisp::CScoreSubjectEnlargedDisp(CScoreSubjectBase& screen)
-    : Dialog(kEnlargedDialog, &screen), m_screen(screen) {}
+    : Dialog(kEnlargedDialog, platform::ui::WindowKind::Panel, &screen), m_screen(screen) {}
 
 CScoreSubjectEnlargedDisp::~CScoreSubjectEnlargedDisp() {
     // The screen's grid takes the entries again.

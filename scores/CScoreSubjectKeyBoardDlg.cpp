@@ -66,7 +66,7 @@ void playClip(int clip) {
 }  // namespace
 
 CScoreSubjectKeyBoardDlg::CScoreSubjectKeyBoardDlg(app::CScoreEvalSetBase* target, int dialogId)
-    : Dialog(dialogId), m_target(target) {}
+    : Dialog(dialogId, platform::ui::WindowKind::Panel), m_target(target) {}
 
 CScoreSubjectKeyBoardDlg::~CScoreSubjectKeyBoardDlg() {
     if (m_placeOwner && openContext()) {

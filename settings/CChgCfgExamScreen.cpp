@@ -74,7 +74,7 @@ void outline(PaintContext& pc, const TableRect& headRow, const TableRect& headCo
 }  // namespace
 
 CChgCfgExamScreen::CChgCfgExamScreen(QWidget* parent, int backgroundSlot)
-    : Dialog(kTemplate, parent), m_backgroundSlot(backgroundSlot) {}
+    : Dialog(kTemplate, platform::ui::WindowKind::Panel, parent), m_backgroundSlot(backgroundSlot) {}
 
 bool CChgCfgExamScreen::onInitDialog() {
     app::ApplyControlFonts(*this, controlFonts());

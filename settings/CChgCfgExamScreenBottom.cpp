@@ -66,7 +66,8 @@ app::CMainBase* mainMenu() {
 
 }  // namespace
 
-CChgCfgExamScreenBottom::CChgCfgExamScreenBottom(QWidget* parent) : Dialog(screen::kTemplate, parent) {}
+CChgCfgExamScreenBottom::CChgCfgExamScreenBottom(QWidget* parent)
+    : Dialog(screen::kTemplate, platform::ui::WindowKind::Screen, parent) {}
 
 CChgCfgExamScreenBottom::~CChgCfgExamScreenBottom() = default;
 

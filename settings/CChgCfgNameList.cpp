@@ -52,7 +52,8 @@ void tellError(QWidget* owner, const QString& text) {
 
 }  // namespace
 
-CChgCfgNameList::CChgCfgNameList(QWidget* parent) : Dialog(namelist::kTemplate, parent), m_capacity(namelist::kRows) {}
+CChgCfgNameList::CChgCfgNameList(QWidget* parent)
+    : Dialog(namelist::kTemplate, platform::ui::WindowKind::Screen, parent), m_capacity(namelist::kRows) {}
 
 classcontext::CClassContext* CChgCfgNameList::context() const {
     app::CMainFrame* frame = app::GetMainFrame();

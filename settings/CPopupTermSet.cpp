@@ -72,7 +72,7 @@ void frame(PaintContext& pc, const Box& b) {
 
 }  // namespace
 
-CPopupTermSet::CPopupTermSet(QWidget* parent) : Dialog(kTemplate, parent) {}
+CPopupTermSet::CPopupTermSet(QWidget* parent) : Dialog(kTemplate, platform::ui::WindowKind::Dialog, parent) {}
 
 _stTestSubject* CPopupTermSet::subject() const {
     return model ? model->GetSubjectByCode(subjectCode) : nullptr;

@@ -75,7 +75,7 @@ void progress(int percent, const QString& text = {}) {
 
 }  // namespace
 
-CUnitSetting::CUnitSetting(QWidget* parent) : Dialog(unitscreen::kTemplate, parent) {}
+CUnitSetting::CUnitSetting(QWidget* parent) : Dialog(unitscreen::kTemplate, platform::ui::WindowKind::Screen, parent) {}
 
 classcontext::CClassContext* CUnitSetting::context() const {
     app::CMainFrame* frame = app::GetMainFrame();

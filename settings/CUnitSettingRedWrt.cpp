@@ -84,7 +84,7 @@ std::set<int> EligibleImportSubjects(const classcontext::CClassContext& context,
 }
 
 CUnitSettingRedWrt::CUnitSettingRedWrt(classcontext::CClassContext& context, QWidget* parent)
-    : Dialog(unitlist::kTemplate, parent), m_context(context) {}
+    : Dialog(unitlist::kTemplate, platform::ui::WindowKind::Dialog, parent), m_context(context) {}
 
 bool CUnitSettingRedWrt::twoTerms() const {
     return m_context.screen().classSetting.termDivision == unitlist::kTwoTerms;

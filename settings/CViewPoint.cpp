@@ -45,7 +45,7 @@ QString viewPointText(const char16_t* text) {
 
 }  // namespace
 
-CViewPoint::CViewPoint(QWidget* parent) : Dialog(viewpointscreen::kTemplate, parent) {
+CViewPoint::CViewPoint(QWidget* parent) : Dialog(viewpointscreen::kTemplate, platform::ui::WindowKind::Screen, parent) {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         m_model = OpinionSentenceModel(&frame->ClassContext());
     }

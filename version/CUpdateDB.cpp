@@ -59,7 +59,7 @@ bool copyToTemporary(const QString& from, QTemporaryFile& to) {
 
 }  // namespace
 
-CUpdateDB::CUpdateDB(QWidget* parent) : Dialog(kDialog, parent) {}
+CUpdateDB::CUpdateDB(QWidget* parent) : Dialog(kDialog, platform::ui::WindowKind::Dialog, parent) {}
 
 bool CUpdateDB::onInitDialog() {
     app::ApplyControlFonts(*this, kFonts);

@@ -16,20 +16,21 @@ namespace {
 constexpr int kUpdateDBCertTextFont = 0;
 constexpr int kUpdateDBCertLabelFont = 1;
 constexpr app::ControlFont kUpdateDBCertFonts[] = {{kCurrentGroup, kUpdateDBCertLabelFont},
-                                       {kNewGroupCert, kUpdateDBCertLabelFont},
-                                       {kConfirmButton, kUpdateDBCertLabelFont},
-                                       {kCertCancelButton, kUpdateDBCertLabelFont},
-                                       {kCurrentDateCaption, kUpdateDBCertTextFont},
-                                       {kCurrentDate, kUpdateDBCertTextFont},
-                                       {kCurrentUpdateCaption, kUpdateDBCertTextFont},
-                                       {kCurrentUpdate, kUpdateDBCertTextFont},
-                                       {kNewDateCaption, kUpdateDBCertTextFont},
-                                       {kNewDate, kUpdateDBCertTextFont},
-                                       {kQuestion, kUpdateDBCertTextFont}};
+                                                   {kNewGroupCert, kUpdateDBCertLabelFont},
+                                                   {kConfirmButton, kUpdateDBCertLabelFont},
+                                                   {kCertCancelButton, kUpdateDBCertLabelFont},
+                                                   {kCurrentDateCaption, kUpdateDBCertTextFont},
+                                                   {kCurrentDate, kUpdateDBCertTextFont},
+                                                   {kCurrentUpdateCaption, kUpdateDBCertTextFont},
+                                                   {kCurrentUpdate, kUpdateDBCertTextFont},
+                                                   {kNewDateCaption, kUpdateDBCertTextFont},
+                                                   {kNewDate, kUpdateDBCertTextFont},
+                                                   {kQuestion, kUpdateDBCertTextFont}};
 
 }  // namespace
 
-CUpdateDBCert::CUpdateDBCert(const QString& newArchiveCopy, QWidget* parent) : Dialog(kCertDialog, parent) {
+CUpdateDBCert::CUpdateDBCert(const QString& newArchiveCopy, QWidget* parent)
+    : Dialog(kCertDialog, platform::ui::WindowKind::Dialog, parent) {
     if (newArchiveCopy.isEmpty()) {
         platform::ui::appMessageBox(QString::fromUtf16(kBadPathMessage));
     } else {

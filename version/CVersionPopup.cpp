@@ -21,15 +21,15 @@ constexpr int kNoticeFont = 7;
 constexpr int kLinkFont = 10;
 
 constexpr app::ControlFont kVersionPopupFonts[] = {{kVersion, kVersionFont},
-                                       {kLastUpdate, kVersionPopupTextFont},
-                                       {kLocationCaption, kVersionPopupTextFont},
-                                       {kLocation, kVersionPopupTextFont},
-                                       {kNotice, kNoticeFont},
-                                       {kSupportLink, kLinkFont}};
+                                                   {kLastUpdate, kVersionPopupTextFont},
+                                                   {kLocationCaption, kVersionPopupTextFont},
+                                                   {kLocation, kVersionPopupTextFont},
+                                                   {kNotice, kNoticeFont},
+                                                   {kSupportLink, kLinkFont}};
 
 }  // namespace
 
-CVersionPopup::CVersionPopup(QWidget* parent) : Dialog(popup::kDialog, parent) {}
+CVersionPopup::CVersionPopup(QWidget* parent) : Dialog(popup::kDialog, platform::ui::WindowKind::Dialog, parent) {}
 
 bool CVersionPopup::onInitDialog() {
     app::ApplyControlFonts(*this, kVersionPopupFonts);

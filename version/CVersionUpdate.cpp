@@ -36,7 +36,7 @@ constexpr app::ControlFont kVersionUpdateFonts[] = {{dialog::kOkButton, kButtonF
 
 }  // namespace
 
-CVersionUpdate::CVersionUpdate(QWidget* parent) : Dialog(dialog::kDialog, parent) {}
+CVersionUpdate::CVersionUpdate(QWidget* parent) : Dialog(dialog::kDialog, platform::ui::WindowKind::Dialog, parent) {}
 
 bool CVersionUpdate::onInitDialog() {
     app::ApplyControlFonts(*this, kVersionUpdateFonts);

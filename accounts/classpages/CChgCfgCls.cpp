@@ -64,7 +64,7 @@ void tell(QWidget* owner, const char16_t* text, const char16_t* caption, Message
 
 }  // namespace
 
-CChgCfgCls::CChgCfgCls(QWidget* parent) : Dialog(kTemplate, parent) {}
+CChgCfgCls::CChgCfgCls(QWidget* parent) : Dialog(kTemplate, platform::ui::WindowKind::Screen, parent) {}
 
 classcontext::CClassContext& CChgCfgCls::context() const {
     return app::GetMainFrame()->ClassContext();

@@ -64,7 +64,8 @@ bool tooLong(QWidget* owner, const QString& path) {
 
 }  // namespace
 
-CChgCfgFileCfg::CChgCfgFileCfg(QWidget* parent) : Dialog(filepage::kTemplate, parent) {}
+CChgCfgFileCfg::CChgCfgFileCfg(QWidget* parent)
+    : Dialog(filepage::kTemplate, platform::ui::WindowKind::Screen, parent) {}
 
 classcontext::CClassContext& CChgCfgFileCfg::context() const {
     return app::GetMainFrame()->ClassContext();

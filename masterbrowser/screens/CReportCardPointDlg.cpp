@@ -13,7 +13,8 @@ const QUrl kPictureUrl(u"point.png"_qs);
 
 }  // namespace
 
-CReportCardPointDlg::CReportCardPointDlg(QWidget* parent) : Dialog(kHelpTemplate, parent) {
+CReportCardPointDlg::CReportCardPointDlg(QWidget* parent)
+    : Dialog(kHelpTemplate, platform::ui::WindowKind::Dialog, parent) {
     // A window of its own beside the list, which owns it.
     setWindowFlag(Qt::Window, true);
 }

@@ -51,7 +51,8 @@ FilterValue valueOf(const controls::ComboDatum& datum) {
 
 }  // namespace
 
-CUseDatabaseList::CUseDatabaseList(CUseDatabase& page, QWidget* parent) : Dialog(kListTemplate, parent), m_page(page) {}
+CUseDatabaseList::CUseDatabaseList(CUseDatabase& page, QWidget* parent)
+    : Dialog(kListTemplate, platform::ui::WindowKind::Screen, parent), m_page(page) {}
 
 CUseDatabaseList::~CUseDatabaseList() = default;
 

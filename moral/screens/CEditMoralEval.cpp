@@ -44,7 +44,7 @@ QString shownText(QString text) {
 
 CEditMoralEval::CEditMoralEval(int termIndex, int row, const MoralEvaluationSet& set, const MoralSentenceRule& rule,
                                QWidget* parent)
-    : Dialog(kTemplate, parent),
+    : Dialog(kTemplate, platform::ui::WindowKind::Dialog, parent),
       m_context(*classdata::OpenClassContext()),
       m_termIndex(termIndex),
       m_row(row),

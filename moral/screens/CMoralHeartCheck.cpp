@@ -75,7 +75,7 @@ bool isHiddenSlot(int slot) {
 }  // namespace
 
 CMoralHeartCheck::CMoralHeartCheck(QWidget* parent)
-    : CChildSelectBaseDlg(heartcheck::kTemplate, parent,
+    : CChildSelectBaseDlg(heartcheck::kTemplate, platform::ui::WindowKind::Screen, parent,
                           classdata::OpenClassContext()->screen().values.Number(classcontext::kRowCurrentPupil)),
       m_context(*classdata::OpenClassContext()) {
     m_numberFont = QFont(kNumberFontFace);

@@ -30,7 +30,8 @@ constexpr int kAutomaticZoom = 100;
 }  // namespace
 
 CMoralReportClass::CMoralReportClass(QWidget* parent)
-    : Dialog(analysis::kTemplate, parent), m_context(*classdata::OpenClassContext()) {}
+    : Dialog(analysis::kTemplate, platform::ui::WindowKind::Screen, parent),
+      m_context(*classdata::OpenClassContext()) {}
 
 CMoralReportClass::~CMoralReportClass() {
     if (m_report) {

@@ -14,7 +14,7 @@ namespace moral::screens {
 using namespace analysisprint;
 
 CMoralReportClassPrintSettingDlg::CMoralReportClassPrintSettingDlg(reports::CExReport& report, QWidget* parent)
-    : Dialog(analysisprint::kTemplate, parent), m_report(report) {}
+    : Dialog(analysisprint::kTemplate, platform::ui::WindowKind::Dialog, parent), m_report(report) {}
 
 bool CMoralReportClassPrintSettingDlg::onInitDialog() {
     app::ApplyControlFonts(*this, {{kPrinterSetup, 1},

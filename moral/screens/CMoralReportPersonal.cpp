@@ -30,7 +30,7 @@ constexpr int kDefaultZoom = 100;
 }  // namespace
 
 CMoralReportPersonal::CMoralReportPersonal(QWidget* parent)
-    : CChildSelectBaseDlg(personal::kTemplate, parent,
+    : CChildSelectBaseDlg(personal::kTemplate, platform::ui::WindowKind::Screen, parent,
                           classdata::OpenClassContext()->screen().values.Number(classcontext::kRowCurrentPupil)),
       m_context(*classdata::OpenClassContext()) {}
 

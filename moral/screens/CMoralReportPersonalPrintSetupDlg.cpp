@@ -47,7 +47,9 @@ std::vector<const classcontext::_stPupilInfo*> activeByNumber() {
 
 CMoralReportPersonalPrintSetupDlg::CMoralReportPersonalPrintSetupDlg(reports::CExReport& report, int shownPupilId,
                                                                      QWidget* parent)
-    : Dialog(personalprint::kTemplate, parent), m_report(report), m_shownPupilId(shownPupilId) {}
+    : Dialog(personalprint::kTemplate, platform::ui::WindowKind::Dialog, parent),
+      m_report(report),
+      m_shownPupilId(shownPupilId) {}
 
 bool CMoralReportPersonalPrintSetupDlg::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);

@@ -28,7 +28,8 @@ QString ShortenContentItems(const QString& text) {
     return text.size() > kShownItemsLength ? text.left(kShownItemsLength) + u"…"_qs : text;
 }
 
-CMoralTextBook::CMoralTextBook(QWidget* parent) : Dialog(materials::kTemplate, parent) {}
+CMoralTextBook::CMoralTextBook(QWidget* parent)
+    : Dialog(materials::kTemplate, platform::ui::WindowKind::Dialog, parent) {}
 
 bool CMoralTextBook::onInitDialog() {
     if (!m_grid.Create(materials::kGrid, this)) {

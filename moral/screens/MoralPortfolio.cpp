@@ -79,7 +79,8 @@ QString name(const char16_t* column) {
 }  // namespace
 
 MoralPortfolio::MoralPortfolio(QWidget* parent)
-    : Dialog(portfolio::kTemplate, parent), m_context(*classdata::OpenClassContext()) {}
+    : Dialog(portfolio::kTemplate, platform::ui::WindowKind::Screen, parent),
+      m_context(*classdata::OpenClassContext()) {}
 
 MoralPortfolio::~MoralPortfolio() = default;
 

@@ -10,6 +10,7 @@
 #include "platform/ui/RadioGroups.h"
 #include "platform/ui/WrappingCheckBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -76,7 +77,8 @@ protected:
 
 }  // namespace
 
-Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
+Dialog::Dialog(int templateId, WindowKind kind, QWidget* parent)
+    : QDialog(parent), m_templateId(templateId), m_kind(kind) {
     installOpenEditRule();
     installLinePasteRule();
 }
@@ -170,10 +172,27 @@ bool Dialog::create() {
     }
     bool initialised = false;
     guarded([this, &initialised] { initialised = onInitDialog(); });
+    if (initialised && m_kind == WindowKind::Dialog) {
+        focusFirstTabStop();
+    }
     if (initialised && initialisedWatcher()) {
         initialisedWatcher()(*this);
     }
     return initialised;
+}
+
+void Dialog::focusFirstTabStop() {
+    if (focusWidget()) {
+        return;
+    }
+    // The focus chain runs in the template's order: the controls were made in it, and a control taking over one
+    // takes its place in the chain.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void Dialog::releaseFixedSize() {
@@ -242,6 +261,9 @@ void Dialog::buildControls() {
         }
         if (c.id >= 0 && !m_items.contains(c.id)) {
             m_items.insert(c.id, w);
+        }
+        if (c.kind == u"defbutton" && m_defaultButton < 0) {
+            m_defaultButton = c.id;
         }
     }
     groupRadioButtons();
@@ -387,10 +409,9 @@ bool Dialog::replaceItem(int id, QWidget* control) {
     control->setEnabled(old->isEnabled());
     control->setProperty("controlId", id);
     control->stackUnder(old);
-    if (QWidget* before = old->previousInFocusChain(); before && before != old) {
-        QWidget::setTabOrder(before, control);
-    }
-    QWidget::setTabOrder(control, old);
+    // Right after the old control in the tab order, which leaves with it: the new one has its place, the first
+    // control's included (the window itself stands before that one, and no control can be put after a window).
+    QWidget::setTabOrder(old, control);
     control->setVisible(!old->isHidden());
     m_items.insert(id, control);
     delete old;
@@ -495,23 +516,55 @@ bool Dialog::event(QEvent* e) {
     return QDialog::event(e);
 }
 
+void Dialog::onCancel() {
+    endDialog(IDCANCEL);
+}
+
+QAbstractButton* Dialog::usableDefaultButton() const {
+    auto* button = itemAs<QAbstractButton>(m_defaultButton);
+    return button && button->isEnabled() && button->isVisible() ? button : nullptr;
+}
+
+// The one place where Enter and Esc are decided, for every window of the program. A control that takes the key
+// itself (a grid, a button of the program, an open list) has taken it before; what comes here the control left to
+// its window.
 void Dialog::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_Escape:
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter && e->key() != Qt::Key_Escape) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    if (enter) {
+        // A plain push button of a template leaves Enter to its window: in focus, it is the one pressed.
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+        if (m_defaultButton >= 0) {
+            // Pressed as the teacher presses it: the program's own buttons take Enter as their click.
+            if (QAbstractButton* button = usableDefaultButton(); button && endOpenEdits()) {
+                if (auto* push = qobject_cast<QPushButton*>(button)) {
+                    push->click();
+                } else {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(button, &press);
+                }
+            }
+            return;
+        }
+    }
+    switch (m_kind) {
+        case WindowKind::Dialog:
             if (endOpenEdits()) {
-                guarded([this] { onCancel(); });
+                guarded([this, enter] { enter ? onOK() : onCancel(); });
             }
             return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
-                b->click();
-            } else if (endOpenEdits()) {
-                guarded([this] { onOK(); });
-            }
+        case WindowKind::Panel:
+            e->ignore();
             return;
-        default:
-            QDialog::keyPressEvent(e);
+        case WindowKind::Screen:
+        case WindowKind::Preview:
+            return;
     }
 }
 

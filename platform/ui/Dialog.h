@@ -9,18 +9,40 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QTimer;
 
 namespace platform::ui {
+
+// What a window is. It decides what Enter and Esc do once the control in focus has left the key to the window (a
+// grid moves on with Enter, a field's edit takes Enter as the end of its typing), and every window states it when it
+// is made. Whatever the kind, Enter presses the push button in focus, and else the window's default button.
+enum class WindowKind {
+    // Shown in the main view in place of another: the login screen, the menu, its pages and their screens. Enter and
+    // Esc never hide it: without a default button Enter does nothing more, and Esc nothing at all.
+    Screen,
+    // Laid into a screen or a dialog (the guidance record's minimums, a software keyboard, a wizard's page): without
+    // a default button of its own, Enter and Esc go on to the window it lies in.
+    Panel,
+    // The print preview: as a screen; only its 閉じる and the window's close command end it.
+    Preview,
+    // A window of its own over the program: without a default button Enter is the dialog's onOK (nothing unless it
+    // says), and Esc is its キャンセル, onCancel.
+    Dialog,
+};
 
 // A window built from a dialog template: controls addressed by id, modal with a result or modeless, numbered
 // messages, timers by id, and the command notifications of its controls.
 class Dialog : public QDialog {
 public:
-    explicit Dialog(int templateId, QWidget* parent = nullptr);
+    Dialog(int templateId, WindowKind kind, QWidget* parent = nullptr);
     ~Dialog() override;
 
     int templateId() const { return m_templateId; }
+    WindowKind kind() const { return m_kind; }
+    // The button Enter presses when no push button has the focus: the template's default button; -1 when it has
+    // none.
+    int defaultButtonId() const { return m_defaultButton; }
     const DialogTemplate* dialogTemplate() const { return m_template ? &*m_template : nullptr; }
 
     // Builds the window from its template and runs onInitDialog; false when the template is missing or
@@ -96,9 +118,12 @@ protected:
     virtual void onCommand(int id, int code) {}
     virtual long onMessage(int message, const std::any& payload) { return 0; }
     virtual void onTimer(int id) {}
-    // Enter and Esc; the defaults end a modal dialog with IDOK or IDCANCEL.
-    virtual void onOK() { endDialog(1); }
-    virtual void onCancel() { endDialog(2); }
+    // A dialog's Enter where neither a push button in focus nor a default button takes it: nothing unless the
+    // dialog says. Windows of the other kinds never get it.
+    virtual void onOK() {}
+    // A dialog's Esc, and the window's close command (×, Alt+F4) of any window: ends it with IDCANCEL unless the
+    // window says.
+    virtual void onCancel();
 
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -108,12 +133,19 @@ protected:
 private:
     void command(int id, int code);
     void guarded(const std::function<void()>& handler);
+    // The default button when it can be pressed now.
+    QAbstractButton* usableDefaultButton() const;
+    // A dialog opens with the keyboard where its template puts it: on its first control that takes the focus by Tab,
+    // unless its initialisation chose another.
+    void focusFirstTabStop();
     void buildControls();
     // The template's radio buttons answer in their groups: choosing one clears the others.
     void groupRadioButtons();
     QWidget* createControl(const ControlTemplate& c);
 
     int m_templateId;
+    WindowKind m_kind;
+    int m_defaultButton = -1;
     std::optional<DialogTemplate> m_template;
     bool m_created = false;
     bool m_modal = false;

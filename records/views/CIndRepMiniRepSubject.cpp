@@ -63,7 +63,9 @@ const std::array<CIndRepMiniRepSubject::Column, 5>& CIndRepMiniRepSubject::colum
 
 CIndRepMiniRepSubject::CIndRepMiniRepSubject(MiniReportOptions& options, const classcontext::CClassContext& context,
                                              QWidget* parent)
-    : Dialog(kMiniReportSwitchTemplate, parent), m_options(options), m_context(context) {}
+    : Dialog(kMiniReportSwitchTemplate, platform::ui::WindowKind::Dialog, parent),
+      m_options(options),
+      m_context(context) {}
 
 bool CIndRepMiniRepSubject::isChecked(int id) const {
     const auto* b = itemAs<QAbstractButton>(id);

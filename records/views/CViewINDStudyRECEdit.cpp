@@ -82,7 +82,7 @@ bool isYearMarkKey(int key, int levels) {
 CViewINDStudyRECEdit::CViewINDStudyRECEdit(classcontext::CClassContext& context, CDbIndividualRecord& record,
                                            std::shared_ptr<const PupilPointResultMap> results, int pupilId,
                                            QWidget* parent)
-    : CChildSelectBaseDlg(studyedit::kTemplate, parent, pupilId, &context),
+    : CChildSelectBaseDlg(studyedit::kTemplate, platform::ui::WindowKind::Dialog, parent, pupilId, &context),
       m_context(context),
       m_record(record),
       m_results(std::move(results)),

@@ -69,7 +69,7 @@ std::optional<int> IndViewpointFlagOffset(int subjectCode, int viewpointCode) {
 }  // namespace
 
 CViewIndBase::CViewIndBase(int templateId, classcontext::CClassContext& context, int selection, QWidget* parent)
-    : Dialog(templateId, parent),
+    : Dialog(templateId, platform::ui::WindowKind::Screen, parent),
       m_context(context),
       m_selection(selection),
       m_selector(&context),

@@ -25,7 +25,7 @@ std::atomic<int> g_checkDots{0};
 
 CCheckUpdate::CCheckUpdate(Installation installation, RenovoCommandLine commandLine, UpdateErrors& errors,
                            Timing timing, QWidget* parent)
-    : Dialog(kCheckTemplate, parent),
+    : Dialog(kCheckTemplate, platform::ui::WindowKind::Dialog, parent),
       m_installation(installation),
       m_commandLine(commandLine),
       m_errors(errors),

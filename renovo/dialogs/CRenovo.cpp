@@ -24,7 +24,7 @@ std::atomic<int> g_progressDots{0};
 
 CRenovo::CRenovo(Installation installation, RenovoCommandLine commandLine, QString versionFile, UpdateErrors& errors,
                  Timing timing, QWidget* parent)
-    : Dialog(kProgressTemplate, parent),
+    : Dialog(kProgressTemplate, platform::ui::WindowKind::Dialog, parent),
       m_logic(errors, installation.ownFolder),
       m_session(installation, std::move(commandLine), std::move(versionFile), *this, m_logic, timing) {}
 

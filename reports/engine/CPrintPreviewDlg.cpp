@@ -28,11 +28,12 @@ int digitsOf(int value) {
 
 }  // namespace
 
-CPrintPreviewDlg::CPrintPreviewDlg(QWidget* owner) : Dialog(kPreviewDialog, owner) {
+CPrintPreviewDlg::CPrintPreviewDlg(QWidget* owner) : Dialog(kPreviewDialog, platform::ui::WindowKind::Preview, owner) {
     InitMembers(owner);
 }
 
-CPrintPreviewDlg::CPrintPreviewDlg(QWidget* owner, int templateId) : Dialog(templateId, owner) {
+CPrintPreviewDlg::CPrintPreviewDlg(QWidget* owner, int templateId)
+    : Dialog(templateId, platform::ui::WindowKind::Preview, owner) {
     InitMembers(owner);
 }
 

@@ -102,7 +102,7 @@ void fillList(QComboBox* list, std::span<const char16_t* const> texts, int value
 
 }  // namespace
 
-CSealMeibo::CSealMeibo(QWidget* parent) : Dialog(kTemplate, parent) {
+CSealMeibo::CSealMeibo(QWidget* parent) : Dialog(kTemplate, platform::ui::WindowKind::Screen, parent) {
     if (classcontext::CClassContext* ctx = context()) {
         ctx->SetFixedPitchReports(true);
     }

@@ -45,7 +45,7 @@ std::optional<QFont> frameFont(int slot) {
 
 CRepPointSentenceDlg::CRepPointSentenceDlg(int pupilId, int termCode, int subjectCode, QWidget* parent,
                                            classcontext::CClassContext& context, app::SentenceEditorOwner* owner)
-    : CChildSelectBaseDlg(pointeditor::kTemplate, parent, pupilId, &context),
+    : CChildSelectBaseDlg(pointeditor::kTemplate, platform::ui::WindowKind::Dialog, parent, pupilId, &context),
       m_context(context),
       m_owner(owner),
       m_points(&context),

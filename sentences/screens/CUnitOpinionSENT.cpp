@@ -38,7 +38,7 @@ CUnitOpinionSENT::CUnitOpinionSENT(QWidget* parent, int pupilId, classcontext::C
 
 CUnitOpinionSENT::CUnitOpinionSENT(const UnitSentenceEditorIds& ids, QWidget* parent, int pupilId,
                                    classcontext::CClassContext& context, app::SentenceEditorOwner* owner)
-    : CChildSelectBaseDlg(ids.templateId, parent, pupilId, &context),
+    : CChildSelectBaseDlg(ids.templateId, platform::ui::WindowKind::Dialog, parent, pupilId, &context),
       m_ids(ids),
       m_context(context),
       m_owner(owner),

@@ -57,7 +57,10 @@ void inform(QWidget* owner, const char16_t* text, const char16_t* caption = null
 
 CSchoolSupportDlg::CSchoolSupportDlg(classcontext::CClassContext& context, evaluation::CGuideRepEvaluationMgr& manager,
                                      reports::CDbClassAchievement& cache, QWidget* parent)
-    : Dialog(formats::kTemplate, parent), m_context(context), m_manager(manager), m_cache(cache) {}
+    : Dialog(formats::kTemplate, platform::ui::WindowKind::Dialog, parent),
+      m_context(context),
+      m_manager(manager),
+      m_cache(cache) {}
 
 CSchoolSupportDlg::~CSchoolSupportDlg() {
     if (app::CMainFrame* frame = app::GetMainFrame(); frame && frame->GetStatusBar()) {

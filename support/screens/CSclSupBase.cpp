@@ -20,7 +20,7 @@ using store::classxml::kTwoTermsFirstCode;
 }  // namespace
 
 CSclSupBase::CSclSupBase(int dialogId, classcontext::CClassContext& context, QWidget* parent)
-    : Dialog(dialogId, parent), m_context(context) {}
+    : Dialog(dialogId, platform::ui::WindowKind::Screen, parent), m_context(context) {}
 
 void CSclSupBase::ReadTerms() {
     m_terms = m_context.screen().header.termDivision == kTwoTerms ? 2 : 3;

@@ -45,7 +45,7 @@ QString boilerplateText(const char16_t* t) {
 }  // namespace
 
 CSclSupOpinionBoilerplate::CSclSupOpinionBoilerplate(CSclSupOpinion& opener, classcontext::CClassContext& context)
-    : Dialog(boilerplate::kTemplate, &opener), m_opener(opener), m_context(context) {}
+    : Dialog(boilerplate::kTemplate, platform::ui::WindowKind::Dialog, &opener), m_opener(opener), m_context(context) {}
 
 CSclSupOpinionBoilerplate::~CSclSupOpinionBoilerplate() = default;
 

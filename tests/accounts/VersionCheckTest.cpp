@@ -55,7 +55,7 @@ private:
 // Counts the check's reports.
 class Receiver : public platform::ui::Dialog {
 public:
-    Receiver() : Dialog(login::kLoginDialog) {}
+    Receiver() : Dialog(login::kLoginDialog, platform::ui::WindowKind::Screen) {}
     int reports = 0;
 
 protected:

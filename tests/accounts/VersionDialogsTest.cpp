@@ -28,6 +28,7 @@
 #include "version/MasterVersionInfo.h"
 #include "version/VersionDialogIds.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -142,6 +143,32 @@ TEST_F(VersionDialogsTest, TheLoginScreensVersionButtonOpensTheVersionDialog) {
     });
     click(screen.item(accounts::login::kVersionButton));
     EXPECT_EQ(dialogs.shown(), std::vector<int>{dialog::kDialog});
+}
+
+// The dialog opens with the keyboard on OK, its default button: Enter closes it, and starts neither the updater nor the
+// master update.
+TEST_F(VersionDialogsTest, TheVersionDialogOpensOnOkAndEnterClosesIt) {
+    accounts::CLoginBase& screen = openLoginScreen();
+    tests::ScriptedDialogs dialogs;
+    QWidget* focused = nullptr;
+    QWidget* ok = nullptr;
+    int result = -1;
+    dialogs.answer(dialog::kDialog, [&](platform::ui::Dialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
+        focused = QApplication::focusWidget();
+        ok = d.item(dialog::kOkButton);
+        QTest::keyClick(focused ? focused : &d, Qt::Key_Return);
+        result = d.isVisible() ? -1 : d.result();
+        return result;
+    });
+    click(screen.item(accounts::login::kVersionButton));
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{dialog::kDialog});
+    EXPECT_EQ(focused, ok) << "the keyboard starts on OK";
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(m_prompts.messages().empty()) << "nothing started, nothing asked";
+    EXPECT_TRUE(screen.isVisible());
 }
 
 TEST_F(VersionDialogsTest, MastersThatCannotBeReadCloseTheVersionDialog) {

@@ -349,7 +349,7 @@ TEST_F(ConfigTest, PathHelpers) {
 TEST(DisableRestrictedControls, DisablesOnlyWhatTheSituationRestricts) {
     const int ids[] = {1093, 1154, 4011, 7000, -1};
     const auto run = [&](bool admin, bool special, bool hasSubjects) {
-        platform::ui::Dialog dialog(0);
+        platform::ui::Dialog dialog(0, platform::ui::WindowKind::Screen);
         for (int id : ids) {
             dialog.setItem(id, new QPushButton(&dialog));
         }

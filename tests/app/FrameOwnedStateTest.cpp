@@ -121,7 +121,7 @@ TEST_F(FrameOwnedStateTest, TheTakenOutMarkShowsOnlyOnTheComputerThatStayed) {
     EXPECT_EQ(label->backColor(), platform::paint::rgb(255, 235, 235)) << "on a screen without a caption";
     EXPECT_EQ(label->borderWidth(), 0);
 
-    platform::ui::Dialog popup(0);  // a window with a caption
+    platform::ui::Dialog popup(0, platform::ui::WindowKind::Dialog);  // a window with a caption
     auto* popupLabel = new controls::CExStatic(&popup);
     popup.show();
     EXPECT_TRUE(PaintLockedControl(*popupLabel, 30));
@@ -135,7 +135,7 @@ TEST_F(FrameOwnedStateTest, TheTakenOutMarkShowsOnlyOnTheComputerThatStayed) {
 TEST_F(FrameOwnedStateTest, AFontTableTellsOfEachControlTheDialogLacksAndGoesOn) {
     tests::ScriptedPrompter prompter;
     prompter.answerMessage().answerMessage();
-    platform::ui::Dialog dialog(9901);  // the tests' screen: one button, 101
+    platform::ui::Dialog dialog(9901, platform::ui::WindowKind::Screen);  // the tests' screen: one button, 101
     ASSERT_TRUE(dialog.create());
 
     const ControlFont table[] = {{7001, kRegularDialogFont}, {101, kBoldDialogFont}, {7002, kRegularDialogFont}};

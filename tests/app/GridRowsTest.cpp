@@ -33,7 +33,7 @@ protected:
         return out;
     }
 
-    platform::ui::Dialog dialog{0};
+    platform::ui::Dialog dialog{0, platform::ui::WindowKind::Screen};
     controls::CExGrid grid;
     std::vector<GridRowColumn> columns = {{u"番号"_qs, 2}, {u"氏名"_qs, 10}};
 };
@@ -47,7 +47,7 @@ TEST_F(GridRowsTest, SetUpOnItsPlaceholderAndReadRowByRow) {
     EXPECT_EQ(ReadGridRow(grid, columns, 3), (QStringList{u"3"_qs, u"児童3"_qs}));
     EXPECT_EQ(ReadGridRow(grid, {{u"氏名"_qs, 1}}, 3), QStringList{u"児"_qs}) << "cut to the column's length";
     EXPECT_EQ(ReadGridRow(grid, columns, 8), std::nullopt) << "no cell there";
-    platform::ui::Dialog empty(0);
+    platform::ui::Dialog empty(0, platform::ui::WindowKind::Screen);
     controls::CExGrid other;
     EXPECT_FALSE(SetupGridColumns(empty, other, {0, 20, kGridId, {}})) << "no placeholder";
 }

@@ -38,7 +38,7 @@ protected:
 
     QSpinBox* spin(int id) { return dialog.itemAs<QSpinBox>(id); }
 
-    platform::ui::Dialog dialog{0};
+    platform::ui::Dialog dialog{0, platform::ui::WindowKind::Screen};
     CClassContext context;
     PupilRangeControls controls{kRange, kFrom, kTo, kFromSpin, kToSpin, kAll, kRange};
 };

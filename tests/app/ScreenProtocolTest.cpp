@@ -23,7 +23,10 @@ constexpr int kTestScreen = 9901;
 class RecordingScreen : public platform::ui::Dialog {
 public:
     RecordingScreen(QStringList& log, QString name, long closeAnswer = kScreenMayClose)
-        : Dialog(kTestScreen), m_log(log), m_name(std::move(name)), m_closeAnswer(closeAnswer) {
+        : Dialog(kTestScreen, platform::ui::WindowKind::Screen),
+          m_log(log),
+          m_name(std::move(name)),
+          m_closeAnswer(closeAnswer) {
         QObject::connect(this, &QObject::destroyed, [&log, n = m_name] { log << n + u" destroyed"_qs; });
     }
 

@@ -11,7 +11,7 @@ namespace tests {
 // A dialog that writes down, in order, the messages and command notifications its controls send it.
 class ControlRecorder : public platform::ui::Dialog {
 public:
-    ControlRecorder() : Dialog(0) { resize(300, 200); }
+    ControlRecorder() : Dialog(0, platform::ui::WindowKind::Screen) { resize(300, 200); }
 
     QStringList log;
     std::vector<controls::EditEnded> endings;

@@ -62,7 +62,7 @@ TEST(WindowChecks, AWindowPaintedWithAnotherBrushThanItsRowIsNamed) {
         {"a dialog in its own brush", kOrderDialogTemplate, platform::paint::kDialogBackgroundBrush, false},
     };
     for (const Case& c : cases) {
-        platform::ui::Dialog window(c.templateId);
+        platform::ui::Dialog window(c.templateId, platform::ui::WindowKind::Screen);
         if (c.filledWith >= 0) {
             app::FillWithFrameBrush(window, c.filledWith);
         }
@@ -72,7 +72,7 @@ TEST(WindowChecks, AWindowPaintedWithAnotherBrushThanItsRowIsNamed) {
 }
 
 TEST(WindowChecks, EveryKindOfLayoutFaultIsFoundAndNothingElse) {
-    platform::ui::Dialog window(kSampleTemplate);
+    platform::ui::Dialog window(kSampleTemplate, platform::ui::WindowKind::Screen);
     ASSERT_TRUE(window.create());
     using Kind = LayoutFault::Kind;
     // 101 fits, 104 wraps over its two lines, 108 stands inside its group and 111 is a vertical bar.
@@ -96,7 +96,7 @@ TEST(WindowChecks, EveryKindOfLayoutFaultIsFoundAndNothingElse) {
 }
 
 TEST(WindowChecks, AMultilineCheckBoxWrapsItsCaptionToTheRoomBesideTheBox) {
-    platform::ui::Dialog window(kSampleTemplate);
+    platform::ui::Dialog window(kSampleTemplate, platform::ui::WindowKind::Screen);
     ASSERT_TRUE(window.create());
     const auto* box = dynamic_cast<const platform::ui::WrappingCheckBox*>(window.item(104));
     ASSERT_NE(box, nullptr) << "a multiline check box wraps";

@@ -30,7 +30,7 @@ struct Question {
 
 class Receiver : public Dialog {
 public:
-    Receiver() : Dialog(0) {}
+    Receiver() : Dialog(0, platform::ui::WindowKind::Screen) {}
     std::vector<int> received;
     int timerTicks = 0;
     static inline int deliveries = 0;
@@ -65,13 +65,13 @@ TEST(DialogTemplate, ParsesControlsAndConvertsDialogUnits) {
 }
 
 TEST(Dialog, BuildsTheSplashTemplateWithItsControls) {
-    Dialog splash(237);
+    Dialog splash(237, WindowKind::Dialog);
     ASSERT_TRUE(splash.create());
     EXPECT_NE(splash.item(256), nullptr);
     auto* bar = splash.itemAs<QProgressBar>(7060);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->maximum(), 100);
-    EXPECT_FALSE(Dialog(99999).create());
+    EXPECT_FALSE(Dialog(99999, platform::ui::WindowKind::Screen).create());
 }
 
 TEST(Dialog, AModalDialogRunsThroughTheSeamOnceBuilt) {
@@ -80,7 +80,7 @@ TEST(Dialog, AModalDialogRunsThroughTheSeamOnceBuilt) {
         EXPECT_NE(splash.item(7060), nullptr);
         return 7;
     });
-    Dialog splash(237);
+    Dialog splash(237, WindowKind::Dialog);
     EXPECT_EQ(splash.doModal(), 7);
     EXPECT_EQ(dialogs.shown(), std::vector<int>{237});
     EXPECT_TRUE(dialogs.allAnswersUsed());
@@ -89,7 +89,7 @@ TEST(Dialog, AModalDialogRunsThroughTheSeamOnceBuilt) {
 TEST(Dialog, ADialogThatEndsWhileItIsSetUpIsNeverShown) {
     class EndsAtOnce : public Dialog {
     public:
-        EndsAtOnce() : Dialog(237) {}
+        EndsAtOnce() : Dialog(237, platform::ui::WindowKind::Dialog) {}
 
     protected:
         bool onInitDialog() override {
@@ -108,7 +108,7 @@ TEST(Dialog, ADialogThatEndsWhileItIsSetUpIsNeverShown) {
 TEST(Dialog, OpenHookRunsWhenTheControlsExist) {
     std::vector<QWidget*> seen;
     Dialog::setOpenHook([&](Dialog& d) { seen.push_back(d.item(7060)); });
-    Dialog splash(237);
+    Dialog splash(237, WindowKind::Dialog);
     ASSERT_TRUE(splash.create());
     Dialog::setOpenHook({});
     ASSERT_EQ(seen.size(), 1u);
@@ -116,7 +116,7 @@ TEST(Dialog, OpenHookRunsWhenTheControlsExist) {
 }
 
 TEST(Dialog, AControlTakesOverATemplateItem) {
-    Dialog dialog(0);
+    Dialog dialog(0, WindowKind::Screen);
     auto* first = new QPushButton(u"一"_qs, &dialog);
     auto* old = new QPushButton(u"二"_qs, &dialog);
     auto* last = new QPushButton(u"三"_qs, &dialog);
@@ -191,7 +191,8 @@ TEST(Dialog, TimersById) {
 TEST(Dialog, AWindowDestroyedWhileShownWithTheFocusInAFieldGoesQuietly) {
     class Recorder : public Dialog {
     public:
-        explicit Recorder(std::vector<int>& commands) : Dialog(139), m_commands(commands) {}
+        explicit Recorder(std::vector<int>& commands)
+            : Dialog(139, platform::ui::WindowKind::Dialog), m_commands(commands) {}
 
     protected:
         void onCommand(int id, int) override { m_commands.push_back(id); }

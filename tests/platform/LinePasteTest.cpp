@@ -28,7 +28,7 @@ TEST(LinePaste, ALineFieldTakesTheFirstLineAndNothingOfABlank) {
         {u"山田\t花子"_qs, u"山田花子"_qs}, {u"山田\r花子"_qs, u"山田"_qs},
         {u" \r\n\t"_qs, u"前"_qs},
     };
-    platform::ui::Dialog dialog(0);
+    platform::ui::Dialog dialog(0, platform::ui::WindowKind::Screen);
     auto* field = new QLineEdit(u"前"_qs, &dialog);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -54,7 +54,7 @@ TEST(LinePaste, ALineFieldTakesTheFirstLineAndNothingOfABlank) {
 }
 
 TEST(LinePaste, ASpinBoxTakesTheNumberOfTheFirstLine) {
-    platform::ui::Dialog dialog(0);
+    platform::ui::Dialog dialog(0, platform::ui::WindowKind::Screen);
     auto* spin = new QSpinBox(&dialog);
     spin->setRange(0, 100);
     spin->setValue(5);

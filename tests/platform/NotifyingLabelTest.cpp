@@ -15,7 +15,7 @@ namespace {
 
 class CommandLog : public Dialog {
 public:
-    explicit CommandLog(int templateId) : Dialog(templateId) {}
+    explicit CommandLog(int templateId) : Dialog(templateId, platform::ui::WindowKind::Screen) {}
     std::vector<std::pair<int, int>> commands;
 
 protected:

@@ -120,7 +120,7 @@ TEST(RadioGroup, EveryTemplateWithRadioButtonsHasItsGroupsListed) {
 TEST(RadioGroup, AClickChoosesOneButtonOfItsGroupAndLeavesTheOtherGroupsAlone) {
     for (const auto& [templateId, groups] : expectedGroups()) {
         SCOPED_TRACE(templateId);
-        Dialog dialog(templateId);
+        Dialog dialog(templateId, WindowKind::Screen);
         ASSERT_TRUE(dialog.create());
         dialog.show();
         // The button chosen in each group: first the first of each.
@@ -151,7 +151,7 @@ TEST(RadioGroup, AClickChoosesOneButtonOfItsGroupAndLeavesTheOtherGroupsAlone) {
 }
 
 TEST(RadioGroup, TheProgramMayLeaveAGroupWithoutAChosenButton) {
-    Dialog dialog(5175);
+    Dialog dialog(5175, WindowKind::Screen);
     ASSERT_TRUE(dialog.create());
     auto* all = dialog.itemAs<QAbstractButton>(1205);
     auto* two = dialog.itemAs<QAbstractButton>(5206);

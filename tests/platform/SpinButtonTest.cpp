@@ -15,7 +15,7 @@ constexpr int kSpinId = 31;
 // A dialog that answers the spin's notices as told and writes them down.
 class SpinParent : public Dialog {
 public:
-    SpinParent() : Dialog(0) {}
+    SpinParent() : Dialog(0, platform::ui::WindowKind::Screen) {}
     std::vector<SpinDeltaNotice> notices;
     long answer = 0;
 

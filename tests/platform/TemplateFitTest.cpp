@@ -23,7 +23,7 @@ TEST(TemplateFit, EveryControlLiesInsideItsTemplatesWindow) {
     for (const QString& name : names) {
         const int id = name.chopped(5).toInt();
         SCOPED_TRACE(id);
-        Dialog dialog(id);
+        Dialog dialog(id, WindowKind::Screen);
         ASSERT_TRUE(dialog.create());
         const QRect window = dialog.rect();
         for (const ControlTemplate& c : dialog.dialogTemplate()->controls) {

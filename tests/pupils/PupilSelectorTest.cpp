@@ -40,7 +40,7 @@ QString roster() {
 class PupilEditor : public CChildSelectBaseDlg {
 public:
     PupilEditor(int pupilId, classcontext::CClassContext* context)
-        : CChildSelectBaseDlg(kEditorDialog, nullptr, pupilId, context) {}
+        : CChildSelectBaseDlg(kEditorDialog, platform::ui::WindowKind::Dialog, nullptr, pupilId, context) {}
 
     QStringList log;
     bool dirty = false;

@@ -80,7 +80,8 @@ QString storedUnitRow(const QString& table, int pupil, const QString& text, bool
 // A view that tells the per-viewpoint editor its term and subject, and hears of its saves.
 class AskingView : public platform::ui::Dialog, public app::SentenceEditorOwner {
 public:
-    explicit AskingView(app::SentenceEditorRequest request) : Dialog(kOwnerTemplate), m_request(request) {}
+    explicit AskingView(app::SentenceEditorRequest request)
+        : Dialog(kOwnerTemplate, platform::ui::WindowKind::Screen), m_request(request) {}
     app::SentenceEditorRequest SentenceEditorRequestOf() const override { return m_request; }
     void SentencesSaved() override { ++saves; }
     int saves = 0;
@@ -147,7 +148,7 @@ protected:
         c.screen().values.SetNumber(classcontext::kRowCurrentPupil, 0);
         c.screen().values.SetNumber(classcontext::kRowCurrentUnitIndex, 0);
         c.applicationState().languageAndKanji = languageMerged;
-        owner = std::make_unique<platform::ui::Dialog>(kOwnerTemplate);
+        owner = std::make_unique<platform::ui::Dialog>(kOwnerTemplate, platform::ui::WindowKind::Screen);
     }
 
     // The editor of the dialog id as a view opens it, shown as a window of its own so that the test can work in it.

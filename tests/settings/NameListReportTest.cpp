@@ -61,7 +61,7 @@ class NameList : public tests::PreviewTest {
 protected:
     void SetUp() override {
         PreviewTest::SetUp();
-        page = std::make_unique<platform::ui::Dialog>(141);
+        page = std::make_unique<platform::ui::Dialog>(141, platform::ui::WindowKind::Screen);
         page->create();
         output = std::make_unique<NameListOutput>(*page);
     }

@@ -162,7 +162,7 @@ protected:
     ScriptedPrompter prompts;
     TempFolder files;
     std::unique_ptr<app::CMainFrame> frame;
-    platform::ui::Dialog owner{0};
+    platform::ui::Dialog owner{0, platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> screen;
 };
 

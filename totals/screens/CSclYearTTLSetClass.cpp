@@ -58,7 +58,7 @@ classcontext::CClassContext& context() {
 }  // namespace
 
 CSclYearTTLSetClass::CSclYearTTLSetClass(CDbGradeTotalSetting& setting, QWidget* parent)
-    : Dialog(kTemplate, parent), m_setting(setting) {}
+    : Dialog(kTemplate, platform::ui::WindowKind::Screen, parent), m_setting(setting) {}
 
 bool CSclYearTTLSetClass::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);

@@ -55,7 +55,7 @@ QString explanation() {
 CYearComparisonOutputDlg::CYearComparisonOutputDlg(classcontext::CClassContext& context,
                                                    std::vector<YearComparisonClass> classes, QString archive,
                                                    std::function<void()> output, QWidget* parent)
-    : Dialog(yearids::kTemplate, parent),
+    : Dialog(yearids::kTemplate, platform::ui::WindowKind::Dialog, parent),
       m_context(context),
       m_classes(std::move(classes)),
       m_archive(std::move(archive)),

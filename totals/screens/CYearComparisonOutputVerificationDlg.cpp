@@ -95,7 +95,7 @@ CYearComparisonOutputVerificationDlg::CYearComparisonOutputVerificationDlg(class
                                                                            QString archive,
                                                                            CYearComparisonOutputDlg* owner,
                                                                            QWidget* parent)
-    : Dialog(kMatchingTemplate, parent ? parent : owner),
+    : Dialog(kMatchingTemplate, platform::ui::WindowKind::Dialog, parent ? parent : owner),
       m_context(context),
       m_classes(std::move(classes)),
       m_archive(std::move(archive)),
@@ -477,7 +477,9 @@ void CYearComparisonOutputVerificationDlg::paintEvent(QPaintEvent* event) {
 
 CYearComparisonOutputVerificationUpdateSettingDlg::CYearComparisonOutputVerificationUpdateSettingDlg(
     QString description, CYearComparisonOutputVerificationDlg& owner)
-    : Dialog(kTargetTemplate, &owner), m_description(std::move(description)), m_owner(owner) {}
+    : Dialog(kTargetTemplate, platform::ui::WindowKind::Dialog, &owner),
+      m_description(std::move(description)),
+      m_owner(owner) {}
 
 bool CYearComparisonOutputVerificationUpdateSettingDlg::onInitDialog() {
     setItemText(kTargetEdit, QString::number(m_owner.selectedRowNumber()));

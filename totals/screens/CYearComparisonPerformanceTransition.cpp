@@ -48,7 +48,7 @@ constexpr int kAlwaysEnabled[] = {10928, kTransitionGrade, kTransitionClose};
 CYearComparisonPerformanceTransition::CYearComparisonPerformanceTransition(classcontext::CClassContext& context,
                                                                            std::vector<YearComparisonClass> classes,
                                                                            QString archive, QWidget* parent)
-    : Dialog(kTransitionTemplate, parent),
+    : Dialog(kTransitionTemplate, platform::ui::WindowKind::Dialog, parent),
       m_context(context),
       m_classes(std::move(classes)),
       m_archive(std::move(archive)),

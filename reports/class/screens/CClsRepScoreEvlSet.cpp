@@ -99,7 +99,7 @@ std::optional<QFont> frameFont(int slot) {
 
 CClsRepScoreEvlSet::CClsRepScoreEvlSet(int pupilId, int levelCount, evaluation::CGuideRepEvaluationMgr* manager,
                                        const classdata::CTermViewpointResults* results, QWidget* parent)
-    : CChildSelectBaseDlg(gradeedit::kTemplate, parent, pupilId, &contextOf(manager)),
+    : CChildSelectBaseDlg(gradeedit::kTemplate, platform::ui::WindowKind::Dialog, parent, pupilId, &contextOf(manager)),
       m_utility(contextOf(manager)),
       m_levelCount(levelCount),
       m_manager(manager),

@@ -65,7 +65,7 @@ constexpr char16_t kStandardColumnMessage[] = u"標準観点は削除できま�
 
 CClsRepScoreSubjectPoint::CClsRepScoreSubjectPoint(ScoreListLayout& layout, classcontext::CClassContext& context,
                                                    int mode, QWidget* parent)
-    : Dialog(kClsRepScoreSubjectPointTemplate, parent),
+    : Dialog(kClsRepScoreSubjectPointTemplate, platform::ui::WindowKind::Dialog, parent),
       m_edit(layout, mode == kViewpointMode ? ScoreListOrderEdit::kColumns : ScoreListOrderEdit::kSubjects),
       m_context(context) {}
 

@@ -66,7 +66,7 @@ void runSaveAnimation() {
 
 }  // namespace
 
-CRepRngSetng::CRepRngSetng(QWidget* parent) : Dialog(range::kTemplate, parent) {}
+CRepRngSetng::CRepRngSetng(QWidget* parent) : Dialog(range::kTemplate, platform::ui::WindowKind::Dialog, parent) {}
 
 CRepRngSetng::~CRepRngSetng() {
     if (app::CMainFrame* frame = app::GetMainFrame(); frame && frame->GetStatusBar()) {

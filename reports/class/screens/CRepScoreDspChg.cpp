@@ -33,7 +33,7 @@ constexpr std::array kFonts = {
 }  // namespace
 
 CRepScoreDspChg::CRepScoreDspChg(evaluation::CGuideRepEvaluationMgr& manager, QWidget* parent)
-    : Dialog(kTemplate, parent), m_manager(manager) {}
+    : Dialog(kTemplate, platform::ui::WindowKind::Dialog, parent), m_manager(manager) {}
 
 bool CRepScoreDspChg::onInitDialog() {
     setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));

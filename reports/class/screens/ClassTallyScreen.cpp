@@ -29,7 +29,7 @@ constexpr int kWorkbookMode = 0;
 }  // namespace
 
 ClassTallyScreen::ClassTallyScreen(int templateId, TallyReportPlace place, QWidget* parent)
-    : Dialog(templateId, parent), m_place(place) {}
+    : Dialog(templateId, platform::ui::WindowKind::Screen, parent), m_place(place) {}
 
 ClassTallyScreen::~ClassTallyScreen() {
     if (m_report) {

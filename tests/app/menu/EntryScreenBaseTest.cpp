@@ -72,7 +72,8 @@ TEST_F(EntryScreenBaseTest, LeavingAsksOnlyAfterChangesAndCancelKeepsThem) {
 
 TEST_F(EntryScreenBaseTest, UndoAndRedoFollowTheGridAndTheKeyboard) {
     app::RegisterScreen(kScoreKeyboard, {[](platform::ui::Dialog&) {
-                            return std::make_unique<platform::ui::Dialog>(kKeyboardTemplate);
+                            return std::make_unique<platform::ui::Dialog>(kKeyboardTemplate,
+                                                                          platform::ui::WindowKind::Panel);
                         }});
     registerPlainScreens({200});
     TestEntryScreen& screen = open();
@@ -212,8 +213,10 @@ TEST_F(EntryScreenBaseTest, TheLockEditorAndTheCriteriaPopupWhenTheyAreBuilt) {
                             return std::make_unique<ClosingDialog>(
                                 dialogs, u"lock editor %1"_qs.arg(entry ? entry->subjectCode() : 0));
                         }});
-    app::RegisterScreen(kCriteriaPopupDialog,
-                        {[](platform::ui::Dialog&) { return std::make_unique<platform::ui::Dialog>(kModalTemplate); }});
+    app::RegisterScreen(kCriteriaPopupDialog, {[](platform::ui::Dialog&) {
+                            return std::make_unique<platform::ui::Dialog>(kModalTemplate,
+                                                                          platform::ui::WindowKind::Dialog);
+                        }});
     // The screens made after the registration offer both.
     click(menu(), kClassReportButton);
     click(menu(), kScoreButton);

@@ -50,7 +50,8 @@ private:
 // A screen that answers the may-close question as it is told.
 class PlainScreen : public platform::ui::Dialog {
 public:
-    explicit PlainScreen(long closeAnswer = 1) : Dialog(kPlainScreenTemplate), m_closeAnswer(closeAnswer) {}
+    explicit PlainScreen(long closeAnswer = 1)
+        : Dialog(kPlainScreenTemplate, platform::ui::WindowKind::Screen), m_closeAnswer(closeAnswer) {}
     long closeAnswer() const { return m_closeAnswer; }
     void SetCloseAnswer(long answer) { m_closeAnswer = answer; }
 
@@ -68,7 +69,7 @@ inline constexpr int kModalTemplate = 9905;
 class ClosingDialog : public platform::ui::Dialog {
 public:
     explicit ClosingDialog(QStringList& log, QString name)
-        : Dialog(kModalTemplate), m_log(log), m_name(std::move(name)) {}
+        : Dialog(kModalTemplate, platform::ui::WindowKind::Dialog), m_log(log), m_name(std::move(name)) {}
 
 protected:
     bool onInitDialog() override;

@@ -24,7 +24,7 @@ const QString kXmlMissing = u"XMLが存在しなかったためログアウト�
 // A screen whose handlers run what the test gives them, as a screen calls the class's services.
 class ServiceScreen : public platform::ui::Dialog {
 public:
-    ServiceScreen() : Dialog(kPlainScreenTemplate) {}
+    ServiceScreen() : Dialog(kPlainScreenTemplate, platform::ui::WindowKind::Screen) {}
     std::function<void()> onInit;
     std::function<void()> onButton;
 

@@ -274,7 +274,7 @@ TEST(GridMerge, DeletingTheMasterRowUnmergesTheArea) {
 }
 
 TEST(GridCreate, TakesThePlaceOfTheDialogsPlaceholder) {
-    platform::ui::Dialog dialog(0);
+    platform::ui::Dialog dialog(0, platform::ui::WindowKind::Screen);
     auto* placeholder = new QWidget(&dialog);
     placeholder->setGeometry(10, 20, 300, 200);
     constexpr int kGridId = 1001;

@@ -35,6 +35,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -145,7 +146,7 @@ protected:
 
     ScriptedPrompter prompts;
     std::unique_ptr<app::CMainFrame> frame;
-    platform::ui::Dialog owner{guiderecord::kTemplate};
+    platform::ui::Dialog owner{guiderecord::kTemplate, platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> screen;
 };
 
@@ -199,6 +200,38 @@ TEST_F(GuideRecordScreenTest, AThresholdTypedInThePanelRegradesTheShownSheet) {
     prompts.answerMessage(platform::ui::IDYES);
     QTest::mouseClick(view.panel()->itemAs<QAbstractButton>(evalscreens::CEvlRangeDlgBase::kRecalculateButton),
                       Qt::LeftButton);
+    EXPECT_EQ(text(view, 8, kFirstGradeRow), u"5"_qs) << "3.33 from 3.3 on";
+    EXPECT_EQ(archivedGradeCount(), 0);
+}
+
+// The minimums typed key by key: Esc leaves them typed and asks nothing; Enter in a minimum recalculates as 再計算
+// does, asking first. The panel stays on its screen either way.
+TEST_F(GuideRecordScreenTest, EnterInAMinimumRecalculatesAndEscKeepsWhatWasTyped) {
+    openClass();
+    CGuideReport& view = open();
+    QApplication::setActiveWindow(frame.get());
+    const std::vector<std::pair<int, QString>> minimums = {{evalscreens::CEvlRangeDlgBase::kMinimum2Edit, u"1"_qs},
+                                                           {evalscreens::CEvlRangeDlgBase::kMinimum3Edit, u"2"_qs},
+                                                           {evalscreens::CEvlRangeDlgBase::kMinimum4Edit, u"3"_qs},
+                                                           {evalscreens::CEvlRangeDlgBase::kMinimum5Edit, u"3.3"_qs}};
+    for (const auto& [id, value] : minimums) {
+        auto* edit = view.panel()->itemAs<QLineEdit>(id);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, value);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(view.panel()->isVisible());
+    EXPECT_TRUE(prompts.messages().empty()) << "Esc asks nothing";
+    EXPECT_EQ(view.panel()->itemText(evalscreens::CEvlRangeDlgBase::kMinimum5Edit), u"3.3"_qs);
+    EXPECT_EQ(text(view, 8, kFirstGradeRow), u"3"_qs) << "nothing applied";
+
+    prompts.answerMessage(platform::ui::IDYES);
+    ASSERT_EQ(QApplication::focusWidget(), view.panel()->item(evalscreens::CEvlRangeDlgBase::kMinimum5Edit));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(prompts.messages().size(), 1u) << "Enter asks as 再計算 does";
+    EXPECT_TRUE(view.panel()->isVisible());
+    EXPECT_TRUE(view.isVisible());
     EXPECT_EQ(text(view, 8, kFirstGradeRow), u"5"_qs) << "3.33 from 3.3 on";
     EXPECT_EQ(archivedGradeCount(), 0);
 }

@@ -218,7 +218,7 @@ protected:
     QTemporaryDir printFolder;
     platform::print::PdfPrinterSystem printers{printFolder.path()};
     std::unique_ptr<app::CMainFrame> frame;
-    platform::ui::Dialog owner{minireport::kTemplate};
+    platform::ui::Dialog owner{minireport::kTemplate, platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> screen;
 };
 

@@ -102,7 +102,7 @@ protected:
 
     ScriptedPrompter prompts;
     std::unique_ptr<app::CMainFrame> frame;
-    platform::ui::Dialog owner{5172};
+    platform::ui::Dialog owner{5172, platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> screen;
 };
 

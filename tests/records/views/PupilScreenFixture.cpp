@@ -53,7 +53,7 @@ void PupilScreenTest::TearDown() {
 
 platform::ui::Dialog& PupilScreenTest::openScreen(int templateId) {
     // The personal-report page that asks for the screen (the factories need none of it).
-    owner = std::make_unique<platform::ui::Dialog>(templateId);
+    owner = std::make_unique<platform::ui::Dialog>(templateId, platform::ui::WindowKind::Screen);
     screen = app::MakeScreen(templateId, *owner);
     EXPECT_NE(screen, nullptr);
     screen->setParent(frame->mainView());

@@ -165,7 +165,7 @@ protected:
         subjectdata::ClearUnitDataCaches();
     }
     platform::ui::Dialog& openScreen(int templateId) {
-        owner = std::make_unique<platform::ui::Dialog>(templateId);
+        owner = std::make_unique<platform::ui::Dialog>(templateId, platform::ui::WindowKind::Screen);
         screen = app::MakeScreen(templateId, *owner);
         EXPECT_NE(screen, nullptr);
         screen->setParent(frame->mainView());

@@ -140,7 +140,7 @@ TEST_P(SizedClassDiagnosisTest, TheWholeClassPrintsASheetPerPupil) {
     }
     ASSERT_EQ(static_cast<int>(headings.size()), v.pupils);
 
-    owner = std::make_unique<platform::ui::Dialog>(v.screenTemplate);
+    owner = std::make_unique<platform::ui::Dialog>(v.screenTemplate, platform::ui::WindowKind::Screen);
     screen = app::MakeScreen(v.screenTemplate, *owner);
     ASSERT_NE(screen, nullptr);
     screen->setParent(frame->mainView());

@@ -94,7 +94,7 @@ protected:
 
     ScriptedPrompter prompts;
     std::unique_ptr<app::CMainFrame> frame;
-    platform::ui::Dialog owner{studyrecord::kTemplate};
+    platform::ui::Dialog owner{studyrecord::kTemplate, platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> screen;
 };
 

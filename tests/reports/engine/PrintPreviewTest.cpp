@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -574,4 +575,61 @@ TEST_F(PreviewTest, AReopenedPreviewSplitsTheSheetsForTheDateItShows) {
     }
     EXPECT_TRUE(printedText(paper.sheets()[0]).contains(u"R0C0"_qs));
     EXPECT_TRUE(printedText(paper.sheets()[1]).contains(u"R7C3"_qs));
+}
+
+// A number typed into a field of the preview and ended with Enter, or left with Esc: the preview stays in place of
+// the menu, and the number is taken as the field takes it. The preview beside a screen (the popup) stays open too.
+TEST_F(PreviewTest, EnterOrEscInAFieldKeepsThePreviewAndTakesTheNumber) {
+    struct Case {
+        int edit;
+        QString typed;
+        std::function<int(CPrintPreviewDlg&)> taken;
+        int expected;
+    } cases[] = {
+        {kCopiesEdit, u"3"_qs, [](CPrintPreviewDlg& p) { return p.PrintCopies(); }, 3},
+        {kPrintZoomEdit, u"80"_qs, [](CPrintPreviewDlg& p) { return p.printZoom(); }, 80},
+        {kPreviewZoomEdit, u"50"_qs, [](CPrintPreviewDlg& p) { return p.previewZoom(); }, 50},
+        {kSheetEdit, u"2"_qs, [](CPrintPreviewDlg& p) { return p.CurrentSheet(); }, 1},
+        {kRangeFromEdit, u"2"_qs, [](CPrintPreviewDlg& p) { return p.rangeFirst(); }, 1},
+    };
+    const auto keysIn = [&](CPrintPreviewDlg& shown, const char* name) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << name << ", edit " << c.edit << ", key " << key);
+                if (c.edit == kRangeFromEdit) {
+                    ASSERT_TRUE(click(shown, kRangeGivenRadio));
+                }
+                QApplication::setActiveWindow(shown.window());
+                QLineEdit* edit = editOf(shown, c.edit);
+                edit->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), edit);
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, c.typed);
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(shown.isVisible()) << "the key hid the preview";
+                EXPECT_EQ(edit->text(), c.typed) << "what was typed stays";
+                QTRY_COMPARE(c.taken(shown), c.expected);
+                // Back to where the next case starts.
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, u"1"_qs);
+                QCoreApplication::processEvents();
+            }
+        }
+    };
+    ASSERT_EQ(show(2), 1);
+    settle();
+    keysIn(*preview, "the preview in place of the menu");
+    EXPECT_FALSE(view->mainMenu()->isVisible()) << "the preview still stands in place of the menu";
+    preview->OnClose();
+
+    CPrintPreviewPopupDlg popup(screen.get());
+    ASSERT_TRUE(popup.create());
+    ASSERT_EQ(popup.SetReport(&book, screen.get()), 1);
+    popup.show();
+    QTRY_VERIFY(!popup.isTimerActive(kPrintZoomTimer));
+    keysIn(popup, "the popup");
+    popup.OnClose();
+    popup.ClearReport();
 }

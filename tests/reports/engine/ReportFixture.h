@@ -67,7 +67,7 @@ struct HostedReport : ReportFixture {
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        dialog = std::make_unique<platform::ui::Dialog>(kHostDialog);
+        dialog = std::make_unique<platform::ui::Dialog>(kHostDialog, platform::ui::WindowKind::Screen);
         dialog->create();
         report->Create(kHostReport, dialog.get());
         report->SetScrollBars(kHostVerticalBar, kHostHorizontalBar);

@@ -146,7 +146,7 @@ protected:
     static inline QString s_archive;
     ScriptedPrompter prompts;
     std::unique_ptr<app::CMainFrame> frame;
-    platform::ui::Dialog owner{0};
+    platform::ui::Dialog owner{0, platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> screen;
     CClsRepScore* list = nullptr;
 };

@@ -54,7 +54,7 @@ const QString kClsRepUnitSuite = u"class_reports"_qs;
 // A modal dialog of the page (the tally range) that closes as soon as it runs.
 class ClosingDialog : public platform::ui::Dialog {
 public:
-    ClosingDialog() : Dialog(app::kMarkChangeDialog) {}
+    ClosingDialog() : Dialog(app::kMarkChangeDialog, platform::ui::WindowKind::Dialog) {}
 
 protected:
     bool onInitDialog() override {
@@ -67,7 +67,7 @@ protected:
 class FirstScreen : public platform::ui::Dialog {
 public:
     // Shown with a child template of the program's that the tests do not otherwise open.
-    FirstScreen() : Dialog(kStandInTemplate) { setProperty(kStandInProperty, true); }
+    FirstScreen() : Dialog(kStandInTemplate, platform::ui::WindowKind::Screen) { setProperty(kStandInProperty, true); }
     static constexpr int kFirstScreenTemplate = 200;
     static constexpr int kStandInTemplate = 204;
 

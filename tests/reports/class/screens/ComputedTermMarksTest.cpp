@@ -144,7 +144,7 @@ protected:
 
     ScriptedPrompter prompts;
     std::unique_ptr<app::CMainFrame> frame;
-    platform::ui::Dialog owner{kOwnerTemplate};
+    platform::ui::Dialog owner{kOwnerTemplate, platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> screen;
 };
 

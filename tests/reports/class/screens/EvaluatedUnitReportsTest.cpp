@@ -699,7 +699,7 @@ TEST_P(EvaluatedUnitReportsTest, TheGradeListScoreListAndGradeTotalsShowTheSameR
     }
 
     // The class score list: the first term's 知識 rate of each pupil.
-    platform::ui::Dialog owner{0};
+    platform::ui::Dialog owner{0, platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> scoreScreen = app::MakeScreen(scorelist::kTemplate, owner);
     auto* scoreList = dynamic_cast<CClsRepScore*>(scoreScreen.get());
     ASSERT_NE(scoreList, nullptr);

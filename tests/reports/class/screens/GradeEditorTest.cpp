@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
         ASSERT_TRUE(frame->ClassContext().SelectSubject(10));
         program::RegisterClassReportDialogs();
-        owner = std::make_unique<platform::ui::Dialog>(kGradeEditorOwnerTemplate);
+        owner = std::make_unique<platform::ui::Dialog>(kGradeEditorOwnerTemplate, platform::ui::WindowKind::Screen);
     }
     void TearDown() override {
         editor.reset();

@@ -338,7 +338,7 @@ TEST_P(JapaneseLanguageParts, TheDistributionOffersThePartsChosen) {
 
 // The score list of the school-support page lays 言葉 and 漢字 out unless the class merges them.
 TEST_P(JapaneseLanguageParts, TheScoreListLaysThePartsOut) {
-    platform::ui::Dialog owner{0};
+    platform::ui::Dialog owner{0, platform::ui::WindowKind::Screen};
     std::unique_ptr<platform::ui::Dialog> screen = app::MakeScreen(scorelist::kTemplate, owner);
     auto* list = dynamic_cast<CClsRepScore*>(screen.get());
     ASSERT_NE(list, nullptr);

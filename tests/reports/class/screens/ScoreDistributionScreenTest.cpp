@@ -148,7 +148,8 @@ protected:
         // The tally range of the page: a stand-in that ends as the test says.
         app::RegisterScreen(app::kTallyRangeDialog,
                             {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
-                                return std::make_unique<platform::ui::Dialog>(kStandInTemplate, &owner);
+                                return std::make_unique<platform::ui::Dialog>(kStandInTemplate,
+                                                                              platform::ui::WindowKind::Screen, &owner);
                             }});
         ASSERT_TRUE(OpenClassInFrame(*m_frame, madeClass().archive));
         SetupMenuAfterLogin(*m_frame);

@@ -161,7 +161,7 @@ protected:
 class StandInReport : public platform::ui::Dialog {
 public:
     static constexpr int kTemplate = 9903;
-    StandInReport() : Dialog(kTemplate) {}
+    StandInReport() : Dialog(kTemplate, platform::ui::WindowKind::Screen) {}
 
 protected:
     long onMessage(int message, const std::any& payload) override {
