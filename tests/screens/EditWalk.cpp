@@ -901,7 +901,6 @@ QString EditWalk::shownValue(platform::ui::Dialog& screen, const EditTarget& tar
 }
 
 void EditWalk::take(platform::ui::Dialog& screen, const WayOut& way) {
-    app::CMainBase* menu = frame()->ShellState().mainMenu();
     switch (way.kind) {
         case WayKind::Command:
             if (QWidget* w = find(screen, way)) {
@@ -943,7 +942,7 @@ void EditWalk::take(platform::ui::Dialog& screen, const WayOut& way) {
             clickOtherBand();
             return;
         case WayKind::Logout:
-            if (auto* logout = menu->itemAs<QAbstractButton>(app::kLogoutButton)) {
+            if (auto* logout = frame()->ShellState().mainMenu()->itemAs<QAbstractButton>(app::kLogoutButton)) {
                 QTest::mouseClick(logout, Qt::LeftButton);
             }
             return;

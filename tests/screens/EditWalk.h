@@ -160,6 +160,9 @@ public:
     const std::vector<int>& dialogsSeen() const { return m_dialogsSeen; }
 
 private:
+    // The walk outside the screens types, finds and reads as this walk does.
+    friend class EditWalkOutside;
+
     app::CMainFrame* frame() const { return m_fixture.frame(); }
     platform::ui::Dialog* shownScreen() const;
     bool leaveScreen();
