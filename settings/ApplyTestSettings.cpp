@@ -141,6 +141,9 @@ _stTestInfo slotRecord(const _stTestSubject& subject, const _stTestTerm& slot, i
 
 bool CTestSettings::ApplyToClass(XmlTableCursor& classCursor, int grade, int evaluationLevels, int termDivision) {
     NormaliseSlots();
+    if (!TakeSettingsFileChoices(*this, grade, evaluationLevels, termDivision)) {
+        return false;
+    }
     TestRecords all;
     TestRecords own;
     SettingsFileGroups groups;
@@ -162,12 +165,20 @@ bool CTestSettings::ApplyToClass(XmlTableCursor& classCursor, int grade, int eva
 
 bool CTestSettings::ApplyChanges(const std::vector<_stTestInfo>& changed, XmlTableCursor& classCursor, int grade,
                                  int evaluationLevels, int termDivision) {
+    if (!TakeSettingsFileChoices(*this, grade, evaluationLevels, termDivision)) {
+        return false;
+    }
     // A changed yearly test takes every test setting of its subject with it: its other slots are written again
     // right after it, so the subject keeps one row per slot.
     TestRecords all;
-    for (const _stTestInfo& record : changed) {
+    for (const _stTestInfo& listed : changed) {
+        const _stTestSubject* subject = GetSubjectByCode(listed.subjectCode);
+        const _stTestTerm* listedSlot = subject ? subject->GetTermByCode(listed.slotCode) : nullptr;
+        // A slot that takes a settings file names the file's test now, whatever it named when the change was noted.
+        const _stTestInfo record = listedSlot && listedSlot->registered && !listedSlot->settingsFile.isEmpty()
+                                       ? slotRecord(*subject, *listedSlot, m_loadedGrade)
+                                       : listed;
         all.push_back(record);
-        const _stTestSubject* subject = GetSubjectByCode(record.subjectCode);
         if (!subject || record.slotCode != kYearlySlot) {
             continue;
         }

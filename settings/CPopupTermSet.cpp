@@ -237,6 +237,7 @@ void CPopupTermSet::onRowCommand(int row, int id) {
     if (!slot) {
         return;
     }
+    const KeptSlot before{slot->registered, slot->chosenPublisher, slot->chosenKind, slot->chosenTextbook, {}};
     if (id == ids.registerCheck) {
         slot->registered = itemAs<QCheckBox>(id)->isChecked();
         slot->chosenPublisher = slot->DefaultPublisher();
@@ -255,6 +256,12 @@ void CPopupTermSet::onRowCommand(int row, int id) {
     } else if (id == ids.importButton) {
         OnImportClicked(row);
         return;
+    }
+    // A slot takes its test either from a settings file or from the choice made here: choosing gives the file up,
+    // or the slot would be saved naming one test while it takes the file's.
+    if (slot->registered != before.registered || slot->chosenPublisher != before.publisher ||
+        slot->chosenKind != before.kind || slot->chosenTextbook != before.textbook) {
+        slot->settingsFile.clear();
     }
     RefreshTermRow(slotCode, row);
 }

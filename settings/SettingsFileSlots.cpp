@@ -324,6 +324,25 @@ bool CheckSettingsFile(const QString& path, CTestSettings& model, XmlTableCursor
     });
 }
 
+bool TakeSettingsFileChoices(CTestSettings& model, int grade, int evaluationLevels, int termDivision) {
+    std::map<QString, TestRecords> slotsOfFile;
+    for (const _stTestSubject& subject : model.subjects()) {
+        for (const _stTestTerm& slot : subject.terms) {
+            if (slot.registered && !slot.settingsFile.isEmpty()) {
+                slotsOfFile[slot.settingsFile].push_back(
+                    CTestSettings::MakeSelfMadeTest(subject.name, slot.code, subject.code, grade));
+            }
+        }
+    }
+    for (const auto& [path, records] : slotsOfFile) {
+        OpenSettingsFile opened(path);
+        if (!CheckSettingsFile(path, model, opened.cursor(), &records, grade, evaluationLevels, termDivision)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadSettingsFileSlotChoice(XmlTableCursor& file, CTestSettings& model, const QString& path, int subjectCode,
                                 int slotCode) {
     if (!file.Select(kTestSettingTable, platform::xml::attributeCondition(kSubjectCodeField, subjectCode), true)) {

@@ -24,6 +24,11 @@ bool CheckSettingsFile(const QString& path, CTestSettings& model, store::XmlTabl
                        const TestRecords* records, int grade, int evaluationLevels, int termDivision,
                        int subjectCode = -1, int slotCode = -1);
 
+// Sets every registered slot of the model that takes a settings file to the choice its file holds now, before any
+// record of those slots is made: the slot's test setting, its units and the model then name one test, whatever the
+// slot named when the file was taken. False, after telling why, when a file does not fit.
+bool TakeSettingsFileChoices(CTestSettings& model, int grade, int evaluationLevels, int termDivision);
+
 // Sets the model slot's publisher, kind and textbook to the file's choice for the subject's slot.
 bool ReadSettingsFileSlotChoice(store::XmlTableCursor& file, CTestSettings& model, const QString& path, int subjectCode,
                                 int slotCode);

@@ -3,16 +3,26 @@
 // term-end thresholds.
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
+#include "settings/CPopupTermSet.h"
 #include "settings/CTestSettings.h"
 #include "settings/ClassSettingsFile.h"
 #include "settings/SettingsFileSlots.h"
+#include "settings/TermPopupIds.h"
 #include "settings/UnitSettingModel.h"
 #include "settings/UnitTables.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/settings/ClassFromTemplate.h"
 #include "tests/support/NoticeRecorder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPrompter.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QRadioButton>
+
+#include <functional>
+#include <set>
 
 using namespace settings;
 using platform::xml::attributeCondition;
@@ -79,13 +89,19 @@ protected:
         ASSERT_TRUE(m_class.InsertRows({}, {}, u"単元観点評価"_qs));
     }
 
-    // The exported settings file of a class of the grade: the shared third-grade tests and two self-made units
-    // of 算数 in the first term; then the class is made anew from the template.
-    void writeSettingsFile(int grade = 3, int termDivision = 3, int levels = 3) {
+    // The exported settings file of a class of the grade: the shared third-grade tests, 算数's first term from the
+    // test given, and two self-made units of 算数 in the first term; then the class is made anew from the template.
+    void writeSettingsFile(int grade = 3, int termDivision = 3, int levels = 3,
+                           const QString& firstTermTest = kArithmeticTermTest) {
         m_file = m_program.file(u"クラス設定データ(3年2組)_%1.zip"_qs.arg(++m_files));
         writeClassSetting(grade, termDivision, levels);
         CTestSettings fileModel;
         applyThirdGradeClass(fileModel, levels, termDivision);
+        if (firstTermTest != kArithmeticTermTest) {
+            _stTestTerm* first = fileModel.GetSubjectByCode(kSettingsFileSlotsArithmetic)->GetTermByCode(1);
+            ASSERT_TRUE(tests::chooseMakerTest(*first, firstTermTest));
+            ASSERT_TRUE(fileModel.ApplyChanges(fileModel.CollectChanges(), m_class, grade, levels, termDivision));
+        }
         addSelfMadeUnit(1, u"たしざんのれんしゅう"_qs);
         addSelfMadeUnit(2, u"ひきざんのれんしゅう"_qs);
         ASSERT_TRUE(m_class.Save());
@@ -96,15 +112,21 @@ protected:
         resetClass();
     }
 
-    // The class under test: 国語 for the year, 算数 per term with the first term from the file.
-    void prepareClass() {
+    // The class under test: 国語 for the year, 算数 per term with the first term from the file (or 算数 for the
+    // year, to be turned per term).
+    void prepareClass(bool arithmeticForTheYear = false) {
         writeClassSetting(3, 3, 3);
         addSubjectRows({10, 20, 30, 40, 60, 70, 80, 15, 35});
         m_model.LoadForNewClass(3);
         m_model.SetTermDivision(3);
         m_model.SetEvaluationLevels(3);
         chooseYearly(m_model, 10, u"1310101"_qs);
-        chooseSlots(m_model, kSettingsFileSlotsArithmetic, kTermMode, {{2, u"1330103"_qs}, {3, kArithmeticTermTest}});
+        if (arithmeticForTheYear) {
+            chooseYearly(m_model, kSettingsFileSlotsArithmetic, u"1330103"_qs);
+        } else {
+            chooseSlots(m_model, kSettingsFileSlotsArithmetic, kTermMode,
+                        {{2, u"1330103"_qs}, {3, kArithmeticTermTest}});
+        }
     }
 
     // What the popup does: the slot's choice read from the file, and the file kept in the slot.
@@ -253,6 +275,176 @@ TEST_F(SettingsFileSlots, AFileThatDoesNotFitIsRefusedAndChangesNothing) {
         EXPECT_EQ(after.chosenTextbook, before.chosenTextbook);
         EXPECT_EQ(count(u"単元情報"_qs), units);
         EXPECT_EQ(count(u"期末観点評価"_qs), thresholds);
+        m_model = CTestSettings{};
+        resetClass();
+    }
+}
+
+// A term of 算数 taken from a settings file in the popup names one test wherever the save writes it: its test
+// setting, the test of every unit of the term, the model's choice, the choice read back from the class and the
+// textbook of the term's standard term-end sentences. A choice made in the row after 取込 gives the file up; a file
+// written anew with another textbook before the save counts with the textbook it holds then.
+TEST_F(SettingsFileSlots, ATermTakenFromAFileNamesOneTestWhereverItIsWritten) {
+    using namespace termpopup;
+    const RowIds& first = kRows[0];
+    const auto pick = [](CPopupTermSet& popup, int id, int index) {
+        auto* combo = popup.itemAs<QComboBox>(id);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, combo->count());
+        combo->setCurrentIndex(index);
+        popup.notifyCommand(id, platform::ui::CBN_SELCHANGE);
+    };
+    const auto toggle = [](CPopupTermSet& popup, int id) {
+        auto* check = popup.itemAs<QCheckBox>(id);
+        check->setChecked(!check->isChecked());
+        popup.notifyCommand(id, platform::ui::BN_CLICKED);
+    };
+    // The first entry after --選択-- of a list the slot still asks of.
+    const auto chooseFirstIfOpen = [&](CPopupTermSet& popup, int id) {
+        auto* combo = popup.itemAs<QComboBox>(id);
+        if (combo->isEnabled() && combo->currentIndex() <= 0 && combo->count() > 1) {
+            pick(popup, id, 1);
+        }
+    };
+    const auto otherTextbook = [&](CPopupTermSet& popup) {
+        pick(popup, first.textbookList, popup.itemAs<QComboBox>(first.textbookList)->findText(u"翠嶺書院"_qs));
+    };
+    const auto otherKind = [&](CPopupTermSet& popup) {
+        auto* kinds = popup.itemAs<QComboBox>(first.kindList);
+        ASSERT_TRUE(kinds->isEnabled());
+        const int other = kinds->currentIndex() == 1 ? 2 : 1;
+        ASSERT_LT(other, kinds->count()) << "算数 offers a second kind for a term";
+        pick(popup, first.kindList, other);
+        chooseFirstIfOpen(popup, first.textbookList);
+    };
+    const auto selfMade = [&](CPopupTermSet& popup) {
+        popup.itemAs<QRadioButton>(first.selfMade)->setChecked(true);
+        popup.notifyCommand(first.selfMade, platform::ui::BN_CLICKED);
+        chooseFirstIfOpen(popup, first.kindList);
+        chooseFirstIfOpen(popup, first.textbookList);
+    };
+    // Unregistered and registered again, then the file's own kind and textbook chosen by hand.
+    const auto registeredAgain = [&](CPopupTermSet& popup) {
+        const int kind = popup.itemAs<QComboBox>(first.kindList)->currentIndex();
+        const QString textbook = popup.itemAs<QComboBox>(first.textbookList)->currentText();
+        toggle(popup, first.registerCheck);
+        toggle(popup, first.registerCheck);
+        pick(popup, first.kindList, kind);
+        pick(popup, first.textbookList, popup.itemAs<QComboBox>(first.textbookList)->findText(textbook));
+    };
+    const std::function<void(CPopupTermSet&)> nothing = [](CPopupTermSet&) {};
+
+    enum class Save { NewClass, Changes };
+    struct Case {
+        const char* name;
+        std::function<void(CPopupTermSet&)> afterImport;
+        bool rewrittenFile;  // the file is written anew with 翠嶺書院's test for the term before the save
+        Save save;
+        bool arithmeticForTheYear;  // 算数 was saved for the year and is turned per term
+        bool keepsFile;
+    };
+    const Case cases[] = {
+        {"another textbook", otherTextbook, false, Save::NewClass, false, false},
+        {"another kind", otherKind, false, Save::NewClass, false, false},
+        {"自作（他社）", selfMade, false, Save::Changes, false, false},
+        {"registered again and chosen by hand", registeredAgain, false, Save::Changes, false, false},
+        {"the file written anew, new class", nothing, true, Save::NewClass, false, true},
+        {"the file written anew, changes", nothing, true, Save::Changes, false, true},
+        {"the file written anew, a yearly subject turned per term", nothing, true, Save::Changes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettingsFile(3, 3, 3, u"1330103"_qs);
+        const QString rewritten = m_file;
+        writeSettingsFile();
+        prepareClass(c.arithmeticForTheYear);
+        if (c.save == Save::Changes) {
+            ASSERT_TRUE(m_model.ApplyToClass(m_class, 3, 3, 3));
+        }
+        if (c.arithmeticForTheYear) {
+            m_model.GetSubjectByCode(kSettingsFileSlotsArithmetic)->SetMode(kTermMode);
+        }
+
+        tests::ScriptedDialogs dialogs;
+        tests::ScriptedPrompter prompter;
+        QString caption;
+        dialogs.answer(kTemplate, [&](platform::ui::Dialog& dialog) {
+            auto& popup = dynamic_cast<CPopupTermSet&>(dialog);
+            toggle(popup, first.registerCheck);
+            prompter.answerFile(m_file);
+            popup.notifyCommand(first.importButton, platform::ui::BN_CLICKED);
+            EXPECT_EQ(popup.itemText(first.importButton), QString::fromUtf16(kReleaseCaption));
+            c.afterImport(popup);
+            caption = popup.itemText(first.importButton);
+            prompter.answerMessage(platform::ui::IDOK);
+            popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+            return platform::ui::IDOK;
+        });
+        CPopupTermSet popup;
+        popup.grade = 3;
+        popup.subjectCode = kSettingsFileSlotsArithmetic;
+        popup.termDivision = 3;
+        popup.evaluationLevels = 3;
+        popup.model = &m_model;
+        ASSERT_EQ(popup.doModal(), platform::ui::IDOK);
+        const _stTestTerm& slot = *m_model.GetSubjectByCode(kSettingsFileSlotsArithmetic)->GetTermByCode(1);
+        EXPECT_EQ(caption, QString::fromUtf16(c.keepsFile ? kReleaseCaption : kImportCaption));
+        EXPECT_EQ(slot.settingsFile.isEmpty(), !c.keepsFile);
+        ASSERT_NE(slot.GetSelectedTest(), nullptr);
+        const QString expected = c.rewrittenFile ? u"1330103"_qs : slot.GetSelectedTest()->testCode;
+
+        if (c.rewrittenFile) {
+            store::MyXmlRWApp::ReleaseXML(m_file, u"class.xml"_qs);
+            ASSERT_TRUE(QFile::remove(m_file));
+            ASSERT_TRUE(QFile::copy(rewritten, m_file));
+        }
+        if (c.save == Save::NewClass) {
+            ASSERT_TRUE(m_model.ApplyToClass(m_class, 3, 3, 3));
+        } else {
+            ASSERT_TRUE(m_model.ApplyChanges(m_model.CollectChanges(), m_class, 3, 3, 3));
+        }
+        ASSERT_TRUE(m_class.Save());
+
+        const QString term =
+            attributeCondition(u"教科コード"_qs, kSettingsFileSlotsArithmetic) + attributeCondition(u"期コード"_qs, 1);
+        const std::vector<TableRow> setting = rows(u"テスト設定"_qs, term);
+        ASSERT_EQ(setting.size(), 1u);
+        EXPECT_EQ(slotFieldAt(setting[0], u"テストコード"_qs), expected);
+        ASSERT_NE(slot.GetSelectedTest(), nullptr);
+        EXPECT_EQ(slot.GetSelectedTest()->testCode, expected) << "the model's choice";
+
+        std::set<QString> unitTests;
+        std::set<QString> unitNames;
+        for (const TableRow& unit :
+             rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kSettingsFileSlotsArithmetic) +
+                                      attributeCondition(u"実施時期三学期制"_qs, 1))) {
+            if (!slotFieldAt(unit, u"テストコード"_qs).isEmpty()) {
+                unitTests.insert(slotFieldAt(unit, u"テストコード"_qs));
+            }
+            unitNames.insert(slotFieldAt(unit, u"単元名"_qs));
+        }
+        EXPECT_EQ(unitTests, expected.isEmpty() ? std::set<QString>{} : std::set<QString>{expected});
+        EXPECT_EQ(unitNames.contains(u"たしざんのれんしゅう"_qs), c.keepsFile) << "the file's own units";
+
+        // The term-end sentences of the term are those of the test's textbook.
+        std::set<QString> textbooks;
+        for (const TableRow& sentence : rows(u"標準期末所見文"_qs, term)) {
+            textbooks.insert(slotFieldAt(sentence, u"教科書出版社コード"_qs));
+        }
+        if (slot.chosenPublisher == kMakerPublisher) {
+            EXPECT_EQ(textbooks, std::set<QString>{QString::number(slot.GetSelectedTest()->textbook)});
+        }
+
+        CTestSettings reloaded;
+        reloaded.LoadForNewClass(3);
+        reloaded.SetTermDivision(3);
+        reloaded.SetEvaluationLevels(3);
+        reloaded.LoadClassChoices(classArchive());
+        const _stTestInfo* back =
+            reloaded.GetSubjectByCode(kSettingsFileSlotsArithmetic)->GetTermByCode(1)->GetSelectedTest();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->testCode, expected) << "the choice read back from the class";
+
         m_model = CTestSettings{};
         resetClass();
     }

@@ -683,8 +683,11 @@ TEST_F(TestSettingsScreenTest, ATermUnregisteredAfterAnImportReadsNoFile) {
         click(popup, second.importButton);
         EXPECT_EQ(popup.itemText(second.importButton), QString::fromUtf16(kReleaseCaption));
         click(popup, second.registerCheck);
-        m_prompts.answerMessage(IDOK);
+        EXPECT_EQ(popup.itemText(second.importButton), QString::fromUtf16(kImportCaption));
+        // The term is as it was: 適用 asks nothing.
+        const size_t asked = m_prompts.messages().size();
         popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        EXPECT_EQ(m_prompts.messages().size(), asked);
         return IDOK;
     });
     click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
