@@ -275,13 +275,14 @@ void CUnitSetting::fillUnitGrid() {
 void CUnitSetting::addUnitRow(int index) {
     const _stClassUnit& unit = m_model.units()[index];
     const bool active = editable();
+    // Another teacher's subject is locked whole: no unit's points show open.
     const QString texts[kUnitColumns] = {checkText(unit.used, active),
                                          unit.selfMade ? kSelfMadeMark : QString(),
                                          m_model.TermLabel(index),
                                          unit.count,
                                          unit.unitName,
                                          QString::number(unit.weight),
-                                         checkText(unit.pointsLocked, active)};
+                                         checkText(unit.pointsLocked || !active, active)};
     for (int i = 0; i < kUnitColumns; ++i) {
         m_unitGrid.AddCell(kUnitColumnNames[i], controls::kAppendPosition, kRowHeight, texts[i], std::nullopt);
     }

@@ -322,12 +322,18 @@ TEST_F(UnitSettingScreenTest, AnUpToDateSubjectSaysSoInTheUpdatesBox) {
 
 TEST_F(UnitSettingScreenTest, ASubjectOfAnotherUserIsReadOnly) {
     ScriptedPrompter prompter;
-    context().assignedSubjects().clear();
+    // The class teacher opened the points of the first unit; to another user the whole subject is locked.
     CUnitSetting& screen = openScreen();
+    ASSERT_GT(screen.unitGrid().GetRowCount(), 0);
+    put(screen.unitGrid(), kLockColumn, 0, kUnchecked);
+    ASSERT_TRUE(screen.SaveUnits());
+    context().assignedSubjects().clear();
+    screen.ReloadUnits();
+    settle();
     ASSERT_GT(screen.unitGrid().GetRowCount(), 0);
     for (int row = 0; row < screen.unitGrid().GetRowCount(); ++row) {
         EXPECT_EQ(text(screen.unitGrid(), kUseColumn, row).right(1), u"0"_qs);
-        EXPECT_EQ(text(screen.unitGrid(), kLockColumn, row).right(1), u"0"_qs);
+        EXPECT_EQ(text(screen.unitGrid(), kLockColumn, row), u"10"_qs) << "row " << row;
     }
     for (const int id : kEditingButtons) {
         EXPECT_FALSE(screen.item(id)->isEnabled()) << id;
