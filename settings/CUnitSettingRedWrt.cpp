@@ -16,6 +16,7 @@
 #include "settings/CDbUnitSetting.h"
 #include "settings/TermSlotHasMakerTest.h"
 #include "settings/UnitListExportPath.h"
+#include "settings/UnitListFileImport.h"
 #include "settings/UnitListImport.h"
 #include "settings/UnitListImportWrite.h"
 #include "settings/UnitListWorkbookIds.h"
@@ -243,74 +244,19 @@ void CUnitSettingRedWrt::OnExecute() {
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
-    const bool halves = twoTerms();
-    const QString archive = m_context.archivePath();
-    std::vector<SubjectImport> imports;
-    {
-        gridloom::CGridloomBuilder builder(itemText(kPathEdit));
-        const SheetCells cells = [&builder](int row, int column) {
-            return builder.CellText(row, column, kMaxCellChars);
-        };
-        for (const int subject : ChosenSubjects()) {
-            SheetInput input;
-            input.merge.subjectCode = subject;
-            input.merge.grade = m_context.screen().classSetting.grade;
-            input.merge.terms = {halves, ChosenTerms()};
-            input.merge.classUnits = [&, subject](int term) {
-                classcontext::CUnitList::Units units;
-                m_context.units().GetAllUnitsOfPeriod(units, subject, term);
-                std::vector<classcontext::_stClassUnit> copies;
-                for (const classcontext::_stClassUnit* unit : units) {
-                    copies.push_back(*unit);
-                }
-                return copies;
-            };
-            input.merge.makerTerm = [&, subject](int term) {
-                return TermSlotHasMakerTest(m_context, subject, term, 1) == 1;
-            };
-            input.viewpointCode = [&, subject](const QString& name) {
-                return ViewpointCodeByName(archive, subject, name);
-            };
-            input.keptViewpoints = [&](const QString& unitCode) {
-                std::vector<classcontext::_stUnitPointEval> kept;
-                for (const classcontext::_stUnitPointEval* row :
-                     classcontext::FindCriteriaRowsOfUnit(m_context.criteria(), unitCode)) {
-                    kept.push_back(*row);
-                }
-                return kept;
-            };
-            if (!builder.SelectSheet(SubjectNameOf(m_context, subject))) {
-                platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(common::kErrorCaption));
-                return;
-            }
-            auto read = ReadUnitListSheet(cells, input);
-            if (const CellError* error = std::get_if<CellError>(&read)) {
-                platform::ui::messageBox(this, CellErrorMessage(cells, *error),
-                                         QString::fromUtf16(common::kErrorCaption));
-                return;
-            }
-            if (std::holds_alternative<UnitLimitReached>(read)) {
-                platform::ui::messageBox(this, QString::fromUtf16(kUnitLimitMessage),
-                                         QString::fromUtf16(common::kErrorCaption));
-                return;
-            }
-            imports.push_back(std::move(std::get<SubjectImport>(read)));
-        }
-    }
-    CDbUnitSetting service(&m_context);
-    switch (WriteImportedUnitSettings(service, imports, ChosenTerms(), halves)) {
-        case ImportWrite::NotOpened:
+    const FileImportResult result = ImportUnitListFile(m_context, itemText(kPathEdit), ChosenSubjects(), ChosenTerms());
+    switch (result.outcome) {
+        case FileImport::Refused:
+            platform::ui::messageBox(this, result.message, QString::fromUtf16(common::kErrorCaption));
+            return;
+        case FileImport::NotOpened:
             platform::ui::messageBox(this, QString::fromUtf16(store::kFileOpenFailedMessage),
                                      QString::fromUtf16(common::kErrorCaption));
             return;
-        case ImportWrite::NotSaved:
+        case FileImport::NotSaved:
             return;
-        case ImportWrite::Saved:
+        case FileImport::Imported:
             break;
-    }
-    if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
-        loaders->LoadClassUnits(m_context);
-        loaders->LoadUnitViewpointCriteria(m_context);
     }
     platform::ui::messageBox(this, QString::fromUtf16(kImportDone), QString::fromUtf16(common::kSuccessCaption),
                              platform::ui::MessageIcon::Information);

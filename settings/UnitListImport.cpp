@@ -1,7 +1,9 @@
 #include "settings/UnitListImport.h"
 
 #include "controls/grid/GridCellValidation.h"
+#include "settings/NewUnitThresholds.h"
 #include "settings/TestDataNames.h"
+#include "settings/UnitListWorkbookIds.h"
 #include "store/ClassValues.h"
 
 #include <algorithm>
@@ -18,8 +20,6 @@ constexpr int kMaxCountUnits = 3;
 constexpr int kMaxCountChars = 10;
 constexpr int kMaxWeightChars = 3;
 constexpr int kMaxHeadingChars = 13;
-constexpr int kThresholdA = 80;
-constexpr int kThresholdB = 60;
 constexpr int kSerialAt = 7;
 constexpr int kSerialLength = 3;
 constexpr char16_t kHalfKatakanaFirst = u'\uFF61';
@@ -51,19 +51,31 @@ int termOf(const classcontext::_stClassUnit& unit, bool twoTerms) {
     return twoTerms ? unit.twoTermPeriod : unit.threeTermPeriod;
 }
 
-std::vector<classcontext::_stClassUnit> mergeTerm(const MergeInput& input, int term,
-                                                  const std::vector<ImportedUnit>& imported,
-                                                  const std::vector<int>& positions) {
-    std::vector<classcontext::_stClassUnit> existing = input.classUnits(term);
+bool chosenTerm(const MergeInput& input, int term) {
     const auto& chosen = input.terms.chosen;
-    if (std::find(chosen.begin(), chosen.end(), term) == chosen.end()) {
+    return std::find(chosen.begin(), chosen.end(), term) != chosen.end();
+}
+
+// A unit of the merged list and the imported row it came from (-1: a unit the class keeps as it is).
+struct MergedUnit {
+    classcontext::_stClassUnit unit;
+    int imported = -1;
+};
+
+std::vector<MergedUnit> mergeTerm(const MergeInput& input, int term, const std::vector<ImportedUnit>& imported,
+                                  const std::vector<int>& positions) {
+    std::vector<MergedUnit> existing;
+    for (classcontext::_stClassUnit& unit : input.classUnits(term)) {
+        existing.push_back({std::move(unit)});
+    }
+    if (!chosenTerm(input, term)) {
         return existing;
     }
-    std::erase_if(existing, [](const classcontext::_stClassUnit& unit) { return unit.selfMade; });
-    std::vector<classcontext::_stClassUnit> mine;
-    for (const ImportedUnit& entry : imported) {
-        if (termOf(entry.unit, input.terms.twoTerms) == term) {
-            mine.push_back(entry.unit);
+    std::erase_if(existing, [](const MergedUnit& entry) { return entry.unit.selfMade; });
+    std::vector<MergedUnit> mine;
+    for (std::size_t i = 0; i < imported.size(); ++i) {
+        if (termOf(imported[i].unit, input.terms.twoTerms) == term) {
+            mine.push_back({imported[i].unit, static_cast<int>(i)});
         }
     }
     if (mine.empty()) {
@@ -72,7 +84,7 @@ std::vector<classcontext::_stClassUnit> mergeTerm(const MergeInput& input, int t
     if (!input.makerTerm(term)) {
         return mine;
     }
-    std::vector<classcontext::_stClassUnit> merged;
+    std::vector<MergedUnit> merged;
     std::size_t next = 0;
     std::size_t kept = 0;
     for (int position = 1; next < mine.size() || kept < existing.size(); ++position) {
@@ -84,6 +96,19 @@ std::vector<classcontext::_stClassUnit> mergeTerm(const MergeInput& input, int t
         }
     }
     return merged;
+}
+
+// What a row carries of its unit replaces the matched unit's own values. The row's term is the unit's already; the
+// other term system's period, which the sheet does not carry, stays.
+void takeSheetValues(classcontext::_stClassUnit& unit, const classcontext::_stClassUnit& row) {
+    unit.unitName = row.unitName;
+    unit.count = row.count;
+    unit.weight = row.weight;
+    unit.used = row.used;
+    unit.selfMade = true;
+    unit.scoreLocked = row.scoreLocked;
+    unit.attitudeLocked = row.attitudeLocked;
+    unit.pointsLocked = row.pointsLocked;
 }
 
 }  // namespace
@@ -170,33 +195,77 @@ std::variant<std::vector<ImportedUnit>, CellError> ReadUnitRows(const SheetCells
         unit.attitudeLocked = *locks[1];
         unit.pointsLocked = *locks[2];
         unit.subjectCode = subjectCode;
-        unit.thresholdA = kThresholdA;
-        unit.thresholdB = kThresholdB;
         unit.tallied = true;
         units.push_back({unit, row});
     }
     return units;
 }
 
+std::vector<classcontext::_stClassUnit> MatchImportedUnits(const MergeInput& input,
+                                                           std::vector<ImportedUnit>& imported) {
+    std::vector<classcontext::_stClassUnit> unmatched;
+    const classdata::EvaluationThresholds fresh = NewUnitThresholds(input.evaluationLevels);
+    for (const int term : classTerms(input.terms.twoTerms)) {
+        if (!chosenTerm(input, term)) {
+            continue;
+        }
+        std::vector<classcontext::_stClassUnit> own = input.classUnits(term);
+        std::erase_if(own, [&](const classcontext::_stClassUnit& unit) {
+            return !unit.selfMade || termOf(unit, input.terms.twoTerms) != term;
+        });
+        std::vector<bool> taken(own.size(), false);
+        for (ImportedUnit& row : imported) {
+            if (termOf(row.unit, input.terms.twoTerms) != term) {
+                continue;
+            }
+            std::size_t i = 0;
+            while (i < own.size() && (taken[i] || own[i].unitName != row.unit.unitName)) {
+                ++i;
+            }
+            if (i < own.size()) {
+                taken[i] = true;
+                classcontext::_stClassUnit unit = own[i];
+                takeSheetValues(unit, row.unit);
+                row.unit = std::move(unit);
+            } else {
+                row.unit.unitCode.clear();
+                row.unit.thresholdA = fresh.a, row.unit.thresholdB = fresh.b;
+                row.unit.thresholdC = fresh.c, row.unit.thresholdD = fresh.d;
+            }
+        }
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            if (!taken[i]) {
+                unmatched.push_back(own[i]);
+            }
+        }
+    }
+    return unmatched;
+}
+
 std::vector<classcontext::_stClassUnit> MergeImportedUnits(const MergeInput& input,
                                                            const std::vector<ImportedUnit>& imported,
-                                                           const std::vector<std::vector<int>>& positions) {
-    std::vector<classcontext::_stClassUnit> merged;
+                                                           const std::vector<std::vector<int>>& positions,
+                                                           std::vector<QString>* codes) {
+    std::vector<MergedUnit> merged;
     const std::vector<int> terms = classTerms(input.terms.twoTerms);
     for (std::size_t i = 0; i < terms.size(); ++i) {
         const std::vector<int> none;
-        std::vector<classcontext::_stClassUnit> part =
-            mergeTerm(input, terms[i], imported, i < positions.size() ? positions[i] : none);
-        merged.insert(merged.end(), part.begin(), part.end());
+        std::vector<MergedUnit> part = mergeTerm(input, terms[i], imported, i < positions.size() ? positions[i] : none);
+        merged.insert(merged.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     }
     std::set<int> serials;
-    for (const classcontext::_stClassUnit& unit : merged) {
-        if (unit.selfMade && unit.unitCode.startsWith(u"00"_qs)) {
-            serials.insert(unit.unitCode.mid(kSerialAt, kSerialLength).toInt());
+    for (const MergedUnit& entry : merged) {
+        if (entry.unit.selfMade && entry.unit.unitCode.startsWith(u"00"_qs)) {
+            serials.insert(entry.unit.unitCode.mid(kSerialAt, kSerialLength).toInt());
         }
     }
+    if (codes) {
+        codes->assign(imported.size(), QString());
+    }
+    std::vector<classcontext::_stClassUnit> units;
     int order = 0;
-    for (classcontext::_stClassUnit& unit : merged) {
+    for (MergedUnit& entry : merged) {
+        classcontext::_stClassUnit& unit = entry.unit;
         unit.order = ++order;
         if (unit.selfMade && unit.unitCode.isEmpty()) {
             int serial = 1;
@@ -206,8 +275,12 @@ std::vector<classcontext::_stClassUnit> MergeImportedUnits(const MergeInput& inp
             serials.insert(serial);
             unit.unitCode = ImportedUnitCode(input.subjectCode, input.grade, serial);
         }
+        if (codes && entry.imported >= 0) {
+            (*codes)[static_cast<std::size_t>(entry.imported)] = unit.unitCode;
+        }
+        units.push_back(std::move(unit));
     }
-    return merged;
+    return units;
 }
 
 QString CellErrorMessage(const SheetCells& cells, const CellError& error) {
@@ -244,14 +317,32 @@ std::optional<int> marks(const QString& text) {
     return text.toInt();
 }
 
+// The thresholds of a unit's viewpoints, which the sheet does not carry: a viewpoint the class's unit has keeps its
+// own; any other takes the unit's, as the unit settings screen gives a viewpoint it adds.
+class ViewpointThresholds {
+public:
+    ViewpointThresholds(const classcontext::_stClassUnit& unit, std::vector<classcontext::_stUnitPointEval> own)
+        : m_unit{unit.thresholdA, unit.thresholdB, unit.thresholdC, unit.thresholdD}, m_own(std::move(own)) {}
+
+    void Give(classcontext::_stUnitPointEval& record) const {
+        const auto found = std::find_if(m_own.begin(), m_own.end(), [&](const classcontext::_stUnitPointEval& v) {
+            return v.viewpointCode == record.viewpointCode;
+        });
+        const classdata::EvaluationThresholds t = found == m_own.end() ? m_unit : classdata::ThresholdsOf(*found);
+        record.thresholdA = t.a, record.thresholdB = t.b, record.thresholdC = t.c, record.thresholdD = t.d;
+    }
+
+private:
+    classdata::EvaluationThresholds m_unit;
+    std::vector<classcontext::_stUnitPointEval> m_own;
+};
+
 classcontext::_stUnitPointEval viewpointRecord(const QString& unitCode, int subjectCode, int code, int rank) {
     classcontext::_stUnitPointEval record;
     record.unitCode = unitCode;
     record.subjectCode = subjectCode;
     record.viewpointCode = code;
     record.rank = rank;
-    record.thresholdA = kThresholdA;
-    record.thresholdB = kThresholdB;
     record.fullMarks = 0;
     record.expectedScore = 0;
     return record;
@@ -259,7 +350,8 @@ classcontext::_stUnitPointEval viewpointRecord(const QString& unitCode, int subj
 
 // The pair 151 and 152 stands in the list as one 言語 record before them, which carries their marks.
 void addLanguageViewpoint(std::vector<classcontext::_stUnitPointEval>& unitRecords,
-                          const classcontext::_stUnitPointEval& current, int& rank) {
+                          const classcontext::_stUnitPointEval& current, int& rank,
+                          const ViewpointThresholds& thresholds) {
     const std::size_t n = unitRecords.size();
     const int other = current.viewpointCode == kKanjiViewpoint ? kWordsViewpoint : kKanjiViewpoint;
     if (n >= 3 && unitRecords[n - 2].viewpointCode == kLanguageViewpoint && unitRecords[n - 1].viewpointCode == other &&
@@ -278,16 +370,20 @@ void addLanguageViewpoint(std::vector<classcontext::_stUnitPointEval>& unitRecor
     language.back = current.back;
     language.fullMarks = current.fullMarks;
     language.expectedScore = current.expectedScore;
+    thresholds.Give(language);
     unitRecords.push_back(language);
 }
 
 std::optional<CellError> readViewpoints(const SheetCells& cells, const SheetInput& input, int row,
-                                        const QString& unitCode,
+                                        const QString& unitCode, const ViewpointThresholds& thresholds,
                                         std::vector<classcontext::_stUnitPointEval>& unitRecords) {
     const int subject = input.merge.subjectCode;
     classcontext::_stUnitPointEval attitude = viewpointRecord(unitCode, subject, 0, 0);
     attitude.viewpointName = AttitudeNameOf(subject);
     attitude.viewpointCode = input.viewpointCode(attitude.viewpointName);
+    // The attitude viewpoint has no marks, as the unit settings screen makes it.
+    attitude.expectedScore = -1;
+    thresholds.Give(attitude);
     unitRecords.push_back(attitude);
     int rank = 1;
     bool backSeen = false;
@@ -322,9 +418,10 @@ std::optional<CellError> readViewpoints(const SheetCells& cells, const SheetInpu
         }
         record.fullMarks = *fullMarks;
         record.expectedScore = *expected;
+        thresholds.Give(record);
         if (subject == kJapaneseSubject &&
             (record.viewpointCode == kKanjiViewpoint || record.viewpointCode == kWordsViewpoint)) {
-            addLanguageViewpoint(unitRecords, record, rank);
+            addLanguageViewpoint(unitRecords, record, rank, thresholds);
         }
         record.rank = rank++;
         unitRecords.push_back(record);
@@ -399,39 +496,49 @@ std::optional<CellError> readOpinions(const SheetCells& cells, int row, int subj
 
 }  // namespace
 
-std::variant<SubjectImport, CellError, UnitLimitReached> ReadUnitListSheet(const SheetCells& cells,
-                                                                           const SheetInput& input) {
+SheetRead ReadUnitListSheet(const SheetCells& cells, const SheetInput& input) {
     const std::vector<std::vector<int>> positions = ReadSelfMadeRowPositions(cells, input.merge.terms.twoTerms);
     auto rows = ReadUnitRows(cells, input.merge.subjectCode, input.merge.terms);
     if (const CellError* error = std::get_if<CellError>(&rows)) {
         return *error;
     }
-    const std::vector<ImportedUnit>& imported = std::get<std::vector<ImportedUnit>>(rows);
+    std::vector<ImportedUnit>& imported = std::get<std::vector<ImportedUnit>>(rows);
+    const std::vector<classcontext::_stClassUnit> unmatched = MatchImportedUnits(input.merge, imported);
     SubjectImport result;
-    result.units = MergeImportedUnits(input.merge, imported, positions);
+    std::vector<QString> codes;
+    result.units = MergeImportedUnits(input.merge, imported, positions, &codes);
     if (static_cast<int>(result.units.size()) > kMaxUnitsPerSubject) {
         return UnitLimitReached{};
     }
-    // The n-th imported row is the n-th self-made unit of a chosen term: the sheet lists them grouped by term.
-    std::vector<const classcontext::_stClassUnit*> importedUnits;
-    std::set<QString> importedCodes;
-    const auto& chosen = input.merge.terms.chosen;
-    for (const classcontext::_stClassUnit& unit : result.units) {
-        const int term = termOf(unit, input.merge.terms.twoTerms);
-        if (unit.selfMade && std::find(chosen.begin(), chosen.end(), term) != chosen.end()) {
-            importedUnits.push_back(&unit);
-            importedCodes.insert(unit.unitCode);
+    EnteredUnitsMissing missing;
+    for (const classcontext::_stClassUnit& unit : unmatched) {
+        if (unit.scoresEntered || unit.attitudeEntered) {
+            missing.units.push_back(unit);
         }
     }
-    // First every row's viewpoints, then every row's sentences.
-    const std::size_t count = std::min(imported.size(), importedUnits.size());
-    std::vector<std::vector<classcontext::_stUnitPointEval>> records(count);
-    for (std::size_t n = 0; n < count; ++n) {
-        if (const auto error = readViewpoints(cells, input, imported[n].row, importedUnits[n]->unitCode, records[n])) {
+    if (!missing.units.empty()) {
+        return missing;
+    }
+    std::set<QString> importedCodes(codes.begin(), codes.end());
+    for (const ImportedUnit& row : imported) {
+        if (!row.unit.unitCode.isEmpty()) {
+            result.kept << row.unit.unitCode;
+        }
+    }
+    // First every row's viewpoints, then every row's sentences; each row describes the unit it stands for.
+    std::vector<std::vector<classcontext::_stUnitPointEval>> records(imported.size());
+    for (std::size_t n = 0; n < imported.size(); ++n) {
+        const auto unit = std::find_if(result.units.begin(), result.units.end(),
+                                       [&](const classcontext::_stClassUnit& u) { return u.unitCode == codes[n]; });
+        const ViewpointThresholds thresholds(unit == result.units.end() ? imported[n].unit : *unit,
+                                             result.kept.contains(codes[n])
+                                                 ? input.keptViewpoints(codes[n])
+                                                 : std::vector<classcontext::_stUnitPointEval>{});
+        if (const auto error = readViewpoints(cells, input, imported[n].row, codes[n], thresholds, records[n])) {
             return *error;
         }
     }
-    for (std::size_t n = 0; n < count; ++n) {
+    for (std::size_t n = 0; n < imported.size(); ++n) {
         if (const auto error =
                 readOpinions(cells, imported[n].row, input.merge.subjectCode, records[n], result.opinions)) {
             return *error;
@@ -445,6 +552,21 @@ std::variant<SubjectImport, CellError, UnitLimitReached> ReadUnitListSheet(const
         }
     }
     return result;
+}
+
+QString EnteredUnitsMissingMessage(const EnteredUnitsMissing& missing, bool twoTerms) {
+    QStringList lines;
+    for (const classcontext::_stClassUnit& unit : missing.units) {
+        if (lines.size() == kListedMissingUnits) {
+            lines << QString::fromUtf16(kMoreMissingUnits).arg(missing.units.size() - kListedMissingUnits);
+            break;
+        }
+        const int term = termOf(unit, twoTerms);
+        const QString termName = twoTerms ? QString::fromUtf16(term == kTwoTermFirst ? kFirstHalf : kSecondHalf)
+                                          : QString::fromUtf16(kTermNameFormat).arg(QChar(kFullWidthZero + term));
+        lines << QString::fromUtf16(kMissingUnitFormat).arg(termName, unit.unitName);
+    }
+    return QString::fromUtf16(kEnteredUnitsMissingMessage).arg(lines.join(u'\n'));
 }
 
 }  // namespace settings::unitlist

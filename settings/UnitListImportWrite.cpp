@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "platform/xml/XPathText.h"
 #include "settings/CDbUnitSetting.h"
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace settings::unitlist {
 
@@ -34,6 +36,66 @@ std::map<int, unsigned> viewpointColours(const QString& archive) {
         }
     }
     return colours;
+}
+
+// A standard sentence's place: unit, ランク, 観点コード and 評価区分.
+using SentenceKey = std::tuple<QString, int, int, QString>;
+const QStringList kSheetGrades = {u"A"_qs, u"B"_qs, u"C"_qs};
+
+QString sentenceCondition(const SentenceKey& key) {
+    const auto& [unit, rank, viewpoint, grade] = key;
+    return u'[' + platform::xml::attributeEquals(kUnitCodeField, unit) + u" and "_qs +
+           platform::xml::attributeEquals(kRankField, rank) + u" and "_qs +
+           platform::xml::attributeEquals(kViewpointCodeField, viewpoint) + u" and "_qs +
+           platform::xml::attributeEquals(kGradeLetterField, grade) + u']';
+}
+
+// The sentences of the kept units: a sentence the sheet gives again as the class has it stays as it is, and so
+// does a sentence the sheet does not carry (D and E of a five-level class) of a viewpoint the unit still has; the
+// others go. Gives back the places whose sentence stays.
+std::optional<std::set<SentenceKey>> reconcileKeptSentences(XmlTableCursor& cursor, const QStringList& kept,
+                                                            const std::vector<SubjectImport>& imports) {
+    std::set<SentenceKey> staying;
+    if (kept.isEmpty()) {
+        return staying;
+    }
+    std::map<SentenceKey, QString> sheet;
+    std::set<std::tuple<QString, int, int>> viewpoints;
+    for (const SubjectImport& import : imports) {
+        for (const UnitOpinion& o : import.opinions) {
+            sheet[{o.unitCode, o.rank, o.viewpointCode, o.grade}] = o.text;
+        }
+        for (const _stUnitViewpoint& v : import.viewpoints) {
+            viewpoints.emplace(v.unitCode, v.rank, v.viewpointCode);
+        }
+    }
+    XmlTableCursor rows;
+    if (!rows.Open(cursor.GetArchivePath(), cursor.GetXmlName()) ||
+        !rows.Select(kUnitSentenceTable, AnyOfCondition(kUnitCodeField, kept))) {
+        return std::nullopt;
+    }
+    std::map<SentenceKey, QStringList> held;
+    for (; rows.HasRow(); rows.MoveNext()) {
+        held[{rows.GetString(kUnitCodeField), rows.GetInt(kRankField), rows.GetInt(kViewpointCodeField),
+              rows.GetString(kGradeLetterField)}]
+            << rows.GetString(kSentenceField);
+    }
+    bool written = true;
+    for (const auto& [key, texts] : held) {
+        const auto& [unit, rank, viewpoint, grade] = key;
+        const auto given = sheet.find(key);
+        const bool same = given != sheet.end() && texts.size() == 1 && texts.front() == given->second;
+        const bool notCarried = !kSheetGrades.contains(grade) && viewpoints.contains({unit, rank, viewpoint});
+        if (same || notCarried) {
+            staying.insert(key);
+        } else {
+            written = cursor.DeleteRows(kUnitSentenceTable, sentenceCondition(key)) && written;
+        }
+    }
+    if (!written) {
+        return std::nullopt;
+    }
+    return staying;
 }
 
 void addOpinionRow(XmlTableCursor& cursor, const UnitOpinion& opinion) {
@@ -80,14 +142,19 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
             subjects.insert(unit.subjectCode);
         }
     }
-    // The replaced units: the class's self-made units of those subjects in the chosen terms.
+    // The units a row stands for keep their pupils' data; the class's other self-made units of those subjects in
+    // the chosen terms are replaced.
+    QStringList kept;
+    for (const SubjectImport& import : imports) {
+        kept += import.kept;
+    }
     QStringList replaced;
     for (const int subject : subjects) {
         for (const int term : chosenTerms) {
             classcontext::CUnitList::Units units;
             context->units().GetAllUnitsOfPeriod(units, subject, term);
             for (const classcontext::_stClassUnit* unit : units) {
-                if (unit->selfMade && writtenTermOf(*unit, twoTerms) == term) {
+                if (unit->selfMade && writtenTermOf(*unit, twoTerms) == term && !kept.contains(unit->unitCode)) {
                     replaced << unit->unitCode;
                 }
             }
@@ -121,6 +188,8 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
             written = cursor.DeleteRows(*table, ofReplaced) && written;
         }
     }
+    const std::optional<std::set<SentenceKey>> staying = reconcileKeptSentences(cursor, kept, imports);
+    written = staying.has_value() && written;
     const std::map<int, unsigned> colours = viewpointColours(service.archivePath());
     for (const SubjectImport& import : imports) {
         if (import.units.empty()) {
@@ -136,11 +205,14 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
         }
         written = WriteUnitViewpointRows(service, viewpoints) && written;
     }
+    // An empty cell is no sentence.
     bool sentences = false;
     for (const SubjectImport& import : imports) {
-        for (const UnitOpinion& opinion : import.opinions) {
-            addOpinionRow(cursor, opinion);
-            sentences = true;
+        for (const UnitOpinion& o : import.opinions) {
+            if (!o.text.isEmpty() && !(staying && staying->contains({o.unitCode, o.rank, o.viewpointCode, o.grade}))) {
+                addOpinionRow(cursor, o);
+                sentences = true;
+            }
         }
     }
     if (sentences) {

@@ -54,6 +54,16 @@ inline constexpr char16_t kImportCaption[] = u"読み込み確認";
 inline constexpr char16_t kUnitLimitMessage[] =
     u"単元は1つの教科につき，100件までしか登録できません。\nExcelの単元か，読み込まない学期の単元を削除してください。";
 inline constexpr char16_t kImportDone[] = u"読み込みが完了しました。";
+// Units with entered marks that no row of the sheet stands for: nothing is read.
+inline constexpr char16_t kEnteredUnitsMissingMessage[] =
+    u"読み込みに失敗しました。\n得点や評価が入力されている次の自作単元が，ファイルにありません。\n%1\n"
+    u"単元名や学期の変更，単元の削除は単元設定画面で行ってから読み込んでください。";
+inline constexpr char16_t kMissingUnitFormat[] = u"%1「%2」";
+// A term of a three-term class, named as the term boxes name it: "１学期".
+inline constexpr char16_t kTermNameFormat[] = u"%1学期";
+inline constexpr char16_t kFullWidthZero = u'０';
+inline constexpr int kListedMissingUnits = 10;
+inline constexpr char16_t kMoreMissingUnits[] = u"ほか%1件";
 inline constexpr int kMaxCellChars = 261;
 // Why the export's step stays off: the program installed no list writer.
 

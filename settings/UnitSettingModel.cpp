@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/CUnitList.h"
 #include "classcontext/ClassTestList.h"
+#include "settings/NewUnitThresholds.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
 #include "store/ClassValues.h"
@@ -39,11 +40,8 @@ int kindSubject(int subjectCode) {
 }
 
 void setThresholds(_stUnitViewpoint& v, int levels) {
-    if (levels == kFiveLevels) {
-        v.thresholdA = 90, v.thresholdB = 80, v.thresholdC = 60, v.thresholdD = 40;
-    } else {
-        v.thresholdA = 80, v.thresholdB = 60, v.thresholdC = -1, v.thresholdD = -1;
-    }
+    const classdata::EvaluationThresholds t = NewUnitThresholds(levels);
+    v.thresholdA = t.a, v.thresholdB = t.b, v.thresholdC = t.c, v.thresholdD = t.d;
 }
 
 // The record LoadMasterUnits puts first for the attitude viewpoint.
