@@ -123,7 +123,10 @@ void CChgCfgNameList::ImportCsv() {
         return;
     }
     CsvImport& lines = *read;
-    AssignCsvIdentities(lines.accepted, listedPupils());
+    if (const std::vector<UnmatchedLine> unmatched = AssignCsvIdentities(lines, listedPupils()); !unmatched.empty()) {
+        tellExchangeError(this, UnmatchedLinesMessage(unmatched));
+        return;
+    }
     rebuildRows(lines.accepted);
     AssignOrder();
     if (lines.refused > 0) {

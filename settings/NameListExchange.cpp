@@ -4,6 +4,8 @@
 #include "platform/spreadsheet/CsvTable.h"
 #include "settings/NameListIds.h"
 
+#include <QStringList>
+
 #include <set>
 
 namespace settings::namelist {
@@ -124,30 +126,65 @@ std::optional<CsvImport> ReadNameListCsv(const QByteArray& bytes, int capacity) 
         return std::nullopt;
     }
     CsvImport result;
+    int line = 0;
     for (const std::vector<QString>& fields : platform::spreadsheet::parseCsv(*text)) {
+        ++line;
         const std::optional<classcontext::_stPupilInfo> pupil = pupilOfLine(fields);
         if (!pupil || static_cast<int>(result.accepted.size()) >= capacity) {
             ++result.refused;
             continue;
         }
         result.accepted.push_back(*pupil);
+        result.lines.push_back(line);
     }
     return result;
 }
 
-void AssignCsvIdentities(std::vector<classcontext::_stPupilInfo>& accepted,
-                         const std::vector<classcontext::_stPupilInfo>& listed) {
+std::vector<UnmatchedLine> AssignCsvIdentities(CsvImport& lines,
+                                               const std::vector<classcontext::_stPupilInfo>& listed) {
+    std::vector<UnmatchedLine> unmatched;
+    std::vector<classcontext::_stPupilInfo> given = lines.accepted;
     std::set<std::size_t> taken;
-    for (classcontext::_stPupilInfo& line : accepted) {
+    for (std::size_t n = 0; n < given.size(); ++n) {
+        classcontext::_stPupilInfo& line = given[n];
         line.pupilId = kNewPupil;
+        bool known = false;
         for (std::size_t i = 0; i < listed.size(); ++i) {
-            if (listed[i].pupilId >= 0 && listed[i].attendanceNo == line.attendanceNo && !taken.contains(i)) {
-                line.pupilId = listed[i].pupilId;
+            const classcontext::_stPupilInfo& pupil = listed[i];
+            if (pupil.pupilId < 0) {
+                continue;
+            }
+            const bool number = pupil.attendanceNo == line.attendanceNo;
+            const bool name = pupil.name == line.name;
+            known = known || number || name;
+            if (number && name && !taken.contains(i)) {
+                line.pupilId = pupil.pupilId;
+                line.schoolPupilNo = pupil.schoolPupilNo;
                 taken.insert(i);
                 break;
             }
         }
+        if (known && line.pupilId == kNewPupil) {
+            unmatched.push_back(
+                {n < lines.lines.size() ? lines.lines[n] : static_cast<int>(n) + 1, line.attendanceNo, line.name});
+        }
     }
+    if (unmatched.empty()) {
+        lines.accepted = std::move(given);
+    }
+    return unmatched;
+}
+
+QString UnmatchedLinesMessage(const std::vector<UnmatchedLine>& lines) {
+    QStringList named;
+    for (const UnmatchedLine& line : lines) {
+        if (named.size() == kListedUnmatchedLines) {
+            named << QString::fromUtf16(kMoreUnmatchedLines).arg(lines.size() - kListedUnmatchedLines);
+            break;
+        }
+        named << QString::fromUtf16(kUnmatchedLineFormat).arg(line.line).arg(line.number).arg(line.name);
+    }
+    return QString::fromUtf16(kCsvUnmatchedLines).arg(named.join(u"\r\n"_qs));
 }
 
 IdImport MergeIdImport(const std::vector<classcontext::_stPupilInfo>& listed, const WorkbookRowReader& readRow,

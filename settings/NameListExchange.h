@@ -23,6 +23,7 @@ QByteArray WriteNameListCsv(const std::vector<classcontext::_stPupilInfo>& pupil
 
 struct CsvImport {
     std::vector<classcontext::_stPupilInfo> accepted;  // identities not yet given
+    std::vector<int> lines;                            // the file's line (from 1) of each accepted pupil
     int refused = 0;
 };
 // Reads the lines of a name list file, UTF-8 with or without a byte-order mark. A line whose number, gender or
@@ -30,10 +31,20 @@ struct CsvImport {
 // file the program does not read as CSV (not UTF-8, or too big): nothing of it is taken.
 std::optional<CsvImport> ReadNameListCsv(const QByteArray& bytes, int capacity);
 
-// Gives each accepted line the identity of the listed pupil who has its attendance number, each pupil once; a
-// line without one is a new pupil. So a pupil's scores never pass to another child.
-void AssignCsvIdentities(std::vector<classcontext::_stPupilInfo>& accepted,
-                         const std::vector<classcontext::_stPupilInfo>& listed);
+// A line that has a listed pupil's attendance number or name but not both, or a pupil another line has taken: it
+// may be that pupil renumbered or renamed, or another child.
+struct UnmatchedLine {
+    int line = 0;
+    int number = 0;
+    QString name;
+};
+// Gives each accepted line the identity of the listed pupil of its attendance number and name, each pupil once, and
+// with it what the file does not carry of him (his school code); a line whose number and name no listed pupil has
+// is a new pupil. So a pupil's scores never pass to another child. The lines that cannot be matched are given back,
+// and then no line has been given an identity.
+std::vector<UnmatchedLine> AssignCsvIdentities(CsvImport& lines, const std::vector<classcontext::_stPupilInfo>& listed);
+// The refusal naming the lines, the list cut after a few.
+QString UnmatchedLinesMessage(const std::vector<UnmatchedLine>& lines);
 
 // A data row of the pupil workbook: the texts of the seven columns the import reads.
 struct WorkbookPupil {

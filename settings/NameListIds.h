@@ -129,6 +129,13 @@ inline constexpr char16_t kCsvNoFile[] = u"ファイルの場所を取得でき�
 inline constexpr char16_t kCsvCannotOpen[] =
     u"他のアプリケーションで使用しているため，\nファイルを開くことができません。";
 inline constexpr char16_t kCsvRefusedLines[] = u"読み込めなかった行が%1行ありました。";
+// Lines that have a pupil's number or name but not both: the roster stays as it was.
+inline constexpr char16_t kCsvUnmatchedLines[] =
+    u"次の行は，出席番号と氏名の一方だけが名簿の児童と一致するため，どの児童のデータか判断できません。\r\n%1\r\n"
+    u"名簿は変更していません。出席番号や氏名の変更は，この画面で行ってください。";
+inline constexpr char16_t kUnmatchedLineFormat[] = u"%1行目（%2番　%3）";
+inline constexpr int kListedUnmatchedLines = 10;
+inline constexpr char16_t kMoreUnmatchedLines[] = u"ほか%1行";
 // A file that is not a UTF-8 CSV file of a sensible size: the rows stay as they were.
 inline constexpr char16_t kCsvNotReadable[] =
     u"このファイルは名簿のCSVファイルとして読み込めません。\nUTF-8で保存されたCSVファイルを選んでください。";

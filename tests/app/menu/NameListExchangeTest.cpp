@@ -158,6 +158,79 @@ TEST_F(NameListExchangeTest, ALineTakesThePupilOfItsNumberWhateverItsPlace) {
     EXPECT_EQ(text(screen, kNameColumn, 0), u"鈴木一郎"_qs);
 }
 
+// The saved three (1 山田太郎, 2 佐藤花子, 3 鈴木一郎) and a CSV file edited as a teacher edits one: a line is the
+// pupil of its number and name together; a line with only one of them cannot be told from another child, and the
+// whole file is refused with the lines named, the page left as it was.
+TEST_F(NameListExchangeTest, EditedLinesAreMatchedByNumberAndNameOrTheFileIsRefused) {
+    const QString yamada = u"1,\"山田太郎\",\"やまだたろう\",男,\r\n"_qs;
+    const QString sato = u"2,\"佐藤花子\",\"さとうはなこ\",女,\r\n"_qs;
+    const QString suzuki = u"3,\"鈴木一郎\",\"すずきいちろう\",男,\r\n"_qs;
+    const struct {
+        const char* edit;
+        QString file;
+        std::vector<int> ids;  // by row: the saved pupil (0, 1, 2), -1 a new pupil; empty: refused
+        QString message;
+    } cases[] = {
+        {"lines reordered", suzuki + yamada + sato, {2, 0, 1}, {}},
+        {"a line added at the end",
+         yamada + sato + suzuki + u"4,\"高橋次郎\",\"たかはしじろう\",男,\r\n"_qs,
+         {0, 1, 2, -1},
+         {}},
+        {"a newcomer numbered 2 and the others renumbered",
+         yamada + u"2,\"新入生\",\"しんにゅうせい\",女,\r\n"
+                  u"3,\"佐藤花子\",\"さとうはなこ\",女,\r\n"
+                  u"4,\"鈴木一郎\",\"すずきいちろう\",男,\r\n"_qs,
+         {},
+         u"次の行は，出席番号と氏名の一方だけが名簿の児童と一致するため，どの児童のデータか判断できません。\r\n"
+         u"2行目（2番　新入生）\r\n3行目（3番　佐藤花子）\r\n4行目（4番　鈴木一郎）\r\n"
+         u"名簿は変更していません。出席番号や氏名の変更は，この画面で行ってください。"_qs},
+        {"a name changed",
+         yamada + u"2,\"佐藤はな子\",\"さとうはなこ\",女,\r\n"_qs + suzuki,
+         {},
+         u"次の行は，出席番号と氏名の一方だけが名簿の児童と一致するため，どの児童のデータか判断できません。\r\n"
+         u"2行目（2番　佐藤はな子）\r\n"
+         u"名簿は変更していません。出席番号や氏名の変更は，この画面で行ってください。"_qs},
+        {"a pupil twice",
+         yamada + sato + sato,
+         {},
+         u"次の行は，出席番号と氏名の一方だけが名簿の児童と一致するため，どの児童のデータか判断できません。\r\n"
+         u"3行目（2番　佐藤花子）\r\n"
+         u"名簿は変更していません。出席番号や氏名の変更は，この画面で行ってください。"_qs},
+    };
+    CChgCfgNameList& screen = savedThree();
+    const std::vector<RosterRow> saved = rosterRows();
+    ASSERT_EQ(saved.size(), 3u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        if (screen.isEdited()) {
+            m_prompts.answerMessage(platform::ui::IDOK);
+            click(screen, settings::namelist::kCancelButton);
+        }
+        const QString path = m_files.write(u"edited.csv"_qs, c.file.toUtf8());
+        const int messages = static_cast<int>(m_prompts.messageTexts().size());
+        m_prompts.answerMessage(platform::ui::IDOK).answerFile(path);
+        if (c.ids.empty()) {
+            m_prompts.answerMessage();
+        }
+        click(screen, kCsvImportButton);
+        if (c.ids.empty()) {
+            ASSERT_EQ(static_cast<int>(m_prompts.messageTexts().size()), messages + 2);
+            EXPECT_EQ(m_prompts.messageTexts().back(), c.message);
+            for (int row = 0; row < 3; ++row) {
+                EXPECT_EQ(screen.rowIds()[row], saved[static_cast<std::size_t>(row)].id) << "the page as it was";
+                EXPECT_EQ(text(screen, kNameColumn, row), saved[static_cast<std::size_t>(row)].name);
+            }
+            EXPECT_FALSE(screen.isEdited());
+            continue;
+        }
+        for (std::size_t row = 0; row < c.ids.size(); ++row) {
+            EXPECT_EQ(screen.rowIds()[row], c.ids[row] < 0 ? kNewPupil : saved[static_cast<std::size_t>(c.ids[row])].id)
+                << row;
+        }
+        EXPECT_TRUE(screen.isEdited());
+    }
+}
+
 TEST_F(NameListExchangeTest, RefusedLinesAreCountedAndTheRestIsRead) {
     CChgCfgNameList& screen = openScreen();
     QByteArray file;
