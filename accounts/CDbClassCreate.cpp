@@ -163,9 +163,21 @@ bool ClassInfoFromCreateInfo(_stClassCreateInfo& record, SecretOrigin origin) {
 
 bool WriteClassSettingRow(XmlTableCursor& cursor, const _stClassCreateInfo& record, bool settingsFileMode) {
     const _stClassInfo& info = record.classInfo;
+    const common::DataPaths& paths = common::GetConfig().dataPaths();
     if (settingsFileMode) {
-        // The file's grade, terms, levels and folders stay; the class becomes the new one.
+        // The file's grade, terms and levels stay; the class becomes the new one. Its saving and backups are this
+        // computer's, as a new class's: a colleague's file names folders of the colleague's computer.
         bool written = cursor.UpdateInt(fields::kId, record.id, tables::kClassSetting);
+        written = cursor.Update(fields::kDefaultSave, flag(true), tables::kClassSetting) && written;
+        written = cursor.Update(fields::kAutoBackup, flag(true), tables::kClassSetting) && written;
+        written = cursor.Update(fields::kAutoBackupFolder,
+                                storedFolder(paths.autoBackupFolder, paths.autoBackupFolderRelative),
+                                tables::kClassSetting) &&
+                  written;
+        written =
+            cursor.Update(fields::kExternalClassFolder, storedFolder(paths.outsideFolder, paths.outsideFolderRelative),
+                          tables::kClassSetting) &&
+            written;
         written = cursor.Update(fields::kClassName, info.className, tables::kClassSetting) && written;
         written = cursor.Update(fields::kTeacherName, info.teacherName, tables::kClassSetting) && written;
         written = cursor.Update(fields::kPassword, info.password, tables::kClassSetting) && written;
@@ -173,7 +185,6 @@ bool WriteClassSettingRow(XmlTableCursor& cursor, const _stClassCreateInfo& reco
             cursor.UpdateInt(fields::kSecretQuestionCode, info.secretQuestionCode, tables::kClassSetting) && written;
         return cursor.Update(fields::kSecretAnswer, info.secretAnswer, tables::kClassSetting) && written;
     }
-    const common::DataPaths& paths = common::GetConfig().dataPaths();
     cursor.AddAttributeInt(fields::kId, record.id);
     cursor.AddFieldInt(fields::kId, record.id);
     cursor.AddFieldInt(fields::kGrade, info.grade);

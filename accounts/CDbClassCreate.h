@@ -69,7 +69,7 @@ QString ArchiveUnderConstruction(const QString& archive);
 bool ClassInfoFromCreateInfo(_stClassCreateInfo& record, SecretOrigin origin);
 
 // クラス設定 of a new "class.xml": a new row from the template, or, in settings-file mode, the identity of the new
-// class written over the file's row. Not saved.
+// class written over the file's row, with this computer's save and backup settings. Not saved.
 bool WriteClassSettingRow(store::XmlTableCursor& cursor, const _stClassCreateInfo& record, bool settingsFileMode);
 // The application state of a new class and its moral-education rows (ハートチェック出力文字数20文字, 道徳単元有り),
 // which replace any the document has. Not saved.

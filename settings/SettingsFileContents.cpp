@@ -38,8 +38,12 @@ const classdata::ClassArchiveList& SettingsFileList() {
          classxml::kTermDivisionField, classxml::kEvaluationLevelsField, store::configxml::kDefaultSaveField,
          classxml::kAutoBackupField, store::configxml::kAutoBackupFolderField,
          store::configxml::kExternalClassFolderField},
+        // Nothing of the class's login, and nothing of this computer: where it saves, backs up and keeps other
+        // classes' files.
         {classxml::kClassNameField, classxml::kTeacherNameField, classxml::kPasswordField,
-         classxml::kSecretQuestionCodeField, classxml::kSecretAnswerField},
+         classxml::kSecretQuestionCodeField, classxml::kSecretAnswerField, store::configxml::kDefaultSaveField,
+         classxml::kAutoBackupField, store::configxml::kAutoBackupFolderField,
+         store::configxml::kExternalClassFolderField},
     };
     return list;
 }

@@ -5,6 +5,7 @@
 #include "accounts/CDbClassList.h"
 #include "accounts/ClassCreationTexts.h"
 #include "accounts/ClassRegistration.h"
+#include "accounts/ClassSettingAccess.h"
 #include "accounts/classpages/ClassSettingsFileImport.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
@@ -13,6 +14,7 @@
 #include "common/RunMode.h"
 #include "platform/crypto/SecretHash.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/StoredPath.h"
 #include "settings/CTestSettings.h"
 #include "settings/ClassSettingsFile.h"
 #include "store/MyXmlRWApp.h"
@@ -24,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <set>
 
@@ -379,6 +382,61 @@ TEST_F(ClassCreationTest, AClassFromASettingsFileKeepsTheTestsAndNothingOfThePup
     const std::vector<TableRow> classInfo = archiveRows(archive, kMiniClassXml, u"クラス情報"_qs);
     ASSERT_EQ(classInfo.size(), 1u);
     EXPECT_EQ(classInfo.front().at(u"担任氏名"_qs), u"佐藤 次郎"_qs);
+}
+
+// A colleague's class saves and backs up where the colleague's computer keeps its folders. Its settings file names
+// none of them, and a class made here from a file that does (one written before files left them out) saves and
+// backs up as a class made here does, its folders in this computer's data folder; the colleague's are never made.
+TEST_F(ClassCreationTest, ASettingsFileCarriesNoFolderOrBackupSettingAndANewClassTakesNone) {
+    const QString colleague = twoTermFiveLevelClass(u"1"_qs);
+    const QString colleagueBackups = m_program.file(u"colleague/backups/"_qs);
+    const QString colleagueOutside = m_program.file(u"colleague/outside/"_qs);
+    const std::vector<std::pair<QString, QString>> colleagueSetting = {
+        {u"デフォルトセーブフラグ"_qs, u"0"_qs},
+        {u"自動バックアップフラグ"_qs, u"0"_qs},
+        {u"自動バックアップフォルダパス"_qs, platform::fs::toStoredPath(colleagueBackups)},
+        {u"外部クラスDB保存フォルダパス"_qs, platform::fs::toStoredPath(colleagueOutside)}};
+    const auto writeSetting = [&](const QString& archive) {
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(classdata::OpenDocument(cursor, archive, kClassXml));
+        for (const auto& [field, value] : colleagueSetting) {
+            ASSERT_TRUE(cursor.Update(field, value, u"クラス設定"_qs));
+        }
+        ASSERT_TRUE(cursor.Save());
+        store::MyXmlRWApp::ReleaseXML(archive, kClassXml);
+    };
+    writeSetting(colleague);
+
+    const QString settingsFile = m_program.file(u"クラス設定データ(3年1組).zip"_qs);
+    ASSERT_EQ(settings::WriteClassSettingsFile(colleague, settingsFile), settings::SettingsFileWrite::Written);
+    const TableRow carried = archiveRows(settingsFile, kClassXml, u"クラス設定"_qs).front();
+    for (const auto& [field, value] : colleagueSetting) {
+        EXPECT_EQ(carried.at(field).toStdString(), "") << field.toStdString();
+    }
+
+    // A class made here from the template: what a class of this computer holds.
+    _stClassCreateInfo own = thirdGradeRecord(u"3"_qs);
+    ASSERT_TRUE(m_service.CreateClass(own));
+    const TableRow here = archiveRows(archiveOf(3, u"3"_qs), kClassXml, u"クラス設定"_qs).front();
+
+    writeSetting(settingsFile);  // a file of an older release
+    _stClassCreateInfo record;
+    record.input.grade = 3;
+    record.input.className = u"2"_qs;
+    record.input.teacherName = u"佐藤 次郎"_qs;
+    record.input.password = u"pw"_qs;
+    record.input.settingsFilePath = settingsFile;
+    ASSERT_TRUE(m_service.CreateClassFromSettingsFile(record));
+    const TableRow made = archiveRows(archiveOf(3, u"2"_qs), kClassXml, u"クラス設定"_qs).front();
+    for (const auto& [field, value] : colleagueSetting) {
+        EXPECT_EQ(made.at(field).toStdString(), here.at(field).toStdString()) << field.toStdString();
+    }
+    classcontext::_stClassSetting setting;
+    ASSERT_EQ(accounts::ReadClassSetting(archiveOf(3, u"2"_qs), setting), accounts::RowRead::Read);
+    EXPECT_TRUE(setting.autoBackup);
+    EXPECT_EQ(setting.autoBackupFolder, dataFolder() + u"AutoBackUp/"_qs);
+    EXPECT_EQ(setting.externalClassFolder, common::GetConfig().dataPaths().outsideFolder);
+    EXPECT_FALSE(QFileInfo::exists(m_program.file(u"colleague"_qs)));
 }
 
 TEST_F(ClassCreationTest, AWholeSettingsFileReplacesTheTestsKeepsThePupilsAndDropsTheirScores) {

@@ -220,7 +220,8 @@ TEST_F(OutgoingFilesTest, EachFileCarriesWhatItsPurposeNeedsAndNoMore) {
     ASSERT_EQ(settings::WriteClassSettingsFile(archive, settingsFile), settings::SettingsFileWrite::Written);
     const Contents settingsContents = read(settingsFile);
     report(u"class settings file"_qs,
-           u"class.xml: クラス設定 (学年, 期区分, 評価段階, save and backup settings), the curriculum (テスト情報, "
+           u"class.xml: クラス設定 (学年, 期区分, 評価段階; no save or backup setting or folder), the curriculum "
+           u"(テスト情報, "
            u"テスト設定, テスト種類, 観点種類, 期種類, 教科種類, 教科書出版社, 期末観点評価, 期末教科評価, "
            u"指導要録評価段階, 単元観点評価, 単元情報, 評価の観点, 評価項目), the moral settings and the display "
            u"marks; mini_class.xml with no rows; CommonXML.xml with DB code 12"_qs,
