@@ -98,7 +98,10 @@ ImportCheck CDbGradeTotalSetting::CheckImportArchive(const QString& importArchiv
                       c.Select(store::classxml::kClassSettingTable) && c.HasRow();
     const int grade = read ? c.GetInt(store::classxml::kGradeField) : 0;
     className = read ? c.GetString(kClassNameField).left(kClassNameLength) : QString();
-    c.Close();
+    // A document that could not be read left the cursor closed: closing it again would tell the user of it.
+    if (c.IsOpen()) {
+        c.Close();
+    }
     if (!read) {
         store::MyXmlRWApp::ReleaseXML(importArchive, kDocument);
         return ImportCheck::Unreadable;

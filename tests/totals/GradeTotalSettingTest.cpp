@@ -8,6 +8,7 @@
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
@@ -250,6 +251,46 @@ TEST_F(GradeTotalSettingTest, ImportsAreCheckedAndTwoOfOneFileNameAreBothKept) {
     EXPECT_FALSE(QFile::exists(held.archivePath));
     EXPECT_EQ(FindRow(rows(), u"4"_qs, false), nullptr);
     EXPECT_NE(FindRow(rows(), u"5"_qs, false), nullptr);
+}
+
+// An export whose class document cannot be read, or holds no class: refused as no grade-total export, told by the
+// screen's one box alone, the table and the external folder as they were.
+TEST_F(GradeTotalSettingTest, ACraftedExportIsRefusedWithTheScreensMessageAlone) {
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
+    const QString external = m_outside.filePath(u"external"_qs);
+    ASSERT_TRUE(QDir().mkpath(external));
+    const QString work = m_outside.filePath(u"class3_work.zip"_qs);
+    ASSERT_TRUE(QFile::copy(grade().pristine(u"1"_qs), work));
+    const QString exported = m_outside.filePath(u"学年集計用データ(3年4組).zip"_qs);
+    ASSERT_TRUE(ExportAsAnotherInstallation(work, u"4"_qs, exported));
+    const QString noClass = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><クラス/>"_qs;
+    const QByteArray noClassBytes =
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(noClass.utf16()), noClass.size() * 2);
+    const struct {
+        const char* what;
+        QByteArray classXml;
+    } cases[] = {
+        {"a class document that is no document", "not a document"},
+        {"a class document without the class", noClassBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString crafted = m_outside.filePath(u"crafted.zip"_qs);
+        QFile file(crafted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(tests::craftedCopy(exported, common::GetConfig().archivePassword(), u"class.xml"_qs,
+                                      tests::deflatedEntry({}, c.classXml)));
+        file.close();
+        ASSERT_EQ(classdata::ReadDbCode(crafted), names::kGradeTotalDbCode);
+        std::vector<GradeTotalClassRow*> list;
+        ASSERT_TRUE(m_setting.LoadClassRows(list));
+        const QStringList before = describe(rows());
+        const tests::NoticeRecorder notices;
+        EXPECT_EQ(ImportExternalClass(m_setting, list, crafted, external).result, ImportResult::NotGradeTotal);
+        EXPECT_EQ(notices.texts(), QStringList()) << "the screen tells the refusal in its one box";
+        EXPECT_EQ(describe(rows()), before);
+        EXPECT_EQ(QDir(external).entryList(QDir::Files), QStringList());
+    }
 }
 
 TEST_F(GradeTotalSettingTest, EveryChangeOfTheTableReachesTheArchiveAtOnce) {
