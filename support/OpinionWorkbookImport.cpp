@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kFirstPupilRow = 4;
 constexpr int kNumberColumn = 1;
+constexpr int kNameColumn = 2;
 constexpr int kHeadingColumn = 3;
 constexpr int kOpinionColumn = 3;
 constexpr int kTitleRow = 1;
@@ -58,7 +59,8 @@ QString OpinionImportFailure::Message() const {
     return text;
 }
 
-OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& heading, const std::set<int>& listed) {
+OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& heading,
+                                        const std::map<int, QString>& listed) {
     gridloom::CGridloomBuilder builder(path);
     if (!builder.SelectSheet(1u)) {
         return failed(kImportUnreadableReason);
@@ -82,8 +84,12 @@ OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& head
         if (result.texts.count(number) != 0) {
             return failed(kImportDuplicateReason, row);
         }
-        if (listed.count(number) == 0) {
+        const auto pupil = listed.find(number);
+        if (pupil == listed.end()) {
             return failed(kImportUnknownNumberReason, row);
+        }
+        if (builder.CellText(row, kNameColumn, kWholeCell) != pupil->second) {
+            return failed(kImportOtherNameReason, row);
         }
         const QString text = NormalizeLineBreaks(builder.CellText(row, kOpinionColumn, kWholeCell));
         if (text.size() > kOpinionLength) {

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 
 namespace support {
 
@@ -20,6 +19,9 @@ inline constexpr char16_t kImportWrongClassReason[] = u"現在選択中のクラ
 inline constexpr char16_t kImportBadNumberReason[] = u"不正な出席番号が存在します。";
 inline constexpr char16_t kImportDuplicateReason[] = u"重複した出席番号が存在します。";
 inline constexpr char16_t kImportUnknownNumberReason[] = u"児童名簿に登録されていない出席番号が存在します。";
+// A row whose number is a listed pupil's but whose name is not his: the class was renumbered since the list was
+// written, or the row was edited, and its opinion may be another child's.
+inline constexpr char16_t kImportOtherNameReason[] = u"出席番号と氏名が児童名簿と一致しない児童データが存在します。";
 inline constexpr char16_t kImportTooFewReason[] = u"児童データの数が不足しています。";
 inline constexpr char16_t kImportTooLongReason[] = u"所見の文字数が400文字を超えています。";
 inline constexpr char16_t kImportUnreadableReason[] = u"Excelファイルを読み込めませんでした。";
@@ -42,9 +44,10 @@ struct OpinionImportResult {
 };
 
 // Reads the workbook's first sheet: A1 must be the title and C1 the heading; rows 4 to 102 (a row for each number
-// a class can give) are read down to the first empty A cell; each number must be 1-99, unique and a listed pupil's; the
-// number of opinions must equal the listed pupils'. An opinion longer than the list holds is refused with its row,
-// never cut.
-OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& heading, const std::set<int>& listed);
+// a class can give) are read down to the first empty A cell; each number must be 1-99, unique and a listed pupil's,
+// and the row's name (B) that pupil's name; the number of opinions must equal the listed pupils'. An opinion longer
+// than the list holds is refused with its row, never cut. `listed`: the listed pupils' names by attendance number.
+OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& heading,
+                                        const std::map<int, QString>& listed);
 
 }  // namespace support

@@ -38,6 +38,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace support::screens {
@@ -496,9 +497,9 @@ void CSclSupOpinion::OnImportWorkbook() {
         platform::ui::messageBox(this, text(kImportNoFile), {}, MessageIcon::Exclamation, MessageButtons::Ok);
         return;
     }
-    std::set<int> listed;
+    std::map<int, QString> listed;
     for (const OpinionPupilEntry& entry : m_list.entries) {
-        listed.insert(entry.attendanceNo);
+        listed.emplace(entry.attendanceNo, entry.name);
     }
     const auto& header = m_context.screen().header;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

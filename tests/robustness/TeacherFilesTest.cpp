@@ -356,10 +356,10 @@ QByteArray opinionWorkbook(const std::function<void(Sheet&)>& change = {}) {
     return writeXlsx(workbook);
 }
 
-std::set<int> listedPupils() {
-    std::set<int> listed;
+std::map<int, QString> listedPupils() {
+    std::map<int, QString> listed;
     for (int n = 1; n <= kOpinionPupils; ++n) {
-        listed.insert(n);
+        listed.emplace(n, u"児童 %1"_qs.arg(n));
     }
     return listed;
 }

@@ -5,7 +5,7 @@
 #include "accounts/classpages/ClassSettingsFileImport.h"
 #include "settings/ClassSettingsFile.h"
 #include "settings/SettingsFileContents.h"
-#include "tests/roundtrips/ClassTables.h"
+#include "tests/support/ClassTables.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 // class as it is (grade, 組, term division, levels).
 #include "classcontext/CClassContext.h"
 #include "store/MyXmlRWApp.h"
-#include "tests/roundtrips/ClassTables.h"
+#include "tests/support/ClassTables.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/TempFolder.h"
 #include "totals/CDbGradeTotalSetting.h"

@@ -5,7 +5,7 @@
 #include "classdata/CDbNameList.h"
 #include "settings/NameListExchange.h"
 #include "settings/NameListIds.h"
-#include "tests/roundtrips/ClassTables.h"
+#include "tests/support/ClassTables.h"
 #include "tests/support/FullClass.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "settings/UnitSettingExport.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
-#include "tests/roundtrips/ClassTables.h"
+#include "tests/support/ClassTables.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/TestOutput.h"
 

@@ -23,6 +23,7 @@
 #include "support/screens/SupportScreenTexts.h"
 #include "tests/controls/grid/GridTestSupport.h"
 #include "tests/schoolsupport/SupportScreenFrame.h"
+#include "tests/support/ClassTables.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -30,6 +31,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -329,6 +331,7 @@ TEST_F(OpinionListScreen, AnImportChangesNothingOnAFailureAndEditsEveryPupilOnSu
         put(1, 3, heading);
         for (int i = 0; i < rows; ++i) {
             put(4 + i, 1, QString::number(i + 1));
+            put(4 + i, 2, m_screen->opinions().entries[static_cast<size_t>(i)].name);
             put(4 + i, 3, u"取込%1\n二行目"_qs.arg(i + 1));
         }
         const QString path = folder.filePath(name);
@@ -350,6 +353,105 @@ TEST_F(OpinionListScreen, AnImportChangesNothingOnAFailureAndEditsEveryPupilOnSu
         EXPECT_TRUE(m_screen->opinions().entries[static_cast<size_t>(row)].edited[1]) << row;
     }
     EXPECT_EQ(m_screen->codes().CurrentCodes(0), reports::OpinionCodeList{}) << "codes are not imported";
+}
+
+// The opinion list of a generated class written out and read back unchanged: no opinion is edited, and a save
+// after it leaves every table of the class as it was. Opinions with codes, line breaks, the longest the list takes
+// and none at all.
+TEST_F(OpinionListScreen, TheWorkbookReadBackUnchangedLeavesEveryTableAsItWas) {
+    open({8, 2, false});
+    select(0);
+    m_screen->PasteSentences(sentences({{11, u"一"_qs}, {12, u"二"_qs}}));
+    typeInto(2, QString(kOpinionLength, u'文'));
+    typeInto(3, u"よく発言しました"_qs);
+    press(opinion::kSaveButton);
+    ASSERT_FALSE(m_screen->IsEdited());
+    const tests::ClassTables before = tests::ReadClassTables(m_class->archive());
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"児童所見一覧表.xls"_qs);
+    m_prompts.answerFile(path);
+    press(opinion::kWorkbookButton);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    m_prompts.answerMessage(platform::ui::IDOK).answerFile(path);
+    press(opinion::kImportButton);
+    EXPECT_TRUE(m_prompts.messages().back().text.startsWith(u"Excelデータを取り込んで"_qs))
+        << "read without a word after the question: " << m_prompts.messages().back().text.toStdString();
+    EXPECT_FALSE(m_screen->IsEdited()) << "every opinion came back as it was";
+    press(opinion::kSaveButton);
+    const tests::TableComparison comparison = tests::CompareTables(before, tests::ReadClassTables(m_class->archive()));
+    tests::RecordRoundTrip(u"児童所見一覧表 (opinion list)"_qs, u"8 pupils, two terms"_qs, comparison);
+    EXPECT_TRUE(comparison.differences.isEmpty()) << comparison.differences.mid(0, 12).join(u'\n').toStdString();
+    EXPECT_GT(comparison.fields, 0);
+}
+
+// The list's workbook edited as a teacher edits it: a row is the pupil of its number and name together. Rows in
+// another order are read, each opinion to its own pupil; a row whose name is not its number's pupil (the class
+// renumbered since, a name typed over) is refused with its row, the list left as it was.
+TEST_F(OpinionListScreen, AnEditedWorkbookIsReadByNumberAndNameOrRefused) {
+    open({3, 3, false});
+    QTemporaryDir folder;
+    std::vector<QString> names;
+    for (const OpinionPupilEntry& entry : m_screen->opinions().entries) {
+        names.push_back(entry.name);
+    }
+    ASSERT_EQ(names.size(), 3u);
+    struct WorkbookRow {
+        int number;
+        QString name;
+        QString opinion;
+    };
+    const auto workbook = [&](const QString& file, const std::vector<WorkbookRow>& rows) {
+        gridloom::CGridloomBuilder book;
+        book.SelectSheet(1u);
+        const auto put = [&](int r, int c, const QString& t) {
+            book.SelectCells(static_cast<unsigned>(r), static_cast<unsigned>(c), 1, 1);
+            book.SetText(t);
+        };
+        put(1, 1, QString::fromUtf16(kOpinionListTitle));
+        put(1, 3, u"4年　1組　１学期"_qs);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            put(4 + static_cast<int>(i), 1, QString::number(rows[i].number));
+            put(4 + static_cast<int>(i), 2, rows[i].name);
+            put(4 + static_cast<int>(i), 3, rows[i].opinion);
+        }
+        const QString path = folder.filePath(file);
+        EXPECT_TRUE(book.Save(path, true));
+        return path;
+    };
+    const QString refused =
+        u"取り込みに失敗しました。\r\n出席番号と氏名が児童名簿と一致しない児童データが存在します。\r\n"_qs;
+    const struct {
+        const char* edit;
+        std::vector<WorkbookRow> rows;
+        QString message;  // empty: read
+    } cases[] = {
+        {"rows reordered", {{3, names[2], u"三"_qs}, {1, names[0], u"一"_qs}, {2, names[1], u"二"_qs}}, {}},
+        {"two pupils renumbered",
+         {{1, names[1], u"二"_qs}, {2, names[0], u"一"_qs}, {3, names[2], u"三"_qs}},
+         refused + u"4行目"_qs},
+        {"a name typed over",
+         {{1, names[0], u"一"_qs}, {2, names[1], u"二"_qs}, {3, u"別の子"_qs, u"三"_qs}},
+         refused + u"6行目"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const std::vector<QString> before = {cell(0), cell(1), cell(2)};
+        m_prompts.answerMessage(platform::ui::IDOK)
+            .answerFile(workbook(QString::fromUtf8(c.edit) + u".xlsx"_qs, c.rows));
+        if (!c.message.isEmpty()) {
+            m_prompts.answerMessage();
+        }
+        press(opinion::kImportButton);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(m_prompts.messages().back().text, c.message);
+            EXPECT_EQ((std::vector<QString>{cell(0), cell(1), cell(2)}), before) << "the list as it was";
+            continue;
+        }
+        EXPECT_EQ(cell(0), u"一"_qs);
+        EXPECT_EQ(cell(1), u"二"_qs);
+        EXPECT_EQ(cell(2), u"三"_qs);
+    }
 }
 
 // The list is a screen of the main view: its background is the frame's brush for them, around the headings' band.

@@ -71,7 +71,8 @@ TEST(OpinionWorkbookImport, EveryCheckRefusesWithItsReasonAndRow) {
     };
     for (const auto& c : cases) {
         const QString path = workbook(folder.path(), QString::fromLatin1(c.name), c.a1, c.c1, c.rows);
-        const OpinionImportResult result = ReadOpinionWorkbook(path, kHeading, {1, 2, 3});
+        const OpinionImportResult result =
+            ReadOpinionWorkbook(path, kHeading, {{1, u"名前"_qs}, {2, u"名前"_qs}, {3, u"名前"_qs}});
         ASSERT_TRUE(result.failure) << c.name;
         EXPECT_EQ(result.failure->reason, QString::fromUtf16(c.reason)) << c.name;
         EXPECT_EQ(result.failure->row, c.row) << c.name;
@@ -86,7 +87,8 @@ TEST(OpinionWorkbookImport, NumbersAreReadLikeTheStartOfATextAndLineFeedsBecomeC
                                   {{u"05"_qs, u"一行目\n二行目"_qs}, {u"1a"_qs, fits}, {u"2"_qs, {}}},
                                   // Rows after the first empty number are not read.
                                   {{8, {u"9"_qs, u"読まれない"_qs}}});
-    const OpinionImportResult result = ReadOpinionWorkbook(path, kHeading, {1, 2, 5});
+    const OpinionImportResult result =
+        ReadOpinionWorkbook(path, kHeading, {{1, u"名前"_qs}, {2, u"名前"_qs}, {5, u"名前"_qs}});
     ASSERT_FALSE(result.failure) << result.failure->Message().toStdString();
     EXPECT_EQ(result.texts.at(5), u"一行目\r\n二行目"_qs);
     EXPECT_EQ(result.texts.at(1).size(), kOpinionLength) << "a text that fits with its CR LF is taken whole";
@@ -98,10 +100,10 @@ TEST(OpinionWorkbookImport, EveryRowAListCanHoldIsRead) {
     QTemporaryDir folder;
     for (const int pupils : {47, 99}) {
         std::vector<Row> rows;
-        std::set<int> listed;
+        std::map<int, QString> listed;
         for (int n = 1; n <= pupils; ++n) {
             rows.push_back({QString::number(n), u"所見%1"_qs.arg(n)});
-            listed.insert(n);
+            listed.emplace(n, u"名前"_qs);
         }
         const QString path =
             workbook(folder.path(), u"pupils_%1"_qs.arg(pupils), QString::fromUtf16(kOpinionListTitle), kHeading, rows);

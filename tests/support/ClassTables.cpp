@@ -1,4 +1,4 @@
-#include "tests/roundtrips/ClassTables.h"
+#include "tests/support/ClassTables.h"
 
 #include "store/MyXmlRWApp.h"
 #include "tests/support/TestOutput.h"
