@@ -11,6 +11,7 @@
 #include "reports/engine/BookPrinter.h"
 #include "reports/engine/CExReport.h"
 #include "store/StoreState.h"
+#include "tests/support/ClassTables.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/OfficeConversion.h"
@@ -40,6 +41,8 @@ constexpr int kColumns = 260;
 // The first item of 国語 and of 算数 (its 評定 the fifth item) in the workbook, 0-based.
 constexpr int kJapaneseFirst = 5;
 constexpr int kMathsRating = 70 + 4 * 5;
+// Each item has a column per school year.
+constexpr int kYearsPerItem = 5;
 
 const QString kSuite = u"year_comparison"_qs;
 
@@ -252,14 +255,29 @@ TEST_F(YearComparisonRoad, LastYearsMarksTravelIntoNextYearsWorkbook) {
     const auto next = sheetsOf(second, out.filePath(u"second"_qs));
     const auto& fourth = next.at(u"4年"_qs);
     ASSERT_EQ(fourth.size(), 3u + kPupils);
+    tests::TableComparison travelled;
+    travelled.tables = 1;
+    travelled.rows = kPupils;
+    for (int i = 0; i < kPupils; ++i) {
+        const QStringList& row = fourth[3 + static_cast<size_t>(i)];
+        const QStringList& before = third[3 + static_cast<size_t>(i)];
+        for (int item = kJapaneseFirst; item < kColumns; item += kYearsPerItem) {
+            for (int y = 0; y < 3; ++y) {
+                ++travelled.fields;
+                if (row.value(item + y) != before.value(item + y)) {
+                    travelled.differences << u"pupil %1, column %2"_qs.arg(i + 1).arg(item + y);
+                }
+            }
+        }
+    }
+    tests::RecordRoundTrip(u"経年比較_得点集計 (year comparison)"_qs, u"grades 3 and 6 of 5 pupils"_qs, travelled);
+    // Every item's first three school years, as last year's workbook gave them.
+    EXPECT_TRUE(travelled.differences.isEmpty()) << travelled.differences.mid(0, 12).join(u'\n').toStdString();
     for (int i = 0; i < kPupils; ++i) {
         const QStringList& row = fourth[3 + static_cast<size_t>(i)];
         const QStringList& before = third[3 + static_cast<size_t>(i)];
         EXPECT_EQ(row.value(0), u"4"_qs);
-        for (int y = 0; y < 3; ++y) {
-            EXPECT_EQ(row.value(kJapaneseFirst + y), before.value(kJapaneseFirst + y)) << "year " << y + 1;
-            EXPECT_EQ(row.value(kMathsRating + y), before.value(kMathsRating + y)) << "year " << y + 1;
-        }
+        EXPECT_EQ(row.mid(3, 2), before.mid(3, 2)) << "the pupil's code and name";
     }
 }
 
