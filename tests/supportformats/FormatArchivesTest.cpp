@@ -15,6 +15,7 @@
 #include "support/FormatArchives.h"
 #include "support/reports/CReportClsScoreSS.h"
 #include "support/reports/FormatTables.h"
+#include "tests/support/ClassTables.h"
 #include "tests/support/CraftedZips.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
@@ -208,6 +209,40 @@ TEST_F(FormatArchives, OnlyMarkedArchivesAreLoadedAndListed) {
     const std::vector<support::FormatEntry> expected = {
         {u"様式"_qs, u"format_0001.zip"_qs}, {u"様式"_qs, u"format_0002.zip"_qs}, {u"様式"_qs, u"format_0003.zip"_qs}};
     EXPECT_EQ(support::ListFormats(formats()), expected) << "the same format twice, each its own entry";
+}
+
+// A format made on one computer and loaded on another (the archive copied from its Format folder) holds every sheet
+// and cell the format held, under the same name: for the six sheets of the grades and the forty-four of the grades'
+// subjects, with texts, placeholders and loop markers in them.
+TEST_F(FormatArchives, ALoadedFormatHoldsEveryTableOfTheFormatItCameFrom) {
+    for (const int sheets : {6, 44}) {
+        SCOPED_TRACE(sheets);
+        TemplateWorkbookShape shape;
+        shape.sheets = sheets;
+        shape.rows = 4;
+        shape.columns = 5;
+        shape.text = [](int sheet, int row, int column) {
+            return row == 1 && column == 1   ? u"$氏名$"_qs
+                   : row == 2 && column == 2 ? u"第%1表の所見\n二行目"_qs.arg(sheet)
+                                             : u"%1-%2-%3"_qs.arg(sheet).arg(row).arg(column);
+        };
+        ASSERT_EQ(import(workbook(u"成績一覧%1.xlsx"_qs.arg(sheets), shape)), FormatImportResult::Imported);
+        const std::vector<support::FormatEntry> before = support::ListFormats(formats());
+        ASSERT_FALSE(before.empty());
+        const QString made = formats() + before.back().file;
+        const QString received = m_files.file(u"received_%1.zip"_qs.arg(sheets));
+        ASSERT_TRUE(QFile::copy(made, received));
+        ASSERT_EQ(support::LoadFormat(formats(), received), support::LoadFormatResult::Loaded);
+        const std::vector<support::FormatEntry> listed = support::ListFormats(formats());
+        ASSERT_EQ(listed.size(), before.size() + 1);
+        EXPECT_EQ(listed.back().name, before.back().name) << "listed under the same name";
+        const QString loaded = formats() + listed.back().file;
+        const TableComparison comparison =
+            CompareTables(ReadClassTables(made, brx::kDocument), ReadClassTables(loaded, brx::kDocument));
+        RecordRoundTrip(u"format_*.zip (school-support format)"_qs, u"%1 sheets"_qs.arg(sheets), comparison);
+        EXPECT_TRUE(comparison.differences.isEmpty()) << comparison.differences.mid(0, 12).join(u'\n').toStdString();
+        EXPECT_GT(comparison.fields, sheets);
+    }
 }
 
 // The import in a child process, ended at its k-th step: right before the store saves an archive, or right after a
