@@ -433,6 +433,9 @@ TEST_F(OpinionListScreen, AnEditedWorkbookIsReadByNumberAndNameOrRefused) {
         {"a name typed over",
          {{1, names[0], u"一"_qs}, {2, names[1], u"二"_qs}, {3, u"別の子"_qs, u"三"_qs}},
          refused + u"6行目"_qs},
+        {"a row added at the end",
+         {{1, names[0], u"一"_qs}, {2, names[1], u"二"_qs}, {3, names[2], u"三"_qs}, {4, u"新しい子"_qs, u"四"_qs}},
+         u"取り込みに失敗しました。\r\n児童名簿に登録されていない出席番号が存在します。\r\n7行目"_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit);
@@ -443,6 +446,9 @@ TEST_F(OpinionListScreen, AnEditedWorkbookIsReadByNumberAndNameOrRefused) {
             m_prompts.answerMessage();
         }
         press(opinion::kImportButton);
+        tests::RecordEditedFile(u"児童所見一覧表"_qs, QString::fromUtf8(c.edit),
+                                c.message.isEmpty() ? u"read: each opinion to its own pupil"_qs
+                                                    : u"refused: "_qs + m_prompts.messages().back().text);
         if (!c.message.isEmpty()) {
             EXPECT_EQ(m_prompts.messages().back().text, c.message);
             EXPECT_EQ((std::vector<QString>{cell(0), cell(1), cell(2)}), before) << "the list as it was";
