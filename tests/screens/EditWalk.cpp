@@ -382,6 +382,12 @@ QString describe(WayKind kind) {
             return u"Alt+F4"_qs;
         case WayKind::Escape:
             return u"Esc"_qs;
+        case WayKind::KeyEnter:
+            return u"Enter"_qs;
+        case WayKind::KeyEscape:
+            return u"Esc(フォーカス先)"_qs;
+        case WayKind::TabEnter:
+            return u"Tab→Enter"_qs;
     }
     return {};
 }
@@ -409,7 +415,7 @@ EditWalk::EditWalk(Fixture fixture) : m_fixture(std::move(fixture)) {
             return run(dialog);
         }
         const QString caption = dialog.dialogTemplate() ? dialog.dialogTemplate()->caption : QString();
-        if (m_taking && m_taking->way.kind == WayKind::Command) {
+        if (m_taking && (m_taking->way.kind == WayKind::Command || pressesAButton(m_taking->way))) {
             noteModal({m_taking->screen, m_taking->way, dialog.templateId(), caption, false});
         } else if (m_pageOpening) {
             ModalRoute modal = *m_pageOpening;
@@ -630,7 +636,7 @@ platform::ui::Dialog* EditWalk::open(const ScreenRoute& route, int depth) {
 void EditWalk::noteShownInPlace(const ScreenRoute& route, const WayOut& way, int line, const QString& lineText) {
     const platform::ui::Dialog* now = frame() && frame()->IsClassOpen() ? shownScreen() : nullptr;
     if (!now || now->templateId() == route.templateId || !app::IsScreenAvailable(now->templateId()) ||
-        (way.kind != WayKind::Command && way.kind != WayKind::Switch)) {
+        (way.kind != WayKind::Command && way.kind != WayKind::Switch && !pressesAButton(way))) {
         return;
     }
     const bool known = std::any_of(m_shownInPlace.begin(), m_shownInPlace.end(),
@@ -957,6 +963,11 @@ void EditWalk::take(platform::ui::Dialog& screen, const WayOut& way) {
         case WayKind::Escape:
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key_Escape);
             return;
+        case WayKind::KeyEnter:
+        case WayKind::KeyEscape:
+        case WayKind::TabEnter:
+            takeKey(screen, way);
+            return;
     }
 }
 
@@ -1087,6 +1098,9 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
         look();
         noteShownInPlace(c.screen, c.way, line, lineText);
     }
+    // After a key something of the program is there to click, before the walk puts away what it opened.
+    QString missing;
+    const bool usable = !isKeyWay(c.way.kind) || programUsable(missing);
     closeStrayWindows();
     const QStringList asked = m_prompts.questions();
     const QStringList shown = m_prompts.shown();
@@ -1104,6 +1118,10 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
     const bool onScreen = stillShown && !otherRecord && showsValue(*screen, c.target, value);
     const QString question = asked.isEmpty() ? QString() : u" 「"_qs + asked.front().simplified() + u"」"_qs;
 
+    if (!usable) {
+        verdict.text = u"何も表示されず操作できない: "_qs + missing + question;
+        return verdict;
+    }
     // A field that is no part of what the screen saves (a file to read, a pupil's number) has nothing a save
     // could claim.
     if (saidSaved && !inArchive && kept) {
@@ -1152,8 +1170,8 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
         verdict.text = u"Escで入力を取り消し"_qs;
         return verdict;
     }
-    if (stillShown && c.way.kind == WayKind::Command && c.answer != WalkAnswer::No && after != before &&
-        commandWritesTheCell(c)) {
+    if (stillShown && (c.way.kind == WayKind::Command || pressesAButton(c.way)) && c.answer != WalkAnswer::No &&
+        after != before && commandWritesTheCell(c)) {
         // The button writes the cell itself (満点, 0点, 欠席, a whole column of full marks).
         verdict.pass = true;
         verdict.text = u"ボタンが欄に書き込んだ「"_qs + after + u"」"_qs + question;

@@ -32,14 +32,33 @@ namespace tests {
 // the keys posted together, faster than the screen answers; pasted with a line break after it.
 enum class WayIn { Keys, ComposedIme, OpenIme, KeysAhead, PastedLine };
 
-// The ways out of an open edit.
-enum class WayKind { Command, Switch, MenuBand, PageButton, Logout, WindowClose, AltF4, Escape };
+// The ways out of an open edit. The keys (EditWalkKeys.cpp): Enter and Esc with the focus on a control of the window
+// (the WayOut's control; -1 for the field typed into), and Tab out of the field then Enter.
+enum class WayKind {
+    Command,
+    Switch,
+    MenuBand,
+    PageButton,
+    Logout,
+    WindowClose,
+    AltF4,
+    Escape,
+    KeyEnter,
+    KeyEscape,
+    TabEnter
+};
+bool isKeyWay(WayKind kind);
+// The control of a key way that is the field typed into.
+inline constexpr int kTheFieldTypedInto = -2;
 struct WayOut {
     WayKind kind = WayKind::Command;
     int controlId = -1;
     int ordinal = 0;
     QString name;
+    // A key way whose control is a push button: Enter presses it as a click does.
+    bool onButton = false;
 };
+bool pressesAButton(const WayOut& way);
 
 // A step from a screen to another it shows in its place: a command, or a list set to a line.
 struct RouteStep {
@@ -152,12 +171,24 @@ public:
     bool takeAlone(const ScreenRoute& route, const WayOut& way);
     // What takes typing in the dialog, and its ways out, as its command shows it; false when it did not open.
     bool readModal(const ModalRoute& modal, std::vector<EditTarget>& targets, std::vector<WayOut>& ways);
+    // What takes typing in the dialog, and its key ways; false when it did not open (EditWalkKeys.cpp).
+    bool readModalKeys(const ModalRoute& modal, std::vector<EditTarget>& targets, std::vector<WayOut>& ways);
     // Types into the dialog, leaves it by the case's way, answers, then reads the archive, the dialog and the
     // screen. `reached` tells whether what was typed reached the archive.
     WalkVerdict runModal(const ModalCase& c, bool& reached);
 
     // The dialog templates the walk saw opened (modal ones answered キャンセル), and the windows a command opened.
     const std::vector<int>& dialogsSeen() const { return m_dialogsSeen; }
+
+    // The key ways of a window (EditWalkKeys.cpp): Enter in the field typed into, Enter and Esc with the focus on each
+    // control the keyboard reaches, Tab out of the field then Enter.
+    std::vector<WayOut> keyWays(platform::ui::Dialog& window) const;
+    // Whether something of the program is shown and can be clicked; what is missing when not.
+    bool programUsable(QString& missing) const;
+    // A key way on a window nothing takes typing in: the key pressed where the way says, then only whether the program
+    // can still be used, and the window is still there unless the key pressed a button of it.
+    WalkVerdict runKeyAlone(const ScreenRoute& route, const WayOut& way);
+    WalkVerdict runModalKeyAlone(const ModalRoute& modal, const WayOut& way);
 
 private:
     // The walk outside the screens types, finds and reads as this walk does.
@@ -176,6 +207,9 @@ private:
     bool showsValue(platform::ui::Dialog& screen, const EditTarget& target, const QString& value) const;
     QString shownValue(platform::ui::Dialog& screen, const EditTarget& target) const;
     void take(platform::ui::Dialog& screen, const WayOut& way);
+    // The keys of a key way, where the keyboard is or on the way's control.
+    void takeKey(platform::ui::Dialog& window, const WayOut& way);
+    QWidget* findKeyControl(platform::ui::Dialog& window, const WayOut& way) const;
     // Whether the case's button changes the target cell by itself, on the screen opened anew with nothing typed.
     bool commandWritesTheCell(const WalkCase& c);
     // Clicks the band's button of another page than the shown one.

@@ -30,8 +30,14 @@ bool leavesTheDialog(const WayOut& way) {
 }  // namespace
 
 bool givesUp(const WayOut& way) {
-    return way.kind == WayKind::Command &&
-           (way.name == u"キャンセル"_qs || way.name == u"取消"_qs || way.name == u"取り消し"_qs);
+    for (const QString& caption : {u"キャンセル"_qs, u"取消"_qs, u"取り消し"_qs}) {
+        // Enter on the button presses it as a click does.
+        if ((way.kind == WayKind::Command && way.name == caption) ||
+            (pressesAButton(way) && way.name == u"ボタン「"_qs + caption + u"」"_qs)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool EditWalk::withModal(const ModalRoute& modal, const std::function<int(platform::ui::Dialog&)>& inside,
@@ -168,6 +174,8 @@ WalkVerdict EditWalk::runModal(const ModalCase& c, bool& reached) {
     QString after;
     QStringList selectedAtTyping;
     QStringList selectedAfter;
+    bool usable = true;
+    QString missing;
     std::optional<ArchiveTexts> had;
     std::optional<store::ScopedStoreFault> failing;
     const bool opened = withModal(
@@ -188,6 +196,8 @@ WalkVerdict EditWalk::runModal(const ModalCase& c, bool& reached) {
             }
             takeInDialog(dialog, c.way);
             m_fixture.settle();
+            // The dialog still there to click, or the program under it.
+            usable = !isKeyWay(c.way.kind) || (dialog.isVisible() ? dialog.isEnabled() : programUsable(missing));
             if (dialog.isVisible()) {
                 stillOpen = true;
                 shownInDialog = showsValue(dialog, c.target, value);
@@ -214,6 +224,10 @@ WalkVerdict EditWalk::runModal(const ModalCase& c, bool& reached) {
     const QStringList asked = m_prompts.questions();
     verdict.asked = !asked.isEmpty();
     const QString question = asked.isEmpty() ? QString() : u" 「"_qs + asked.front().simplified() + u"」"_qs;
+    if (!usable) {
+        verdict.text = u"何も表示されず操作できない: "_qs + missing + question;
+        return verdict;
+    }
     if (had && ArchiveTexts::read(m_fixture.archive).gained(*had, value)) {
         reached = true;
         verdict.pass = true;
@@ -242,13 +256,15 @@ WalkVerdict EditWalk::runModal(const ModalCase& c, bool& reached) {
         verdict.text = u"戻すかを尋ね、はいで戻した"_qs + question;
         return verdict;
     }
-    if (stillOpen && c.way.kind == WayKind::Command && after != value && commandWritesTheField(c, after)) {
+    if (stillOpen && (c.way.kind == WayKind::Command || pressesAButton(c.way)) && after != value &&
+        commandWritesTheField(c, after)) {
         verdict.pass = true;
         verdict.text = u"ボタンが欄に書き込んだ「"_qs + after.left(20) + u"」"_qs + question;
         return verdict;
     }
+    // Esc is the dialog's キャンセル wherever the keyboard is.
     if (givesUp(c.way) || (c.canCancel && (c.way.kind == WayKind::WindowClose || c.way.kind == WayKind::AltF4 ||
-                                           c.way.kind == WayKind::Escape))) {
+                                           c.way.kind == WayKind::Escape || c.way.kind == WayKind::KeyEscape))) {
         verdict.pass = true;
         verdict.text = u"キャンセルで破棄"_qs + question;
         return verdict;

@@ -7,21 +7,16 @@
 // cut into shards, one test each: the menu's screens are dealt out among the shards, and each shard's cases are
 // dealt out among its parts, so that a screen with many controls and ways out is walked by several tests.
 
-#include "app/CMainFrame.h"
-#include "app/MainMenuIds.h"
 #include "app/ScreenRegistry.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
-#include "store/MyXmlRWApp.h"
 #include "tests/screens/EditWalk.h"
-#include "tests/screens/ProgramClass.h"
-#include "tests/support/ProgramFrame.h"
+#include "tests/screens/WalkedClass.h"
 #include "tests/support/TestOutput.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <set>
@@ -117,47 +112,11 @@ QString seconds(const QElapsedTimer& took) {
     return u"、%1 秒"_qs.arg(static_cast<double>(took.elapsed()) / 1000.0, 0, 'f', 1);
 }
 
-class EditWalkTest : public ProgramClassTest, public testing::WithParamInterface<int> {};
+class EditWalkTest : public WalkedClassTest, public testing::WithParamInterface<int> {};
 
 TEST_P(EditWalkTest, NothingTypedIsLost) {
-    login(AwkwardClass(3, 3, false, false));
-    ASSERT_NE(m_frame, nullptr);
-    QTemporaryDir keep;
-    const QString pristine = keep.filePath(u"class.zip"_qs);
-    ASSERT_TRUE(QFile::copy(m_class.archive, pristine));
-    EditWalk walk({[this] { return m_frame.get(); }, m_class.archive,
-                   [this] {
-                       if (!m_frame->isVisible()) {
-                           m_frame->show();
-                       }
-                       if (!m_frame->IsClassOpen()) {
-                           if (!OpenClassInFrame(*m_frame, m_class.archive)) {
-                               return false;
-                           }
-                           SetupMenuAfterLogin(*m_frame);
-                       }
-                       settle();
-                       return true;
-                   },
-                   [this] { settle(); },
-                   [this, &pristine] {
-                       if (m_frame->IsClassOpen()) {
-                           if (!PressButton(menu(), app::kLogoutButton)) {
-                               return false;
-                           }
-                           settle();
-                       }
-                       for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs, u"CommonXML.xml"_qs}) {
-                           store::MyXmlRWApp::ReleaseXML(m_class.archive, xml);
-                       }
-                       QFile::remove(m_class.archive);
-                       if (!QFile::copy(pristine, m_class.archive) || !OpenClassInFrame(*m_frame, m_class.archive)) {
-                           return false;
-                       }
-                       SetupMenuAfterLogin(*m_frame);
-                       settle();
-                       return true;
-                   }});
+    ASSERT_TRUE(loginForTheWalk());
+    EditWalk walk(walkFixture());
 
     const std::vector<ScreenRoute> routes = walk.menuScreens();
     ASSERT_FALSE(routes.empty());
