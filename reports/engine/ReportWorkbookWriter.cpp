@@ -435,14 +435,17 @@ bool ReportWorkbookWriter::WriteBySheet(const QString& path) {
         for (int k = 1; k <= count; ++k) {
             const int index = outputs[static_cast<size_t>(k - 1)];
             CReportPage& page = buildPage(index);
+            // An .xls sheet ends at column 256: a wider page is refused, never written with its right part cut.
+            if (page.lastUsedColumn >= kXlsColumns) {
+                refuse(kTooManyColumnsXls);
+            }
             if (k > 1) {
                 freshLastSheet(k);
             }
             progress(kPagesShare / count * (k - 1), QString::fromUtf16(kWorkbookDataProgress).arg(k, 2).arg(count, 2));
             check(hasCells(page));
             check(m_builder->SelectSheet(static_cast<unsigned>(k)));
-            formatSheet(page, kExportModePixels, kExportModePixels, kExportModePoints,
-                        std::min(page.lastUsedColumn, kXlsColumns - 1));
+            formatSheet(page, kExportModePixels, kExportModePixels, kExportModePoints, page.lastUsedColumn);
             check(m_builder->SelectSheet(static_cast<unsigned>(k)));
             check(m_builder->NameSheet(page.sheetName));
             fillSheet(page, index, false);

@@ -228,12 +228,18 @@ TEST_F(WorkbookExport, EveryPageFormattedOnASheetOfItsOwn) {
 }
 
 TEST_F(WorkbookExport, PagesBeyond256ColumnsAreRefusedAndWriteNothing) {
-    ExportedBook book;
+    // Both .xls writers: the one that writes each page on a sheet of its own used to cut the page at column 256,
+    // save the rest and report success.
     const QString path = folder.file(u"wide.xls"_qs);
-    book.report->book()->SetCellText(0, 256, 1, u"257列目"_qs);
-    EXPECT_EQ(book.report->ExportXls(path, kExportModePoints), 0);
-    EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kTooManyColumnsXls)});
-    EXPECT_FALSE(QFile::exists(path));
+    for (const bool bySheet : {false, true}) {
+        SCOPED_TRACE(bySheet ? "by sheet" : "templated");
+        ExportedBook book;
+        book.report->book()->SetCellText(1, 256, 1, u"257列目"_qs);
+        const qsizetype before = notices.texts().size();
+        EXPECT_EQ(bySheet ? book.report->ExportXlsBySheet(path) : book.report->ExportXls(path, kExportModePoints), 0);
+        EXPECT_EQ(notices.texts().mid(before), QStringList{QString::fromUtf16(kTooManyColumnsXls)});
+        EXPECT_FALSE(QFile::exists(path));
+    }
 
     // 256 columns fit.
     tests::ReportFixture wide;
