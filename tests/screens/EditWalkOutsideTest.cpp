@@ -40,6 +40,7 @@
 #include "tests/screens/EditWalk.h"
 #include "tests/screens/EditWalkOutside.h"
 #include "tests/screens/StoreTexts.h"
+#include "tests/screens/TypingTemplates.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
@@ -146,26 +147,6 @@ const QString kSharedSettings = u"net/Brisel.ini"_qs;
 
 // The folders of the program folder that are its own temporary files, not a store.
 const QStringList kNotStores{u"appdata"_qs};
-
-// The dialog templates of the program that take typing or choices.
-std::vector<int> typingTemplates() {
-    std::vector<int> ids;
-    for (const QString& file : QDir(u":/dialogs"_qs).entryList({u"*.json"_qs}, QDir::Files)) {
-        const int id = file.section(u'.', 0, 0).toInt();
-        const std::optional<platform::ui::DialogTemplate> t = platform::ui::DialogTemplate::load(id);
-        if (!t) {
-            continue;
-        }
-        for (const platform::ui::ControlTemplate& c : t->controls) {
-            if (c.kind == u"edit"_qs || c.kind == u"combo"_qs || c.kind == u"spin"_qs || c.kind == u"EXGRID"_qs ||
-                c.kind == u"list"_qs || c.kind == u"check"_qs || c.kind == u"radio"_qs) {
-                ids.push_back(id);
-                break;
-            }
-        }
-    }
-    return ids;
-}
 
 // The files of the folder as they were made come back: those changed are copied again with their time, those that
 // came are removed.
@@ -627,7 +608,7 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
     // Every template that takes typing: where this set of shards walks it, or what it is (written by the set's first
     // shard).
     QStringList templatesLine;
-    for (int id : walker == 0 ? typingTemplates() : std::vector<int>{}) {
+    for (int id : walker == 0 ? TypingTemplates() : std::vector<int>{}) {
         const auto walked = std::find_if(routes.begin(), routes.end(), [&](const OutsideRoute& r) {
             return r.templateId == id && !(r.host && r.start == Start::Screen);
         });

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/screens/EditWalk.h"
+#include "tests/screens/TypingTemplates.h"
 #include "tests/screens/WalkedClass.h"
 #include "tests/support/TestOutput.h"
 
@@ -57,26 +58,6 @@ bool imeWay(const WayOut& way, const std::vector<WayOut>& ways) {
     const auto first =
         std::find_if(ways.begin(), ways.end(), [](const WayOut& w) { return w.kind == WayKind::Command; });
     return first != ways.end() && &*first == &way;
-}
-
-// The dialog templates of the program that take typing or choices.
-std::vector<int> typingTemplates() {
-    std::vector<int> ids;
-    for (const QString& file : QDir(u":/dialogs"_qs).entryList({u"*.json"_qs}, QDir::Files)) {
-        const int id = file.section(u'.', 0, 0).toInt();
-        const std::optional<platform::ui::DialogTemplate> t = platform::ui::DialogTemplate::load(id);
-        if (!t) {
-            continue;
-        }
-        for (const platform::ui::ControlTemplate& c : t->controls) {
-            if (c.kind == u"edit"_qs || c.kind == u"combo"_qs || c.kind == u"spin"_qs || c.kind == u"EXGRID"_qs ||
-                c.kind == u"list"_qs || c.kind == u"check"_qs || c.kind == u"radio"_qs) {
-                ids.push_back(id);
-                break;
-            }
-        }
-    }
-    return ids;
 }
 
 // Whether the way in is one of the typing the answers are walked with; the keys typed ahead and the paste are about
@@ -322,7 +303,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
 
     walk.leave();
     const std::vector<int> registered = app::RegisteredScreenIds();
-    const std::vector<int> templates = typingTemplates();
+    const std::vector<int> templates = TypingTemplates();
     QStringList summary;
     summary << u"# 入力の歩行 (分割 %1/%2、その %3/%4)"_qs.arg(shard + 1).arg(kShards).arg(part + 1).arg(kParts)
             << QString()
