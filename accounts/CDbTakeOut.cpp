@@ -192,10 +192,11 @@ bool updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor
     for (; source.HasRow(); source.MoveNext()) {
         const QString row = attributeCondition(kUnitCode, source.GetString(kUnitCode)) +
                             attributeCondition(kViewpointCode, source.GetString(kViewpointCode));
-        for (int i = 0; i < kThresholds.size(); ++i) {
-            const bool lowerMark = i >= 2;
-            const QString value = threeLevels && lowerMark ? QString() : source.GetString(kThresholds[i]);
-            if (!updateRows(target, kThresholds[i], value, tables::kCriteria, row)) {
+        // A class of three levels has no C and D thresholds to work on: the target keeps what it holds there, so
+        // that a subject taken out and back leaves them as they were.
+        const qsizetype moved = threeLevels ? 2 : kThresholds.size();
+        for (qsizetype i = 0; i < moved; ++i) {
+            if (!updateRows(target, kThresholds[i], source.GetString(kThresholds[i]), tables::kCriteria, row)) {
                 return false;
             }
         }
