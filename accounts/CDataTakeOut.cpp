@@ -93,8 +93,10 @@ QString withPath(const char16_t* format, const QString& path) {
 // The subjects the copy at the destination holds: those whose tests it uses, and those it has out to this destination
 // (the copy also carries the class's other subjects that are out elsewhere). A subject without tests is known by the
 // second alone; missed, it could never come back, and the return of the others would take the copy, with the work
-// done on it there, away.
-std::set<int> subjectsInUse(const QString& copyArchive, const QString& destination) {
+// done on it there, away. A subject the class has out by another take-out than the copy's (an earlier one given up,
+// or another class's of the same name) is not the copy's to bring back.
+std::set<int> subjectsInUse(const QString& copyArchive, const QString& destination,
+                            const std::vector<classcontext::_stTakeOutState>& states) {
     std::set<int> codes;
     store::XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, copyArchive, documents::kClassXml)) {
@@ -111,6 +113,11 @@ std::set<int> subjectsInUse(const QString& copyArchive, const QString& destinati
             if (QDir::cleanPath(cursor.GetString(fields::kDestination)) == QDir::cleanPath(destination)) {
                 codes.insert(cursor.GetInt(fields::kSubjectCode));
             }
+        }
+    }
+    for (const classcontext::_stTakeOutState& state : states) {
+        if (state.outside && !HoldsTheTakeOut(state, cursor)) {
+            codes.erase(state.subjectCode);
         }
     }
     return codes;
@@ -444,7 +451,7 @@ bool CDataTakeOut::examineQuietly(const QString& destination, QString& error) {
         error = withPath(kOtherClassMessage, destination);
         return false;
     }
-    m_atDestination = subjectsInUse(copy->archive, destination);
+    m_atDestination = subjectsInUse(copy->archive, destination, context().takeOutStates());
     m_additional = true;
     return true;
 }

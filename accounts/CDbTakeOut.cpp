@@ -258,6 +258,20 @@ bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<classcon
     return true;
 }
 
+std::optional<classcontext::_stTakeOutState> ReadTakeOutRecord(store::XmlTableCursor& cursor, int subject) {
+    if (!cursor.Select(tables::kTakeOut, attributeCondition(fields::kSubjectCode, subject)) || !cursor.HasRow()) {
+        return std::nullopt;
+    }
+    return classcontext::_stTakeOutState{subject, cursor.GetString(fields::kOutside) == u"1"_qs,
+                                         cursor.GetString(fields::kTakenOutAt), cursor.GetString(fields::kDestination)};
+}
+
+bool HoldsTheTakeOut(const classcontext::_stTakeOutState& classRecord, store::XmlTableCursor& copy) {
+    const std::optional<classcontext::_stTakeOutState> held = ReadTakeOutRecord(copy, classRecord.subjectCode);
+    return classRecord.outside && held && held->outside && held->takenOutAt == classRecord.takenOutAt &&
+           held->destination == classRecord.destination;
+}
+
 bool SetSubjectTestUse(const std::vector<int>& subjects, store::XmlTableCursor& cursor, bool used) {
     for (const int code : subjects) {
         if (!updateRows(cursor, fields::kUsed, used ? u"1"_qs : u"0"_qs, tables::kTestSettings,

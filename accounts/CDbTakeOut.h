@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -20,7 +21,7 @@ public:
     using TakeOutStates = std::vector<classcontext::_stTakeOutState>;
 
     // The class's evaluation levels decide which attitude thresholds travel: with three levels A and B, the others
-    // emptied; otherwise (0: not known) all of them.
+    // left as the target holds them; otherwise (0: not known) all of them.
     explicit CDbTakeOut(int evaluationLevels = 0) : m_evaluationLevels(evaluationLevels) {}
 
     // Marks a fresh copy: the class's take-out state written, the copy's configuration flagged as an external-work
@@ -51,6 +52,15 @@ private:
 // Writes every record into its subject's row of 持出し状態 (date and destination only while taken out); false at
 // the first row that could not be written. Not saved.
 bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<classcontext::_stTakeOutState>& states);
+
+// The take-out the document records for the subject: its row of 持出し状態; nullopt when it has none.
+std::optional<classcontext::_stTakeOutState> ReadTakeOutRecord(store::XmlTableCursor& cursor, int subject);
+
+// Whether the copy holds the take-out of the subject the class records: out in both, on the date and to the
+// destination the class recorded. A copy of an earlier take-out (given up and made again to another stick), or of
+// another class of the same name, does not: what it holds of the subject would take the place of the work the class
+// is waiting for.
+bool HoldsTheTakeOut(const classcontext::_stTakeOutState& classRecord, store::XmlTableCursor& copy);
 
 // 使用フラグ of the subjects' テスト設定 rows (a subject without tests has none); not saved. False when a write failed.
 bool SetSubjectTestUse(const std::vector<int>& subjects, store::XmlTableCursor& cursor, bool used);

@@ -190,7 +190,29 @@ TakeOutResult TakeOutMore(const TakeOutJob& job) {
     return saved ? TakeOutResult::Done : TakeOutResult::CopyNotSaved;
 }
 
+namespace {
+
+// Every subject to come back is out by the take-out the copy holds, as the class records it.
+bool copyHoldsTheTakeOuts(const TakeOutJob& job) {
+    store::XmlTableCursor open;
+    store::XmlTableCursor copy;
+    if (!classdata::OpenDocument(open, job.classArchive, documents::kClassXml) ||
+        !classdata::OpenDocument(copy, job.paths.classArchive, documents::kClassXml)) {
+        return false;
+    }
+    return std::ranges::all_of(job.subjects, [&](int subject) {
+        const std::optional<classcontext::_stTakeOutState> recorded = ReadTakeOutRecord(open, subject);
+        return recorded && HoldsTheTakeOut(*recorded, copy);
+    });
+}
+
+}  // namespace
+
 TakeBackResult TakeSubjectsBack(const TakeOutJob& job, bool lastSubjects) {
+    // A copy of another take-out would put its older work in the place of what the class is waiting for.
+    if (!copyHoldsTheTakeOuts(job)) {
+        return TakeBackResult::NotMerged;
+    }
     if (!CDbTakeOut(job.evaluationLevels)
              .MergeSubjects(job.states, job.paths.classArchive, job.classArchive, job.subjects, 0)) {
         return TakeBackResult::NotMerged;

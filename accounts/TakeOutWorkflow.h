@@ -59,11 +59,12 @@ TakeOutResult TakeOutMore(const TakeOutJob& job);
 
 enum class TakeBackResult {
     Done,
-    NotMerged,   // the subjects stay out
+    NotMerged,   // the subjects stay out: the merge failed, or the copy holds another take-out of one of them
     FolderKept,  // the subjects are back, but the take-out folder is still there (the user has been told why)
 };
 
-// Brings the subjects back from the copy; the last ones out take the take-out folder and the launcher with them.
+// Brings the subjects back from the copy, when it holds each one's take-out as the class records it (HoldsTheTakeOut);
+// the last ones out take the take-out folder and the launcher with them.
 TakeBackResult TakeSubjectsBack(const TakeOutJob& job, bool lastSubjects);
 
 namespace takeout {

@@ -3,6 +3,7 @@
 // then holds what was worked on over there for the subjects taken out, what was done at school meanwhile for the
 // subject that stayed, and nothing else changed.
 #include "accounts/CDbClassList.h"
+#include "accounts/CDbTakeOut.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/TakeOutWorkflow.h"
 #include "classdata/DocumentAccess.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace tests {
@@ -59,13 +61,50 @@ enum class Change { Score, Flag, Mark, Text, Remove };
 // The work a teacher does in the copy: one row of each table the subjects carry, of a subject taken out, changed
 // as the copy's screens change it (a score, an absence taken off, an attitude or term mark, an opinion rewritten, a
 // lock, an evaluation item's name, an attitude threshold).
+// A field of a row the teacher writes anew, as the screen that writes the table lays it out: its value from the pupil,
+// unit, viewpoint and subject the row is for, or the teacher's entry.
+enum class From { Pupil, Unit, Viewpoint, Subject, FirstTerm, Year, Opinion, Mark, Locked };
+struct NewField {
+    QString name;
+    From from;
+    bool attribute;  // also an attribute of the row
+};
+
 struct Edit {
     QString table;
     QString field;
     Change change;
     // Only rows of this field's value are the teacher's to change there ({} any row).
     std::pair<QString, QStringList> only = {};
+    // Where the subjects have no row yet, the row the teacher writes ({} none).
+    std::vector<NewField> written = {};
 };
+const std::vector<NewField> kUnitOpinion = {{u"児童管理番号"_qs, From::Pupil, true},
+                                            {u"単元コード"_qs, From::Unit, true},
+                                            {u"所見"_qs, From::Opinion, false},
+                                            {u"ロックフラグ"_qs, From::Locked, false},
+                                            {u"教科コード"_qs, From::Subject, true}};
+const std::vector<NewField> kViewpointOpinion = {
+    {u"児童管理番号"_qs, From::Pupil, true},   {u"観点コード"_qs, From::Viewpoint, true},
+    {u"期コード"_qs, From::FirstTerm, true},   {u"所見"_qs, From::Opinion, false},
+    {u"ロックフラグ"_qs, From::Locked, false}, {u"教科コード"_qs, From::Subject, true}};
+const std::vector<NewField> kSubjectOpinion = {{u"児童管理番号"_qs, From::Pupil, true},
+                                               {u"教科コード"_qs, From::Subject, true},
+                                               {u"期コード"_qs, From::FirstTerm, true},
+                                               {u"所見"_qs, From::Opinion, false},
+                                               {u"ロックフラグ"_qs, From::Locked, false}};
+const std::vector<NewField> kRecordMark = {{u"児童管理番号"_qs, From::Pupil, true},
+                                           {u"観点コード"_qs, From::Viewpoint, true},
+                                           {u"期コード"_qs, From::FirstTerm, true},
+                                           {u"評価"_qs, From::Mark, false},
+                                           {u"教科コード"_qs, From::Subject, true}};
+const std::vector<NewField> kRecordLock = {{u"教科コード"_qs, From::Subject, true},
+                                           {u"期コード"_qs, From::FirstTerm, true},
+                                           {u"ロックフラグ"_qs, From::Locked, false}};
+const std::vector<NewField> kYearGrade = {{u"教科コード"_qs, From::Subject, true},
+                                          {u"児童管理番号"_qs, From::Pupil, true},
+                                          {u"期コード"_qs, From::Year, true},
+                                          {u"評定"_qs, From::Mark, false}};
 // The attitude viewpoints' thresholds are the teacher's own; the others are the master's.
 const std::pair<QString, QStringList> kAttitude = {u"観点名"_qs, {u"関意態"_qs, u"態度"_qs}};
 const Edit kEdits[] = {
@@ -73,13 +112,13 @@ const Edit kEdits[] = {
     {u"単元別出欠"_qs, {}, Change::Remove},
     {u"単元別関意態"_qs, u"評価"_qs, Change::Mark},
     {u"単元別関意態総評価"_qs, u"総評価"_qs, Change::Mark},
-    {u"個別単元所見文1例"_qs, u"所見"_qs, Change::Text},
-    {u"個別単元所見文2例"_qs, u"所見"_qs, Change::Text},
-    {u"個別期末所見文1例"_qs, u"所見"_qs, Change::Text},
-    {u"個別期末所見文2例"_qs, u"所見"_qs, Change::Text},
-    {u"学習の記録評価"_qs, u"評価"_qs, Change::Mark},
-    {u"学習の記録ロック"_qs, u"ロックフラグ"_qs, Change::Flag},
-    {u"指導要録評定"_qs, u"評定"_qs, Change::Mark},
+    {u"個別単元所見文1例"_qs, u"所見"_qs, Change::Text, {}, kUnitOpinion},
+    {u"個別単元所見文2例"_qs, u"所見"_qs, Change::Text, {}, kUnitOpinion},
+    {u"個別期末所見文1例"_qs, u"所見"_qs, Change::Text, {}, kViewpointOpinion},
+    {u"個別期末所見文2例"_qs, u"所見"_qs, Change::Text, {}, kSubjectOpinion},
+    {u"学習の記録評価"_qs, u"評価"_qs, Change::Mark, {}, kRecordMark},
+    {u"学習の記録ロック"_qs, u"ロックフラグ"_qs, Change::Flag, {}, kRecordLock},
+    {u"指導要録評定"_qs, u"評定"_qs, Change::Mark, {}, kYearGrade},
     {u"評価項目"_qs, u"評価項目"_qs, Change::Text},
     {u"評価の観点"_qs, u"評価の観点"_qs, Change::Text},
     {u"単元情報"_qs, u"得点ロックフラグ"_qs, Change::Flag},
@@ -162,8 +201,50 @@ QString conditionOf(const TableRow& row, const QString& except) {
     return condition;
 }
 
+// Writes the row the teacher writes anew for a pupil, a unit and a viewpoint of the first subject that has both;
+// the row as the document holds it then.
+std::optional<TableRow> writeRow(store::XmlTableCursor& cursor, const Edit& edit, const Keys& keys,
+                                 const ClassTables& tables, const std::set<QString>& subjects) {
+    const auto of = [](const std::map<QString, QString>& keyed, const QString& subject) {
+        const auto found =
+            std::find_if(keyed.begin(), keyed.end(), [&](const auto& key) { return key.second == subject; });
+        return found == keyed.end() ? QString() : found->first;
+    };
+    const auto subject = std::find_if(subjects.begin(), subjects.end(), [&](const QString& code) {
+        return !of(keys.unitSubject, code).isEmpty() && !of(keys.viewpointSubject, code).isEmpty();
+    });
+    const auto pupils = tables.find(u"T_名簿"_qs);
+    if (subject == subjects.end() || pupils == tables.end() || pupils->second.empty()) {
+        return std::nullopt;
+    }
+    const std::map<From, QString> values = {{From::Pupil, pupils->second.front().at(u"児童管理番号"_qs)},
+                                            {From::Unit, of(keys.unitSubject, *subject)},
+                                            {From::Viewpoint, of(keys.viewpointSubject, *subject)},
+                                            {From::Subject, *subject},
+                                            {From::FirstTerm, u"1"_qs},
+                                            {From::Year, u"0"_qs},
+                                            {From::Opinion, u"持出し先で書いた所見です。"_qs},
+                                            {From::Mark, u"2"_qs},
+                                            {From::Locked, u"1"_qs}};
+    TableRow row;
+    for (const NewField& field : edit.written) {
+        const QString& value = values.at(field.from);
+        if (field.attribute) {
+            cursor.AddAttribute(field.name, value);
+            row[u'@' + field.name] = value;
+        }
+        cursor.AddField(field.name, value);
+        row[field.name] = value;
+    }
+    if (!cursor.Insert({}, {}, edit.table)) {
+        return std::nullopt;
+    }
+    return row;
+}
+
 // Makes each edit on a row of the subjects in the archive's document and saves it; the tables as they are to be
-// afterwards. The edits that found no row of the subjects are listed in `untouched`.
+// afterwards. Where the subjects have no row, the teacher writes one; the edits that found none and write none are
+// listed in `untouched`.
 ClassTables editRows(const QString& archive, const ClassTables& tables, const std::set<QString>& subjects,
                      const std::vector<Edit>& edits, QStringList& untouched, QString& error) {
     const Keys keys(tables);
@@ -182,7 +263,16 @@ ClassTables editRows(const QString& archive, const ClassTables& tables, const st
                    (edit.change == Change::Remove || (r.contains(edit.field) && !conditionOf(r, {}).isEmpty()));
         });
         if (row == rows.end()) {
-            untouched << edit.table;
+            if (edit.written.empty()) {
+                untouched << edit.table;
+                continue;
+            }
+            const std::optional<TableRow> added = writeRow(cursor, edit, keys, tables, subjects);
+            if (!added) {
+                error = u"cannot write a row of "_qs + edit.table;
+                return {};
+            }
+            rows.push_back(*added);
             continue;
         }
         if (edit.change == Change::Remove) {
@@ -399,6 +489,45 @@ TEST_P(TakeOutAndBack, WorkDoneInTheStartedCopyComesBackAndNothingElseChanges) {
             : comparison.differences.mid(0, 3).join(u"; "_qs));
     EXPECT_TRUE(comparison.differences.isEmpty()) << comparison.differences.join(u'\n').toStdString();
     EXPECT_GT(comparison.fields, 0);
+}
+
+// A copy that does not hold the take-out the class records is refused, the class left as it is, every table, and
+// the copy with the work in it kept: a copy of an earlier take-out, given up and made again to another stick, and a
+// copy of last year's class of the same name, both worked on.
+TEST_P(TakeOutAndBack, ACopyOfAnotherTakeOutIsRefusedAndChangesNothing) {
+    const struct {
+        const char* copy;
+        bool classMovedOn;  // the class records a later take-out; else the copy records an earlier one
+    } cases[] = {{"of an earlier take-out, given up and made again elsewhere", true},
+                 {"of last year's class of the same name", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copy);
+        QDir(m_job.paths.folder).removeRecursively();
+        ASSERT_TRUE(accounts::CDbTakeOut().WriteArchiveTakeOutState(m_made.archive, job(false).states));
+        ASSERT_EQ(accounts::TakeOutFirst(job(true)), accounts::TakeOutResult::Done);
+        QString error;
+        QStringList none;
+        editRows(m_job.paths.classArchive, ReadClassTables(m_job.paths.classArchive), m_takenCodes,
+                 {{u"単元別得点"_qs, u"得点"_qs, Change::Score}}, none, error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        accounts::TakeOutJob other = job(true);
+        for (classcontext::_stTakeOutState& state : other.states) {
+            state.takenOutAt = c.classMovedOn ? u"2026/12/20"_qs : u"2025/12/15"_qs;
+            state.destination = c.classMovedOn ? m_stick.file(u"another stick"_qs) : m_destination;
+        }
+        ASSERT_TRUE(accounts::CDbTakeOut().WriteArchiveTakeOutState(
+            c.classMovedOn ? m_made.archive : m_job.paths.classArchive, other.states));
+        store::resetStoreState();
+
+        const ClassTables before = ReadClassTables(m_made.archive);
+        EXPECT_EQ(accounts::TakeSubjectsBack(job(false), true), accounts::TakeBackResult::NotMerged);
+        const TableComparison comparison = CompareTables(before, ReadClassTables(m_made.archive));
+        RecordEditedFile(u"持ち帰り"_qs, u"a copy "_qs + QString::fromUtf8(c.copy) + u" (seed %1)"_qs.arg(GetParam()),
+                         comparison.differences.isEmpty() ? u"refused; the class unchanged, the copy kept"_qs
+                                                          : comparison.differences.mid(0, 3).join(u"; "_qs));
+        EXPECT_TRUE(comparison.differences.isEmpty()) << comparison.differences.mid(0, 12).join(u'\n').toStdString();
+        EXPECT_TRUE(QFileInfo(m_job.paths.classArchive).isFile());
+    }
 }
 
 // Ends the process (as a pulled stick or a killed program would) when the take-out reports the step.

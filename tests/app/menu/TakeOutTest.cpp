@@ -804,6 +804,35 @@ TEST_F(TakeOutTest, ACopyThatNoLongerHoldsTheChosenSubjectKeepsItsFolder) {
     EXPECT_FALSE(screen.item(kTakeBackButton)->isEnabled());
 }
 
+// The teacher lost the stick, gave 国語 up and took it out again to another stick; the old stick turns up. Its copy
+// still uses 国語's tests, but holds an earlier take-out: 国語 is not offered to come back from it (its older work
+// would take the place of the new stick's), and can still be given up there.
+TEST_F(TakeOutTest, ACopyOfAnEarlierTakeOutDoesNotOfferItsSubjectBack) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const QString lost = m_program.file(u"lost"_qs);
+    ASSERT_TRUE(QDir().rename(m_destination, lost));
+    const QString second = m_program.file(u"second"_qs);
+    QDir().mkpath(second);
+    chooseDestination(screen, second);
+    select(screen, true, {kJapaneseRow});
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, kRestoreButton);
+    ASSERT_FALSE(outInContext(10));
+    takeOut(screen, {kJapaneseRow});
+    ASSERT_TRUE(outInContext(10));
+
+    ASSERT_TRUE(QDir().rename(lost, m_destination));
+    chooseDestination(screen, m_destination);
+    ASSERT_TRUE(screen.destinationChosen());
+    EXPECT_FALSE(screen.subjectsAtDestination().contains(10));
+    select(screen, false, {kJapaneseRow});
+    EXPECT_FALSE(screen.item(kTakeBackButton)->isEnabled());
+    select(screen, true, {kJapaneseRow});
+    EXPECT_TRUE(screen.item(kRestoreButton)->isEnabled());
+}
+
 TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {
     const struct {
         quint64 freeKB;
