@@ -25,6 +25,8 @@ ArchiveTexts::Records recordsOf(const QString& text) {
         QStringList attributeValues;
         QString leaves;
         QStringList leafValues;
+        std::vector<std::pair<QString, QString>> attributeNamed;
+        std::vector<std::pair<QString, QString>> leafNamed;
         QString text;
         bool hasChildren = false;
     };
@@ -41,6 +43,7 @@ ArchiveTexts::Records recordsOf(const QString& text) {
                 for (const QXmlStreamAttribute& a : xml.attributes()) {
                     element.attributes += u' ' + a.name().toString() + u"=\""_qs + a.value().toString() + u'"';
                     element.attributeValues << a.value().toString();
+                    element.attributeNamed.emplace_back(a.name().toString(), a.value().toString());
                 }
                 open.push_back(std::move(element));
                 break;
@@ -58,10 +61,15 @@ ArchiveTexts::Records recordsOf(const QString& text) {
                     if (!open.empty()) {
                         open.back().leaves += u" <"_qs + element.name + u'>' + element.text;
                         open.back().leafValues << element.text;
+                        open.back().leafNamed.emplace_back(element.name, element.text);
                     }
                     break;
                 }
-                ArchiveTexts::Record record{element.name + element.attributes + u" |"_qs + element.leaves, {}};
+                ArchiveTexts::Record record{element.name + element.attributes + u" |"_qs + element.leaves,
+                                            {},
+                                            element.name,
+                                            std::move(element.attributeNamed),
+                                            std::move(element.leafNamed)};
                 for (const QString& v : element.attributeValues + element.leafValues) {
                     record.values.push_back(v);
                 }
@@ -103,7 +111,65 @@ std::shared_ptr<const ArchiveTexts::Records> extract(const QString& archive, con
     return records;
 }
 
+using Pairs = std::vector<std::pair<QString, QString>>;
+
+std::optional<QString> valueNamed(const Pairs& pairs, const QString& name) {
+    const auto it = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == name; });
+    return it == pairs.end() ? std::nullopt : std::optional<QString>(it->second);
+}
+
+bool sameNames(const Pairs& a, const Pairs& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.first == y.first; });
+}
+
+// The attributes of `record` but the field's that its counterpart holds alike: what names the record.
+Pairs keptAttributes(const ArchiveTexts::Record& record, const ArchiveTexts::Record* counterpart,
+                     const QString& field) {
+    Pairs key;
+    for (const auto& [name, value] : record.attributes) {
+        if (name != field && (!counterpart || valueNamed(counterpart->attributes, name) == value)) {
+            key.emplace_back(name, value);
+        }
+    }
+    return key;
+}
+
+bool hasKey(const ArchiveTexts::Record& record, const Pairs& key) {
+    return std::all_of(key.begin(), key.end(),
+                       [&](const auto& p) { return valueNamed(record.attributes, p.first) == p.second; });
+}
+
+// The fewest of the key's attributes that still name one record alone, the last given up first: what a later value
+// of the field changes with it (a rank) does not name the record.
+Pairs fewestNaming(const ArchiveTexts::Records& records, const QString& element, Pairs key) {
+    const auto named = [&](const Pairs& k) {
+        return std::count_if(records.begin(), records.end(),
+                             [&](const ArchiveTexts::Record& r) { return r.element == element && hasKey(r, k); }) == 1;
+    };
+    if (!named(key)) {
+        return key;
+    }
+    for (size_t i = key.size(); i-- > 0;) {
+        Pairs fewer = key;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        if (named(fewer)) {
+            key = std::move(fewer);
+        }
+    }
+    return key;
+}
+
 }  // namespace
+
+QString ArchiveField::describe() const {
+    QStringList parts;
+    for (const auto& [name, value] : key) {
+        parts << name + u"=\""_qs + value + u'"';
+    }
+    return document + u':' + element + u' ' + parts.join(u' ') + u" の "_qs +
+           (leaf ? QString(u"<"_qs + name + u'>') : name);
+}
 
 ArchiveTexts ArchiveTexts::read(const QString& archive) {
     ArchiveTexts texts;
@@ -146,6 +212,74 @@ bool ArchiveTexts::gained(const ArchiveTexts& before, const QString& value) cons
     std::vector<QString> added;
     std::set_difference(now.begin(), now.end(), then.begin(), then.end(), std::back_inserter(added));
     return !added.empty();
+}
+
+std::vector<ArchiveField> ArchiveTexts::fieldsGained(const ArchiveTexts& before, const QString& value) const {
+    std::vector<ArchiveField> fields;
+    for (const auto& [document, records] : m_documents) {
+        const auto then = before.m_documents.find(document);
+        const Records* old = then == before.m_documents.end() ? nullptr : then->second.get();
+        // The records of the same element that the edit took away: those it rewrote, one of them this record.
+        std::vector<const Record*> gone;
+        for (const Record* r = old ? old->data() : nullptr; old && r != old->data() + old->size(); ++r) {
+            const bool stays = std::any_of(records->begin(), records->end(), [&](const Record& now) {
+                return now.element == r->element && now.attributes == r->attributes && now.leaves == r->leaves;
+            });
+            if (!stays) {
+                gone.push_back(r);
+            }
+        }
+        for (const Record& record : *records) {
+            // A record that stood as it is gained nothing.
+            if (old && std::any_of(old->begin(), old->end(), [&](const Record& r) {
+                    return r.element == record.element && r.attributes == record.attributes &&
+                           r.leaves == record.leaves;
+                })) {
+                continue;
+            }
+            const bool byAttribute = !record.attributes.empty();
+            for (const auto& [name, held] : byAttribute ? record.attributes : record.leaves) {
+                if (held != value) {
+                    continue;
+                }
+                const Record* counterpart = nullptr;
+                qsizetype fewest = 0;
+                for (const Record* r : gone) {
+                    if (r->element != record.element || !sameNames(r->attributes, record.attributes)) {
+                        continue;
+                    }
+                    const qsizetype differ = static_cast<qsizetype>(record.attributes.size()) -
+                                             static_cast<qsizetype>(keptAttributes(record, r, name).size());
+                    if (!counterpart || differ < fewest) {
+                        counterpart = r;
+                        fewest = differ;
+                    }
+                }
+                ArchiveField field{document, record.element, keptAttributes(record, counterpart, name), name,
+                                   !byAttribute};
+                field.key = fewestNaming(*records, record.element, std::move(field.key));
+                // A record the value already stood in, untouched, or rewritten with it in place, gained nothing.
+                if (old && before.valueAt(field) == value) {
+                    continue;
+                }
+                fields.push_back(std::move(field));
+            }
+        }
+    }
+    return fields;
+}
+
+std::optional<QString> ArchiveTexts::valueAt(const ArchiveField& field) const {
+    const auto it = m_documents.find(field.document);
+    if (it == m_documents.end()) {
+        return std::nullopt;
+    }
+    for (const Record& record : *it->second) {
+        if (record.element == field.element && hasKey(record, field.key)) {
+            return valueNamed(field.leaf ? record.leaves : record.attributes, field.name);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace tests

@@ -4,9 +4,22 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tests {
+
+// Where a value lies in the archive: a document, a record found by the attributes that name it (those the edit left
+// as they were: a pupil, a unit, a viewpoint), and the attribute or leaf child that holds the value.
+struct ArchiveField {
+    QString document;
+    QString element;
+    std::vector<std::pair<QString, QString>> key;
+    QString name;
+    bool leaf = false;
+    QString describe() const;
+};
 
 // What a class archive holds as it lies on disk, read apart from the program's open documents: the records of every
 // document, extracted with the archiver. An entry unchanged since an earlier read is not extracted again.
@@ -16,6 +29,9 @@ public:
     struct Record {
         QString text;
         std::vector<QString> values;
+        QString element;
+        std::vector<std::pair<QString, QString>> attributes;
+        std::vector<std::pair<QString, QString>> leaves;
     };
     using Records = std::vector<Record>;
 
@@ -27,6 +43,12 @@ public:
     // Whether a record holds the value (as an attribute or a leaf child) that was not in the archive before: a value
     // saved into a field where it already stood elsewhere (a total that held the figure now typed) is seen too.
     bool gained(const ArchiveTexts& before, const QString& value) const;
+    // The fields the value was written into since `before`: each an attribute (or, in a record without one, a leaf)
+    // that holds the value now where the same record held another or was not there. The record is told by the
+    // attributes it kept: its counterpart before is a record of the same element gone since, that differs least.
+    std::vector<ArchiveField> fieldsGained(const ArchiveTexts& before, const QString& value) const;
+    // What the field holds; nothing when no record has the field's key.
+    std::optional<QString> valueAt(const ArchiveField& field) const;
 
 private:
     std::vector<QString> holding(const QString& value) const;

@@ -155,6 +155,12 @@ public:
     bool keptOnLeaving(const ScreenRoute& route, const EditTarget& target, QString& note);
 
     WalkVerdict run(const WalkCase& c, bool keptOnLeaving);
+    // Undo after a switch (EditWalkUndo.cpp), on a screen that offers undo: a first value saved to find the field the
+    // cell is kept in, then the value typed and its edit ended, the case's switch taken with its answer, the screen's
+    // undo pressed while on offer, and its 保存. Kept on the edited view, the undo gives back what was there; on the
+    // view the switch showed, it changes nothing there or takes the switch back too. That field then holds what the
+    // screen shows. `offered` is false when the screen has no undo.
+    WalkVerdict runUndo(const WalkCase& c, bool& offered);
     // No screen left open, its edits given up; false when the class could not be opened again.
     bool leave() { return leaveScreen(); }
 

@@ -1,7 +1,8 @@
 // The walk over every screen the menu shows, on the awkward class: into every control that takes typing, a value
 // typed and its edit left open, then every way out of it in turn, each question answered はい, いいえ and キャンセル,
 // and once with a save that fails. The value also goes in as keys typed ahead of the screen (posted together) and
-// as a paste with a line break after it, before the first command and the menu. Afterwards the typed value is in
+// as a paste with a line break after it, before the first command and the menu; and where the screen offers
+// undo, the edit ended, each switch taken and the undo pressed, then 保存. Afterwards the typed value is in
 // the archive, or still on screen unsaved with leaving still asking; a save is never announced while the archive
 // lacks it. The screens come from the menu itself, so a new screen is walked without being named here. The walk is
 // cut into shards, one test each: the menu's screens are dealt out among the shards, and each shard's cases are
@@ -157,6 +158,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             }
             return mineToWalk;
         };
+        const EditTarget* firstTyped = nullptr;
         for (const EditTarget& target : targets) {
             QString note;
             const bool kept = walk.keptOnLeaving(route, target, note);
@@ -165,6 +167,9 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                 // opens through a button of its own) has no edit to leave open.
                 table << u"| %1 | %2 | | | | 歩かず: %3 |"_qs.arg(screenName, target.name, note);
                 continue;
+            }
+            if (!firstTyped && !target.direct) {
+                firstTyped = &target;
             }
             const QString targetName = target.name + (kept ? QString() : u" (離れて保存されない)"_qs);
             for (WayIn in : {WayIn::Keys, WayIn::ComposedIme, WayIn::OpenIme, WayIn::KeysAhead, WayIn::PastedLine}) {
@@ -194,6 +199,31 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                             return v.asked;
                         },
                         answersWalked(in));
+                }
+            }
+        }
+        // Undo after each switch, on the first control typed into, where the screen offers undo.
+        bool undoOffered = firstTyped != nullptr;
+        for (const WayOut& way : ways) {
+            if (way.kind != WayKind::Switch || !undoOffered) {
+                continue;
+            }
+            for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel}) {
+                if (!ours(way)) {
+                    continue;
+                }
+                const WalkVerdict v = walk.runUndo({route, *firstTyped, WayIn::Keys, way, answer}, undoOffered);
+                if (!undoOffered) {
+                    break;
+                }
+                ++cases;
+                const QString row = u"| %1 | %2 | 切替後の取り消し | %3 (%4) | %5 | %6 %7 |"_qs.arg(
+                    screenName, firstTyped->name, way.name, QString::number(way.controlId), describe(answer),
+                    v.pass ? u"○"_qs : u"×"_qs, v.text);
+                table << row;
+                if (!v.pass) {
+                    ++failed;
+                    ADD_FAILURE() << row.toStdString();
                 }
             }
         }
