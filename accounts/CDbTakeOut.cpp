@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -204,6 +205,18 @@ bool updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor
     return true;
 }
 
+// The records of the subjects that move. The copy takes no other: a subject it holds from an earlier take-out, given
+// up and made again elsewhere, would look like the class's current one there and be offered back with its older
+// work.
+std::vector<classcontext::_stTakeOutState> ofTheSubjects(const std::vector<classcontext::_stTakeOutState>& states,
+                                                         const std::vector<int>& subjects) {
+    std::vector<classcontext::_stTakeOutState> moved;
+    std::copy_if(states.begin(), states.end(), std::back_inserter(moved), [&](const auto& state) {
+        return std::find(subjects.begin(), subjects.end(), state.subjectCode) != subjects.end();
+    });
+    return moved;
+}
+
 // A copy of an archive in this run's temporary folder, to put back over it on request; it goes when this does. (Beside
 // the archive it would be taken for a save's leftover and cleared by the next save.)
 class CopyAside {
@@ -296,7 +309,7 @@ int CDbTakeOut::StartTakeOut(const std::vector<int>& subjects, const QString& cl
         WriteTakeOutState(open, states) &&
         updateRows(copyConfig, fields::kExternalWork, u"1"_qs, tables::kEnvironment) &&
         updateRows(copy, fields::kUsed, u"0"_qs, tables::kTestSettings) && SetSubjectTestUse(subjects, copy, true) &&
-        WriteTakeOutState(copy, states) &&
+        WriteTakeOutState(copy, ofTheSubjects(states, subjects)) &&
         updateRows(copy, classxml::kCurrentPageField, QString::number(kNextScreen), tables::kApplicationState) &&
         updateRows(copy, classxml::kCurrentInputModeField, QString::number(kNextInputMode),
                    tables::kApplicationState) &&
@@ -315,7 +328,8 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
     const bool takingOut = direction == 1;
     const bool written = moveSubjectData(source, target, subjects, m_evaluationLevels == kThreeLevels) &&
                          SetSubjectTestUse(subjects, takingOut ? target : source, takingOut) &&
-                         WriteTakeOutState(source, states) && WriteTakeOutState(target, states);
+                         WriteTakeOutState(takingOut ? source : target, states) &&
+                         WriteTakeOutState(takingOut ? target : source, ofTheSubjects(states, subjects));
     // The copy is saved first: the class never records a take-out or a return the copy does not hold, and a
     // return whose class could not be saved can be made again from the copy.
     const QString& copyArchive = takingOut ? targetArchive : sourceArchive;

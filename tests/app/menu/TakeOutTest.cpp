@@ -831,6 +831,22 @@ TEST_F(TakeOutTest, ACopyOfAnEarlierTakeOutDoesNotOfferItsSubjectBack) {
     EXPECT_FALSE(screen.item(kTakeBackButton)->isEnabled());
     select(screen, true, {kJapaneseRow});
     EXPECT_TRUE(screen.item(kRestoreButton)->isEnabled());
+
+    // 音楽 joins the old stick's copy and comes back from it: neither makes the old 国語 look like the new one there.
+    takeOut(screen, {kMusicRow});
+    ASSERT_TRUE(outInContext(60));
+    chooseDestination(screen, m_destination);
+    EXPECT_EQ(screen.subjectsAtDestination(), std::set<int>{60});
+    select(screen, false, {kMusicRow});
+    click(screen, kTakeBackButton);
+    ASSERT_FALSE(outInContext(60));
+    // 音楽 was the last of the old stick's own: its take-out goes, the new stick's 国語 stays out.
+    EXPECT_FALSE(QFileInfo::exists(paths().folder));
+    EXPECT_TRUE(QFileInfo(accounts::MakeTakeOutPaths(second, m_archive).classArchive).isFile());
+    EXPECT_TRUE(outInContext(10));
+    EXPECT_EQ(stored(m_archive, u"class.xml"_qs, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10),
+                     u"持出し先パス"_qs),
+              second);
 }
 
 TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {
