@@ -410,7 +410,7 @@ protected:
 };
 
 TEST_P(TakeOutAndBack, WorkDoneInTheStartedCopyComesBackAndNothingElseChanges) {
-    const QString name = u"seed %1"_qs.arg(GetParam());
+    const QString name = u"seed %1, %2 levels"_qs.arg(GetParam()).arg(m_job.evaluationLevels);
     const ClassTables before = ReadClassTables(m_made.archive);
     ASSERT_EQ(accounts::TakeOutFirst(job(true)), accounts::TakeOutResult::Done);
 
