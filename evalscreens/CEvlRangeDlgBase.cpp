@@ -4,6 +4,7 @@
 #include "classcontext/CClassContext.h"
 #include "evalscreens/GradeThresholdOwner.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
+#include "platform/text/DecimalNumber.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <tuple>
 
@@ -40,18 +40,12 @@ bool thresholdsLocked(const classcontext::CClassContext* ctx) {
 std::optional<double> ThresholdValue(const QString& text) {
     // The reading stops at a line feed as it would at the end.
     const QString number = text.section(u'\n', 0, 0);
-    const QByteArray ascii = number.toLatin1();
-    if (number.isEmpty() || QString::fromLatin1(ascii) != number) {
-        return std::nullopt;  // full-width digits and other characters outside ASCII are no number
-    }
-    double value = 0.0;
-    const char* end = ascii.constData() + ascii.size();
-    const auto [stop, error] = std::from_chars(ascii.constData(), end, value);
-    if (error != std::errc() || stop != end) {
+    const std::optional<double> value = platform::text::DecimalNumber(number, platform::text::DecimalSign::Refused);
+    if (!value) {
         return std::nullopt;
     }
     std::array<char, 64> formatted{};
-    std::snprintf(formatted.data(), formatted.size(), "%f", value);
+    std::snprintf(formatted.data(), formatted.size(), "%f", *value);
     const QString counted = QString::fromLatin1(formatted.data()).left(kCountedCharacters);
     bool ok = false;
     const double result = counted.toDouble(&ok);
@@ -147,7 +141,9 @@ bool CEvlRangeDlgBase::ReadThresholds() {
     std::vector<double> read;
     for (const QLineEdit* edit : m_inputs) {
         const std::optional<double> value = ThresholdValue(edit->text());
-        if (!value || *value <= 0.0 || *value > m_maximum || *value <= previous) {
+        // Written as what a minimum must be, so that a value no comparison holds for is refused too.
+        const bool valid = value && *value > previous && *value <= m_maximum;
+        if (!valid) {
             return false;
         }
         read.push_back(*value);

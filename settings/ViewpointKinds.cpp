@@ -10,6 +10,16 @@ namespace settings {
 
 using store::XmlTableCursor;
 
+namespace {
+
+// A colour is kept as a number; one outside what a colour can be is no colour, and the cast of it none either.
+unsigned colourOf(double stored) {
+    constexpr double kLargestColour = 0xFFFFFFFF;
+    return stored >= 0.0 && stored <= kLargestColour ? static_cast<unsigned>(stored) : 0u;
+}
+
+}  // namespace
+
 std::optional<std::vector<_stViewpointKind>> ReadViewpointKinds(const QString& archive, int grade) {
     XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, archive, kClassXmlName) ||
@@ -20,7 +30,7 @@ std::optional<std::vector<_stViewpointKind>> ReadViewpointKinds(const QString& a
     for (; cursor.HasRow(); cursor.MoveNext()) {
         kinds.push_back({cursor.GetInt(kViewpointCodeField), cursor.GetString(kViewpointNameField),
                          cursor.GetInt(kSubjectCodeField), cursor.GetInt(kRankField),
-                         static_cast<unsigned>(cursor.GetDouble(kBackColorField))});
+                         colourOf(cursor.GetDouble(kBackColorField))});
     }
     return kinds;
 }

@@ -1,6 +1,7 @@
 #include "store/StoredText.h"
 
 #include "platform/ini/PrivateProfile.h"
+#include "platform/text/DecimalNumber.h"
 
 #include <QRegularExpression>
 
@@ -11,10 +12,15 @@ int LeadingInt(const QString& text) {
 }
 
 double LeadingDouble(const QString& text) {
-    // Always with a decimal point, whatever the user's locale says.
-    static const QRegularExpression number(uR"(^\s*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?))"_qs);
-    const auto m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+    // Always with a decimal point, whatever the user's locale says, and only as the program writes a number: what a
+    // file holds beyond that ("nan", "1e9") reads as far as it is such a number, as a word reads as 0.
+    qsizetype start = 0;
+    while (start < text.size() && text[start].isSpace()) {
+        ++start;
+    }
+    const QStringView rest = QStringView(text).mid(start);
+    const qsizetype length = platform::text::DecimalNumberLength(rest, platform::text::DecimalSign::Allowed);
+    return platform::text::DecimalNumber(rest.left(length), platform::text::DecimalSign::Allowed).value_or(0.0);
 }
 
 bool IsWholeDecimal(const QString& text) {

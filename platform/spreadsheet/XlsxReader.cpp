@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -22,6 +23,7 @@ using namespace xlsx;
 namespace {
 
 constexpr int kMaxPartDepth = 4;
+constexpr char kNumberError[] = "#NUM!";
 
 bool is(const pugi::xml_node& node, const char* name) {
     // Most parts name their elements without a prefix: that case needs no search for the colon.
@@ -249,16 +251,17 @@ bool readSharedStrings(const QByteArray& bytes, std::vector<SharedString>& strin
 }
 
 // A cell's number. Most are plain decimals, which from_chars reads exactly as strtod would, only faster; the
-// rest (a leading plus, spaces, hexadecimal) go through strtod.
-double numberOf(const pugi::xml_text& value) {
+// rest (a leading plus, spaces, hexadecimal) go through strtod. Both would also read "nan", "inf" and a number too
+// large for a double, which no sheet holds as a value: none for those.
+std::optional<double> numberOf(const pugi::xml_text& value) {
     const char* text = value.get();
     const char* end = text + std::strlen(text);
     double number = 0;
     const auto [stop, error] = std::from_chars(text, end, number);
-    if (error == std::errc() && stop == end) {
-        return number;
+    if (error != std::errc() || stop != end) {
+        number = value.as_double();
     }
-    return value.as_double();
+    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 struct CellPosition {
@@ -488,8 +491,14 @@ private:
             cell.kind = Cell::Kind::Error;
             cell.text = QString::fromUtf8(value.text().get());
         } else if (value) {
-            cell.kind = Cell::Kind::Number;
-            cell.number = numberOf(value.text());
+            if (const std::optional<double> number = numberOf(value.text())) {
+                cell.kind = Cell::Kind::Number;
+                cell.number = *number;
+            } else {
+                // What a spreadsheet shows for a number it cannot hold; a reader that wants a number refuses it.
+                cell.kind = Cell::Kind::Error;
+                cell.text = QString::fromLatin1(kNumberError);
+            }
         }
         if (cell.text.size() > kMaxCellTextLength) {
             cell.text.truncate(kMaxCellTextLength);

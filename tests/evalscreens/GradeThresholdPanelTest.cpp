@@ -116,6 +116,17 @@ TEST_F(GradeThresholdPanelTest, TypedMinimumsMustRiseStrictlyWithinTheMaximum) {
         {{u"1.5"_qs, u"２"_qs}, {}},
         {{u"-1"_qs, u"2"_qs}, {}},
         {{u"abc"_qs, u"2"_qs}, {}},
+        // Texts a number parser would read but no teacher means as a minimum.
+        {{u"nan"_qs, u"2"_qs}, {}},
+        {{u"1.5"_qs, u"NaN"_qs}, {}},
+        {{u"1.5"_qs, u"nAn"_qs}, {}},
+        {{u"inf"_qs, u"2"_qs}, {}},
+        {{u"1e0"_qs, u"2"_qs}, {}},
+        {{u"0x1"_qs, u"2"_qs}, {}},
+        {{u" 1"_qs, u"2"_qs}, {}},
+        {{u"+1"_qs, u"2"_qs}, {}},
+        {{u"1..5"_qs, u"2"_qs}, {}},
+        {{u"."_qs, u"2"_qs}, {}},
     };
     open<CEvlRangeDlg3>();
     for (const Case& c : three) {
@@ -128,6 +139,8 @@ TEST_F(GradeThresholdPanelTest, TypedMinimumsMustRiseStrictlyWithinTheMaximum) {
     type({u"1"_qs, u"2"_qs, u"3"_qs, u"5"_qs}, kFiveInputs);
     EXPECT_TRUE(panel->ReadThresholds()) << "the maximum itself is allowed";
     type({u"1"_qs, u"2"_qs, u"3"_qs, u"5.1"_qs}, kFiveInputs);
+    EXPECT_FALSE(panel->ReadThresholds());
+    type({u"1"_qs, u"2"_qs, u"nan"_qs, u"4"_qs}, kFiveInputs);
     EXPECT_FALSE(panel->ReadThresholds());
     EXPECT_EQ(ThresholdValue(u"2.5\nx"_qs), 2.5) << "the reading stops at a line feed";
 }
@@ -183,6 +196,20 @@ TEST_F(GradeThresholdPanelTest, RefusedMinimumsOnlyTellWhy) {
     EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(kInvalidThresholdsMessage)});
     EXPECT_TRUE(owner->updates.empty());
     EXPECT_EQ(manager->GetYearGrade(0, 30), 3);
+}
+
+TEST_F(GradeThresholdPanelTest, NanIsRefusedAndNothingIsStored) {
+    tests::ScriptedPrompter prompter;
+    prompter.answerMessage(platform::ui::IDOK);
+    open<CEvlRangeDlg3>();
+    const QStringList before = savedRows(kLevelTable);
+    type({u"1.5"_qs, u"nan"_qs}, kThreeInputs);
+    clickRecalculate();
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(kInvalidThresholdsMessage)});
+    EXPECT_TRUE(owner->updates.empty());
+    EXPECT_EQ(savedRows(kLevelTable), before);
+    EXPECT_EQ(manager->GetLevel(3).minimum3, 2.5);
+    EXPECT_EQ(manager->GetYearGrade(0, 30), 3) << "the grades set by hand stay";
 }
 
 TEST_F(GradeThresholdPanelTest, AnsweringNoLeavesEverything) {

@@ -83,6 +83,20 @@ TEST_F(QueryUpdateTest, LookupsOfTheValueList) {
     EXPECT_FALSE(MyXmlRWApp::GetDateData(list, u"/a/b"_qs).isValid());
 }
 
+TEST_F(QueryUpdateTest, AStoredRealReadsAsFarAsItIsADecimalNumber) {
+    // What a hand-edited or foreign file may hold where the program writes "%2.1lf" or "%f".
+    const std::pair<QString, double> cases[] = {
+        {u"2.5"_qs, 2.5},  {u" -2.5x"_qs, -2.5}, {u"+1.5"_qs, 1.5}, {u".5"_qs, 0.5},    {u"3."_qs, 3.0},
+        {u"nan"_qs, 0.0},  {u"NaN"_qs, 0.0},     {u"inf"_qs, 0.0},  {u"-inf"_qs, 0.0},  {u"1e2"_qs, 1.0},
+        {u"0x10"_qs, 0.0}, {u"１．５"_qs, 0.0},  {u"."_qs, 0.0},    {u"1.2.3"_qs, 1.2}, {QString(), 0.0},
+    };
+    for (const auto& [text, value] : cases) {
+        ValueList list;
+        list.append(u"/a/f"_qs, text);
+        EXPECT_EQ(MyXmlRWApp::GetDoubleData(list, u"/a/f"_qs), value) << text.toStdString();
+    }
+}
+
 TEST_F(QueryUpdateTest, ExistsTellsAMissAndAMalformedPathApart) {
     bool found = true;
     EXPECT_TRUE(MyXmlRWApp::Exists(m_archive, u"class.xml"_qs, kRows + u"[@児童管理番号=\"9\"]"_qs, found));

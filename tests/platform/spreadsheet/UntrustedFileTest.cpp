@@ -67,6 +67,24 @@ TEST(UntrustedFile, ReadsAMinimalWorkbook) {
     EXPECT_EQ(valueText(*workbook->sheet(0).find(2, 2)), u"5");
 }
 
+TEST(UntrustedFile, ANumberNoSheetCanHoldReadsAsAnError) {
+    // A sheet's numbers are written with exponents at times; "nan" or "inf" no sheet writes, and a reader of scores
+    // must not take them for a number.
+    const std::pair<const char*, const char16_t*> cases[] = {
+        {"5", u"5"},       {"2.5", u"2.5"},   {"1E-3", u"0.001"}, {"-7", u"-7"},       {"nan", u"#NUM!"},
+        {"NaN", u"#NUM!"}, {"inf", u"#NUM!"}, {"-INF", u"#NUM!"}, {"1e999", u"#NUM!"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        const auto workbook =
+            readXlsx(package(sheetWith(QByteArray(R"(<row r="1"><c r="A1"><v>)") + stored + "</v></c></row>")));
+        ASSERT_TRUE(workbook) << stored;
+        const Cell* cell = workbook->sheet(0).find(1, 1);
+        ASSERT_NE(cell, nullptr) << stored;
+        EXPECT_EQ(valueText(*cell), QString::fromUtf16(shown)) << stored;
+        EXPECT_EQ(cell->kind == Cell::Kind::Error, QString::fromUtf16(shown).startsWith(u'#')) << stored;
+    }
+}
+
 TEST(UntrustedFile, RefusesDamagedOrOversizedWorkbooks) {
     struct Case {
         const char* name;
