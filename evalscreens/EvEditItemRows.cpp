@@ -51,8 +51,11 @@ std::vector<classcontext::_stEvalItem> ItemsToSave(
     for (const classcontext::_stEvalItem& row : rows) {
         highest = std::max(highest, row.itemCode);
     }
-    const auto codeTaken = [&saved](int code) {
-        return std::any_of(saved.begin(), saved.end(), [code](const auto& item) { return item.itemCode == code; });
+    // A code is taken by any row that keeps one, above or below this row, and by a code given in this save.
+    const auto holds = [](int code) { return [code](const auto& item) { return item.itemCode == code; }; };
+    const auto codeTaken = [&](int code) {
+        return std::any_of(rows.begin(), rows.end(), holds(code)) ||
+               std::any_of(saved.begin(), saved.end(), holds(code));
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         classcontext::_stEvalItem item = rows[i];

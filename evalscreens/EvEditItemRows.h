@@ -30,8 +30,9 @@ std::optional<QString> ThresholdProblem(const QString& name, const std::array<in
 
 // The items a save writes: the rows shown (the first 14; a row without a name that was never saved is left out;
 // ランク by row, 99 without a name) and, unchanged, the stored items beyond them, so that they and their
-// evaluations survive the save. Items without a code get one: the master item's of the same name unless an item
-// before it has that code, else the next code from 教科コード × 100 + 50 above every code in the rows and before it.
+// evaluations survive the save. Items without a code get one: the master item's of the same name unless another
+// item, anywhere in the list, has that code, else the next code from 教科コード × 100 + 50 above every code in the
+// rows and before it. No two items ever share a code.
 std::vector<classcontext::_stEvalItem> ItemsToSave(
     const std::vector<classcontext::_stEvalItem>& rows, int subjectCode,
     const std::map<QString, const classcontext::_stEvalItem*>& masterItems);

@@ -13,6 +13,7 @@
 #include "tests/app/menu/GridDriving.h"
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
@@ -236,6 +237,29 @@ TEST_F(EvEditTest, NewItemsTakeTheMasterCodeOnceThenFreeCodes) {
     classcontext::CEvalItemList::Items loaded;
     context().evalItems().GetItemsOfSubject(loaded, kArithmetic);
     EXPECT_EQ(loaded.size(), 3u);
+}
+
+// 計算 holds the master's code of 発言・発表. Moved down, the master's name typed above it must not take that code
+// too: two items of one code would share their entered values, and a read by code would find only one of them.
+TEST_F(EvEditTest, AMasterNameTypedAboveTheItemHoldingItsCodeGetsAFreeCode) {
+    ScriptedPrompter prompter;
+    CEvEdit& editor = open();
+    controls::CExGrid& items = editor.itemGrid();
+    select(editor, 0);
+    press(editor, kMoveDown);
+    ASSERT_EQ(CellText(items, kNameColumn, 1), u"計算"_qs);
+    TypeIntoCell(items, kNameColumn, 0, u"発言・発表"_qs);
+    TypeIntoCell(items, kFirstItemMarkColumn, 0, u"75"_qs);
+    TypeIntoCell(items, kFirstItemMarkColumn + 1, 0, u"55"_qs);
+    prompter.answerMessage(IDYES);
+    press(editor, kApplyButton);
+    EXPECT_FALSE(editor.IsEdited());
+    EXPECT_EQ(stored(), (QStringList{u"3050:発言・発表:1:75/55"_qs, u"3001:計算:2:80/66"_qs}));
+    EXPECT_EQ(editor.rows()[0].itemCode, 3050);
+    classcontext::CEvalItemList::Items loaded;
+    context().evalItems().GetItemsOfSubject(loaded, kArithmetic);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_NE(loaded[0]->itemCode, loaded[1]->itemCode);
 }
 
 TEST_F(EvEditTest, RowsMoveUpAndDownWithinTheFourteen) {
