@@ -200,11 +200,24 @@ bool CGuideRepEvaluationMgr::SaveLevel(int levels) {
     }
     const _stGuideLevel& record = found->second;
     const QString row = attributeCondition(kLevelsField, levels);
-    bool written = cursor.Update(kMinimum2Field, thresholdText(record.minimum2), kLevelTable, row);
-    written = cursor.Update(kMinimum3Field, thresholdText(record.minimum3), kLevelTable, row) && written;
-    written = cursor.Update(kMinimum4Field, thresholdText(record.minimum4), kLevelTable, row) && written;
-    written = cursor.Update(kMinimum5Field, thresholdText(record.minimum5), kLevelTable, row) && written;
-    written = cursor.UpdateInt(kSelectedField, 1, kLevelTable, row) && written;
+    bool written = true;
+    if (cursor.Exists(kLevelTable, row)) {
+        written = cursor.Update(kMinimum2Field, thresholdText(record.minimum2), kLevelTable, row);
+        written = cursor.Update(kMinimum3Field, thresholdText(record.minimum3), kLevelTable, row) && written;
+        written = cursor.Update(kMinimum4Field, thresholdText(record.minimum4), kLevelTable, row) && written;
+        written = cursor.Update(kMinimum5Field, thresholdText(record.minimum5), kLevelTable, row) && written;
+        written = cursor.UpdateInt(kSelectedField, 1, kLevelTable, row) && written;
+    } else {
+        // A class made before it had a row for this level count gets one: there is nothing else to update.
+        cursor.AddAttributeInt(kLevelsField, levels);
+        cursor.AddFieldInt(kLevelsField, levels);
+        cursor.AddField(kMinimum5Field, thresholdText(record.minimum5));
+        cursor.AddField(kMinimum4Field, thresholdText(record.minimum4));
+        cursor.AddField(kMinimum3Field, thresholdText(record.minimum3));
+        cursor.AddField(kMinimum2Field, thresholdText(record.minimum2));
+        cursor.AddFieldInt(kSelectedField, 1);
+        written = cursor.Insert({}, {}, kLevelTable);
+    }
     const QString others =
         u"[@"_qs + kLevelsField + u"!="_qs + platform::xml::xpathLiteral(QString::number(levels)) + u']';
     if (cursor.Exists(kLevelTable, others)) {

@@ -273,3 +273,20 @@ TEST_F(GradeThresholdPanelTest, ARefusedLevelRecordIsToldAndNothingIsSaved) {
     EXPECT_EQ(panel->values(), (std::vector<double>{1.5, 2.5}));
     EXPECT_EQ(owner->refusals, 1) << "the sheet is graded again on them";
 }
+
+// A class made before it had a row of five levels: the recalculation on five levels makes the row, and the
+// three-level row is no longer the chosen one.
+TEST_F(GradeThresholdPanelTest, ARecalculationOnALevelCountWithoutARowAddsTheRow) {
+    tests::ScriptedPrompter prompter;
+    prompter.answerMessage(platform::ui::IDYES);
+    owner->levels = 5;
+    open<CEvlRangeDlg5>();
+    type({u"1.2"_qs, u"2.2"_qs, u"3.2"_qs, u"4.2"_qs}, kFiveInputs);
+    clickRecalculate();
+    EXPECT_EQ(prompter.messages().size(), 1u) << "the question only, no refusal";
+    EXPECT_EQ(owner->refusals, 0);
+    EXPECT_EQ(owner->updates, std::vector<int>{5});
+    EXPECT_EQ(savedRows(kLevelTable), (QStringList{u"3,0.0,0.0,2.5,1.5,0|3"_qs, u"5,4.2,3.2,2.2,1.2,1|5"_qs}));
+    EXPECT_TRUE(savedRows(kGradeTable).isEmpty());
+    EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum5Edit)->text(), u"4.2"_qs);
+}
