@@ -77,6 +77,14 @@ int ExactFraction::RoundedPercent() const {
     return HasValue() ? static_cast<int>(m_numerator * 100 / m_denominator) : -1;
 }
 
+int ExactFraction::PercentTenthsHalfUp() const {
+    if (!HasValue() || m_numerator < 0) {
+        return -1;
+    }
+    // floor(1000 n / d + 1/2)
+    return static_cast<int>((m_numerator * 2000 + m_denominator) / (m_denominator * 2));
+}
+
 double ExactFraction::Value() const {
     if (!HasValue()) {
         return -1.0;
@@ -99,6 +107,15 @@ double ExactFraction::Percent() const {
 
 int RoundedPercent(long long points, long long fullMarks) {
     return ExactFraction(points, fullMarks).RoundedPercent();
+}
+
+int RoundedHalfUp(long long numerator, long long denominator) {
+    if (denominator < 1 || numerator < 0) {
+        return -1;
+    }
+    const __int128 n = numerator;
+    const __int128 d = denominator;
+    return static_cast<int>((n * 2 + d) / (d * 2));
 }
 
 void ExactRateMean::Add(long long points, long long fullMarks) {

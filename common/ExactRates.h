@@ -7,9 +7,12 @@ namespace common {
 // that a figure never depends on the order of the arithmetic that made it.
 class ExactFraction {
 public:
+    // Zero.
     ExactFraction() = default;
     // A denominator below 1 gives no value.
     ExactFraction(long long numerator, long long denominator);
+    // No value: nothing to rate.
+    static ExactFraction None() { return {0, 0}; }
 
     bool HasValue() const { return m_denominator > 0; }
     ExactFraction& operator+=(const ExactFraction& other);
@@ -23,6 +26,9 @@ public:
     int RoundedWhole() const;
     // The fraction as a percentage (× 100), rounded by the same rule; -1 when there is no value.
     int RoundedPercent() const;
+    // The percentage in tenths, rounded half up (87.25 % gives 873): the one-decimal rounding of the lists that
+    // print a rate to a tenth; -1 when there is no value or it is negative.
+    int PercentTenthsHalfUp() const;
     // The value as the nearest double (see Percent); -1.0 when there is no value.
     double Value() const;
     // The percentage as the nearest double, for ordering and for the callers that keep a double: its whole part is
@@ -40,6 +46,10 @@ private:
 // The percentage of points over full marks by the program's one rule: truncated once, from the exact value; -1
 // when the full marks are below 1.
 int RoundedPercent(long long points, long long fullMarks);
+
+// A quotient of whole numbers rounded half up to a whole number (0.5 goes up), exact: the rounding some printed
+// figures name as their own; -1 when the denominator is below 1 or the quotient is negative.
+int RoundedHalfUp(long long numerator, long long denominator);
 
 // The mean of several pupils' rates (each points over full marks), exact: a rate without full marks counts as 0 %.
 class ExactRateMean {

@@ -273,8 +273,9 @@ void CReportSclYearTtlCldRsltLst::putNumber(const CellDescriptor& d, const QStri
     PutCellWithOffsets(d, text, column, row, kNumberShift, 0);
 }
 
-void CReportSclYearTtlCldRsltLst::putRate(const CellDescriptor& d, double value, int column, int row) {
-    putNumber(d, FormatRateText(value), column, row);
+void CReportSclYearTtlCldRsltLst::putRate(const CellDescriptor& d, const common::ExactFraction& ratio, int column,
+                                          int row) {
+    putNumber(d, FormatRateText(ratio), column, row);
 }
 
 int CReportSclYearTtlCldRsltLst::SetupBody() {
@@ -288,19 +289,19 @@ int CReportSclYearTtlCldRsltLst::SetupBody() {
         const int subject = groupSubject(g);
         for (size_t t = 0; t < m_terms.size(); ++t) {
             const int term = m_terms[t].code;
-            double value = -1.0;
+            common::ExactFraction ratio = common::ExactFraction::None();
             if (subject == 0) {
-                value = grade.GradeAverageRate(chosen, term);
+                ratio = grade.GradeAverageRatio(chosen, term);
             } else if (term != 0) {
                 const int at = grade.FindTermResult(subject, term);
-                value = at < 0 ? -1.0 : grade.termResults()[static_cast<size_t>(at)].average;
+                ratio = at < 0 ? common::ExactFraction::None() : grade.termResults()[static_cast<size_t>(at)].ratio;
             } else {
                 const int at = grade.FindSubjectResult(subject);
-                value = at < 0 ? -1.0 : grade.subjectResults()[static_cast<size_t>(at)].average;
+                ratio = at < 0 ? common::ExactFraction::None() : grade.subjectResults()[static_cast<size_t>(at)].ratio;
             }
             const int column = groupColumn(g) + static_cast<int>(t);
-            putRate(kAverageValue, value, column, kUpperAverageRow);
-            putRate(kAverageValue, value, column, lower);
+            putRate(kAverageValue, ratio, column, kUpperAverageRow);
+            putRate(kAverageValue, ratio, column, lower);
         }
     }
 
@@ -325,17 +326,23 @@ int CReportSclYearTtlCldRsltLst::SetupBody() {
             const int subject = groupSubject(g);
             for (size_t t = 0; t < m_terms.size(); ++t) {
                 const int term = m_terms[t].code;
-                double value = -1.0;
+                common::ExactFraction ratio = common::ExactFraction::None();
                 if (subject == 0) {
-                    value = calc.AverageRate(term, chosen);
+                    ratio = calc.AverageRatio(term, chosen);
                 } else if (term != 0) {
                     const int r = calc.FindSubjectTermResult(subject, term);
-                    value = r < 0 ? -1.0 : calc.termResults()[static_cast<size_t>(r)].rate;
+                    if (r >= 0 && calc.termResults()[static_cast<size_t>(r)].score >= 0) {
+                        ratio = {calc.termResults()[static_cast<size_t>(r)].score,
+                                 calc.termResults()[static_cast<size_t>(r)].fullMarks};
+                    }
                 } else {
                     const int r = calc.FindSubjectResult(subject);
-                    value = r < 0 ? -1.0 : calc.yearResults()[static_cast<size_t>(r)].rate;
+                    if (r >= 0 && calc.yearResults()[static_cast<size_t>(r)].score >= 0) {
+                        ratio = {calc.yearResults()[static_cast<size_t>(r)].score,
+                                 calc.yearResults()[static_cast<size_t>(r)].fullMarks};
+                    }
                 }
-                putRate(kPupilValue, value, groupColumn(g) + static_cast<int>(t), row);
+                putRate(kPupilValue, ratio, groupColumn(g) + static_cast<int>(t), row);
             }
         }
     }

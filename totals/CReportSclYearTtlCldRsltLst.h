@@ -53,7 +53,7 @@ private:
     int groupSubject(int group) const;  // 0 for 総合
     // A number, kept clear of the line right of it.
     void putNumber(const reports::CellDescriptor& d, const QString& text, int column, int row);
-    void putRate(const reports::CellDescriptor& d, double value, int column, int row);
+    void putRate(const reports::CellDescriptor& d, const common::ExactFraction& ratio, int column, int row);
 
     const classcontext::CClassContext& m_context;
     const reports::CDbClassAchievement& m_cache;

@@ -11,7 +11,7 @@ std::vector<GradeRankEntry> RankGradeRows(const std::vector<reports::_stPupilRan
     entries.reserve(rows.size());
     QString previousText;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const QString text = FormatRateText(rows[i].value);
+        const QString text = FormatRateText(rows[i].ratio);
         const int rank = i > 0 && text == previousText ? entries.back().rank : static_cast<int>(i) + 1;
         entries.push_back({rows[i].identity.attendanceNumber, rows[i].classPosition, rank});
         previousText = text;

@@ -19,15 +19,13 @@ void GradeTotalListOptions::RebuildChosenCodes() {
     chosenCount = static_cast<int>(chosenCodes.size());
 }
 
-QString FormatRateText(double value) {
-    if (value < 0.0) {
+QString FormatRateText(const common::ExactFraction& ratio) {
+    const int tenths = ratio.PercentTenthsHalfUp();
+    if (tenths < 0) {
         return {};
     }
-    // A rate is a quotient, and a mean of them, in binary: 85.65 comes as 85.649999…, and half up must still
-    // reach 85.7. The noise of the division is far below this nudge, the next real figure far above it.
-    constexpr double kDivisionNoise = 1e-9;
-    const int tenths = static_cast<int>(value * 10.0 + 0.5 + kDivisionNoise);
-    if (tenths == 1000) {
+    constexpr int kWholeHundred = 1000;
+    if (tenths == kWholeHundred) {
         return QString::number(tenths / 10);
     }
     return u"%1.%2"_qs.arg(tenths / 10).arg(tenths % 10);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ExactRates.h"
+
 #include <QString>
 
 #include <array>
@@ -44,8 +46,8 @@ struct GradeTotalListOptions {
     void RebuildChosenCodes();
 };
 
-// A rate as the lists print it: one decimal rounded half up ("87.3", "0.0"), "100" for 100, nothing for a negative
-// value (no rate).
-QString FormatRateText(double value);
+// A rate as the lists print it, from the exact ratio (points over full marks, or a mean of such): the percentage to
+// one decimal rounded half up ("87.3" for 87.25 %, "0.0"), "100" for 100, nothing when there is no rate.
+QString FormatRateText(const common::ExactFraction& ratio);
 
 }  // namespace totals

@@ -71,5 +71,41 @@ TEST(ExactRatesTest, TheDoubleOfAFractionHasTheRulesWholePart) {
     }
 }
 
+// The roundings some printed figures name as their own: half up to a whole number, and a percentage half up to a
+// tenth, both from the exact quotient, so that a half goes up and a hair below it stays down.
+TEST(ExactRatesTest, HalfUpRoundingsWorkOnTheExactQuotient) {
+    const struct {
+        long long numerator, denominator;
+        int whole;
+    } wholes[] = {
+        {37, 2, 19},                         // 18.5
+        {200, 3, 67},                        // 66.67
+        {100, 3, 33},                        // 33.33
+        {0, 5, 0},                           //
+        {137, 2, 69},                        // 68.5
+        {5, 0, -1},                          // nothing to divide by
+        {-3, 2, -1},                         // no negative figure
+        {4999999999999, 10000000000000, 0},  // 0.4999999999999
+    };
+    for (const auto& c : wholes) {
+        EXPECT_EQ(RoundedHalfUp(c.numerator, c.denominator), c.whole) << c.numerator << "/" << c.denominator;
+    }
+    const struct {
+        long long points, fullMarks;
+        int tenths;
+    } tenths[] = {
+        {8725, 10000, 873},                  // 87.25 %
+        {1713, 2000, 857},                   // 85.65 %
+        {856499999999, 1000000000000, 856},  // a hair below 85.65 %
+        {40, 40, 1000},                      //
+        {0, 7, 0},                           //
+        {3, 0, -1},                          // no full marks
+    };
+    for (const auto& c : tenths) {
+        EXPECT_EQ(ExactFraction(c.points, c.fullMarks).PercentTenthsHalfUp(), c.tenths)
+            << c.points << "/" << c.fullMarks;
+    }
+}
+
 }  // namespace
 }  // namespace common

@@ -419,7 +419,7 @@ TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
 }
 
 // Each class's line per term and the year: every viewpoint's class rate and the 学級平均, the mean of the rates of the
-// class's pupils who have one, cut to a whole number; the grade's line the mean of the classes' yearly figures. Every
+// class's pupils who have one, cut to a whole number; the grade's line the same mean over the grade's pupils. Every
 // column a class's data fill is filled for every class.
 TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
     screens::GradeTotalListScreen* screen = open(app::kGradeClassList);
@@ -460,19 +460,22 @@ TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
     }
     ASSERT_GE(columns.size(), kSubjects.size() * 3) << page[3].join(u'|').toStdString();
 
-    // A class's figure by hand: the mean of its pupils' rates, -1 none.
-    const auto classRate = [&](size_t k, const Column& col, int period) {
+    // A figure by hand: the mean of the rates of the pupils who have one, of a class (its index) or of the whole
+    // grade (-1); -1 none.
+    const auto meanRate = [&](int k, const Column& col, int period) {
         double sum = 0;
         int count = 0;
         for (const HandPupil& p : m_pupils) {
-            if (p.className != kClassNames[k] || !p.active) {
+            if ((k >= 0 && p.className != kClassNames[static_cast<size_t>(k)]) || !p.active) {
                 continue;
             }
+            const size_t own = static_cast<size_t>(std::find(kClassNames.begin(), kClassNames.end(), p.className) -
+                                                   kClassNames.begin());
             double r = -1;
             if (col.viewpoint == 0) {
                 r = p.rate(col.subject, period);
-            } else if (const auto v = hands[k].Result(p.id, col.subject, col.viewpoint, period); v && v->score >= 0) {
-                r = col.viewpoint == hands[k].AttitudeViewpoint(col.subject)
+            } else if (const auto v = hands[own].Result(p.id, col.subject, col.viewpoint, period); v && v->score >= 0) {
+                r = col.viewpoint == hands[own].AttitudeViewpoint(col.subject)
                         ? v->rate
                         : (v->fullMarks > 0 ? 100.0 * v->score / v->fullMarks : -1);
             }
@@ -482,6 +485,9 @@ TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
             }
         }
         return count ? sum / count : -1.0;
+    };
+    const auto classRate = [&](size_t k, const Column& col, int period) {
+        return meanRate(static_cast<int>(k), col, period);
     };
     const auto wholeText = [](double rate) {
         return rate < 0 ? u"-"_qs : QString::number(int(std::trunc(rate + 1e-9)));
@@ -509,21 +515,12 @@ TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
             }
         }
     }
-    // The grade's line: the mean of the classes' yearly figures, each cut to a whole number.
+    // The grade's line: the mean of the yearly figures of the grade's pupils, cut once, as the pupil list's 学年平均.
     const size_t gradeRow = 5 + kClassNames.size() * static_cast<size_t>(blockRows);
     ASSERT_LT(gradeRow, page.size());
     EXPECT_EQ(page[gradeRow].value(0), u"学年平均"_qs);
     for (const Column& col : columns) {
-        double sum = 0;
-        int count = 0;
-        for (size_t k = 0; k < kClassNames.size(); ++k) {
-            const double r = classRate(k, col, 0);
-            if (r >= 0) {
-                sum += std::trunc(r + 1e-9);
-                ++count;
-            }
-        }
-        const QString expected = count ? wholeText(sum / count) : u"-"_qs;
+        const QString expected = wholeText(meanRate(-1, col, 0));
         ++compared;
         if (page[gradeRow].value(col.column) != expected) {
             differences << u"学年平均 subject %1 viewpoint %2: %3 by hand %4"_qs.arg(col.subject)

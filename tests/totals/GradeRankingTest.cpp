@@ -8,37 +8,49 @@
 namespace totals {
 namespace {
 
+// A rate to one decimal, half up, from the exact ratio: a half of a tenth goes up, however little below a half
+// the exact value lies it stays down.
 TEST(FormatRateText, OneDecimalHalfUpAndAWholeHundred) {
     const struct {
-        double value;
+        long long points, fullMarks;
         const char16_t* text;
-    } cases[] = {{87.25, u"87.3"}, {0.0, u"0.0"}, {100.0, u"100"},  {99.96, u"100"}, {99.94, u"99.9"},
-                 {91.2, u"91.2"},  {-1.0, u""},   {55.55, u"55.6"}, {7.04, u"7.0"}};
+    } cases[] = {
+        {8725, 10000, u"87.3"},
+        {0, 10, u"0.0"},
+        {40, 40, u"100"},
+        {9996, 10000, u"100"},
+        {9994, 10000, u"99.9"},
+        {912, 1000, u"91.2"},
+        {5555, 10000, u"55.6"},
+        {704, 10000, u"7.0"},
+        {3, 0, u""},  // no full marks, no rate
+        // A pupil's 総合 of four subjects: (295/350 + 172/200 + 453/500 + 286/350) / 4 = 85.65 % exactly.
+        {1713, 2000, u"85.7"},
+        // A mean of many pupils can lie a hair below a half: 85.6499999999 % stays 85.6.
+        {856499999999, 1000000000000, u"85.6"},
+        // And a hair above one: 0.0500000001 % is 0.1.
+        {500000001, 1000000000000, u"0.1"},
+    };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatRateText(c.value), QString::fromUtf16(c.text)) << c.value;
+        EXPECT_EQ(FormatRateText(common::ExactFraction(c.points, c.fullMarks)), QString::fromUtf16(c.text))
+            << c.points << "/" << c.fullMarks;
     }
-    // A pupil's 総合: the mean of his subjects' rates, exactly 85.65, reached through binary division.
-    const std::vector<double> rates = {29500 * 100.0 / 35000, 17200 * 100.0 / 20000, 45300 * 100.0 / 50000,
-                                       28600 * 100.0 / 35000};
-    double sum = 0;
-    for (const double r : rates) {
-        sum += r;
-    }
-    EXPECT_EQ(FormatRateText(sum / 4), u"85.7"_qs) << "half up";
+    EXPECT_EQ(FormatRateText(common::ExactFraction::None()), QString()) << "no rate";
 }
 
 TEST(RankGradeRows, EqualTextsShareARankAndTheNextTakesItsPosition) {
+    // Values in hundredths of a percent, sorted, highest first; -1 no value.
     const struct {
         const char* name;
-        std::vector<double> values;  // sorted, highest first
+        std::vector<long long> values;
         std::vector<int> ranks;
     } cases[] = {
-        {"distinct texts", {91.25, 91.2, 90.0}, {1, 2, 3}},
-        {"equal to one decimal", {91.29, 91.25, 90.0}, {1, 1, 3}},
-        {"a hundred and its rounding", {100.0, 99.96, 99.94}, {1, 1, 3}},
-        {"a tie in the middle", {95.0, 80.0, 80.04, 70.0}, {1, 2, 2, 4}},
-        {"no value last, sharing one rank", {88.0, -1.0, -1.0, -1.0}, {1, 2, 2, 2}},
-        {"nobody has a value", {-1.0, -1.0}, {1, 1}},
+        {"distinct texts", {9125, 9120, 9000}, {1, 2, 3}},
+        {"equal to one decimal", {9129, 9125, 9000}, {1, 1, 3}},
+        {"a hundred and its rounding", {10000, 9996, 9994}, {1, 1, 3}},
+        {"a tie in the middle", {9500, 8000, 8004, 7000}, {1, 2, 2, 4}},
+        {"no value last, sharing one rank", {8800, -1, -1, -1}, {1, 2, 2, 2}},
+        {"nobody has a value", {-1, -1}, {1, 1}},
     };
     for (const auto& c : cases) {
         std::vector<reports::_stPupilRankRow> rows;
@@ -46,7 +58,8 @@ TEST(RankGradeRows, EqualTextsShareARankAndTheNextTakesItsPosition) {
             reports::_stPupilRankRow row;
             row.identity.attendanceNumber = static_cast<int>(i) + 1;
             row.classPosition = static_cast<int>(i % 2);
-            row.value = c.values[i];
+            row.ratio = c.values[i] < 0 ? common::ExactFraction::None() : common::ExactFraction(c.values[i], 10000);
+            row.value = row.ratio.HasValue() ? row.ratio.Percent() : -1.0;
             rows.push_back(row);
         }
         const std::vector<GradeRankEntry> entries = RankGradeRows(rows);

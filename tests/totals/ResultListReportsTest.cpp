@@ -91,7 +91,7 @@ TEST(ResultListReportsTest, PupilListColumnsRanksAndOrder) {
             const auto& row = cache.pupilList()[static_cast<size_t>(p)];
             EXPECT_EQ(text(book, 0, 6 + p), QString::number(o.rankEntries[static_cast<size_t>(p)].rank));
             EXPECT_EQ(text(book, 2, 6 + p), u"3"_qs);
-            EXPECT_EQ(text(book, 4 + terms, 6 + p), FormatRateText(row.value)) << p;
+            EXPECT_EQ(text(book, 4 + terms, 6 + p), FormatRateText(row.ratio)) << p;
             EXPECT_LE(row.value, previous);
             previous = row.value;
         }

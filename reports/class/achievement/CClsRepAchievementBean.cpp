@@ -156,48 +156,65 @@ std::array<int, 5> CClsRepAchievementBean::CountPupilsPerLevel(int subject, int 
 
 namespace {
 
-template <typename ValueOf>
+// A row per pupil after the model, ranked by the ratio the pupil's calculator gives (none: -1).
+template <typename RatioOf>
 void appendRows(const std::vector<AchievementPupilRow>& pupils, std::vector<_stPupilRankRow>& list,
-                const _stPupilRankRow& model, ValueOf valueOf) {
+                const _stPupilRankRow& model, RatioOf ratioOf) {
     for (size_t i = 0; i < pupils.size(); ++i) {
         _stPupilRankRow row = model;
         row.identity = pupils[i].identity;
         row.pupilIndex = static_cast<int>(i);
-        row.value = valueOf(pupils[i].calculator, model.value);
+        row.ratio = ratioOf(pupils[i].calculator);
+        row.value = row.ratio.HasValue() ? row.ratio.Percent() : -1.0;
         list.push_back(std::move(row));
     }
+}
+
+// A pupil's rate of a result as a ratio: none while the result has no score or full marks.
+common::ExactFraction ratioOf(int score, int fullMarks) {
+    return score < 0 ? common::ExactFraction::None() : common::ExactFraction(score, fullMarks);
 }
 
 }  // namespace
 
 void CClsRepAchievementBean::AppendPupils(std::vector<_stPupilRankRow>& list, const _stPupilRankRow& model) const {
-    appendRows(m_pupils, list, model, [](const AchievementCalculator&, double value) { return value; });
+    for (size_t i = 0; i < m_pupils.size(); ++i) {
+        _stPupilRankRow row = model;
+        row.identity = m_pupils[i].identity;
+        row.pupilIndex = static_cast<int>(i);
+        list.push_back(std::move(row));
+    }
 }
 
 void CClsRepAchievementBean::AppendPupilsByAverage(std::vector<_stPupilRankRow>& list, const _stPupilRankRow& model,
                                                    const std::vector<int>& subjects) const {
-    appendRows(m_pupils, list, model,
-               [&](const AchievementCalculator& c, double) { return c.AverageRate(0, subjects); });
+    appendRows(m_pupils, list, model, [&](const AchievementCalculator& c) { return c.AverageRatio(0, subjects); });
 }
 
 void CClsRepAchievementBean::AppendPupilsBySubjectRate(std::vector<_stPupilRankRow>& list, const _stPupilRankRow& model,
                                                        int subject, int term) const {
-    appendRows(m_pupils, list, model, [&](const AchievementCalculator& c, double) {
+    appendRows(m_pupils, list, model, [&](const AchievementCalculator& c) {
         if (term == 0) {
             const int index = c.FindSubjectResult(subject);
-            return index < 0 ? -1.0 : c.yearResults()[static_cast<size_t>(index)].rate;
+            return index < 0 ? common::ExactFraction::None()
+                             : ratioOf(c.yearResults()[static_cast<size_t>(index)].score,
+                                       c.yearResults()[static_cast<size_t>(index)].fullMarks);
         }
         const int index = c.FindSubjectTermResult(subject, term);
-        return index < 0 ? -1.0 : c.termResults()[static_cast<size_t>(index)].rate;
+        return index < 0 ? common::ExactFraction::None()
+                         : ratioOf(c.termResults()[static_cast<size_t>(index)].score,
+                                   c.termResults()[static_cast<size_t>(index)].fullMarks);
     });
 }
 
 void CClsRepAchievementBean::AppendPupilsByViewpointRate(std::vector<_stPupilRankRow>& list,
                                                          const _stPupilRankRow& model, int subject, int term,
                                                          int viewpoint) const {
-    appendRows(m_pupils, list, model, [&](const AchievementCalculator& c, double) {
+    appendRows(m_pupils, list, model, [&](const AchievementCalculator& c) {
         const int index = c.FindViewpointTermResult(subject, term, viewpoint);
-        return index < 0 ? -1.0 : c.viewpointResults()[static_cast<size_t>(index)].rate;
+        return index < 0 ? common::ExactFraction::None()
+                         : ratioOf(c.viewpointResults()[static_cast<size_t>(index)].score,
+                                   c.viewpointResults()[static_cast<size_t>(index)].fullMarks);
     });
 }
 

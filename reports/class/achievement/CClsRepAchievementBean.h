@@ -41,6 +41,8 @@ struct _stPupilRankRow {
     PupilIdentity identity;
     int pupilIndex = 0;  // the pupil's row in its bean
     double value = 0.0;  // what the list is ranked by; -1.0 when the pupil has no value
+    common::ExactFraction ratio =
+        common::ExactFraction::None();  // the value exact, as a ratio of 1; none when the pupil has no value
 };
 
 struct _stClassTermResult {
@@ -49,8 +51,8 @@ struct _stClassTermResult {
     double mean = 0.0;        // mean points
     double percentage = 0.0;  // the class's rate
     int level = 0;
-    int counted = 0;              // pupils counted
-    common::ExactRateMean rates;  // the pupils' rates, exact, for the grade's mean
+    int counted = 0;                // pupils counted
+    common::ExactRateMean rates{};  // the pupils' rates, exact, for the grade's mean
 };
 struct _stClassViewpointResult {
     int subject = 0;
@@ -60,6 +62,7 @@ struct _stClassViewpointResult {
     double percentage = 0.0;
     int level = 0;
     int counted = 0;
+    common::ExactRateMean rates{};  // the pupils' rates, exact, for the grade's mean
 };
 struct _stClassUnitResult {
     int subject = 0;
@@ -83,7 +86,7 @@ struct _stClassSubjectResult {
     double percentage = 0.0;
     int level = 0;
     int counted = 0;
-    common::ExactRateMean rates;  // the pupils' rates, exact, for the grade's mean
+    common::ExactRateMean rates{};  // the pupils' rates, exact, for the grade's mean
 };
 struct _stClassResults {
     std::vector<_stClassTermResult> termResults;

@@ -192,7 +192,7 @@ void CDbClassAchievement::rankPupilList() {
 
 namespace {
 
-const _stPupilRankRow kOwnClassRow{0, -1, {}, 0, 0.0};
+const _stPupilRankRow kOwnClassRow{0, -1, {}, 0, 0.0, {}};
 
 }  // namespace
 

@@ -182,7 +182,7 @@ void CClsRepAchievementBean::buildViewpointResults() {
         m_viewpointResultIndex.try_emplace({subject, term, viewpoint},
                                            static_cast<int>(m_results.viewpointResults.size()));
         m_results.viewpointResults.push_back(
-            {subject, term, viewpoint, t.mean(), percentage, LevelOf(percentage, thresholds), t.counted});
+            {subject, term, viewpoint, t.mean(), percentage, LevelOf(percentage, thresholds), t.counted, t.rates});
     }
 }
 

@@ -3,8 +3,6 @@
 #include "common/ExactRates.h"
 #include "reports/class/achievement/AchievementNotices.h"
 
-#include <cmath>
-
 namespace reports {
 
 namespace {
@@ -65,7 +63,7 @@ void GradeTotalBuilder::Build(std::uint64_t stamp, const AttitudeCriteria& crite
                     }
                 });
                 if (rates.count() != 0) {
-                    m_termResults.push_back({row.subject, setting.term, rates.Percent()});
+                    m_termResults.push_back({row.subject, setting.term, rates.Percent(), rates.Mean()});
                 }
             }
         }
@@ -82,7 +80,7 @@ void GradeTotalBuilder::Build(std::uint64_t stamp, const AttitudeCriteria& crite
                 }
             });
             if (rates.count() != 0) {
-                m_subjectResults.push_back({row.subject, rates.Percent()});
+                m_subjectResults.push_back({row.subject, rates.Percent(), rates.Mean()});
             }
         }
     }
@@ -108,6 +106,11 @@ int GradeTotalBuilder::FindSubjectResult(int subject) const {
 }
 
 double GradeTotalBuilder::GradeAverageRate(const std::vector<int>& subjects, int term) const {
+    const common::ExactFraction ratio = GradeAverageRatio(subjects, term);
+    return ratio.HasValue() ? ratio.Percent() : -1.0;
+}
+
+common::ExactFraction GradeTotalBuilder::GradeAverageRatio(const std::vector<int>& subjects, int term) const {
     common::ExactRateMean rates;
     forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
         for (const AchievementPupilRow& row : bean.pupils()) {
@@ -117,18 +120,20 @@ double GradeTotalBuilder::GradeAverageRate(const std::vector<int>& subjects, int
             }
         }
     });
-    return rates.Percent();
+    return rates.Mean();
 }
 
-_stGradeAverage GradeTotalBuilder::averageOf(double sum, int count, const Thresholds& thresholds) {
-    if (count == 0) {
+_stGradeAverage GradeTotalBuilder::averageOf(const common::ExactRateMean& rates, const Thresholds& thresholds) {
+    if (rates.count() == 0) {
         return {};
     }
-    const double mean = sum / count;
+    const double mean = rates.Percent();
     return {mean, LevelOf(mean, thresholds)};
 }
 
-// The classes' percentages are cut to whole numbers and averaged class by class, however many pupils each counted.
+// The grade's figure is the mean over the grade's pupils, as its term and subject results and the pupil list's
+// 学年平均 are: one figure whichever list prints it. A mean of the classes' figures would weigh a class of five as
+// one of forty and cut each class before the grade.
 _stGradeAverage GradeTotalBuilder::ViewpointAverage(int subject, int viewpoint) const {
     if (!m_model) {
         return {};
@@ -138,18 +143,15 @@ _stGradeAverage GradeTotalBuilder::ViewpointAverage(int subject, int viewpoint) 
     if (setting < 0) {
         return {};
     }
-    double sum = 0.0;
-    int count = 0;
+    common::ExactRateMean rates;
     forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
         const int index = bean.FindViewpointResult(subject, 0, viewpoint);
-        if (index >= 0 && bean.results().viewpointResults[static_cast<size_t>(index)].percentage >= 0.0) {
-            sum += std::trunc(bean.results().viewpointResults[static_cast<size_t>(index)].percentage);
-            ++count;
+        if (index >= 0) {
+            rates.Merge(bean.results().viewpointResults[static_cast<size_t>(index)].rates);
         }
     });
     return averageOf(
-        sum, count,
-        m_model->termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
+        rates, m_model->termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
 }
 
 _stGradeAverage GradeTotalBuilder::SubjectAverage(int subject) const {
@@ -161,30 +163,27 @@ _stGradeAverage GradeTotalBuilder::SubjectAverage(int subject) const {
     if (setting < 0) {
         return {};
     }
-    double sum = 0.0;
-    int count = 0;
+    common::ExactRateMean rates;
     forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
         const int index = bean.FindSubjectResult(subject);
-        if (index >= 0 && bean.results().subjectResults[static_cast<size_t>(index)].percentage >= 0.0) {
-            sum += std::trunc(bean.results().subjectResults[static_cast<size_t>(index)].percentage);
-            ++count;
+        if (index >= 0) {
+            rates.Merge(bean.results().subjectResults[static_cast<size_t>(index)].rates);
         }
     });
     return averageOf(
-        sum, count,
-        m_model->subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
+        rates, m_model->subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
 }
 
 void GradeTotalBuilder::FillPupilList(std::vector<_stPupilRankRow>& list) const {
     forEachAvailable([&](const _stGradeClassEntry& entry, const CClsRepAchievementBean& bean) {
-        bean.AppendPupils(list, {entry.position, entry.beanIndex, {}, 0, 0.0});
+        bean.AppendPupils(list, {entry.position, entry.beanIndex, {}, 0, 0.0, {}});
     });
 }
 
 void GradeTotalBuilder::FillPupilListByAverage(std::vector<_stPupilRankRow>& list,
                                                const std::vector<int>& subjects) const {
     forEachAvailable([&](const _stGradeClassEntry& entry, const CClsRepAchievementBean& bean) {
-        bean.AppendPupilsByAverage(list, {entry.position, entry.beanIndex, {}, 0, 0.0}, subjects);
+        bean.AppendPupilsByAverage(list, {entry.position, entry.beanIndex, {}, 0, 0.0, {}}, subjects);
     });
 }
 

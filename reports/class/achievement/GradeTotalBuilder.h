@@ -16,12 +16,14 @@ struct _stGradeClassEntry {
 struct _stGradeTermResult {
     int subject = 0;
     int term = 0;
-    double average = 0.0;  // the grade's percentage
+    double average = 0.0;                                         // the grade's percentage
+    common::ExactFraction ratio = common::ExactFraction::None();  // the same, exact, as a ratio of 1
 };
 
 struct _stGradeSubjectResult {
     int subject = 0;
     double average = 0.0;
+    common::ExactFraction ratio = common::ExactFraction::None();
 };
 
 struct _stGradeAverage {
@@ -55,7 +57,10 @@ public:
     // The mean over the pupils of the classes of each pupil's average rate of the subjects in the term; pupils
     // without one are left out; -1.0 when no pupil has one.
     double GradeAverageRate(const std::vector<int>& subjects, int term) const;
-    // The mean of the classes' yearly percentages of the viewpoint (each cut to its whole part), and its level.
+    // The same, exact, as a ratio of 1; none when no pupil has one.
+    common::ExactFraction GradeAverageRatio(const std::vector<int>& subjects, int term) const;
+    // The grade's yearly percentage of the viewpoint (the mean of its pupils' rates, exact until printed), and its
+    // level.
     _stGradeAverage ViewpointAverage(int subject, int viewpoint) const;
     // The same of the subject.
     _stGradeAverage SubjectAverage(int subject) const;
@@ -67,7 +72,7 @@ private:
     // The beans of the listed classes whose data is there, with their entries.
     template <typename Visit>
     void forEachAvailable(Visit visit) const;
-    static _stGradeAverage averageOf(double sum, int count, const Thresholds& thresholds);
+    static _stGradeAverage averageOf(const common::ExactRateMean& rates, const Thresholds& thresholds);
 
     bool m_absenceFlag;
     std::vector<_stGradeTermResult> m_termResults;

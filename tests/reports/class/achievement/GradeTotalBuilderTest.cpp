@@ -78,17 +78,39 @@ TEST_F(GradeTotalBuilderTest, TheGradesPercentageWeighsEachClassByItsPupils) {
     EXPECT_EQ(progress(), steps);
 }
 
-TEST_F(GradeTotalBuilderTest, AveragesOfViewpointsAndSubjectsCutEachClassAndWeighClassesAlike) {
-    addClass(1, 799);
-    addClass(3, 702);
-    addClass(1, 1000, false);
-    m_builder.Build(1, AttitudeCriteria());
-    const _stGradeAverage viewpoint = m_builder.ViewpointAverage(30, 301);
-    EXPECT_DOUBLE_EQ(viewpoint.mean, 74.5) << "79 and 70, whatever each class counted";
-    EXPECT_EQ(viewpoint.level, 1);
-    const _stGradeAverage subject = m_builder.SubjectAverage(30);
-    EXPECT_DOUBLE_EQ(subject.mean, 74.5);
-    EXPECT_EQ(subject.level, 1);
+// The grade's average of a viewpoint and of a subject is the mean over the grade's pupils, exact until printed: the
+// same figure the pupil list's 学年平均 prints, whatever the sizes of the classes.
+TEST_F(GradeTotalBuilderTest, AveragesOfViewpointsAndSubjectsAreTheMeanOverTheGradesPupils) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> classes;  // pupils, points of 1000 each
+        int printed;                               // the grade's percentage, cut
+        int level;                                 // A 80, B 70
+    } cases[] = {
+        // Pupils: (100 + 3 × 70) / 4 = 77.5; the classes' mean (100 + 70) / 2 would be 85, an A.
+        {"a small class weighs its pupils", {{1, 1000}, {3, 700}}, 77, 1},
+        // Pupils: (79.9 + 80.9) / 2 = 80.4; each class cut first, (79 + 80) / 2 = 79.5 would be a B.
+        {"no class is cut before the grade", {{1, 799}, {1, 809}}, 80, 0},
+        {"one class of one pupil", {{1, 655}}, 65, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_beans.clear();
+        m_classes.clear();
+        for (const auto& [pupils, points] : c.classes) {
+            addClass(pupils, points);
+        }
+        addClass(2, 1000, false);  // a class whose archive could not be read counts nowhere
+        m_builder.Build(1, AttitudeCriteria());
+        // What the pupil list prints as the grade's year figure of the subject.
+        const int year = m_builder.FindSubjectResult(30);
+        ASSERT_GE(year, 0);
+        EXPECT_EQ(static_cast<int>(m_builder.subjectResults()[static_cast<size_t>(year)].average), c.printed);
+        for (const _stGradeAverage& average : {m_builder.ViewpointAverage(30, 301), m_builder.SubjectAverage(30)}) {
+            EXPECT_EQ(static_cast<int>(average.mean), c.printed);
+            EXPECT_EQ(average.level, c.level);
+        }
+    }
     const _stGradeAverage none = m_builder.ViewpointAverage(30, 302);
     EXPECT_DOUBLE_EQ(none.mean, -1.0) << "a viewpoint without its setting";
     EXPECT_EQ(none.level, -1);
