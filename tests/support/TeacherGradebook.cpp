@@ -866,12 +866,12 @@ QString TeacherGradebook::StandardOpinion(int pupil, int subject, int term) cons
     return text;
 }
 
-std::optional<Fraction> TeacherGradebook::GuideAverage(int pupil, int subject,
-                                                       const std::vector<int>& viewpoints) const {
+std::optional<Fraction> TeacherGradebook::GuideAverage(int pupil, int subject, const std::vector<int>& viewpoints,
+                                                       int period) const {
     int sum = 0;
     int count = 0;
     for (const int viewpoint : viewpoints) {
-        const int points = markPoints(Mark(pupil, subject, viewpoint, kYear), m_levels);
+        const int points = markPoints(Mark(pupil, subject, viewpoint, period), m_levels);
         if (points > 0) {
             sum += points;
             ++count;
@@ -883,8 +883,8 @@ std::optional<Fraction> TeacherGradebook::GuideAverage(int pupil, int subject,
     return Fraction(sum, count) * Fraction(m_gradeLevels, m_levels);
 }
 
-QString TeacherGradebook::GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints) const {
-    const std::optional<Fraction> mean = GuideAverage(pupil, subject, viewpoints);
+QString TeacherGradebook::GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints, int period) const {
+    const std::optional<Fraction> mean = GuideAverage(pupil, subject, viewpoints, period);
     if (!mean) {
         return u"-"_qs;
     }

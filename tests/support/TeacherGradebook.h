@@ -232,12 +232,15 @@ public:
     // best viewpoints (by rate; the earlier listed first among equals), the attitude and, by the class's 言語 setting,
     // 言語 or 漢字 and 言葉 left out, joined by a line break after the first. 後期 takes the sentences of 前期.
     QString StandardOpinion(int pupil, int subject, int term) const;
-    // The guidance record's 評定 of the subject: the mean points of the year marks of the viewpoints (five levels A 5
-    // to E 1, three levels A 3 to C 1), scaled to the grade levels in use, placed between that level count's minimums
-    // of 指導要録評価段階; "-" when no year mark counts. A grade set by hand is not looked at.
-    QString GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints) const;
-    // The mean points of GuideGrade, on the scale of the grade levels in use; none when no year mark counts.
-    std::optional<Fraction> GuideAverage(int pupil, int subject, const std::vector<int>& viewpoints) const;
+    // The guidance record's 評定 of the subject in a period (0 the year, else the term's 期コード): the mean points of
+    // the period's marks of the viewpoints (five levels A 5 to E 1, three levels A 3 to C 1), scaled to the grade
+    // levels in use, placed between that level count's minimums of 指導要録評価段階; "-" when no mark of the period
+    // counts. A term's grade comes of the term's marks alone, the term's attitude among them. A grade set by hand is
+    // not looked at.
+    QString GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints, int period = 0) const;
+    // The mean points of GuideGrade, on the scale of the grade levels in use; none when no mark of the period counts.
+    std::optional<Fraction> GuideAverage(int pupil, int subject, const std::vector<int>& viewpoints,
+                                         int period = 0) const;
     // Thresholds that some pupils' exact figures fall on, each between its neighbours: per subject and period (the
     // year too) one of the subject's and one of each viewpoint's (the attitude's on an exact mean of its marks'
     // values), per unit one of its own and one of each of its viewpoints'. Where no pupil's figure fits, the threshold

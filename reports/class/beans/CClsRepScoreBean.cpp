@@ -5,6 +5,7 @@
 #include "classdata/SaveWritten.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "evaluation/GuidePeriodGrades.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/beans/ScoreListCells.h"
 #include "reports/class/beans/ScoreListViewpoints.h"
@@ -28,7 +29,6 @@ constexpr int kColumnNameLength = 4;
 constexpr int kYearCode = 0;
 constexpr int kClsRepScoreBeanEnglish = 50;
 using store::classxml::kKanjiViewpoint;
-using store::classxml::kLanguageViewpoint;
 using store::classxml::kWordsViewpoint;
 // The year's attitude mark of the first attitude viewpoint is kept under the code of the year's attitude.
 constexpr int kFirstAttitudeViewpoint = 501;
@@ -195,37 +195,6 @@ QString CClsRepScoreBean::cellText(const AchievementCalculator& calculator, int 
                              &manager);
 }
 
-int CClsRepScoreBean::gradeOf(const AchievementCalculator& calculator, int pupilId, const SupportLinkSubject& subject,
-                              int periodIndex, int periodCode, evaluation::CGuideRepEvaluationMgr& manager) const {
-    const int stored =
-        manager.GetGrade(pupilId, subject.code, periodCode == kYearCode ? evaluation::kGuideYear : periodIndex + 1);
-    if (stored != evaluation::kNoGrade) {
-        return stored;
-    }
-    const int levels = context().screen().classSetting.evaluationLevels;
-    const bool merged = mergeLanguage();
-    std::vector<int> points;
-    for (const SupportLinkViewpoint& v : subject.viewpoints) {
-        if (v.code > kOwnColumnCodes) {
-            continue;
-        }
-        const bool skipped =
-            merged ? v.code == kKanjiViewpoint || v.code == kWordsViewpoint : v.code == kLanguageViewpoint;
-        if (skipped) {
-            continue;
-        }
-        const int at = calculator.FindViewpointTermResult(subject.code, periodCode, v.code);
-        if (at >= 0 && calculator.viewpointResults()[static_cast<size_t>(at)].level >= 0) {
-            points.push_back(levels - calculator.viewpointResults()[static_cast<size_t>(at)].level);
-        }
-    }
-    const int year = calculator.FindSubjectResult(subject.code);
-    if (year >= 0 && calculator.yearResults()[static_cast<size_t>(year)].attitudeLevel != -1) {
-        points.push_back(levels - calculator.yearResults()[static_cast<size_t>(year)].attitudeLevel);
-    }
-    return manager.GradeFromValues(points);
-}
-
 void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
     if (!m_layout || !m_rows || !m_flags || !m_cache) {
         return;
@@ -273,6 +242,12 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
 
     const int current = currentTermIndex();
     const CClsRepAchievementBean& own = m_cache->ownClass();
+    // A subject's grades come of the term-end marks of the viewpoints the grade uses, as the grade editor shows them,
+    // whatever columns the list shows.
+    std::map<int, std::vector<evaluation::GradedViewpoint>> graded;
+    for (const SupportLinkSubject& subject : m_layout->subjects) {
+        graded.try_emplace(subject.code, evaluation::LoadGradedViewpoints(context(), subject.code));
+    }
     for (const _stPupilRankRow& entry : m_cache->pupilList()) {
         if (entry.pupilIndex < 0 || entry.pupilIndex >= own.pupilCount()) {
             continue;
@@ -284,14 +259,17 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
         for (size_t s = 0; s < m_layout->subjects.size(); ++s) {
             const SupportLinkSubject& subject = m_layout->subjects[s];
             ScoreListSubjectBlock& block = row.subjects[s];
+            const evaluation::_stEvalPointTotal points = evaluation::PeriodMarkPoints(
+                context(), m_termResults, entry.identity.pupilId, subject.code, graded.at(subject.code));
             for (size_t j = 0; j < periods.size(); ++j) {
                 ScoreListPeriodBlock& period = block.periods[j];
                 for (size_t v = 0; v < subject.viewpoints.size(); ++v) {
                     period.cells[v].text = cellText(calculator, entry.identity.pupilId, subject.code, periods[j],
                                                     subject.viewpoints[v], manager);
                 }
-                const int grade =
-                    gradeOf(calculator, entry.identity.pupilId, subject, static_cast<int>(j), periods[j], manager);
+                const int grade = evaluation::PeriodGrade(
+                    manager, points, entry.identity.pupilId, subject.code,
+                    periods[j] == kYearCode ? evaluation::kGuideYear : static_cast<int>(j) + 1, levels);
                 if (grade == evaluation::kNoGrade) {
                     continue;
                 }

@@ -70,8 +70,6 @@ private:
     ClsRepChildRow rowTemplate(int periods) const;
     QString cellText(const AchievementCalculator& calculator, int pupilId, int subject, int period,
                      const SupportLinkViewpoint& column, const evaluation::CGuideRepEvaluationMgr& manager) const;
-    int gradeOf(const AchievementCalculator& calculator, int pupilId, const SupportLinkSubject& subject,
-                int periodIndex, int periodCode, evaluation::CGuideRepEvaluationMgr& manager) const;
 
     CDbClassAchievement* m_cache = nullptr;
     ScoreListLayout* m_layout = nullptr;

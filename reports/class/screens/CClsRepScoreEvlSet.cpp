@@ -10,13 +10,13 @@
 #include "classdata/DocumentAccess.h"
 #include "controls/CExStatusBar.h"
 #include "controls/grid/GridMessages.h"
+#include "evaluation/GuidePeriodGrades.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
-#include "platform/xml/XPathText.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeEditorIds.h"
 #include "store/CExceptionAppDb.h"
@@ -43,7 +43,6 @@ constexpr int kCombosDelayMs = 300;
 using store::classxml::kThreeTerms;
 constexpr int kTermsShown = 3;
 using store::classxml::kViewpointNameLength;
-constexpr int kLanguageSubject = 10;
 // The lowest grades of the class that have grades at all.
 constexpr int kFirstGradedGrade = 3;
 
@@ -225,10 +224,6 @@ void CClsRepScoreEvlSet::placeLabels() {
     }
 }
 
-int CClsRepScoreEvlSet::classLevels() const {
-    return contextOf(m_manager).screen().header.levelsText.toInt();
-}
-
 void CClsRepScoreEvlSet::progress(int percent, const QString& text) const {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         frame->ShowProgress(percent, text);
@@ -236,26 +231,11 @@ void CClsRepScoreEvlSet::progress(int percent, const QString& text) const {
 }
 
 bool CClsRepScoreEvlSet::loadViewpoints() {
-    classcontext::CClassContext& ctx = contextOf(m_manager);
-    using namespace store::classxml;
     m_viewpoints.clear();
     return app::RunGuarded([&] {
-        store::XmlTableCursor cursor;
-        const QString condition = platform::xml::attributeCondition(kSubjectCodeField, m_subjectCode) +
-                                  platform::xml::attributeCondition(GradeUsageField(ctx.screen().header.grade), 1);
-        if (!classdata::OpenDocument(cursor, ctx.archivePath(), kDocument) ||
-            !cursor.Select(kViewpointKindTable, condition, true)) {
-            throw store::CExceptionAppDb{};
-        }
-        const bool merged = ctx.applicationState().languageAndKanji;
-        for (; cursor.HasRow(); cursor.MoveNext()) {
-            const QString name = cursor.GetStringAt(1);
-            if (m_subjectCode == kLanguageSubject && ((merged && (name == store::classxml::kKanjiViewpointName ||
-                                                                  name == store::classxml::kWordsViewpointName)) ||
-                                                      (!merged && name == store::classxml::kLanguageViewpointName))) {
-                continue;
-            }
-            m_viewpoints.push_back({cursor.GetIntAt(0), name.left(kViewpointNameLength)});
+        m_viewpoints = evaluation::LoadGradedViewpoints(contextOf(m_manager), m_subjectCode);
+        for (evaluation::GradedViewpoint& viewpoint : m_viewpoints) {
+            viewpoint.name = viewpoint.name.left(kViewpointNameLength);
         }
     });
 }
@@ -294,7 +274,7 @@ void CClsRepScoreEvlSet::LoadPupil() {
     progress(40, QString::fromUtf16(kLoadingText));
     m_viewpointGrid.DeleteAllRows();
     m_yearViewpointGrid.DeleteAllRows();
-    for (const Viewpoint& viewpoint : m_viewpoints) {
+    for (const evaluation::GradedViewpoint& viewpoint : m_viewpoints) {
         m_viewpointGrid.AddCell(0, controls::kAppendPosition, kMarkRowHeight, viewpoint.name);
         for (int term = 1; term <= kTermsShown; ++term) {
             m_viewpointGrid.AddCell(term, controls::kAppendPosition, kMarkRowHeight, {});
@@ -316,8 +296,6 @@ void CClsRepScoreEvlSet::LoadPupil() {
 
 void CClsRepScoreEvlSet::showMarks() {
     const classcontext::CClassContext& ctx = contextOf(m_manager);
-    m_totals = {};
-    m_totals.levels = classLevels();
     const auto& terms = ctx.screen().termSelection;
     const int termCount = ctx.screen().header.termDivision;
     const int pupil = currentPupilId();
@@ -334,21 +312,13 @@ void CClsRepScoreEvlSet::showMarks() {
             if (term > termCount || static_cast<size_t>(term) > terms.size()) {
                 continue;
             }
-            const QString mark =
-                m_results->GetMark(pupil, m_subjectCode, terms[static_cast<size_t>(term - 1)].termCode, viewpoint);
-            put(m_viewpointGrid, term, r, mark);
-            if (const int points = m_totals.MarkPoints(mark); points > 0) {
-                m_totals.termSum[static_cast<size_t>(term - 1)] += points;
-                ++m_totals.termCount[static_cast<size_t>(term - 1)];
-            }
+            put(m_viewpointGrid, term, r,
+                m_results->GetMark(pupil, m_subjectCode, terms[static_cast<size_t>(term - 1)].termCode, viewpoint));
         }
-        const QString yearMark = m_results->GetMark(pupil, m_subjectCode, kGuideYear, viewpoint);
-        put(m_yearViewpointGrid, 0, r, yearMark);
-        if (const int points = m_totals.MarkPoints(yearMark); points > 0) {
-            m_totals.yearSum += points;
-            ++m_totals.yearCount;
-        }
+        put(m_yearViewpointGrid, 0, r, m_results->GetMark(pupil, m_subjectCode, kGuideYear, viewpoint));
     }
+    // The points of the marks shown, as the class score list counts them for the same grades.
+    m_totals = evaluation::PeriodMarkPoints(ctx, *m_results, pupil, m_subjectCode, m_viewpoints);
     if (termCount != kThreeTerms) {
         greyColumn(m_viewpointGrid, kTermsShown);
     }
@@ -393,25 +363,17 @@ void CClsRepScoreEvlSet::showGrades() {
         return;
     }
     const int pupil = currentPupilId();
-    if (m_totals.yearCount > 0) {
-        int grade = m_manager->GetYearGrade(pupil, m_subjectCode);
+    for (int period = kGuideYear; period <= kTermsShown; ++period) {
+        controls::CExGrid& grid = gradeGridOf(period);
+        const int column = gradeColumnOf(period);
+        const int grade = period > termCount ? evaluation::kNoGrade
+                                             : evaluation::PeriodGrade(*m_manager, m_totals, pupil, m_subjectCode,
+                                                                       period, m_levelCount);
         if (grade == evaluation::kNoGrade) {
-            grade = m_manager->GradeFromMean(m_levelCount, m_totals.ScaledMean(evaluation::kGuideYear, m_levelCount));
+            greyCell(grid, column);
+        } else {
+            writeGrade(grid, column, grade);
         }
-        writeGrade(m_yearGradeGrid, 0, grade);
-    } else {
-        greyCell(m_yearGradeGrid, 0);
-    }
-    for (int term = 1; term <= kTermsShown; ++term) {
-        if (term > termCount || m_totals.termCount[static_cast<size_t>(term - 1)] == 0) {
-            greyCell(m_termGradeGrid, term - 1);
-            continue;
-        }
-        int grade = m_manager->GetGrade(pupil, m_subjectCode, term);
-        if (grade == evaluation::kNoGrade) {
-            grade = m_manager->GradeFromMean(m_levelCount, m_totals.ScaledMean(term, m_levelCount));
-        }
-        writeGrade(m_termGradeGrid, term - 1, grade);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/CExComboBox.h"
 #include "controls/grid/CExGrid.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
+#include "evaluation/GuidePeriodGrades.h"
 #include "pupils/CChildSelectBaseDlg.h"
 #include "subjectdata/CIndRepCommonUtility.h"
 
@@ -59,11 +60,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct Viewpoint {
-        int code = 0;
-        QString name;
-    };
-
     void createGrids();
     void placeLabels();
     void showTermLabels();
@@ -83,7 +79,6 @@ private:
     // The 教科コード of a list item; -1 for none.
     int codeOfItem(int item) const;
     void progress(int percent, const QString& text) const;
-    int classLevels() const;
 
     subjectdata::CIndRepCommonUtility m_utility;
     std::array<bool, evaluation::kGuidePeriods> m_changed{};
@@ -96,7 +91,7 @@ private:
     controls::CExGrid m_yearGradeGrid;
     controls::CExComboBox m_subjectCombo;
     evaluation::_stEvalPointTotal m_totals;
-    std::vector<Viewpoint> m_viewpoints;
+    std::vector<evaluation::GradedViewpoint> m_viewpoints;
     std::vector<int> m_subjectCodes;
     int m_subjectCode = -1;
     bool m_takenOut = false;

@@ -1,7 +1,7 @@
 // 児童成績一覧表 of the awkward class in each of its variants: every pupil's cell of every subject, viewpoint and
-// period, the 評定 of each subject and the 評定集計 worked out a second time from the class's tables by the tally
-// rules, on the screen in every period, in the CSV, the workbook and on the printed paper; and the school-support
-// workbook an output format fills from the list.
+// period, the 評定 of each subject (a term's of that term's own marks) and the 評定集計 worked out a second time
+// from the class's tables by the tally rules, on the screen in every period, in the CSV, the workbook and on the
+// printed paper; and the school-support workbook an output format fills from the list.
 
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
@@ -44,18 +44,12 @@ using namespace reports::classscreens;
 const QString kScoreReport = u"児童成績一覧表"_qs;
 constexpr int kGradeColumn = 999;
 
-// The 評定 of the guidance record: the grade levels in use and their minimums (指導要録評価段階), the grades set by
-// hand (指導要録評定).
+// The 評定 of the guidance record: the grade levels in use (指導要録評価段階), the grades set by hand (指導要録評定).
 struct GuideGrades {
     explicit GuideGrades(const QString& archive, int classLevels) {
         std::map<int, bool> chosen;
         for (const ClassTableRow& row : ReadClassTable(archive, u"指導要録評価段階"_qs)) {
-            const int levels = row.value(u"評価段階"_qs).toInt();
-            minimums.try_emplace(levels, std::array<double, 4>{row.value(u"評定2最小値"_qs).toDouble(),
-                                                               row.value(u"評定3最小値"_qs).toDouble(),
-                                                               row.value(u"評定4最小値"_qs).toDouble(),
-                                                               row.value(u"評定5最小値"_qs).toDouble()});
-            chosen.try_emplace(levels, row.value(u"選択フラグ"_qs) == u"1");
+            chosen.try_emplace(row.value(u"評価段階"_qs).toInt(), row.value(u"選択フラグ"_qs) == u"1");
         }
         const auto selected = std::find_if(chosen.begin(), chosen.end(), [](const auto& c) { return c.second; });
         levels = selected != chosen.end() ? selected->first : classLevels;
@@ -64,27 +58,7 @@ struct GuideGrades {
                     row.value(u"期コード"_qs).toInt()}] = row.value(u"評定"_qs).toInt();
         }
     }
-    // The grade of the mean points, the levels in use, the class's own levels.
-    int FromPoints(const std::vector<int>& points, int classLevels) const {
-        if (points.empty()) {
-            return -1;
-        }
-        double sum = 0;
-        for (const int p : points) {
-            sum += p;
-        }
-        const double average = sum * levels / classLevels / static_cast<double>(points.size());
-        const auto found = minimums.find(levels);
-        const std::array<double, 4> m = found != minimums.end() ? found->second : std::array<double, 4>{};
-        const int top = levels == 5 ? 5 : 3;
-        int grade = 1;
-        while (grade < top && average >= m[static_cast<size_t>(grade - 1)]) {
-            ++grade;
-        }
-        return grade;
-    }
     int levels = 3;
-    std::map<int, std::array<double, 4>> minimums;
     std::map<std::tuple<int, int, int>, int> stored;  // pupil, subject, 期コード
 };
 
@@ -157,32 +131,32 @@ protected:
         }
         return marks ? hand->mark(r->level) : QString::number(r->percent());
     }
-    // The 評定 of the subject in the period (its position in the list), -1 none.
-    int grade(int pupil, int subject, int position, const std::vector<int>& viewpoints) const {
-        const std::vector<int> codes = periods();
-        const int period = codes[static_cast<size_t>(position)];
-        int storedCode = period;
-        if (period != 0 && hand->terms() == 2) {
-            storedCode = period;  // 前期 4, 後期 5
+    // The 評定 of the subject in the period (its position in the list), -1 none: the grade set by hand, else the one
+    // the period's own term-end marks earn, of the viewpoints the class's grade uses (the period's attitude mark
+    // among them, 言語 as the class shows 国語), as the grade editor the list opens shows it. A period without a
+    // counted mark has no grade, nor have the first and second grades.
+    int grade(int pupil, int subject, int position) const {
+        if (hand->grade() <= 2) {
+            return -1;
         }
-        if (const auto s = guide->stored.find({pupil, subject, storedCode}); s != guide->stored.end()) {
+        const int period = periods()[static_cast<size_t>(position)];
+        std::vector<int> viewpoints;
+        for (const auto& [code, name] : byHand->kindViewpoints(subject)) {
+            if (subject != 10 || (byHand->merged() ? code != 151 && code != 152 : code != 105)) {
+                viewpoints.push_back(code);
+            }
+        }
+        if (const int attitude = byHand->AttitudeViewpoint(subject); attitude != 0) {
+            viewpoints.push_back(attitude);
+        }
+        const QString earned = byHand->GuideGrade(pupil, subject, viewpoints, period);
+        if (earned == u"-") {
+            return -1;
+        }
+        if (const auto s = guide->stored.find({pupil, subject, period}); s != guide->stored.end()) {
             return s->second;
         }
-        const int c = hand->levels();
-        std::vector<int> points;
-        for (const int v : viewpoints) {
-            if (v > 1000 || (hand->merged() ? (v == 151 || v == 152) : v == 105)) {
-                continue;
-            }
-            const auto r = hand->viewpointResult(pupil, subject, period, v);
-            if (r && r->level >= 0) {
-                points.push_back(c - r->level);
-            }
-        }
-        if (const auto a = hand->attitude(pupil, subject, 0); a && a->level >= 0 && hand->yearResult(pupil, subject)) {
-            points.push_back(c - a->level);
-        }
-        return guide->FromPoints(points, c);
+        return earned.toInt();
     }
 
     // The list across the page: the subjects' columns found by their headings, each pupil's rows of the chosen
@@ -257,15 +231,9 @@ protected:
                 QStringList shown;
                 for (size_t c = 0; c < columns.size(); ++c) {
                     const Column& column = columns[c];
-                    std::vector<int> subjectViewpoints;
-                    for (const Column& other : columns) {
-                        if (other.subject == column.subject) {
-                            subjectViewpoints.push_back(other.viewpoint);
-                        }
-                    }
                     QString text;
                     if (column.viewpoint == kGradeColumn) {
-                        const int g = hand->grade() <= 2 ? -1 : grade(p.id, column.subject, i, subjectViewpoints);
+                        const int g = grade(p.id, column.subject, i);
                         text = g >= 0 ? QString::number(g) : QString();
                     } else {
                         text = cell(p.id, column.subject, codes[static_cast<size_t>(i)], column.viewpoint, column.name,
@@ -284,13 +252,7 @@ protected:
                 if (column.viewpoint != kGradeColumn) {
                     continue;
                 }
-                std::vector<int> subjectViewpoints;
-                for (const Column& other : columns) {
-                    if (other.subject == column.subject) {
-                        subjectViewpoints.push_back(other.viewpoint);
-                    }
-                }
-                const int g = grade(p.id, column.subject, position, subjectViewpoints);
+                const int g = grade(p.id, column.subject, position);
                 if (g >= 1 && g <= guide->levels) {
                     ++counts[static_cast<size_t>(guide->levels - g)];
                 }
@@ -515,13 +477,7 @@ TEST_P(ScoreListTest, TheSchoolSupportWorkbookHoldsEveryPupilsCellsOfEveryPeriod
             for (const Placed& at : placed) {
                 QString text;
                 if (listed(at.subject, at.viewpoint) && at.viewpoint == kGradeColumn) {
-                    std::vector<int> viewpoints;
-                    for (const auto& [code, name] : hand->viewpoints(at.subject)) {
-                        if (listed(at.subject, code)) {
-                            viewpoints.push_back(code);
-                        }
-                    }
-                    const int g = grade(p.id, at.subject, position, viewpoints);
+                    const int g = grade(p.id, at.subject, position);
                     text = g >= 0 ? QString::number(g) : QString();
                 } else if (listed(at.subject, at.viewpoint)) {
                     text = cell(p.id, at.subject, codes[static_cast<size_t>(position)], at.viewpoint, at.name, true);

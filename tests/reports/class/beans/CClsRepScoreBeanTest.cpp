@@ -39,9 +39,16 @@ class CClsRepScoreBeanTest : public OpenClassTest {
 protected:
     void SetUp() override {
         OpenClassTest::SetUp();
-        // The year's attitude mark of pupil 0 in 算数.
+        // The term-end marks of 算数 (関意態 301, 知識 302): pupil 0 A and A in the first term, A and B in the year,
+        // none in the second term; pupil 2 B and C in the first term, 知識 B in the second, B and C in the year.
         classdata::InstallTermViewpointComputation([](const classcontext::CClassContext&, store::XmlTableCursor&) {
-            return std::vector<classdata::TermViewpointRecord>{{0, 301, 0, 30, 0, 0, 0, 0, u"B"_qs}};
+            const auto mark = [](int pupil, int viewpoint, int term, const char16_t* text) {
+                return classdata::TermViewpointRecord{pupil, viewpoint, term, 30, 0, 0, 0, 0, QString::fromUtf16(text)};
+            };
+            return std::vector<classdata::TermViewpointRecord>{
+                mark(0, 301, 1, u"A"), mark(0, 302, 1, u"A"), mark(0, 301, 0, u"B"),
+                mark(0, 302, 0, u"A"), mark(2, 301, 1, u"B"), mark(2, 302, 1, u"C"),
+                mark(2, 302, 2, u"B"), mark(2, 301, 0, u"B"), mark(2, 302, 0, u"C")};
         });
     }
     void open(FixtureClassOptions o = ScoreListClass()) {
@@ -188,14 +195,14 @@ TEST_F(CClsRepScoreBeanTest, RowsHoldRatesMarksAndGradesOfEachPeriod) {
     EXPECT_EQ(rows.rows[2].pupil.pupilId, 4);
     EXPECT_EQ(rows.orderCaption, u"表示順：出席番号順"_qs);
 
-    // Pupil 0: 知識 80 of 100 in the first term, level A (3 points), and the year's attitude A (3 points): grade 3,
-    // in every term, since the year's attitude counts in each; the year's attitude mark B shows as ○. The attitude
-    // has marks only, no numbers to show.
+    // Pupil 0: the first term's marks A and A (3 points each) give grade 3; the second term has no mark and no
+    // grade, whatever the year says (a term's grade is its own marks', as the grade editor shows it); the year's A
+    // and B make 2.5, grade 3, and its attitude mark B shows as ○. The attitude has marks only, no numbers to show.
     EXPECT_EQ(block(0, 30, 0), (QStringList{{}, u"80"_qs, {}, u"3"_qs}));
-    EXPECT_EQ(block(0, 30, 1), (QStringList{{}, {}, {}, u"3"_qs}));
+    EXPECT_EQ(block(0, 30, 1), (QStringList{{}, {}, {}, {}}));
     EXPECT_EQ(block(0, 30, 3), (QStringList{u"○"_qs, u"80"_qs, {}, u"3"_qs}));
-    // Pupil 2: 10 of 20 is 50, level C (1 point), the year's attitude B (2 points): 1.5 gives grade 2. The stored
-    // grade of 1 stands in the second term beside it.
+    // Pupil 2: the first term's B and C (2 and 1 points) make 1.5, grade 2. The stored grade of 1 stands in the
+    // second term, which has its mark.
     EXPECT_EQ(block(1, 30, 0), (QStringList{{}, u"50"_qs, {}, u"2"_qs}));
     EXPECT_EQ(block(1, 30, 1).last(), u"1"_qs);
     // The pupil without scores has no grade and so no tally.

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "evaluation/CGuideRepEvaluationMgr.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace classcontext {
+class CClassContext;
+}  // namespace classcontext
+
+namespace classdata {
+class CTermViewpointResults;
+}  // namespace classdata
+
+namespace evaluation {
+
+// A viewpoint whose term-end marks make a subject's grade (評定).
+struct GradedViewpoint {
+    int code = 0;
+    QString name;
+};
+
+// The viewpoints of the subject that 観点種類 uses in the class's grade, in its order; of 国語 言語, or 漢字 and 言葉,
+// as the class shows 国語. Throws store::CExceptionAppDb when "class.xml" cannot be read.
+std::vector<GradedViewpoint> LoadGradedViewpoints(const classcontext::CClassContext& context, int subjectCode);
+
+// The points a pupil's term-end marks of the viewpoints earn in each period: the terms of the class's term list
+// (period 1 to 3) and the year, on the class's level count.
+_stEvalPointTotal PeriodMarkPoints(const classcontext::CClassContext& context,
+                                   const classdata::CTermViewpointResults& results, int pupilId, int subjectCode,
+                                   const std::vector<GradedViewpoint>& viewpoints);
+
+// The grade of a pupil's subject in a period (kGuideYear or a term 1 to 3) on the level count in use, as every screen
+// shows it: the grade set by hand, else the one the period's marks earn; kNoGrade for a period without marks, and in
+// the first and second grades, which have no grades.
+int PeriodGrade(CGuideRepEvaluationMgr& manager, const _stEvalPointTotal& points, int pupilId, int subjectCode,
+                int period, int gradeLevels);
+
+}  // namespace evaluation
