@@ -210,8 +210,7 @@ void MoralAnalysis::ComputeMoralAnalysis(int page) {
     const int count = m_answered == 0 ? 1 : m_answered;
     m_stats.clear();
     for (int item = 1; item <= kMoralItems; ++item) {
-        double sum[2] = {0, 0};
-        long long codeSum[2] = {0, 0};
+        long long sum[2] = {0, 0};
         std::vector<int> values[2];
         for (const auto& [order, result] : m_results) {
             for (int kind : {kUnderstanding, kAction}) {
@@ -219,7 +218,6 @@ void MoralAnalysis::ComputeMoralAnalysis(int page) {
                 if (code != -1) {
                     values[kind].push_back(codePercent(code));
                     sum[kind] += codePercent(code);
-                    codeSum[kind] += code;
                 }
             }
         }
@@ -227,15 +225,15 @@ void MoralAnalysis::ComputeMoralAnalysis(int page) {
         double spread[2];
         int rate[2];
         for (int kind : {kUnderstanding, kAction}) {
-            mean[kind] = sum[kind] / count;
+            mean[kind] = static_cast<double>(sum[kind]) / count;
             double squares = 0;
             for (const int value : values[kind]) {
                 squares += (value - mean[kind]) * (value - mean[kind]);
             }
             spread[kind] = std::sqrt(squares / count);
-            // The item's rate: the pupils' codes over the best code of each, exact and truncated once, like every
-            // percentage of the program.
-            rate[kind] = std::max(0, common::RoundedPercent(codeSum[kind], static_cast<long long>(kBestCode) * count));
+            // The item's rate: the mean of the codes' percentages rounded half up, as the analysis names it,
+            // worked out in whole numbers.
+            rate[kind] = std::max(0, common::RoundedHalfUp(sum[kind], count));
             m_rates[static_cast<size_t>(item - 1)][static_cast<size_t>(kind)] = rate[kind];
         }
         _stMoralItemStat stat;
@@ -247,7 +245,8 @@ void MoralAnalysis::ComputeMoralAnalysis(int page) {
             stat.combinedRate = (rate[kUnderstanding] + rate[kAction]) / 2;
             stat.combinedSpread = (spread[kUnderstanding] + spread[kAction]) / 2;
         }
-        stat.difference = mean[kUnderstanding] - mean[kAction];
+        // The same divisor for every item: the difference of the sums orders the items exactly.
+        stat.difference = static_cast<double>(sum[kUnderstanding] - sum[kAction]) / count;
         m_stats.push_back(stat);
     }
 }

@@ -48,6 +48,8 @@ TEST(MoralNumbersTest, LessonCodesFromAnswersAndPoints) {
     const Case cases[] = {
         {"answers 2, 1, 3", {1, 2, 3, 1, 2, 3, 0.5, 1, 2}, 2, 1, 3, 2, 2},
         {"1.5 times 1.5 is cut to 2", {1.9, 0, 0, 1.5, 0, 0, 1.5, 0, 0}, 1, 1, 1, 1, 2},
+        // The product of the decimals, not of their binary neighbours (0.57 × 100 = 56.99… in double).
+        {"0.57 times 100 is 57", {3, 0, 0, 0.57, 0, 0, 100, 0, 0}, 1, 1, 1, 3, 57},
         {"best action, surely", kPoints, 1, 1, 1, 8, 8},
         {"fair action, unsure", kPoints, 2, 2, 3, 4, 1},
         {"no answer to sub-question 3", kPoints, 1, 1, kNoAnswer, 8, -1},
@@ -158,8 +160,8 @@ TEST(MoralNumbersTest, RatesCountEveryAnsweringPupil) {
     EXPECT_EQ(analysis.answeredPupils(), 3);
     EXPECT_EQ(analysis.rates()[0][0], 83);  // (100 + 100 + 50) / 3
     EXPECT_EQ(analysis.rates()[0][1], 50);  // (100 + 50) / 3, pupil 2's missing action left out
-    // Item 2: pupil 3 left out of the sums but counted in the divisor: 200 / 3, truncated.
-    EXPECT_EQ(analysis.rates()[1][0], 66);
+    // Item 2: pupil 3 left out of the sums but counted in the divisor: 200 / 3, half up.
+    EXPECT_EQ(analysis.rates()[1][0], 67);
     EXPECT_EQ(analysis.results().at(3).codes[1][0], -1);
 
     analysis.ComputeMoralAnalysis(kMoralListPage);
@@ -168,6 +170,44 @@ TEST(MoralNumbersTest, RatesCountEveryAnsweringPupil) {
     EXPECT_EQ(ActionMark(analysis.results().at(1).codes[0][1]), u"◎+"_qs);
     // A pupil without any answer shows no marks.
     EXPECT_EQ(UnderstandingMark(analysis.results().at(4).codes[0][0]), QString());
+}
+
+// An item's rate is the mean of its codes' percentages (each code × 100 / 8, cut) rounded half up, in whole numbers:
+// where the mean is a half or more above a whole it goes up, never down as a cut would take it.
+TEST(MoralNumbersTest, ItemRatesRoundTheirMeanHalfUp) {
+    struct Answers {
+        int a1, a2, a3;
+    };
+    const struct {
+        const char* name;
+        std::vector<Answers> pupils;  // their answers to question 1, about item 1
+        int understanding, action;
+    } cases[] = {
+        // 50 / 3 = 16.7
+        {"two thirds of a percent go up",
+         {{2, kNoAnswer, kNoAnswer}, {3, kNoAnswer, kNoAnswer}, {3, kNoAnswer, kNoAnswer}},
+         17,
+         0},
+        // Actions 1 (12) and 2 (25): 37 / 2 = 18.5
+        {"a half goes up", {{1, 2, 3}, {1, 1, 3}}, 100, 19},
+        // Actions 8 (100) and 3 (37): 137 / 2 = 68.5
+        {"a half over a code cut first", {{1, 1, 1}, {2, 2, 2}}, 75, 69},
+        // 100 / 3 = 33.3
+        {"a third goes down", {{1, 1, 1}, {3, 3, 3}, {3, 3, 3}}, 33, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoralAnalysis analysis = fixtureAnalysis();
+        std::vector<_stMoralAnalysisPupil> pupils;
+        for (const Answers& a : c.pupils) {
+            pupils.push_back(pupil(static_cast<int>(pupils.size()) + 1));
+            answer(pupils.back().answers, 1, a.a1, a.a2, a.a3);
+        }
+        analysis.SetPupils(pupils);
+        analysis.ComputeMoralAnalysis(kMoralGraphPage);
+        EXPECT_EQ(analysis.rates()[0][0], c.understanding);
+        EXPECT_EQ(analysis.rates()[0][1], c.action);
+    }
 }
 
 // Values of another tool are no answers: a pupil with a row of 0s and one with 4s count in no divisor and get no

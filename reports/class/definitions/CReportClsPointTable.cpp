@@ -107,13 +107,19 @@ QString CReportClsPointTable::ShortName(int viewpointCode) const {
 }
 
 std::array<int, kGradeSteps> CReportClsPointTable::StepPercentages(const std::array<int, kGradeSteps>& totals) {
-    // Each step's share of the pupils, by the program's one rule for a percentage (truncated once), like every other
-    // percentage on the class reports.
+    // The first two steps' shares rounded half up, the last what they leave, so that the three add up to 100. Two
+    // halves that both went up (37.5 and 62.5 of a class without the last step) would leave -1: the second gives
+    // its point back.
     const long long sum = static_cast<long long>(totals[0]) + totals[1] + totals[2];
     std::array<int, kGradeSteps> shares{};
-    for (size_t g = 0; g < shares.size(); ++g) {
-        shares[g] = std::max(0, common::RoundedPercent(totals[g], sum));
+    if (sum <= 0) {
+        return shares;
     }
+    constexpr int kWhole = 100;
+    shares[0] = std::max(0, common::RoundedHalfUp(static_cast<long long>(totals[0]) * kWhole, sum));
+    shares[1] = std::min(kWhole - shares[0],
+                         std::max(0, common::RoundedHalfUp(static_cast<long long>(totals[1]) * kWhole, sum)));
+    shares[2] = kWhole - shares[0] - shares[1];
     return shares;
 }
 

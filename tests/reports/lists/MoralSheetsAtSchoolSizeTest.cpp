@@ -471,8 +471,7 @@ TEST_P(MoralSheetsAtSchoolSize, ClassAnalysisFiguresAndEveryPupilOnPaperAndInThe
                                        [](const std::array<int, 2>& pair) { return pair[0] != -1 || pair[1] != -1; }));
     }
     const int count = std::max<int>(1, static_cast<int>(std::count(answered.begin(), answered.end(), true)));
-    // The rates: each pupil's code over the best code, 8; the mean divides by every pupil with an answer, exact
-    // and truncated once.
+    // The rates: each code as code × 100 / 8, cut; their mean over every pupil with an answer rounded half up.
     std::map<int, std::array<int, 2>> rates;
     for (const int item : items) {
         for (int kind = 0; kind < 2; ++kind) {
@@ -483,9 +482,9 @@ TEST_P(MoralSheetsAtSchoolSize, ClassAnalysisFiguresAndEveryPupilOnPaperAndInThe
                 if (answered[i]) {
                     values.push_back(code == -1 ? 0 : code * 100 / 8);
                 }
-                sum += code == -1 ? 0 : code;
+                sum += code == -1 ? 0 : code * 100 / 8;
             }
-            rates[item][static_cast<size_t>(kind)] = sum * 100 / (8 * count);
+            rates[item][static_cast<size_t>(kind)] = (2 * sum + count) / (2 * count);
             // Against what a teacher expects: within 0-100, and between the smallest and largest mark shown on
             // the list page (a pupil with answers shows ▲, 0, for what he left).
             const int rate = rates[item][static_cast<size_t>(kind)];

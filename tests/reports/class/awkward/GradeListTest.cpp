@@ -182,11 +182,18 @@ protected:
                       table[static_cast<size_t>(kFirstPupilRow + rows + g)].mid(2, std::max(v, 1) + 1),
                       where + u" 計 "_qs + QString::number(g));
         }
+        // The shares: the first two steps' pupils over the class's rounded half up (in whole numbers), the third
+        // what they leave of 100, never below 0 (where both went up the second gives its point back).
         const int sum = totals[0] + totals[1] + totals[2];
+        std::array<int, 3> shares{};
+        if (sum > 0) {
+            shares[0] = (200 * totals[0] + sum) / (2 * sum);
+            shares[1] = std::min(100 - shares[0], (200 * totals[1] + sum) / (2 * sum));
+            shares[2] = 100 - shares[0] - shares[1];
+        }
         for (int g = 0; g < 3; ++g) {
-            // Each share its pupils over the class's, truncated like every percentage.
-            const int share = sum == 0 ? 0 : totals[static_cast<size_t>(g)] * 100 / sum;
-            ExpectRow(kGradeReport, output, {QString::number(std::max(0, share))},
+            const int share = shares[static_cast<size_t>(g)];
+            ExpectRow(kGradeReport, output, {QString::number(share)},
                       {table[static_cast<size_t>(kFirstPupilRow + rows + g)].value(t1 + 1)},
                       where + u" share "_qs + QString::number(g));
             EXPECT_GE(share, 0) << where.toStdString() << ": a share below 0";

@@ -172,8 +172,8 @@ TEST_F(CReportClsPointTableTest, TwelvePupilsFillTheFormsHeadAndRows) {
         {kT1, 50, u"3"_qs, u"-"_qs},
         {kT1, 51, u"5"_qs, u"-"_qs},
         {kT1, 52, u"0"_qs, u"-"_qs},
-        // 3 and 5 of 8 pupils: 37.5 % and 62.5 %, truncated like every percentage.
-        {kT2, 50, u"37"_qs, u"-"_qs},
+        // 3 and 5 of 8 pupils: 37.5 % half up, and what it leaves of 100 to the second (62.5 % would go up too).
+        {kT2, 50, u"38"_qs, u"-"_qs},
         {kT2, 51, u"62"_qs, u"-"_qs},
         {kT2, 52, u"0"_qs, u"-"_qs},
     };
@@ -368,16 +368,17 @@ TEST(PointTableWithoutAWindow, FillsABookThatGoesToPaperAndToAWorkbook) {
     printer.SetBook(nullptr, kPageView, kPortrait);
 }
 
-// Each step's share is its pupils over the class's, truncated like every other percentage of the class reports
-// (3 of 8 is 37.5 %: 37, not 38).
-TEST(PointTableSharesTest, EachStepIsItsShareOfThePupilsTruncated) {
+// The shares of the steps add up to 100: the first two are their pupils over the class's rounded half up, the third
+// what they leave; where the two halves went up together the second gives the point back, so no share falls below 0.
+TEST(PointTableSharesTest, TheSharesRoundHalfUpAndAddUpTo100) {
     struct Case {
         std::array<int, 3> totals;
         std::array<int, 3> shares;
     };
     const Case cases[] = {
-        {{3, 5, 0}, {37, 62, 0}}, {{1, 1, 1}, {33, 33, 33}}, {{0, 0, 0}, {0, 0, 0}},    {{0, 0, 7}, {0, 0, 100}},
-        {{1, 1, 0}, {50, 50, 0}}, {{2, 1, 5}, {25, 12, 62}}, {{13, 0, 0}, {100, 0, 0}}, {{1, 6, 0}, {14, 85, 0}},
+        {{3, 5, 0}, {38, 62, 0}},  {{1, 1, 1}, {33, 33, 34}}, {{0, 0, 0}, {0, 0, 0}},    {{0, 0, 7}, {0, 0, 100}},
+        {{1, 1, 0}, {50, 50, 0}},  {{2, 1, 5}, {25, 13, 62}}, {{13, 0, 0}, {100, 0, 0}}, {{1, 6, 0}, {14, 86, 0}},
+        {{1, 2, 5}, {13, 25, 62}}, {{5, 3, 0}, {63, 37, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CReportClsPointTable::StepPercentages(c.totals), c.shares)

@@ -267,12 +267,17 @@ TEST_F(GradeListScreenTest, PrintsTheListAndExportsItAsWorkbookAndCsv) {
     for (int g = 0; g < 3; ++g) {
         totals[static_cast<size_t>(g)] = rows[static_cast<size_t>(50 + g)][t1].toInt();
     }
-    // By hand: each step's pupils over the class's, truncated.
+    // By hand: the first two steps' pupils over the class's, rounded half up, the third what they leave of 100
+    // (the second giving a point back where both went up).
     const int pupilsGraded = totals[0] + totals[1] + totals[2];
+    std::array<int, 3> shares{};
+    if (pupilsGraded > 0) {
+        shares[0] = (200 * totals[0] + pupilsGraded) / (2 * pupilsGraded);
+        shares[1] = std::min(100 - shares[0], (200 * totals[1] + pupilsGraded) / (2 * pupilsGraded));
+        shares[2] = 100 - shares[0] - shares[1];
+    }
     for (int g = 0; g < 3; ++g) {
-        EXPECT_EQ(rows[static_cast<size_t>(50 + g)][t1 + 1],
-                  QString::number(pupilsGraded == 0 ? 0 : totals[static_cast<size_t>(g)] * 100 / pupilsGraded))
-            << g;
+        EXPECT_EQ(rows[static_cast<size_t>(50 + g)][t1 + 1], QString::number(shares[static_cast<size_t>(g)])) << g;
     }
     EXPECT_GT(totals[0] + totals[1] + totals[2], 0) << "a full class has grades";
 
