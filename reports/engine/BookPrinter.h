@@ -226,7 +226,7 @@ private:
     QString noEndList() const;
 
     // The checks every output makes before it builds anything; false when it must not go on (told).
-    bool readyToExport(const QString& path, const char16_t* emptyMessage);
+    bool readyToExport(const QString& path);
     void resetPrinterSettings();
     void recomputeMargins() { SetMargins(-1, -1, -1, -1); }
     void layoutPrintPage(platform::paint::PaintContext& pc);

@@ -28,10 +28,20 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 // file at the path as it was.
 int BookPrinter::ExportCsv(const QString& path) {
     const platform::ui::WaitCursor busy;
-    if (!readyToExport(path, kCsvErrorMessage)) {
+    if (!readyToExport(path)) {
         return 0;
     }
     const std::vector<int> outputs = m_book->outputPages;
+    // A range without a page writes a file without rows, as the range holds nothing.
+    if (outputs.empty()) {
+        QDir().mkdir(QFileInfo(path).absolutePath());
+        if (!platform::fs::writeFileAtomically(path, QByteArray(kByteOrderMark))) {
+            platform::notices::tell(QString::fromUtf16(kCannotWriteMessage), platform::notices::MessageButtons::Ok,
+                                    platform::notices::MessageIcon::Exclamation);
+            return 0;
+        }
+        return 1;
+    }
     const int count = static_cast<int>(outputs.size());
     reportProgress({0, QString::fromUtf16(kCsvPreparing)});
     const auto built = [&](int page) -> CReportPage* {

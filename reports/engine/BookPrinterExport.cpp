@@ -43,9 +43,8 @@ QString BookPrinter::CellReference(int column, int row, int columnLimit) {
     return letters + QString::number(row + 1);
 }
 
-// A failed output never touches the file at the path, so nothing is created here; an empty output list is a
-// failure, not an empty file.
-bool BookPrinter::readyToExport(const QString& path, const char16_t* emptyMessage) {
+// A failed output never touches the file at the path, so nothing is created here.
+bool BookPrinter::readyToExport(const QString& path) {
     using platform::notices::MessageButtons;
     using platform::notices::MessageIcon;
     if (!m_book || !m_owner) {
@@ -59,32 +58,37 @@ bool BookPrinter::readyToExport(const QString& path, const char16_t* emptyMessag
         platform::notices::tell(QString::fromUtf16(kCannotWriteMessage), MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     }
-    if (m_book->outputPages.empty()) {
-        platform::notices::tell(QString::fromUtf16(emptyMessage));
-        return false;
-    }
     return true;
 }
 
+// A range without a page (a pupil transferred out, numbers nobody has) is no failure: the workbook is written with
+// nothing on its sheet, as the range holds nothing.
 int BookPrinter::ExportXls(const QString& path, int mode) {
     const platform::ui::WaitCursor busy;
-    if (!readyToExport(path, kWorkbookErrorMessage)) {
+    if (!readyToExport(path)) {
         return 0;
     }
-    return ReportWorkbookWriter(*this).WriteTemplated(path, mode) ? 1 : 0;
+    ReportWorkbookWriter writer(*this);
+    return (m_book->outputPages.empty() ? writer.WriteEmpty(path) : writer.WriteTemplated(path, mode)) ? 1 : 0;
 }
 
 int BookPrinter::ExportXlsBySheet(const QString& path) {
     const platform::ui::WaitCursor busy;
-    if (!readyToExport(path, kWorkbookErrorMessage)) {
+    if (!readyToExport(path)) {
         return 0;
     }
-    return ReportWorkbookWriter(*this).WriteBySheet(path) ? 1 : 0;
+    ReportWorkbookWriter writer(*this);
+    return (m_book->outputPages.empty() ? writer.WriteEmpty(path) : writer.WriteBySheet(path)) ? 1 : 0;
 }
 
 int BookPrinter::ExportXlsx(const QString& path) {
     const platform::ui::WaitCursor busy;
-    if (!readyToExport(path, kWorkbookErrorMessage)) {
+    if (!readyToExport(path)) {
+        return 0;
+    }
+    // The year comparison always has its years; a book without them is a fault of its maker.
+    if (m_book->outputPages.empty()) {
+        platform::notices::tell(QString::fromUtf16(kWorkbookErrorMessage));
         return 0;
     }
     return ReportWorkbookWriter(*this).WriteYearComparison(path) ? 1 : 0;
@@ -92,10 +96,11 @@ int BookPrinter::ExportXlsx(const QString& path) {
 
 int BookPrinter::ExportListWorkbook(const QString& path) {
     const platform::ui::WaitCursor busy;
-    if (!readyToExport(path, kWorkbookErrorMessage)) {
+    if (!readyToExport(path)) {
         return 0;
     }
-    return ReportWorkbookWriter(*this).WriteList(path) ? 1 : 0;
+    ReportWorkbookWriter writer(*this);
+    return (m_book->outputPages.empty() ? writer.WriteEmpty(path) : writer.WriteList(path)) ? 1 : 0;
 }
 
 }  // namespace reports

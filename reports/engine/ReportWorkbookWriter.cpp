@@ -427,6 +427,11 @@ bool ReportWorkbookWriter::WriteTemplated(const QString& path, int mode) {
     });
 }
 
+bool ReportWorkbookWriter::WriteEmpty(const QString& path) {
+    m_columnLimit = kXlsColumns;
+    return run(path, false, [] {});
+}
+
 bool ReportWorkbookWriter::WriteBySheet(const QString& path) {
     m_columnLimit = kXlsColumns;
     return run(path, false, [&] {

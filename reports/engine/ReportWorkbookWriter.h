@@ -39,6 +39,8 @@ public:
     bool WriteYearComparison(const QString& path);
     // The unit list: a fixed title row and list body per page.
     bool WriteList(const QString& path);
+    // A workbook of one empty sheet: the output of a range that holds no page.
+    bool WriteEmpty(const QString& path);
 
     // The extent the writer takes of a page: its last used column and row.
     struct Extent {

@@ -103,9 +103,13 @@ TEST_F(TextExport, AFailedCsvLeavesTheOldFile) {
     EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kCsvErrorMessage)});
     EXPECT_EQ(folder.read(u"old.csv"_qs), "old");
 
+    // A range that holds no page (a pupil transferred out) is no failure: the file holds no rows, and nothing is
+    // said to be wrong.
     book.report->book()->ClearOutputPages();
-    EXPECT_EQ(book.report->ExportCsv(path), 0) << "an empty output list writes nothing";
-    EXPECT_EQ(folder.read(u"old.csv"_qs), "old");
+    const qsizetype told = notices.texts().size();
+    EXPECT_EQ(book.report->ExportCsv(path), 1) << "an empty output list writes a file without rows";
+    EXPECT_EQ(folder.read(u"old.csv"_qs), QByteArray("\xEF\xBB\xBF"));
+    EXPECT_EQ(notices.texts().size(), told);
     EXPECT_EQ(book.report->ExportCsv(QString(256, u'x')), 0);
     EXPECT_EQ(notices.texts().last(), QString::fromUtf16(kPathTooLongMessage));
 }

@@ -280,10 +280,20 @@ TEST_F(WorkbookExport, AFailedExportLeavesTheOldFileAsItWas) {
     EXPECT_EQ(notices.texts().last(), QString::fromUtf16(kCannotWriteMessage));
     EXPECT_EQ(folder.read(u"old.xls"_qs), old);
 
-    book.report->book()->ClearOutputPages();
-    EXPECT_EQ(book.report->ExportXlsBySheet(path), 0) << "nothing to write";
-    EXPECT_EQ(folder.read(u"old.xls"_qs), old);
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // A range that holds no page is no failure: a workbook whose sheet holds nothing, and no message.
+    book.report->book()->ClearOutputPages();
+    const qsizetype told = notices.texts().size();
+    for (const bool bySheet : {false, true}) {
+        EXPECT_EQ(bySheet ? book.report->ExportXlsBySheet(path) : book.report->ExportXls(path, kExportModePoints), 1);
+        const auto sheets = sheetsAsCsv(path);
+        ASSERT_EQ(sheets.size(), 1u) << bySheet;
+        for (const QStringList& row : sheets[0]) {
+            EXPECT_TRUE(row.join(QString()).isEmpty()) << row.join(u',').toStdString();
+        }
+    }
+    EXPECT_EQ(notices.texts().size(), told);
 }
 
 // A year comparison of two pages: three heading rows over six columns, two data rows, the last column too.

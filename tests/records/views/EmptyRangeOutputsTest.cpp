@@ -1,0 +1,104 @@
+// Every per-pupil screen the program registers, asked for a print range that holds no page (the number of a pupil
+// transferred out, 上田 3): the CSV file holds no rows and the workbook nothing on its sheet, each written where the
+// teacher chose without a word of an error; the preview says there is nothing to print before anything else.
+
+#include "app/ScreenRegistry.h"
+#include "platform/ui/Notifications.h"
+#include "records/data/TermViewpointComputation.h"
+#include "records/views/CViewIndBase.h"
+#include "records/views/IndividualViewIds.h"
+#include "tests/records/views/PupilRecordClass.h"
+#include "tests/records/views/PupilScreenFixture.h"
+#include "tests/support/LegacyWorkbookReaders.h"
+#include "tests/support/ProgramFrame.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+using namespace records::views;
+
+constexpr int kTransferredNumber = 3;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+class EmptyRangeOutputs : public PupilScreenTest {
+protected:
+    void SetUp() override {
+        SetUpScreen(PupilRecordClass(), classcontext::kUnitDiagnosisSelection, kRecordMaths);
+        records::InstallTermViewpointComputation();
+    }
+    void TearDown() override {
+        PupilScreenTest::TearDown();
+        classdata::InstallTermViewpointComputation({});
+    }
+    // The range from and to the transferred pupil's number, typed and left as the teacher does.
+    void chooseTheTransferredPupilAlone(platform::ui::Dialog& view) {
+        auto* range = view.itemAs<QAbstractButton>(kRangeRadio);
+        ASSERT_NE(range, nullptr);
+        range->click();
+        SettleEvents();
+        typeAndLeave(kFromEdit, QString::number(kTransferredNumber));
+        typeAndLeave(kToEdit, QString::number(kTransferredNumber));
+        SettleEvents();
+    }
+    QTemporaryDir out;
+};
+
+TEST_F(EmptyRangeOutputs, ARangeWithoutAPageWritesEmptyFilesAndPrintsNothing) {
+    // The registered screens that are per-pupil views: each has a print range.
+    std::vector<int> views;
+    for (const int id : app::RegisteredScreenIds()) {
+        platform::ui::Dialog asking{id, platform::ui::WindowKind::Screen};
+        if (dynamic_cast<CViewIndBase*>(app::MakeScreen(id, asking).get())) {
+            views.push_back(id);
+        }
+    }
+    EXPECT_GE(views.size(), 8u) << "the per-pupil screens of the personal-report page";
+    std::cout << "[ empty range ] " << views.size() << " per-pupil screens\n";
+    for (const int id : views) {
+        SCOPED_TRACE(testing::Message() << "screen " << id);
+        platform::ui::Dialog& view = openScreen(id);
+        chooseTheTransferredPupilAlone(view);
+        const size_t toldBefore = prompts.messages().size();
+
+        const QString csv = out.filePath(u"range%1.csv"_qs.arg(id));
+        prompts.answerFile(csv);
+        ASSERT_TRUE(PressButton(view, kCsvButton));
+        SettleEvents();
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no CSV file written";
+        EXPECT_EQ(file.readAll(), QByteArray(kByteOrderMark)) << "a file of no rows";
+
+        const QString workbook = out.filePath(u"range%1.xls"_qs.arg(id));
+        prompts.answerFile(workbook);
+        ASSERT_TRUE(PressButton(view, kWorkbookButton));
+        SettleEvents();
+        ASSERT_TRUE(QFile::exists(workbook)) << "no workbook written";
+        // A reader apart from the program finds its sheet without a cell.
+        const QJsonArray sheets = readWithXlrd(workbook).value(u"sheets"_qs).toArray();
+        ASSERT_EQ(sheets.size(), 1);
+        EXPECT_TRUE(sheets.at(0).toObject().value(u"cells"_qs).toArray().isEmpty());
+        for (size_t m = toldBefore; m < prompts.messages().size(); ++m) {
+            ADD_FAILURE() << "said: " << prompts.messages()[m].text.toStdString();
+        }
+
+        // The preview refuses a range without a page before it shows anything.
+        prompts.answerMessage(platform::ui::IDOK);
+        ASSERT_TRUE(PressButton(view, kPreviewButton));
+        SettleEvents();
+        ASSERT_EQ(prompts.messages().size(), toldBefore + 1);
+        EXPECT_EQ(prompts.messages().back().text, u"印刷対象ページが指定されていません。"_qs);
+        screen.reset();
+    }
+}
+
+}  // namespace
+}  // namespace tests
