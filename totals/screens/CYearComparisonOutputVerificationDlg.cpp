@@ -7,6 +7,7 @@
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/ColorRef.h"
+#include "platform/paint/Font.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
 
 namespace totals::screens {
 
@@ -86,6 +89,21 @@ QString columnName(int c) {
 
 QColor colour(ColorRef c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// A class name of three, four or five characters takes the main window's smaller fonts, so that it stands whole in
+// its 組 column; shorter names keep the column's font.
+constexpr int kClassNameFonts[] = {27, 28, 29};
+constexpr int kFirstShrunkLength = 3;
+
+std::optional<QFont> classNameFont(const QString& name) {
+    const qsizetype at = name.size() - kFirstShrunkLength;
+    const app::CMainFrame* frame = app::GetMainFrame();
+    if (at < 0 || at >= static_cast<qsizetype>(std::size(kClassNameFonts)) || !frame) {
+        return std::nullopt;
+    }
+    const platform::paint::Font* font = frame->GetFont(kClassNameFonts[at]);
+    return font ? std::optional<QFont>(font->qfont()) : std::nullopt;
 }
 
 }  // namespace
@@ -207,12 +225,12 @@ void CYearComparisonOutputVerificationDlg::ShowRows(RowsFrom from) {
         const MatchingRow& row = rows[static_cast<size_t>(r)];
         const QString texts[kColumns] = {QString::number(r + 1),
                                          row.thisYear.className,
-                                         row.thisYear.number.left(2),
+                                         row.thisYear.number,
                                          row.thisYear.name,
                                          row.thisYear.code,
                                          {},
                                          row.lastYear.className,
-                                         row.lastYear.number.left(2),
+                                         row.lastYear.number,
                                          row.lastYear.name,
                                          row.lastYear.code,
                                          QString::number(row.lastYear.isEmpty() ? -1 : row.lastYear.lastYearId),
@@ -222,6 +240,9 @@ void CYearComparisonOutputVerificationDlg::ShowRows(RowsFrom from) {
             controls::GridCell* cell = m_grid.AddCell(c, controls::kAppendPosition, kVerificationRowHeight, texts[c]);
             if (cell && c == kChange && row.lastYear.isEmpty()) {
                 cell->type = controls::GridCellType::Text;
+            }
+            if (cell && (c == kClass || c == kOldClass)) {
+                cell->font = classNameFont(texts[c]);
             }
         }
         colourRow(r);
