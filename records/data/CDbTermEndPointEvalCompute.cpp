@@ -196,11 +196,13 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
             (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
             continue;
         }
+        // A blank counts 0 only in a unit the pupil sat or was marked absent from (absences counting as 0); any
+        // other blank brings neither points nor full marks.
         int score = r->score;
-        if (score == -1 && !blanksCount) {
+        if (score == -1 && !zeroed.contains({r->pupilId, r->unitCode})) {
             continue;
         }
-        if (score == -1 && zeroed.contains({r->pupilId, r->unitCode})) {
+        if (score == -1) {
             score = 0;
         }
         const auto unit = units.find(r->unitCode);

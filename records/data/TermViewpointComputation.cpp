@@ -189,12 +189,13 @@ void collectScores(const classcontext::CClassContext& context, const QString& ar
         }
     }
     // Where absences count as 0 points, a blank counts 0 in a unit the pupil sat (a score in any part) or was marked
-    // absent from; a blank of a unit he has no score of stays a blank, so that a total of blanks only has no rate.
+    // absent from; a blank of a unit he has no score of stays a blank and brings no full marks either, so that a
+    // total of blanks only has no rate and a year counts no full marks of a term it shows empty.
     const std::set<std::pair<int, QString>> zeroed =
         blanksCount ? SatOrAbsent(taken, d.absences) : std::set<std::pair<int, QString>>{};
     std::set<std::tuple<int, QString, int, int>> counted;
     for (const subjectdata::_stCacheUnitScore* r : taken) {
-        if (!blanksCount && r->score == -1) {
+        if (r->score == -1 && !zeroed.contains({r->pupilId, r->unitCode})) {
             continue;
         }
         // A row of a unit the computation does not know has no weight or subject: it is left out.

@@ -510,9 +510,10 @@ void TeacherGradebook::compute() {
                                                                  m_parts.count({p.id, code, kWordsCode}));
             int points = 0;
             int fullMarks = 0;
-            // Where absences count as 0, every part of the unit counts with its full marks, entered or not (a part
-            // without a row is not entered as much as one of -1). Its blanks are 0 points once the pupil sat it (a
-            // score in any part) or was marked absent from it; a test not entered at all stays blanks.
+            // Where absences count as 0, every part of a unit the pupil sat (a score in any part) or was marked
+            // absent from counts with its full marks, entered or not (a part without a row is not entered as much as
+            // one of -1), its blanks 0 points. A unit neither sat nor missed (the pupil not yet in the class, the
+            // test not entered) stays blanks: neither points nor full marks.
             const bool sat = !noScores(p.id, code) || absent(p.id, code);
             for (const Allotment& a : u.allotments) {
                 Entry e;
@@ -533,10 +534,10 @@ void TeacherGradebook::compute() {
                     }
                     e.enteredFullMarks = e.fullMarks;
                 }
-                if (m_absentAsZero) {
+                if (m_absentAsZero && sat) {
                     e.fullMarks = a.fullMarks;
                 }
-                e.counted = m_absentAsZero || e.fullMarks >= 1;
+                e.counted = (m_absentAsZero && sat) || e.fullMarks >= 1;
                 e.zero = m_absentAsZero && e.noScore && sat;
                 e.rate = e.fullMarks > 0 ? Fraction(e.points, e.fullMarks) : Fraction();
                 e.level = levelOf(e.rate, a.thresholds);

@@ -111,7 +111,9 @@ void AchievementCalculator::resetScores() {
 // Step 2: every unit of the range that the model has and counts gets its record and an entry per allotted
 // viewpoint, with rate and level. A unit the class has not scored yet gets its record, so that its attitude counts,
 // but none of its viewpoints is present: it adds no full marks to any score tally, with absent pupils counted as
-// 0 points or not.
+// 0 points or not. Where absences count as 0, a unit brings its full marks once the pupil sat it (a score in any
+// part) or is marked absent from it; one the pupil neither sat nor missed (not yet in the class, not yet entered)
+// is a blank and brings none, so that no term or year counts full marks for a unit it shows empty.
 void AchievementCalculator::collectUnitScores(const TallyRange& range) {
     // The pupil's parts of each unit, in part order.
     TextMap<std::vector<const _SScorePointPerPoint4Tmp08*>> partsOfUnit;
@@ -152,6 +154,7 @@ void AchievementCalculator::collectUnitScores(const TallyRange& range) {
                 m_scores.unitRecord(record).counted = true;
             }
             _stUnitScoreRecord& scores = m_scores.unitRecord(record);
+            const bool countsAsZero = absenceFlag && (!scores.noScores || m_scores.ContainsKey(code));
             scores.term = item.term;
             const _stUnitViewpoints& allotments =
                 model->unitViewpoints()[static_cast<size_t>(row)].units[static_cast<size_t>(unit)];
@@ -169,7 +172,7 @@ void AchievementCalculator::collectUnitScores(const TallyRange& range) {
                     e.level = -1;
                     continue;
                 }
-                if (absenceFlag) {
+                if (countsAsZero) {
                     e.fullMarks += allot.fullMarks;
                 }
                 // A viewpoint's own rate is its points over its full marks whatever the unit's weight.

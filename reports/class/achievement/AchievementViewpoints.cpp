@@ -135,8 +135,8 @@ void AchievementCalculator::buildViewpointTermResults() {
                     continue;
                 }
                 const _stViewpointScore& entry = record.entries[static_cast<size_t>(e)];
-                // A unit weighted 0 is left out of the totals.
-                if ((!absenceFlag && entry.fullMarks < 1) || entry.weight == 0) {
+                // A unit weighted 0 is left out of the totals, and so is a blank: an entry without full marks.
+                if (entry.fullMarks < 1 || entry.weight == 0) {
                     continue;
                 }
                 addToSum(fullMarks, entry.weight * entry.fullMarks);

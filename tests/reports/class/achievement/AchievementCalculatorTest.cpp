@@ -67,11 +67,11 @@ TEST(AchievementCalculatorTest, UnitAndSubjectRatesWithAbsentPupilsCountedOrLeft
         Expected subject;
     } cases[] = {
         {"U2 unscored, absences left out: U2 adds nothing", false, -1, {-1, 0, -1.0, -1}, {14, 20, 70.0, 1}},
-        {"U2 unscored, absences as 0: U2's full marks lower the rate",
+        {"U2 not sat and not marked absent, absences as 0: a blank, U2 adds nothing",
          true,
          -1,
-         {-1, 10, -1.0, -1},
-         {14, 30, 46.67, 2}},
+         {-1, 0, -1.0, -1},
+         {14, 20, 70.0, 1}},
         {"both scored, absences left out", false, 5, {5, 10, 50.0, 2}, {19, 30, 63.33, 1}},
         {"both scored, absences as 0", true, 5, {5, 10, 50.0, 2}, {19, 30, 63.33, 1}},
     };
@@ -110,6 +110,108 @@ TEST(AchievementCalculatorTest, UnitAndSubjectRatesWithAbsentPupilsCountedOrLeft
         EXPECT_NEAR(calc.yearResults()[static_cast<size_t>(year)].rate, c.subject.rate, 0.01) << c.name;
         // The weighted full marks of the term's settings do not depend on the pupil.
         EXPECT_EQ(model.subjectEvals()[0].settings[1].weightedFullMarks, 30) << c.name;
+    }
+}
+
+// A pupil's year of 算数 (one viewpoint, a unit of 30 per term, 知識 301): a term the pupil has no score in and is
+// not marked absent from (joined later, not yet entered) is blank, so it brings no full marks to the term or the
+// year whatever 欠席の扱い says; a term marked absent counts 0 of its full marks only where absences count as 0.
+// The year is the sum of the terms shown, and its mark the one its exact rate earns.
+TEST(AchievementCalculatorTest, AYearSumsWhatItsTermsCount) {
+    struct Term {
+        int points;  // -1: no score; -2: no score and marked absent
+        int score;   // the term's figure: -1 none
+        int fullMarks;
+    };
+    const struct {
+        const char* name;
+        bool absenceFlag;
+        std::vector<Term> terms;
+        Expected year;
+    } cases[] = {
+        {"joined in term 2, absences left out", false, {{-1, -1, 0}, {27, 27, 30}, {18, 18, 30}}, {45, 60, 75.0, 1}},
+        {"joined in term 2, absences as 0", true, {{-1, -1, 0}, {27, 27, 30}, {18, 18, 30}}, {45, 60, 75.0, 1}},
+        {"term 2 of three blank, absences left out",
+         false,
+         {{24, 24, 30}, {-1, -1, 0}, {15, 15, 30}},
+         {39, 60, 65.0, 1}},
+        {"term 2 of three blank, absences as 0", true, {{24, 24, 30}, {-1, -1, 0}, {15, 15, 30}}, {39, 60, 65.0, 1}},
+        {"term 2 of two blank, absences left out", false, {{21, 21, 30}, {-1, -1, 0}}, {21, 30, 70.0, 1}},
+        {"term 2 of two blank, absences as 0", true, {{21, 21, 30}, {-1, -1, 0}}, {21, 30, 70.0, 1}},
+        {"only term 2 sat of two, absences as 0", true, {{-1, -1, 0}, {27, 27, 30}}, {27, 30, 90.0, 0}},
+        {"term 2 marked absent, absences left out",
+         false,
+         {{24, 24, 30}, {-2, -1, 0}, {15, 15, 30}},
+         {39, 60, 65.0, 1}},
+        {"term 2 marked absent, absences as 0", true, {{24, 24, 30}, {-2, 0, 30}, {15, 15, 30}}, {39, 90, 43.33, 2}},
+    };
+    for (const auto& c : cases) {
+        ModelCase m;
+        std::vector<int> terms = {0};
+        for (size_t t = 0; t < c.terms.size(); ++t) {
+            const int term = static_cast<int>(t) + 1;
+            m.unit(u"U"_qs + QString::number(term), 30, term, 1, {{301, 30}});
+            terms.push_back(term);
+        }
+        m.subjectSetting(30, terms, {80, 60, 40, 20}).viewpointSetting(30, terms, 301, false, {80, 60, 40, 20});
+        ClassDataModel model = m.build(c.absenceFlag);
+        AchievementCalculator calc;
+        calc.absenceFlag = c.absenceFlag;
+        calc.model = &model;
+        for (size_t t = 0; t < c.terms.size(); ++t) {
+            const QString code = u"U"_qs + QString::number(t + 1);
+            if (c.terms[t].points >= 0) {
+                GiveScore(calc, code, 301, 1, c.terms[t].points);
+            } else if (c.terms[t].points == -2) {
+                calc.scores().AddAbsence(code);
+            }
+        }
+        calc.Recalculate(m.range());
+
+        for (size_t t = 0; t < c.terms.size(); ++t) {
+            const int term = static_cast<int>(t) + 1;
+            const Term& e = c.terms[t];
+            const int subject = calc.FindSubjectTermResult(30, term);
+            const int viewpoint = calc.FindViewpointTermResult(30, term, 301);
+            if (e.score < 0) {
+                // Shown empty: no figure, and no full marks that a year could add.
+                if (subject >= 0) {
+                    const _stSubjectTermResult& r = calc.termResults()[static_cast<size_t>(subject)];
+                    EXPECT_EQ(r.score, -1) << c.name << " term " << term;
+                    EXPECT_LE(r.fullMarks, 0) << c.name << " term " << term;
+                }
+                if (viewpoint >= 0) {
+                    const _stViewpointTermResult& r = calc.viewpointResults()[static_cast<size_t>(viewpoint)];
+                    EXPECT_EQ(r.score, -1) << c.name << " term " << term;
+                    EXPECT_LE(r.fullMarks, 0) << c.name << " term " << term;
+                }
+                continue;
+            }
+            ASSERT_GE(subject, 0) << c.name << " term " << term;
+            ASSERT_GE(viewpoint, 0) << c.name << " term " << term;
+            EXPECT_EQ(calc.termResults()[static_cast<size_t>(subject)].score, e.score) << c.name << " term " << term;
+            EXPECT_EQ(calc.termResults()[static_cast<size_t>(subject)].fullMarks, e.fullMarks)
+                << c.name << " term " << term;
+            EXPECT_EQ(calc.viewpointResults()[static_cast<size_t>(viewpoint)].score, e.score)
+                << c.name << " term " << term;
+            EXPECT_EQ(calc.viewpointResults()[static_cast<size_t>(viewpoint)].fullMarks, e.fullMarks)
+                << c.name << " term " << term;
+        }
+
+        const int year = calc.FindSubjectResult(30);
+        ASSERT_GE(year, 0) << c.name;
+        const _stSubjectYearResult& y = calc.yearResults()[static_cast<size_t>(year)];
+        EXPECT_EQ(y.score, c.year.score) << c.name;
+        EXPECT_EQ(y.fullMarks, c.year.fullMarks) << c.name;
+        EXPECT_NEAR(y.rate, c.year.rate, 0.01) << c.name;
+        EXPECT_EQ(y.level, c.year.level) << c.name;
+        const int viewpointYear = calc.FindViewpointTermResult(30, 0, 301);
+        ASSERT_GE(viewpointYear, 0) << c.name;
+        const _stViewpointTermResult& v = calc.viewpointResults()[static_cast<size_t>(viewpointYear)];
+        EXPECT_EQ(v.score, c.year.score) << c.name;
+        EXPECT_EQ(v.fullMarks, c.year.fullMarks) << c.name;
+        EXPECT_NEAR(v.rate, c.year.rate, 0.01) << c.name;
+        EXPECT_EQ(v.level, c.year.level) << c.name;
     }
 }
 

@@ -75,7 +75,8 @@ int levelOf(double rate) {
 }
 
 // The pupil's sum over the scored units, of one viewpoint or (0) of all: with absent pupils counted as 0 points
-// every scored unit brings its full marks, otherwise only what the pupil was given points in.
+// every scored unit the pupil sat (points in any part) or is marked absent from brings its full marks, a blank of
+// it 0 points; otherwise, and for a unit neither sat nor missed, only what the pupil was given points in.
 Sum handSum(const HandPupil& p, bool absentAsZero, int viewpoint = 0) {
     Sum s;
     for (const HandUnit& u : kUnits) {
@@ -83,6 +84,7 @@ Sum handSum(const HandPupil& p, bool absentAsZero, int viewpoint = 0) {
             continue;
         }
         const auto given = p.points.find(u.code);
+        const bool countsAsZero = absentAsZero && (given != p.points.end() || p.absent.count(u.code));
         for (const auto& [v, full] : u.fullMarks) {
             if (viewpoint != 0 && v != viewpoint) {
                 continue;
@@ -90,8 +92,10 @@ Sum handSum(const HandPupil& p, bool absentAsZero, int viewpoint = 0) {
             const bool has = given != p.points.end() && given->second.count(v);
             if (has) {
                 s.score = std::max(s.score, 0) + u.weight * given->second.at(v);
+            } else if (countsAsZero) {
+                s.score = std::max(s.score, 0);
             }
-            if (has || absentAsZero) {
+            if (has || countsAsZero) {
                 s.fullMarks += u.weight * full;
             }
         }

@@ -44,7 +44,7 @@ const std::map<int, Output> kOutputs{
     {107, {"教科別得点入力", "ScoreClassSizesTest"}},
     {8074, {"単元別得点入力", "ScoreClassSizesTest"}},
     {8051, {"観点別得点集計入力", "ScoreClassSizesTest"}},
-    {8052, {"成績推移表 (score statistics): its class and pupil means are not compared yet", ""}},
+    {8052, {"観点別単元別一覧表", "YearTotalsOfTermsTest, SecondComputationDiagnosisTest"}},
     {371, {"道徳 ポートフォリオ: sentences, no gradebook figure", ""}},
     {372, {"道徳 分析: questionnaire answers, not the gradebook's", ""}},
     {10235, {"道徳 心のチェック: questionnaire answers, not the gradebook's", ""}},
