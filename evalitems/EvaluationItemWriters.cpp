@@ -1,3 +1,4 @@
+#include "evalitems/AttitudeLocks.h"
 #include "evalitems/EvaluationItemTables.h"
 #include "evalitems/EvaluationItems.h"
 #include "evaluation/AttitudeTables.h"
@@ -77,8 +78,16 @@ bool DeleteEvaluationsOfChangedCodes(store::XmlTableCursor& cursor, int subjectC
         return true;
     }
     codes.sort();
-    const QString condition =
+    const std::optional<AttitudeLocks> locks = AttitudeLocks::Read(cursor);
+    if (!locks) {
+        return false;
+    }
+    QString condition =
         attributeCondition(evaluation::kSubjectCodeField, subjectCode) + u'[' + codes.join(u" or "_qs) + u']';
+    // A locked unit keeps every evaluation it has.
+    if (const QStringList locked = locks->UnitTests(); !locked.isEmpty()) {
+        condition += u"[not("_qs + locked.join(u" or "_qs) + u")]"_qs;
+    }
     return !cursor.Exists(evaluation::kItemValueTable, condition) ||
            cursor.Delete(evaluation::kItemValueTable, condition);
 }

@@ -33,7 +33,7 @@ using EvalItems = std::vector<classcontext::_stEvalItem>;
 [[nodiscard]] bool InsertEvaluationItems(store::XmlTableCursor& cursor, const EvalItems& items);
 // The stored item evaluations (単元別関意態) of the subject's items whose code one list has and the other not: an
 // item removed takes its evaluations with it, and a code new to the subject starts with none, whatever rows an
-// item of that code left behind before.
+// item of that code left behind before. A unit whose attitude evaluations are locked keeps its rows.
 [[nodiscard]] bool DeleteEvaluationsOfChangedCodes(store::XmlTableCursor& cursor, int subjectCode,
                                                    const EvalItems& newItems,
                                                    const classcontext::CEvalItemList::Items& previousItems);
@@ -61,12 +61,14 @@ using EvalItems = std::vector<classcontext::_stEvalItem>;
                                               const classcontext::CUnitList::Units& units,
                                               const classcontext::CClassContext& context,
                                               evaluation::CDbEvaluationSetting& service);
-// When the unit's attitude thresholds (as the context holds them) differ from the new ones: each unlocked overall
-// evaluation with a number gets its number again from its mark (entry form 0) or its mark from its number.
+// When the unit is not locked (AttitudeLocks) and its attitude thresholds (as the context holds them) differ from the
+// new ones: each unlocked overall evaluation with a number gets its number again from its mark (entry form 0) or its
+// mark from its number.
 [[nodiscard]] bool RegradeUnitTotals(store::XmlTableCursor& cursor, const classcontext::_stClassUnit& unit,
                                      int entryForm, const classdata::EvaluationThresholds& t,
                                      const classcontext::CClassContext& context);
-// The same for several units in one selection, each row by the entry form of its unit's subject.
+// The same for several units in one selection, each row by the entry form of its unit's subject; locked units are
+// left out.
 [[nodiscard]] bool RegradeUnitTotalsForUnits(store::XmlTableCursor& cursor, const classcontext::CUnitList::Units& units,
                                              const classdata::EvaluationThresholds& t,
                                              const classcontext::CClassContext& context);

@@ -1,4 +1,5 @@
 #include "classcontext/CClassContext.h"
+#include "evalitems/AttitudeLocks.h"
 #include "evalitems/EvaluationItems.h"
 #include "evaluation/AttitudeTables.h"
 #include "evaluation/CDbEvaluationSetting.h"
@@ -140,9 +141,13 @@ bool RecalcItemEvaluationValues(store::XmlTableCursor& cursor, const EvalItems& 
         changes[previous->itemCode] = {previous, next};
         changedItems.insert(QString::number(previous->itemCode));
     }
+    const std::optional<AttitudeLocks> locks = AttitudeLocks::Read(cursor);
+    if (!locks) {
+        return false;
+    }
     QSet<QString> unlockedUnits;
     for (const classcontext::_stClassUnit* unit : units) {
-        if (!unit->attitudeLocked) {
+        if (!locks->IsLocked(*unit)) {
             unlockedUnits.insert(unit->unitCode);
         }
     }
@@ -187,11 +192,15 @@ bool RecalcItemEvaluationValues(store::XmlTableCursor& cursor, const EvalItems& 
 bool RecalcUnitTotalEvaluations(store::XmlTableCursor& cursor, const EvalItems& newItems,
                                 const classcontext::CUnitList::Units& units, const classcontext::CClassContext& context,
                                 evaluation::CDbEvaluationSetting& service) {
+    const std::optional<AttitudeLocks> locks = AttitudeLocks::Read(cursor);
+    if (!locks) {
+        return false;
+    }
     std::map<QString, const classcontext::_stUnitPointEval*> criteriaOf;
     QSet<QString> unitCodes;
     for (const classcontext::_stClassUnit* unit : units) {
         const classcontext::_stUnitPointEval* criteria = classdata::FindAttitudeCriteria(context, *unit);
-        if (!unit->attitudeLocked && !unit->unitCode.isEmpty() && criteria) {
+        if (!locks->IsLocked(*unit) && !unit->unitCode.isEmpty() && criteria) {
             criteriaOf[unit->unitCode] = criteria;
             unitCodes.insert(unit->unitCode);
         }
@@ -230,6 +239,13 @@ bool RegradeUnitTotals(store::XmlTableCursor& cursor, const classcontext::_stCla
     if (!attitudeThresholdsChange(context, unit, t)) {
         return true;
     }
+    const std::optional<AttitudeLocks> locks = AttitudeLocks::Read(cursor);
+    if (!locks) {
+        return false;
+    }
+    if (locks->IsLocked(unit)) {
+        return true;
+    }
     if (!cursor.Select(ev::kOverallTable, attributeCondition(ev::kUnitCodeField, unit.unitCode), true)) {
         return false;
     }
@@ -243,9 +259,13 @@ bool RegradeUnitTotals(store::XmlTableCursor& cursor, const classcontext::_stCla
 
 bool RegradeUnitTotalsForUnits(store::XmlTableCursor& cursor, const classcontext::CUnitList::Units& units,
                                const classdata::EvaluationThresholds& t, const classcontext::CClassContext& context) {
+    const std::optional<AttitudeLocks> locks = AttitudeLocks::Read(cursor);
+    if (!locks) {
+        return false;
+    }
     QStringList tests;
     for (const classcontext::_stClassUnit* unit : units) {
-        if (attitudeThresholdsChange(context, *unit, t)) {
+        if (!locks->IsLocked(*unit) && attitudeThresholdsChange(context, *unit, t)) {
             tests << attributeEquals(ev::kUnitCodeField, unit->unitCode);
         }
     }

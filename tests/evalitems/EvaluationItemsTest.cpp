@@ -207,15 +207,18 @@ TEST_F(EvaluationItemsTest, AThreeStepClassKeepsTheCAndDThresholds) {
 }
 
 TEST_F(EvaluationItemsTest, SeveralUnitsAreRegradedEachByItsSubjectsEntryForm) {
-    openClass(evaluatedClass(5));
+    tests::FixtureClassOptions o = evaluatedClass(5);
+    o.extraCriteriaRows = tests::CriteriaRow(u"U10-2"_qs, 101, 1, u"関意態"_qs, 10, 50, {80, 60, 40, 20}, 40);
+    o.overallRows += AttitudeOverallRow({0, u"U10-2"_qs, u"C"_qs, 30, true, false, false, false, 10});
+    openClass(o);
     for (classcontext::SubjectInfo& subject : context->gradeSubjects()) {
         if (subject.subjectCode == 10) {
             subject.inputFormat = 1;  // 国語 entered as numbers
         }
     }
-    classcontext::CUnitList::Units units = {context->units().FindUnit(u"U30-1"_qs),
-                                            context->units().FindUnit(u"U10-1"_qs),
-                                            context->units().FindUnit(u"U30-2"_qs)};
+    classcontext::CUnitList::Units units = {
+        context->units().FindUnit(u"U30-1"_qs), context->units().FindUnit(u"U10-1"_qs),
+        context->units().FindUnit(u"U30-2"_qs), context->units().FindUnit(u"U10-2"_qs)};
     XmlTableCursor cursor;
     ASSERT_TRUE(OpenDocument(cursor, classArchive, u"class.xml"_qs));
     ASSERT_TRUE(RegradeUnitTotalsForUnits(cursor, units, {90, 70, 50, 30}, *context));
@@ -223,9 +226,10 @@ TEST_F(EvaluationItemsTest, SeveralUnitsAreRegradedEachByItsSubjectsEntryForm) {
                                         u"0,U30-1,B,70,1,0,0,0|0,U30-1,B,30"_qs,
                                         u"2,U30-1,C,30,0,0,1,0|2,U30-1,C,30"_qs,
                                         u"0,U30-2,C,45,0,1,0,0|0,U30-2,C,30"_qs,
-                                        u"0,U10-1,D,30,0,1,0,0|0,U10-1,D,10"_qs,
+                                        u"0,U10-1,C,30,1,0,0,0|0,U10-1,C,10"_qs,
+                                        u"0,U10-2,D,30,0,1,0,0|0,U10-2,D,10"_qs,
                                     }))
-        << "U10-1's number gives its mark; U30-2 has no attitude viewpoint";
+        << "U10-2's number gives its mark; U30-2 has no attitude viewpoint; the locked U10-1 stays";
 }
 
 TEST_F(EvaluationItemsTest, AClassWithoutItsDocumentThrowsForTheScreenToLogOut) {
