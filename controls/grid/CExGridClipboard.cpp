@@ -14,9 +14,10 @@ namespace {
 constexpr int kOutsideOrLocked = 0x1;
 constexpr int kRefusedByCell = 0x2;
 
-// What a text cell takes of a pasted field: a cell that holds one line takes the field's first line.
+// What a text cell takes of a pasted field: a cell that holds one line takes the field's first line that holds
+// something, and a blank field empties it, as the blank cell of a copied block was empty.
 QString pastedValue(const GridCell& cell, const QString& field) {
-    if (cell.hasFlag(kCellFreeText) || (!field.contains(u'\n') && !field.contains(u'\r'))) {
+    if (cell.hasFlag(kCellFreeText)) {
         return field;
     }
     return platform::text::PastedLine(field).value_or(QString());
@@ -42,8 +43,10 @@ bool CExGrid::OnCopy() {
 }
 
 int CExGrid::PasteText(const QString& text) {
-    // A blank pasted changes nothing: no cell emptied, no check box moved, no undo step.
-    if (m_selection.empty() || m_columns.empty() || platform::text::IsBlankPaste(text)) {
+    // An empty clipboard changes nothing: no cell emptied, no check box moved, no undo step. Any other text is a
+    // block, blank fields included: a blank field empties its text or list cell and leaves a check box as it is.
+    const std::vector<PasteField> fields = ParsePasteText(text);
+    if (m_selection.empty() || m_columns.empty() || fields.empty()) {
         return 0;
     }
     const GridCell* anchor = m_selection.front();
@@ -63,7 +66,7 @@ int CExGrid::PasteText(const QString& text) {
     PushUndoStep({});
     GridUndoList textRecords;
     int refused = 0;
-    for (const PasteField& field : ParsePasteText(text)) {
+    for (const PasteField& field : fields) {
         if (field.column >= width || field.row >= height) {
             refused |= kOutsideOrLocked;
             continue;
@@ -81,11 +84,11 @@ int CExGrid::PasteText(const QString& text) {
                 refused |= kRefusedByCell;
             }
         } else if (cell->type == GridCellType::List) {
-            // One of the list's own values, or nothing.
-            const std::optional<QString> value = platform::text::PastedLine(field.value);
-            if (value && cell->reading.split(u';', Qt::SkipEmptyParts).contains(*value)) {
-                SetCellValue(cell, *value, std::nullopt, false, true, false, &textRecords);
-            } else if (value) {
+            // One of the list's own values, or none.
+            const QString value = platform::text::PastedLine(field.value).value_or(QString());
+            if (value.isEmpty() || cell->reading.split(u';', Qt::SkipEmptyParts).contains(value)) {
+                SetCellValue(cell, value, std::nullopt, false, true, false, &textRecords);
+            } else {
                 refused |= kRefusedByCell;
             }
         } else if (cell->type == GridCellType::CheckBox && cell->isCheckActive()) {

@@ -13,6 +13,7 @@ constexpr char16_t kQuote = u'"';
 constexpr char16_t kTab = u'\t';
 constexpr char16_t kLineFeed = u'\n';
 constexpr char16_t kReturn = u'\r';
+constexpr char16_t kRowEnd[] = u"\r\n";
 
 // A field that opens with a quote is quoted when a line feed follows an odd number of quotes, or the text ends
 // after an odd number of them.
@@ -70,18 +71,21 @@ QString BuildCopyText(std::vector<CopyItem> items) {
     const int left = std::min_element(items.begin(), items.end(), [](const CopyItem& a, const CopyItem& b) {
                          return a.column < b.column;
                      })->column;
+    // Every row ends with CR LF, the last one too, as a spreadsheet copies: a block whose last rows are blank keeps
+    // them, and a blank block is still a block.
     QString text;
     const CopyItem* previous = nullptr;
     for (const auto& item : items) {
         const bool newRow = !previous || previous->row != item.row;
         if (previous && newRow) {
-            text += u"\r\n"_qs;
+            text.append(QStringView(kRowEnd));
         }
         const int from = newRow ? left : previous->column;
         text += QString(std::max(item.column - from, 0), kTab);
         text += item.field;
         previous = &item;
     }
+    text.append(QStringView(kRowEnd));
     return text;
 }
 

@@ -8,8 +8,9 @@ namespace controls {
 
 struct GridCell;
 
-// The clipboard text of the grid: cells of a row separated by tabs, rows by CR LF, no line break after the last
-// row; a text with a line feed goes in double quotes with its quotes doubled.
+// The clipboard text of the grid: cells of a row separated by tabs, every row ended by CR LF (the last one too);
+// a text with a line feed goes in double quotes with its quotes doubled. A line break at the end of the text ends
+// the last row and starts none, so a block pasted where it was copied from gives back every cell, blank ones too.
 
 // One selected cell as it goes to the clipboard.
 struct CopyItem {

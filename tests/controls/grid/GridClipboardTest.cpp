@@ -26,7 +26,7 @@ TEST(GridCopy, CellsKeepTheirColumnsFromTheLeftmostSelected) {
     g.grid->SelectCell(g.cell(3, 0));
     g.grid->SelectCell(g.cell(2, 1));
     g.grid->SelectCell(g.cell(1, 0));
-    EXPECT_EQ(g.grid->CopyText(), u"B0\t\tD0\r\n\tC1"_qs);
+    EXPECT_EQ(g.grid->CopyText(), u"B0\t\tD0\r\n\tC1\r\n"_qs);
 }
 
 TEST(GridCopy, CheckBoxesButtonsAndQuotedTexts) {
@@ -35,7 +35,7 @@ TEST(GridCopy, CheckBoxesButtonsAndQuotedTexts) {
     g.addColumn(u"B"_qs, GridCellType::Button, {u"x"_qs, u""_qs, u""_qs, u""_qs});
     g.addColumn(u"T"_qs, GridCellType::Text, {u"一行"_qs, u"前\"引用\"\n後"_qs, u"a\"b"_qs, u""_qs});
     g.grid->SelectAll();
-    EXPECT_EQ(g.grid->CopyText(), u"○\t\t一行\r\n○\t\t\"前\"\"引用\"\"\n後\"\r\n　\t\ta\"b\r\n　\t\t"_qs);
+    EXPECT_EQ(g.grid->CopyText(), u"○\t\t一行\r\n○\t\t\"前\"\"引用\"\"\n後\"\r\n　\t\ta\"b\r\n　\t\t\r\n"_qs);
     GridInWindow empty(kGridMultiSelect);
     EXPECT_FALSE(empty.grid->OnCopy());
 }

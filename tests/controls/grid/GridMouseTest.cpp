@@ -150,7 +150,7 @@ TEST(GridMouse, CopyAndPasteWithTheKeysKeepQuotesLineBreaksAndCheckBoxes) {
     QTest::mouseRelease(g.grid, Qt::LeftButton, {}, g.centreOf(1, 1) - QPoint(20, 0));
     ASSERT_EQ(g.grid->selection().size(), 4u);
     pressKey(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), u"\"言う\"\"はい\"\"\r\n次\"\t○\r\na,b\t\u3000"_qs);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"\"言う\"\"はい\"\"\r\n次\"\t○\r\na,b\t\u3000\r\n"_qs);
     EXPECT_EQ(g.grid->statusText(), u"クリップボードにデータをコピーしました。"_qs);
 
     QTest::mouseClick(g.grid, Qt::LeftButton, {}, g.centreOf(0, 2) - QPoint(20, 0));
@@ -183,7 +183,7 @@ TEST(GridMouse, TheContextMenuCopiesPastesAndCallsTheScreen) {
     EXPECT_EQ(items[2]->text(), u"評価をつける"_qs);
     menu->hide();
     items[0]->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), u"A0\r\nA1\r\nA2"_qs);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"A0\r\nA1\r\nA2\r\n"_qs);
     t.window.clear();
     items[2]->trigger();
     EXPECT_EQ(t.window.cellNotices(), QStringList{u"MENUCOMMAND"_qs});

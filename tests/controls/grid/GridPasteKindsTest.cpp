@@ -56,17 +56,18 @@ TEST(GridPasteKinds, EachKindOfCellTakesWhatWasPasted) {
         {kOneLine, u"山田\r\n"_qs, u"山田"_qs, false, 0},
         {kOneLine, u"\"山田\r\n花子\""_qs, u"山田"_qs, false, 0},
         {kOneLine, u"山田\t花子"_qs, u"山田"_qs, true, 0},  // the tab's next cell lies outside the grid
-        {kOneLine, u" \r\n"_qs, u"前"_qs, false, 0},
-        {kOneLine, u"\t"_qs, u"前"_qs, false, 0},
+        // A blank field empties the cell, as the blank cell of a copied block was empty.
+        {kOneLine, u" \r\n"_qs, u""_qs, false, 0},
+        {kOneLine, u"\t"_qs, u""_qs, true, 0},
         {kDigits, u"\"7\n8\""_qs, u"7"_qs, false, 0},
         {kDigits, u"山田"_qs, u"5"_qs, true, 0},
-        {kDigits, u"  "_qs, u"5"_qs, false, 0},
+        {kDigits, u"  "_qs, u""_qs, false, 0},
         {kFreeText, u"\"山田\r\n花子\""_qs, u"山田\r\n花子"_qs, false, 0},
         // A list takes one of its own values.
         {kList, u"山田\r\n"_qs, u"山田"_qs, false, 0},
         {kList, u"C"_qs, u"A"_qs, true, 0},
-        {kList, u" "_qs, u"A"_qs, false, 0},
-        // A check box takes the state pasted, told as a click only when the state changes.
+        {kList, u" "_qs, u""_qs, false, 0},
+        // A check box takes the state pasted, told as a click only when the state changes; a blank is no state.
         {kUnchecked, u"○"_qs, u"11"_qs, false, 1},
         {kUnchecked, u"　"_qs, u"01"_qs, false, 0},
         {kUnchecked, u"\r\n"_qs, u"01"_qs, false, 0},
