@@ -410,6 +410,9 @@ private:
     // Mouse.
     void onLeftButtonDown(QPoint point, Qt::KeyboardModifiers modifiers);
     void onRightButtonDown(QPoint point, Qt::KeyboardModifiers modifiers);
+    // Whatever ends a press (the left release, a right press whose menu takes the release, the cells going): the
+    // mouse is up again, so the keys work, no drag scrolls on and no cell button stays down.
+    void endPress();
     void updateDragPreview(QPoint point, Qt::KeyboardModifiers modifiers);
     void replacePreview(std::vector<GridCell*> cells);
     void onDragScrollTimer();

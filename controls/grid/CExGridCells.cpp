@@ -154,6 +154,7 @@ void CExGrid::forgetAllCells() {
 }
 
 void CExGrid::DeleteAllRows() {
+    endPress();
     endEdit();
     ClearSelection();
     SetDragPreview(false);
@@ -174,6 +175,7 @@ void CExGrid::DeleteAllRows() {
 void CExGrid::RemoveAll(bool destroying) {
     endEdit();
     if (!destroying) {
+        endPress();
         ClearSelection();
         SetDragPreview(false);
         HideCellControls();

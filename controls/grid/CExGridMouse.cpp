@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace controls {
 
 namespace {
@@ -178,8 +180,7 @@ void CExGrid::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const Qt::KeyboardModifiers modifiers = plainModifiers(event->modifiers());
     if (GridCell* button = m_buttonDown) {
-        m_buttonDown = nullptr;
-        repaintCell(button);
+        endPress();
         if (buttonArea(button, cellRect(button).translated(-m_scrollX, -m_scrollY)).contains(point)) {
             ClickCellButton(button, modifiers);
         }
@@ -187,8 +188,7 @@ void CExGrid::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    m_mouseState = 0;
-    m_dragTimer->stop();
+    endPress();
     if (m_secondClick) {
         const bool plain = !ctrlHeld(modifiers, m_style) && !(modifiers & (Qt::ShiftModifier | Qt::AltModifier));
         if (plain && m_selection.size() == 1 && m_current) {
@@ -212,11 +212,20 @@ void CExGrid::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void CExGrid::endPress() {
+    m_mouseState = 0;
+    m_dragTimer->stop();
+    if (GridCell* button = std::exchange(m_buttonDown, nullptr)) {
+        repaintCell(button);
+    }
+}
+
 void CExGrid::onRightButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) {
+    // The right button selects as the left one does, but presses no cell button: its release goes to the menu.
     if (m_selection.size() < 2) {
         onLeftButtonDown(point, modifiers);
-        m_mouseState = 0;
     }
+    endPress();
     m_secondClick = nullptr;
     m_contextMenu->clear();
     m_contextMenu->addAction(QString::fromUtf16(gridtext::kMenuCopyText), this, [this] { OnCopy(); })

@@ -2,6 +2,7 @@
 // the status-bar hints and copying and pasting what was selected.
 #include "controls/CExEdit.h"
 #include "controls/CExStatusBar.h"
+#include "platform/clipboard/Clipboard.h"
 #include "tests/controls/grid/GridTestSupport.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -9,6 +10,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -313,4 +316,84 @@ TEST(GridMouse, HintsFollowTheMouseInTheStatusBar) {
     EXPECT_EQ(hover(0, 0, 1), u"A1"_qs) << "the text of a text cell";
     EXPECT_EQ(hover(0, 1, 1), u"点数を入力します。"_qs) << "the grid's hint elsewhere";
     EXPECT_EQ(hover(kGridOwnHintOnly, 0, 0), u"点数を入力します。"_qs) << "always the grid's hint with its style";
+}
+
+// A right click on a check box or a button, its menu closed unused, ends the press: afterwards a click on a cell and
+// the keys do what they do without it, and the box is not toggled.
+TEST(GridMouse, ARightClickOnACellButtonLeavesTheClicksAndKeysWorking) {
+    const struct {
+        const char* what;
+        std::function<void(GridInWindow&)> act;
+        std::function<QString(GridInWindow&)> seen;
+        QString expected;
+    } followUps[] = {
+        {"Down", [](GridInWindow&) { pressKey(Qt::Key_Down); }, [](GridInWindow& g) { return g.current(); }, u"2,1"_qs},
+        {"Delete", [](GridInWindow&) { pressKey(Qt::Key_Delete); }, [](GridInWindow& g) { return g.cell(2, 0)->text; },
+         u""_qs},
+        {"Ctrl+V",
+         [](GridInWindow&) {
+             ASSERT_TRUE(platform::clipboard::setText(u"7"_qs));
+             QTest::keyClick(keyboardTarget(), Qt::Key_V, Qt::ControlModifier);
+         },
+         [](GridInWindow& g) { return g.cell(2, 0)->text; }, u"7"_qs},
+        {"Esc", [](GridInWindow&) { pressKey(Qt::Key_Escape); },
+         [](GridInWindow& g) { return QString::number(g.grid->selection().size()); }, u"0"_qs},
+        {"a second click edits",
+         [](GridInWindow& g) { QTest::mouseClick(g.grid, Qt::LeftButton, {}, g.centreOf(2, 0)); },
+         [](GridInWindow& g) { return g.grid->editedCell() == g.cell(2, 0) ? u"edited"_qs : u"not edited"_qs; },
+         u"edited"_qs},
+        {"a click on a clickable cell is told",
+         [](GridInWindow& g) {
+             g.window.clear();
+             QTest::mouseClick(g.grid, Qt::LeftButton, {}, g.centreOf(2, 1));
+         },
+         [](GridInWindow& g) { return g.window.cellNotices().filter(u"CELLCLICK"_qs).join(u'|'); },
+         u"CELLCLICK A 1"_qs},
+    };
+    for (const int rightClicked : {0, 1}) {
+        for (const auto& f : followUps) {
+            SCOPED_TRACE(std::string(rightClicked == 0 ? "check box, " : "button, ") + f.what);
+            GridInWindow g(kGridCurrentCellNotices);
+            g.addColumn(u"可"_qs, GridCellType::CheckBox, {u"01"_qs, u"01"_qs});
+            g.addColumn(u"押"_qs, GridCellType::Button, {{}, {}});
+            g.addColumn(u"A"_qs, GridCellType::Text, {u"1"_qs, u"2"_qs}, kCellSelectable | kCellClickable);
+            g.showActive();
+            QTest::mouseClick(g.grid, Qt::RightButton, {}, g.centreOf(rightClicked, 0));
+            if (auto* menu = g.grid->findChild<QMenu*>()) {
+                menu->hide();
+            }
+            EXPECT_EQ(g.cell(0, 0)->text, u"01"_qs) << "a right click toggles no box";
+            QTest::mouseClick(g.grid, Qt::LeftButton, {}, g.centreOf(2, 0));
+            ASSERT_EQ(g.current(), u"2,0"_qs);
+            f.act(g);
+            EXPECT_EQ(f.seen(g), f.expected);
+        }
+    }
+}
+
+// Emptying the grid or taking its columns away in the middle of a press leaves no press behind.
+TEST(GridMouse, EmptyingTheGridEndsAPress) {
+    for (const bool columnsToo : {false, true}) {
+        SCOPED_TRACE(columnsToo ? "RemoveAll" : "DeleteAllRows");
+        Table t;
+        QTest::mousePress(t.grid, Qt::LeftButton, {}, t.centreOf(0, 0));
+        if (columnsToo) {
+            t.grid->RemoveAll();
+        } else {
+            t.grid->DeleteAllRows();
+        }
+        t.addTextColumns(columnsToo ? QStringList{u"A"_qs, u"B"_qs, u"C"_qs} : QStringList{}, 4);
+        if (!columnsToo) {
+            for (const QString& name : {u"A"_qs, u"B"_qs, u"C"_qs}) {
+                for (int row = 0; row < 4; ++row) {
+                    t.grid->AddCell(name, kAppendPosition, kRowHeight, name + QString::number(row));
+                }
+            }
+            t.grid->Refresh(1);
+        }
+        t.makeCurrent(0, 0);
+        pressKey(Qt::Key_Down);
+        EXPECT_EQ(t.current(), u"0,1"_qs) << "the keys work without a release";
+        QTest::mouseRelease(t.grid, Qt::LeftButton, {}, t.centreOf(0, 1));
+    }
 }
