@@ -249,18 +249,24 @@ bool CExGrid::moveByKey(int key, Qt::KeyboardModifiers modifiers) {
         m_shiftAnchor = start;
     }
     const bool enterOrTab = isEnter(key) || key == Qt::Key_Tab;
+    // Every cell at most once: a wrap that never comes back to the start still ends.
+    int steps = 0;
+    for (GridColumn* each : m_columns) {
+        steps += each ? each->cellCount() : 0;
+    }
     GridCell* candidate = NextCell(start, key, modifiers);
+    // The inner cells of the merged area the move starts from are the start itself: the first step is the first
+    // cell past the area (at the grid's edge, none).
+    for (int left = steps; candidate != start && candidate->merge.master == start && left > 0; --left) {
+        GridCell* next = NextCell(candidate, key, modifiers);
+        candidate = next == candidate ? start : next;
+    }
     GridCell* target = nullptr;
     if (m_enterMoveMode == kEnterMoveForwardKeys) {
         target = start;
     } else if (takesCell(candidate, start, enterOrTab, true)) {
         target = candidate;
     } else {
-        // Every cell at most once: a wrap that never comes back to the start still ends.
-        int steps = 0;
-        for (GridColumn* each : m_columns) {
-            steps += each ? each->cellCount() : 0;
-        }
         for (GridCell* from = candidate; steps-- >= 0;) {
             GridCell* next = NextCell(from, key, modifiers);
             if (next == from || next == start) {

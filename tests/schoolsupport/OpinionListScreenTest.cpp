@@ -141,6 +141,26 @@ TEST_F(OpinionListScreen, AllTermsModeGreysTheOtherTermsAndKeepsTheCurrentPupil)
     EXPECT_EQ(grid.GetCurrentCell().row, 2);
 }
 
+// In the all-terms view a pupil's number and name stand merged over his term rows: ↓ and Enter from a name go on
+// to the next pupil's, ↑ comes back.
+TEST_F(OpinionListScreen, DownAndEnterFromAPupilsNameInTheAllTermsViewGoToTheNextPupil) {
+    open();
+    QTest::mouseClick(m_screen->item(opinion::kAllTerms), Qt::LeftButton, Qt::NoModifier, QPoint(4, 6));
+    tests::SettleEvents();
+    controls::CExGrid& grid = m_screen->grid();
+    ASSERT_EQ(grid.GetRowCount(), 18);
+    QApplication::setActiveWindow(&m_class->frame());
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, grid.GetCellOrigin(grid.GetCell(1, 0)) + QPoint(5, 5));
+    ASSERT_EQ(grid.GetCurrentCell().row, 0);
+    const std::pair<Qt::Key, int> moves[] = {
+        {Qt::Key_Down, 3}, {Qt::Key_Return, 6}, {Qt::Key_Return, 9}, {Qt::Key_Up, 6}};
+    for (const auto& [key, row] : moves) {
+        QTest::keyClick(&grid, key);
+        EXPECT_EQ(grid.GetCurrentCell().row, row) << key;
+        EXPECT_EQ(grid.GetCurrentCell().column->index, 1);
+    }
+}
+
 TEST_F(OpinionListScreen, TypingBackTheLoadedTextClearsTheEditedStateUnlessCodesChanged) {
     open();
     typeInto(0, u"よくがんばりました"_qs);

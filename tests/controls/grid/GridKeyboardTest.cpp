@@ -254,3 +254,38 @@ TEST(GridFocus, TakingTheFocusClearsThePartnersSelection) {
     EXPECT_EQ(first->currentCell(), nullptr);
     EXPECT_TRUE(first->selection().empty());
 }
+
+// Column A merged over rows 0-2 and 3-5 (a pupil's terms), B not: a move from a merged area goes to the first cell
+// past it, whichever of its rows the move starts from; a move into an area lands on its first cell.
+TEST(GridKeys, AMoveFromAMergedAreaGoesToTheFirstCellPastIt) {
+    const struct {
+        int column;
+        int row;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int style;
+        QString expected;
+    } cases[] = {
+        {0, 0, Qt::Key_Down, kNone, 0, u"0,3"_qs},
+        {0, 0, Qt::Key_Return, kNone, 0, u"0,3"_qs},
+        {0, 1, Qt::Key_Down, kNone, 0, u"0,3"_qs},
+        {0, 3, Qt::Key_Down, kNone, 0, u"0,3"_qs},  // the last area at the grid's edge
+        {0, 3, Qt::Key_Down, kNone, kGridVerticalWrap, u"1,0"_qs},
+        {0, 3, Qt::Key_Up, kNone, 0, u"0,0"_qs},
+        {0, 3, Qt::Key_Return, kShift, 0, u"0,0"_qs},
+        {0, 0, Qt::Key_Right, kNone, 0, u"1,0"_qs},
+        {0, 0, Qt::Key_Tab, kNone, 0, u"1,0"_qs},
+        {1, 2, Qt::Key_Left, kNone, 0, u"0,0"_qs},
+        {1, 2, Qt::Key_Down, kNone, 0, u"1,3"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.column << "," << c.row << " key " << c.key);
+        GridInWindow g(c.style);
+        g.addTextColumns({u"A"_qs, u"B"_qs}, 6);
+        g.grid->MergeCellsDown(g.cell(0, 0), 3);
+        g.grid->MergeCellsDown(g.cell(0, 3), 3);
+        g.makeCurrent(c.column, c.row);
+        QTest::keyClick(g.grid, static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(g.current(), c.expected);
+    }
+}
