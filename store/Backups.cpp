@@ -50,10 +50,13 @@ int RotateBackups(const QString& archive, const QString& backupFolder, const QSt
     if (!platform::fs::copyFileReplacing(archive, target)) {
         return -2;
     }
-    const QStringList existing = backupsOf(folder, baseName);
-    const qsizetype keep = std::max(generations, 1);
-    for (qsizetype i = 0; i < existing.size() - keep; ++i) {
-        if (existing[i] != target.mid(folder.size()) && !QFile::remove(folder + existing[i])) {
+    // The new copy counts as one of the generations kept, wherever its stamp sorts (a backup made while the clock
+    // was ahead sorts after it); of the others the oldest stamps go.
+    QStringList older = backupsOf(folder, baseName);
+    older.removeAll(target.mid(folder.size()));
+    const qsizetype keptBeside = std::max(generations, 1) - 1;
+    for (qsizetype i = 0; i < older.size() - keptBeside; ++i) {
+        if (!QFile::remove(folder + older[i])) {
             return -1;
         }
     }

@@ -45,6 +45,42 @@ TEST_F(BackupsTest, RotationKeepsTheGenerationCountOfItsOwnBackups) {
     }
 }
 
+// Backups stamped later than the clock (made while the clock was ahead) sort after the new copy: the rotation still
+// leaves exactly the generations set, the new copy among them, the oldest stamps going first.
+TEST_F(BackupsTest, RotationLeavesExactlyTheGenerationsSetCountingTheNewCopy) {
+    const QString ahead1 = u"_class1_1_20990101000001.zip"_qs;
+    const QString ahead2 = u"_class1_1_20990101000002.zip"_qs;
+    const QString ahead3 = u"_class1_1_20990101000003.zip"_qs;
+    const QString old1 = u"_class1_1_20190101000001.zip"_qs;
+    const QString old2 = u"_class1_1_20190101000002.zip"_qs;
+    const struct {
+        int generations;
+        QStringList before;
+        QStringList oldKept;
+    } cases[] = {
+        {3, {ahead1, ahead2, ahead3}, {ahead2, ahead3}},
+        {3, {old1, ahead1, ahead2, ahead3}, {ahead2, ahead3}},
+        {2, {old1, old2, ahead1}, {ahead1}},
+        {1, {ahead1, ahead2}, {}},
+        {3, {old1, old2}, {old1, old2}},
+        {3, {old1}, {old1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.generations << " generations, " << c.before.join(u' ').toStdString());
+        QDir(folder()).removeRecursively();
+        existing(c.before);
+        ASSERT_EQ(RotateBackups(m_archive, folder(), u"class1_1"_qs, c.generations), 0);
+        QStringList oldKept;
+        QStringList made;
+        for (const QString& f : files()) {
+            (c.before.contains(f) ? oldKept : made) << f;
+        }
+        EXPECT_EQ(oldKept, c.oldKept);
+        ASSERT_EQ(made.size(), 1) << "the new copy";
+        EXPECT_EQ(m_program.read(u"AutoBackUp/"_qs + made[0]), QByteArray("archive"));
+    }
+}
+
 TEST_F(BackupsTest, ZeroGenerationsCountAsOne) {
     existing({u"_class1_1_20190101000000.zip"_qs});
     EXPECT_EQ(RotateBackups(m_archive, folder() + u'/', u"class1_1"_qs, 0), 0);
