@@ -18,6 +18,15 @@ const std::vector<platform::ui::SpinAccel> kOneByOne = {{1, 1}};
 
 }  // namespace
 
+void SetNumberRange(platform::ui::SpinButton& spin, const std::vector<int>& numbers) {
+    if (numbers.empty()) {
+        spin.SetRange(0, 0);
+        return;
+    }
+    const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
+    spin.SetRange(*lowest, *highest);
+}
+
 CChildGroupCtrl::CChildGroupCtrl(classcontext::CClassContext* context) : m_context(context) {}
 
 CChildGroupCtrl::~CChildGroupCtrl() = default;
@@ -66,8 +75,11 @@ int CChildGroupCtrl::Init(int pupilId) {
     m_pupilId = m_index >= 0 ? m_pupils[static_cast<size_t>(m_index)]->pupilId : -1;
     m_number = m_index >= 0 ? m_pupils[static_cast<size_t>(m_index)]->attendanceNo : -1;
     m_combo.SetCurSel(m_index);
-    m_spin.SetRange(m_pupils.empty() ? 0 : m_pupils.front()->attendanceNo,
-                    m_pupils.empty() ? 0 : m_pupils.back()->attendanceNo);
+    std::vector<int> numbers;
+    for (const classcontext::_stPupilInfo* pupil : m_pupils) {
+        numbers.push_back(pupil->attendanceNo);
+    }
+    SetNumberRange(m_spin, numbers);
     showNumber(m_number);
     enableButtons();
     m_edit.setMaxLength(kPupilNumberLength);

@@ -30,6 +30,10 @@ struct ChildGroupControlIds {
 // The number edit's most characters: the roster numbers its pupils up to 100.
 inline constexpr int kPupilNumberLength = 3;
 
+// A spin over attendance numbers spans the smallest to the largest of them, whatever order the pupils are listed
+// in: the spin keeps its position within its range, so every pupil's own number must lie in it. 0 to 0 for none.
+void SetNumberRange(platform::ui::SpinButton& spin, const std::vector<int>& numbers);
+
 // The pupil selector of the per-pupil screens: the attendance number in an edit with a spin button, the names in
 // a combo box, and next and previous buttons, kept in step with each other over the open class's active pupils in
 // attendance-number order. The choice is shared with the other screens as the class context's current pupil.

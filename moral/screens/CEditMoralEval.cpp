@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "pupils/CChildGroupCtrl.h"
 #include "pupils/CChildSelectBaseDlg.h"
 
 #include <QAbstractButton>
@@ -96,6 +97,10 @@ void CEditMoralEval::FillPupils(int row) {
     auto* names = itemAs<QComboBox>(kNameCombo);
     const MoralTermRecords& first = m_set.terms.empty() ? MoralTermRecords{} : m_set.terms.front();
     m_row = row >= 0 && row < static_cast<int>(first.size()) ? row : 0;
+    std::vector<int> numbers;
+    for (const MoralEvaluationRecord& r : first) {
+        numbers.push_back(r.attendanceNo);
+    }
     if (names) {
         names->clear();
         for (const MoralEvaluationRecord& r : first) {
@@ -103,8 +108,9 @@ void CEditMoralEval::FillPupils(int row) {
         }
         names->setCurrentIndex(m_row);
     }
+    // The rows keep 得点入力順, whose numbers need not rise: a late joiner's may come last.
+    pupils::SetNumberRange(m_spin, numbers);
     if (!first.empty()) {
-        m_spin.SetRange(first.front().attendanceNo, first.back().attendanceNo);
         m_spin.SetPos(first[static_cast<size_t>(m_row)].attendanceNo);
     }
     updateButtons();

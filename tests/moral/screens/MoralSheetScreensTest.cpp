@@ -22,6 +22,7 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/SpinButton.h"
 #include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
 #include "tests/moral/screens/MoralScreenFrame.h"
@@ -32,10 +33,18 @@
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
 
 namespace moral::screens {
 namespace {
@@ -210,6 +219,102 @@ TEST_F(MoralSheetScreens, TheEditorHoldsASentenceToWhatItsRowKeeps) {
     ASSERT_EQ(m_prompts.messages().size(), 1u);
     EXPECT_EQ(m_prompts.messages().back().text,
               u"自動作成した所見文が512文字を超えたため，512文字までを入れました。"_qs);
+}
+
+// 出席番号 of the active pupils of the awkward class, in 得点入力順: the late joiner's comes last.
+std::vector<int> AwkwardActiveNumbers() {
+    const tests::FullClassOptions awkward = tests::AwkwardClass(3, 3, false, false);
+    std::vector<int> numbers;
+    for (size_t i = 0; i < awkward.attendanceNumbers.size(); ++i) {
+        const int entry = static_cast<int>(i) + 1;
+        if (std::find(awkward.transferred.begin(), awkward.transferred.end(), entry) == awkward.transferred.end()) {
+            numbers.push_back(awkward.attendanceNumbers[i]);
+        }
+    }
+    return numbers;
+}
+
+std::vector<int> OneToHundred() {
+    std::vector<int> numbers(100);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return numbers;
+}
+
+TEST_F(MoralSheetScreens, TheEditorsNumberFieldShowsThePupilsOwnNumberWhateverTheEntryOrder) {
+    open(app::kMoralPortfolio);
+    auto* portfolio = dynamic_cast<MoralPortfolio*>(m_screen);
+    ASSERT_NE(portfolio, nullptr);
+    ASSERT_EQ(AwkwardActiveNumbers(), (std::vector<int>{1, 2, 3, 5, 6, 8, 4}));
+    const struct {
+        const char* shape;
+        std::vector<int> numbers;  // 出席番号 in 得点入力順
+    } rosters[] = {
+        {"a late joiner entered last", AwkwardActiveNumbers()},
+        {"falling then rising", {3, 1, 2}},
+        {"a hundred pupils", OneToHundred()},
+    };
+    const struct {
+        const char* way;
+        int step;  // +1 on to the last pupil, -1 back to the first
+        std::function<void(CEditMoralEval&)> move;
+    } ways[] = {
+        {">", +1, [this](CEditMoralEval& d) { press(d, editor::kNext); }},
+        {"<", -1, [this](CEditMoralEval& d) { press(d, editor::kPrev); }},
+        {"spin up", +1,
+         [](CEditMoralEval& d) { dynamic_cast<platform::ui::SpinButton&>(*d.item(editor::kNumberSpin)).Step(1); }},
+        {"spin down", -1,
+         [](CEditMoralEval& d) { dynamic_cast<platform::ui::SpinButton&>(*d.item(editor::kNumberSpin)).Step(-1); }},
+    };
+    for (const auto& roster : rosters) {
+        SCOPED_TRACE(roster.shape);
+        MoralEvaluationSet set;
+        set.termCodes = {portfolio->evaluations().termCodes.front()};
+        set.terms.emplace_back();
+        for (size_t i = 0; i < roster.numbers.size(); ++i) {
+            MoralEvaluationRecord record;
+            record.sequence = static_cast<int>(i) + 1;
+            record.pupilId = 9000 + static_cast<int>(i);
+            record.attendanceNo = roster.numbers[i];
+            record.name = u"児童　%1番"_qs.arg(roster.numbers[i]);
+            set.terms.front().push_back(record);
+        }
+        const int count = static_cast<int>(roster.numbers.size());
+        CEditMoralEval editorDialog(0, 0, set, MoralSentenceRule{});
+        ASSERT_TRUE(editorDialog.create());
+        editorDialog.show();
+        auto* number = editorDialog.itemAs<QLineEdit>(editor::kNumberEdit);
+        auto* names = editorDialog.itemAs<QComboBox>(editor::kNameCombo);
+        auto* sentence = editorDialog.itemAs<QPlainTextEdit>(editor::kShortEdit);
+        ASSERT_TRUE(number && names && sentence);
+        int row = 0;
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.way);
+            for (int moves = 0; moves < count; ++moves) {
+                SCOPED_TRACE(row);
+                const int shown = roster.numbers[static_cast<size_t>(row)];
+                ASSERT_EQ(names->currentText(), u"児童　%1番"_qs.arg(shown));
+                EXPECT_EQ(number->text(), QString::number(shown));
+                // An edited sentence, then the number field left as it was: no move, and no save question.
+                sentence->setPlainText(u"所見"_qs);
+                const size_t asked = m_prompts.messages().size();
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(number, &out);
+                tests::SettleEvents();
+                EXPECT_EQ(names->currentText(), u"児童　%1番"_qs.arg(shown));
+                EXPECT_EQ(number->text(), QString::number(shown));
+                EXPECT_EQ(m_prompts.messages().size(), asked);
+                if (moves + 1 == count) {
+                    break;
+                }
+                // The move asks about the edited sentence; the teacher drops it.
+                m_prompts.answerMessage(platform::ui::IDNO);
+                way.move(editorDialog);
+                ASSERT_EQ(m_prompts.messages().size(), asked + 1);
+                row += way.step;
+            }
+        }
+        EXPECT_EQ(row, 0);
+    }
 }
 
 }  // namespace
