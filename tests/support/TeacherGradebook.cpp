@@ -920,7 +920,9 @@ std::optional<HandMean> TeacherGradebook::classMean(const std::vector<std::pair<
         return std::nullopt;
     }
     m.mean = points / m.counted;
-    m.percentage = m_absentAsZero ? (fullMarks > 0 ? m.mean / fullMarks : Fraction()) : rates / m.counted;
+    // A unit weighted 0 has weighted full marks of 0 but keeps its own rate (rule 7): its class rate is the mean of
+    // the pupils' own rates, an absent pupil's 0 among them.
+    m.percentage = m_absentAsZero && fullMarks > 0 ? m.mean / fullMarks : rates / m.counted;
     return m;
 }
 

@@ -1,5 +1,5 @@
-// The class results of a bean: per key the mean of the pupils with a value, and with absent pupils counted as 0
-// points the absent ones too. The keys come from every pupil's results, in the order they first appear.
+// The class results of a bean: per key the mean of the pupils with a value. The keys come from every pupil's
+// results, in the order they first appear.
 #include "common/ExactRates.h"
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/achievement/TextHash.h"
@@ -41,10 +41,12 @@ struct Tally {
     }
 };
 
-// Counts every pupil with a value; with absent pupils counted as 0 points also those absent for what the key
-// covers.
-template <typename ValueOf, typename AbsentOf>
-Tally tally(const std::vector<AchievementPupilRow>& pupils, bool absenceFlag, ValueOf valueOf, AbsentOf absentOf) {
+// Counts every pupil with a value. With absent pupils counted as 0 points, a pupil's calculator already gives him 0
+// of the full marks of what he missed wherever it is rated (a scored unit, in the totals when it weighs); an absence
+// from what nothing rates gives him no value, so that a term, year or unit nobody has a figure for has no class
+// result and a pupil with blanks only beside such an absence is left out as blanks are.
+template <typename ValueOf>
+Tally tally(const std::vector<AchievementPupilRow>& pupils, ValueOf valueOf) {
     Tally t;
     for (const AchievementPupilRow& row : pupils) {
         if (const std::optional<PupilValue> v = valueOf(row.calculator)) {
@@ -53,9 +55,6 @@ Tally tally(const std::vector<AchievementPupilRow>& pupils, bool absenceFlag, Va
             t.ratePoints += v->rateScore;
             t.rates.Add(v->rateScore, v->rateFullMarks);
             t.rateFullMarks = v->rateFullMarks;
-        } else if (absenceFlag && absentOf(row.calculator.scores())) {
-            ++t.counted;
-            t.rates.AddZero();
         }
     }
     return t;
@@ -160,17 +159,14 @@ void CClsRepAchievementBean::buildViewpointResults() {
         return k;
     });
     for (const auto& [subject, term, viewpoint] : keys) {
-        const Tally t = tally(
-            m_pupils, m_absenceFlag,
-            [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
-                const int i = c.FindViewpointTermResult(subject, term, viewpoint);
-                if (i < 0 || c.viewpointResults()[static_cast<size_t>(i)].score == -1) {
-                    return std::nullopt;
-                }
-                const _stViewpointTermResult& r = c.viewpointResults()[static_cast<size_t>(i)];
-                return PupilValue{r.score, r.fullMarks};
-            },
-            [&](const PupilScoreTable& s) { return s.HasViewpointAbsence(subject, term, viewpoint); });
+        const Tally t = tally(m_pupils, [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
+            const int i = c.FindViewpointTermResult(subject, term, viewpoint);
+            if (i < 0 || c.viewpointResults()[static_cast<size_t>(i)].score == -1) {
+                return std::nullopt;
+            }
+            const _stViewpointTermResult& r = c.viewpointResults()[static_cast<size_t>(i)];
+            return PupilValue{r.score, r.fullMarks};
+        });
         const int row = m_model ? m_model->FindTermViewpointRow(subject, term) : -1;
         const int setting = m_model ? m_model->FindTermViewpointEntry(row, viewpoint) : -1;
         if (t.counted == 0 || setting < 0) {
@@ -196,17 +192,14 @@ void CClsRepAchievementBean::buildUnitResults() {
         return k;
     });
     for (const auto& [subject, term, unitCode] : keys) {
-        const Tally t = tally(
-            m_pupils, m_absenceFlag,
-            [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
-                const int i = c.FindUnitResult(subject, term, unitCode);
-                if (i < 0 || c.unitResults()[static_cast<size_t>(i)].score == -1) {
-                    return std::nullopt;
-                }
-                const _stUnitResult& r = c.unitResults()[static_cast<size_t>(i)];
-                return PupilValue{r.score, r.fullMarks, r.ownScore, r.ownFullMarks};
-            },
-            [&](const PupilScoreTable& s) { return s.ContainsKey(unitCode); });
+        const Tally t = tally(m_pupils, [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
+            const int i = c.FindUnitResult(subject, term, unitCode);
+            if (i < 0 || c.unitResults()[static_cast<size_t>(i)].score == -1) {
+                return std::nullopt;
+            }
+            const _stUnitResult& r = c.unitResults()[static_cast<size_t>(i)];
+            return PupilValue{r.score, r.fullMarks, r.ownScore, r.ownFullMarks};
+        });
         if (t.counted > 0) {
             m_results.unitResults.push_back({subject, term, unitCode, t.mean(), t.percentage(m_absenceFlag)});
         }
@@ -223,17 +216,14 @@ void CClsRepAchievementBean::buildTermResults() {
         return k;
     });
     for (const auto& [subject, term] : keys) {
-        const Tally t = tally(
-            m_pupils, m_absenceFlag,
-            [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
-                const int i = c.FindSubjectTermResult(subject, term);
-                if (i < 0 || c.termResults()[static_cast<size_t>(i)].score == -1) {
-                    return std::nullopt;
-                }
-                const _stSubjectTermResult& r = c.termResults()[static_cast<size_t>(i)];
-                return PupilValue{r.score, r.fullMarks};
-            },
-            [&](const PupilScoreTable& s) { return s.HasTermAbsence(subject, term); });
+        const Tally t = tally(m_pupils, [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
+            const int i = c.FindSubjectTermResult(subject, term);
+            if (i < 0 || c.termResults()[static_cast<size_t>(i)].score == -1) {
+                return std::nullopt;
+            }
+            const _stSubjectTermResult& r = c.termResults()[static_cast<size_t>(i)];
+            return PupilValue{r.score, r.fullMarks};
+        });
         const Thresholds* thresholds = subjectThresholds(m_model, subject, term);
         if (t.counted == 0 || !thresholds) {
             continue;
@@ -254,17 +244,14 @@ void CClsRepAchievementBean::buildSubjectResults() {
         return k;
     });
     for (const int subject : keys) {
-        const Tally t = tally(
-            m_pupils, m_absenceFlag,
-            [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
-                const int i = c.FindSubjectResult(subject);
-                if (i < 0 || c.yearResults()[static_cast<size_t>(i)].score == -1) {
-                    return std::nullopt;
-                }
-                const _stSubjectYearResult& r = c.yearResults()[static_cast<size_t>(i)];
-                return PupilValue{r.score, r.fullMarks};
-            },
-            [&](const PupilScoreTable& s) { return s.HasTermAbsence(subject, 0); });
+        const Tally t = tally(m_pupils, [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
+            const int i = c.FindSubjectResult(subject);
+            if (i < 0 || c.yearResults()[static_cast<size_t>(i)].score == -1) {
+                return std::nullopt;
+            }
+            const _stSubjectYearResult& r = c.yearResults()[static_cast<size_t>(i)];
+            return PupilValue{r.score, r.fullMarks};
+        });
         const Thresholds* thresholds = subjectThresholds(m_model, subject, 0);
         if (t.counted == 0 || !thresholds) {
             continue;

@@ -27,6 +27,7 @@ struct FigUnit {
     const char16_t* code;
     int subject;
     int weight;
+    bool scored = true;  // FE's attitude is evaluated, its test not scored yet
 };
 struct FigPart {
     const char16_t* unit;
@@ -48,13 +49,14 @@ struct FigAbsence {
     const char16_t* unit;
 };
 
-const std::vector<FigUnit> kFigUnits = {{u"F1", 30, 100}, {u"F2", 30, 50}, {u"FL", 10, 100}};
+const std::vector<FigUnit> kFigUnits = {{u"F1", 30, 100}, {u"F2", 30, 50}, {u"FL", 10, 100}, {u"FE", 10, 100, false}};
 const std::vector<FigPart> kFigParts = {
     {u"F1", 302, 1, u"知識", 20, 15},  {u"F1", 303, 2, u"思考", 30, 20},   {u"F2", 302, 1, u"知識", 10, 8},
     {u"F2", 301, 3, u"関意態", 15, 5}, {u"FL", 102, 1, u"話・聞", 40, 30}, {u"FL", 151, 2, u"漢字", 30, 20},
-    {u"FL", 152, 3, u"言葉", 30, 25},  {u"FL", 105, 4, u"言語", 60, 45},
+    {u"FL", 152, 3, u"言葉", 30, 25},  {u"FL", 105, 4, u"言語", 60, 45},   {u"FE", 102, 1, u"話・聞", 20, 10},
 };
-// Pupil 1 has transferred out; pupil 2 missed F2 and pupil 3 F1; pupil 4 left parts unentered.
+// Pupil 1 has transferred out; pupil 2 missed F2 and pupil 3 F1 and FE (nothing of 国語 rated for him); pupil 4 left
+// parts unentered.
 const std::vector<FigScore> kFigScores = {
     {0, u"F1", 302, 1, 18}, {0, u"F1", 303, 2, 21}, {0, u"F2", 302, 1, 7},  {0, u"F2", 301, 3, 10},
     {1, u"F1", 302, 1, 20}, {1, u"F1", 303, 2, 30}, {2, u"F1", 302, 1, 11}, {2, u"F1", 303, 2, -1},
@@ -63,9 +65,9 @@ const std::vector<FigScore> kFigScores = {
     {4, u"F2", 302, 1, 9},  {4, u"F2", 301, 3, -1}, {0, u"FL", 102, 1, 33}, {0, u"FL", 151, 2, 25},
     {0, u"FL", 152, 3, 17}, {0, u"FL", 105, 4, 42}, {2, u"FL", 102, 1, 20}, {2, u"FL", 151, 2, -1},
     {2, u"FL", 152, 3, 29}, {2, u"FL", 105, 4, 29}, {4, u"FL", 102, 1, -1}, {4, u"FL", 151, 2, -1},
-    {4, u"FL", 152, 3, -1}, {4, u"FL", 105, 4, -1},
+    {4, u"FL", 152, 3, -1}, {4, u"FL", 105, 4, -1}, {3, u"FE", 102, 1, -1},
 };
-const std::vector<FigAbsence> kFigAbsences = {{2, u"F2"}, {3, u"F1"}, {4, u"FL"}};
+const std::vector<FigAbsence> kFigAbsences = {{2, u"F2"}, {3, u"F1"}, {4, u"FL"}, {3, u"FE"}};
 const std::set<int> kFigActive = {0, 2, 3, 4};
 
 QString q(const char16_t* text) {
@@ -127,6 +129,11 @@ struct PupilFigures {
 
 UnitFigures handUnit(const FigUnit& unit, bool absentAsZero) {
     UnitFigures f;
+    // A test not scored yet has nothing to rate: no full marks, no expected score, no class average, whoever was
+    // absent from it.
+    if (!unit.scored) {
+        return f;
+    }
     int full = 0;
     int expected = 0;
     for (const FigPart& p : kFigParts) {
@@ -176,8 +183,12 @@ UnitFigures handUnit(const FigUnit& unit, bool absentAsZero) {
 SubjectFigures handSubject(int subject) {
     SubjectFigures f;
     std::set<int> counted;
+    // A pupil counts where something of the subject is rated for him: a score, or an absence from a unit scored
+    // and weighing.
     for (const FigScore& s : countedScores()) {
-        if (unitOf(s.unit).subject == subject && (s.score != -1 || absentFrom(s.pupil, s.unit))) {
+        const FigUnit& unit = unitOf(s.unit);
+        if (unit.subject == subject && unit.scored && unit.weight != 0 &&
+            (s.score != -1 || absentFrom(s.pupil, s.unit))) {
             counted.insert(s.pupil);
         }
     }
@@ -186,7 +197,7 @@ SubjectFigures handSubject(int subject) {
     long long fullMarks = 0;
     bool any = false;
     for (const FigUnit& unit : kFigUnits) {
-        if (unit.subject != subject || counted.empty() || unit.weight == 0) {
+        if (unit.subject != subject || counted.empty() || unit.weight == 0 || !unit.scored) {
             continue;
         }
         int full = 0;
@@ -258,7 +269,11 @@ FixtureClassOptions figuresClass() {
                    PupilRow(2, 3, u"3"_qs, u"上野"_qs, false) + PupilRow(3, 4, u"4"_qs, u"江口"_qs, false) +
                    PupilRow(4, 5, u"5"_qs, u"大野"_qs, false);
     for (const FigUnit& u : kFigUnits) {
-        o.extraUnitRows += WithWeight(UnitRow(q(u.code), u.subject, 20, kFiguresPeriod, 5), u.weight);
+        QString row = WithWeight(UnitRow(q(u.code), u.subject, 20, kFiguresPeriod, 5), u.weight);
+        if (!u.scored) {
+            row.replace(u"<得点入力フラグ>1</得点入力フラグ>"_qs, u"<得点入力フラグ>0</得点入力フラグ>"_qs);
+        }
+        o.extraUnitRows += row;
     }
     std::set<int> kinds;
     for (const FigPart& p : kFigParts) {

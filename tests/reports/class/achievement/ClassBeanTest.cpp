@@ -1,6 +1,7 @@
 // A class's results from its pupils', computed by hand.
 
 #include "reports/class/achievement/CClsRepAchievementBean.h"
+#include "reports/class/achievement/GradeTotalBuilder.h"
 #include "tests/reports/class/achievement/AchievementCases.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,129 @@ TEST(ClassBeanTest, ClassMeansCountThePupilsWithAValueAndTheAbsentWhenTheyCountA
         ASSERT_EQ(r.unitResults.size(), 1u) << c.name;
         EXPECT_NEAR(r.unitResults[0].percentage, c.percentage, 1e-9) << c.name;
     }
+}
+
+// With absences counted as 0 an absent pupil counts 0 only where what he missed is rated: a unit scored and, for the
+// totals, weighing. A term or subject of units weighted 0 only, or a unit evaluated before its test is scored, has
+// nothing to rate and no class result, whoever was absent from it; a pupil with blanks only beside such an absence is
+// left out as any blank is. Worked out by hand from the pupils' points, in hundredths after a weight of 100:
+//   算数 term 1: U1 (50) — 40, 30, 20, 欠 → 4 counted, 9000/4 = 2250, 90/200 = 45 %; E1 evaluated only, pupil 4 欠.
+//   算数 term 2: W2 (50, weight 0) — 40, 欠, 25, blank: no term result; the unit 65/150 = 43 %, weighted mean 0.
+//   算数 term 3: U3 (50) — 50, 20, blank, blank; Z3 (50, weight 0) — 10, 欠, 欠, blank: pupils 1 and 2 only,
+//     7000/2 = 3500, 70/100 = 70 %; Z3 10/150 = 6 %.
+//   理科 term 1: X1 (50, weight 0) — 30, 欠, 20, blank: no term and no year result; the unit 50/150 = 33 %.
+TEST(ClassBeanTest, AnAbsenceCountsZeroOnlyWhereSomethingIsRated) {
+    ModelCase m;
+    m.unit(u"U1"_qs, 30, 1, 100, {{301, 50}})
+        .evaluatedUnit(u"E1"_qs, 30, 1, 100, {{301, 50}})
+        .unit(u"W2"_qs, 30, 2, 0, {{301, 50}})
+        .unit(u"U3"_qs, 30, 3, 100, {{301, 50}})
+        .unit(u"Z3"_qs, 30, 3, 0, {{301, 50}})
+        .unit(u"X1"_qs, 40, 1, 0, {{401, 50}})
+        .subjectSetting(30, {0, 1, 2, 3}, {80, 60, 40, 20})
+        .viewpointSetting(30, {0, 1, 2, 3}, 301, false, {80, 60, 40, 20})
+        .subjectSetting(40, {0, 1}, {80, 60, 40, 20})
+        .viewpointSetting(40, {0, 1}, 401, false, {80, 60, 40, 20});
+    ClassDataModel model = m.build(true);
+    CClsRepAchievementBean bean = MakeBean(model, m.range(), true,
+                                           {{{u"U1"_qs, 301, 1, 40},
+                                             {u"W2"_qs, 301, 1, 40},
+                                             {u"U3"_qs, 301, 1, 50},
+                                             {u"Z3"_qs, 301, 1, 10},
+                                             {u"X1"_qs, 401, 1, 30}},
+                                            {{u"U1"_qs, 301, 1, 30}, {u"U3"_qs, 301, 1, 20}},
+                                            {{u"U1"_qs, 301, 1, 20}, {u"W2"_qs, 301, 1, 25}, {u"X1"_qs, 401, 1, 20}},
+                                            {}});
+    for (const auto& [pupil, unit] : std::vector<std::pair<int, QString>>{
+             {2, u"W2"_qs}, {2, u"Z3"_qs}, {2, u"X1"_qs}, {3, u"Z3"_qs}, {4, u"U1"_qs}, {4, u"E1"_qs}}) {
+        bean.AddAbsence(pupil, unit);
+    }
+    bean.Aggregate(1);
+    const _stClassResults& r = bean.results();
+
+    struct Figure {
+        int counted;
+        double mean;
+        int percent;
+    };
+    const auto term = [&](int subject, int t) -> std::optional<Figure> {
+        const int i = bean.FindTermResult(subject, t);
+        if (i < 0) {
+            return std::nullopt;
+        }
+        const _stClassTermResult& x = r.termResults[static_cast<size_t>(i)];
+        return Figure{x.counted, x.mean, static_cast<int>(x.percentage)};
+    };
+    const auto year = [&](int subject, int) -> std::optional<Figure> {
+        const int i = bean.FindSubjectResult(subject);
+        if (i < 0) {
+            return std::nullopt;
+        }
+        const _stClassSubjectResult& x = r.subjectResults[static_cast<size_t>(i)];
+        return Figure{x.counted, x.mean, static_cast<int>(x.percentage)};
+    };
+    const auto viewpoint = [&](int subject, int t) -> std::optional<Figure> {
+        const int i = bean.FindViewpointResult(subject, t, subject * 10 + 1);
+        if (i < 0) {
+            return std::nullopt;
+        }
+        const _stClassViewpointResult& x = r.viewpointResults[static_cast<size_t>(i)];
+        return Figure{x.counted, x.mean, static_cast<int>(x.percentage)};
+    };
+    const auto unit = [&](const QString& code) -> std::optional<Figure> {
+        for (const _stClassUnitResult& x : r.unitResults) {
+            if (x.unitCode == code) {
+                // A unit's result keeps no count: its rate and weighted mean tell.
+                return Figure{-1, x.mean, static_cast<int>(x.percentage)};
+            }
+        }
+        return std::nullopt;
+    };
+
+    const struct {
+        const char* name;
+        std::optional<Figure> shown;
+        std::optional<Figure> expected;
+    } cases[] = {
+        {"term 1, an absence from a scored unit counts 0", term(30, 1), Figure{4, 2250, 45}},
+        {"term 1's viewpoint", viewpoint(30, 1), Figure{4, 2250, 45}},
+        {"the unit evaluated only, one pupil absent from it", unit(u"E1"_qs), std::nullopt},
+        {"term 2 of a unit weighted 0 only, one pupil absent", term(30, 2), std::nullopt},
+        {"term 2's viewpoint", viewpoint(30, 2), std::nullopt},
+        {"the unit weighted 0 keeps its own rate, the absent pupil at 0", unit(u"W2"_qs), Figure{-1, 0, 43}},
+        {"term 3, blanks beside an absence from a unit weighted 0 are left out", term(30, 3), Figure{2, 3500, 70}},
+        {"term 3's viewpoint", viewpoint(30, 3), Figure{2, 3500, 70}},
+        {"the unit weighted 0 of term 3", unit(u"Z3"_qs), Figure{-1, 0, 6}},
+        {"a subject of a unit weighted 0 only: its term", term(40, 1), std::nullopt},
+        {"its year", year(40, 0), std::nullopt},
+        {"its viewpoint's term", viewpoint(40, 1), std::nullopt},
+        {"its viewpoint's year", viewpoint(40, 0), std::nullopt},
+        {"its unit's own rate", unit(u"X1"_qs), Figure{-1, 0, 33}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.shown.has_value(), c.expected.has_value()) << c.name;
+        if (c.expected) {
+            if (c.expected->counted >= 0) {
+                EXPECT_EQ(c.shown->counted, c.expected->counted) << c.name;
+            }
+            EXPECT_DOUBLE_EQ(c.shown->mean, c.expected->mean) << c.name;
+            EXPECT_EQ(c.shown->percent, c.expected->percent) << c.name;
+        }
+    }
+
+    // The grade total merges only the terms and years the class has a result for.
+    std::vector<CClsRepAchievementBean> beans{bean};
+    GradeTotalBuilder grade(true);
+    grade.SetModel(&model);
+    grade.SetBeans(&beans);
+    grade.SetClassList({{0, 0}});
+    grade.Build(1, AttitudeCriteria());
+    EXPECT_EQ(grade.FindTermResult(30, 2), -1);
+    EXPECT_EQ(grade.FindTermResult(40, 1), -1);
+    EXPECT_EQ(grade.FindSubjectResult(40), -1);
+    const int graded = grade.FindTermResult(30, 3);
+    ASSERT_GE(graded, 0);
+    EXPECT_DOUBLE_EQ(grade.termResults()[static_cast<size_t>(graded)].average, 70.0);
 }
 
 // The class rate is the exact mean of the pupils' rates, truncated once: 3/7, 6/7 and 15/70 are 300/7, 600/7 and
