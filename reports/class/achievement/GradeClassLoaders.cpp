@@ -14,6 +14,33 @@ namespace reports {
 
 using namespace classxml;
 
+namespace {
+
+// The grade total compares its classes over the units the teacher set for it: a unit the open class has counts in
+// another class as the open class's tally range says; a unit it does not have keeps the other class's own flag.
+// True when a flag changed.
+bool applyTallyRange(const ClassDataModel& open, ClassDataModel& other) {
+    TextMap<bool> counted;
+    for (const _stUnitGroup& group : open.unitGroups()) {
+        for (const _stUsedUnit& unit : group.units) {
+            counted.try_emplace(unit.unitCode, unit.counted);
+        }
+    }
+    bool changed = false;
+    for (_stUnitGroup& group : other.unitGroups()) {
+        for (_stUsedUnit& unit : group.units) {
+            if (const auto found = counted.find(unit.unitCode);
+                found != counted.end() && unit.counted != found->second) {
+                unit.counted = found->second;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
 void CDbClassAchievement::LoadGradeTotalSettings() {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kGradeTotalTable, kTakingPart)) {
@@ -74,15 +101,22 @@ void CDbClassAchievement::LoadGradeClasses() {
         }
         const bool fresh = entry.beanIndex == 0 && bean.archiveTime == 0;
         if (!fresh && version->modifiedNs == bean.archiveTime && version->size == bean.archiveSize) {
+            // The open class's tally range may have changed meanwhile.
+            if (const auto kept = m_otherModels.find(bean.archivePath());
+                entry.beanIndex != 0 && kept != m_otherModels.end() && applyTallyRange(m_model, *kept->second)) {
+                bean.aggregationStamp = 0;
+            }
             continue;
         }
         CClsRepAchievementBean reread(bean.className(), bean.archivePath(), m_absenceFlag);
-        // Another class keeps its own units' weights, tally flags and thresholds: its pupils' figures are those its
-        // own reports show. Without a readable model the scores cannot be read either, and the class is left out.
+        // Another class keeps its own units' weights, thresholds and absences: its pupils' figures are those its own
+        // reports show, over the units the grade total's tally range counts. Without a readable model the scores
+        // cannot be read either, and the class is left out.
         ClassDataModel* model = &m_model;
         if (entry.beanIndex != 0) {
             auto own = std::make_unique<ClassDataModel>();
             if (readClassDataModel(bean.archivePath(), context().screen().classSetting.termDivision == 3, *own)) {
+                applyTallyRange(m_model, *own);
                 std::unique_ptr<ClassDataModel>& kept = m_otherModels[bean.archivePath()];
                 kept = std::move(own);
                 model = kept.get();

@@ -1,8 +1,10 @@
 // What the cache's loaders read of a class's "class.xml", and what they leave out.
 
+#include "classdata/DocumentAccess.h"
 #include "platform/fs/StoredPath.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/CExceptionAppDb.h"
+#include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/reports/class/achievement/LoaderClass.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -219,6 +221,75 @@ TEST_F(AchievementLoadersTest, AnotherClassUnderItsNameIsRefusedAndLeftOut) {
     EXPECT_EQ(
         static_cast<int>(cache.gradeTotals().termResults()[static_cast<size_t>(term)].average),
         cache.ownClass().results().termResults[static_cast<size_t>(cache.ownClass().FindTermResult(30, 1))].percentage);
+}
+
+// The grade total compares its classes over the tally range set for it, the open class's: U30-2 unticked there
+// leaves every class's U30-2 out, while each class keeps its own weights and thresholds. A unit only the other class
+// has keeps its own flag. By hand, 算数 term 1, rates by the parts entered:
+//   open class: pupil 0 U30-1 16 + 24 of 50 = 80 %; pupil 2 U30-1 10 of 20 (part 2 blank) = 50 %.
+//   class 2: pupil 0 U30-1 40 of 50, U30-2 10 of 50 (left out), U30-3 30 of 50 (its own, counted): 70 of 100, 70 %;
+//     pupil 2 U30-1 10 of 20 = 50 %.
+//   the grade: (80 + 50 + 70 + 50) / 4 = 62.5 %. Had U30-2 counted in class 2: pupil 0 80 of 150, the grade 59.4 %.
+TEST_F(AchievementLoadersTest, TheGradesTallyRangeCountsInEveryClass) {
+    FixtureClassOptions other = LoaderClass();
+    other.className = u"2"_qs;
+    other.extraUnitRows = UnitRow(u"U30-3"_qs, 30, 3, 1, 4);
+    other.extraCriteriaRows += CriteriaRow(u"U30-3"_qs, 302, 1, u"知識"_qs, 30, 50);
+    other.unitScoreRows = ScoreRow(0, u"U30-1"_qs, 302, 1, 16, 30) + ScoreRow(0, u"U30-1"_qs, 302, 2, 24, 30) +
+                          ScoreRow(0, u"U30-2"_qs, 302, 1, 10, 30) + ScoreRow(0, u"U30-3"_qs, 302, 1, 30, 30) +
+                          ScoreRow(2, u"U30-1"_qs, 302, 1, 10, 30);
+    const QString otherArchive = archive(u"class3_2.zip"_qs);
+    writeArchive(otherArchive, {{u"class.xml"_qs, FixtureClassXml(other)}});
+    FixtureClassOptions own = LoaderClass();
+    own.gradeTotalRows = GradeTotalRow(u"1"_qs, 1, true, {}) +
+                         GradeTotalRow(u"2"_qs, 2, false, platform::fs::toStoredPath(otherArchive));
+    openClass(own);
+    const auto tick = [&](bool counted) {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, classArchive, u"class.xml"_qs));
+        ASSERT_TRUE(
+            c.Update(u"集計使用フラグ"_qs, counted ? u"1"_qs : u"0"_qs, u"単元情報"_qs, u"[@単元コード=\"U30-2\"]"_qs));
+    };
+    tick(false);
+
+    CDbClassAchievement cache(false, context.get());
+    cache.PrepareForGradeTotals();
+    ASSERT_EQ(cache.beans().size(), 2u);
+    const CClsRepAchievementBean& second = cache.beans()[1];
+    ASSERT_TRUE(second.dataAvailable);
+    const auto termOf = [&](const CClsRepAchievementBean& bean, int pupilId) -> std::pair<int, int> {
+        const AchievementCalculator& c = bean.pupils()[static_cast<size_t>(bean.FindPupilById(pupilId))].calculator;
+        const int t = c.FindSubjectTermResult(30, 1);
+        return t < 0 ? std::pair{-1, -1}
+                     : std::pair{c.termResults()[static_cast<size_t>(t)].score,
+                                 c.termResults()[static_cast<size_t>(t)].fullMarks};
+    };
+    const auto gradeTerm = [&] {
+        const int t = cache.gradeTotals().FindTermResult(30, 1);
+        return t < 0 ? -1.0 : cache.gradeTotals().termResults()[static_cast<size_t>(t)].average;
+    };
+    EXPECT_EQ(termOf(cache.ownClass(), 0), (std::pair{4000, 5000}));
+    EXPECT_EQ(termOf(second, 0), (std::pair{7000, 10000})) << "U30-1 and its own U30-3, not U30-2";
+    EXPECT_EQ(termOf(second, 2), (std::pair{1000, 2000}));
+    const auto hasUnit = [](const CClsRepAchievementBean& bean, const QString& code) {
+        return std::any_of(bean.results().unitResults.begin(), bean.results().unitResults.end(),
+                           [&](const _stClassUnitResult& u) { return u.unitCode == code; });
+    };
+    EXPECT_FALSE(hasUnit(second, u"U30-2"_qs));
+    EXPECT_TRUE(hasUnit(second, u"U30-3"_qs));
+    const int classTerm = second.FindTermResult(30, 1);
+    ASSERT_GE(classTerm, 0);
+    EXPECT_EQ(static_cast<int>(second.results().termResults[static_cast<size_t>(classTerm)].percentage), 60);
+    EXPECT_DOUBLE_EQ(gradeTerm(), 62.5);
+
+    // Ticked again in the open class (its range saved makes the cache stale): the other class, unchanged on disk,
+    // counts U30-2 again. Pupil 0 of class 2: 80 of 150, 53.3 %; the grade (80 + 50 + 53.3 + 50) / 4 = 58.3 %.
+    tick(true);
+    cache.ClearLoadStamp();
+    cache.PrepareForGradeTotals();
+    EXPECT_EQ(termOf(cache.beans()[1], 0), (std::pair{8000, 15000}));
+    EXPECT_TRUE(hasUnit(cache.beans()[1], u"U30-2"_qs));
+    EXPECT_NEAR(gradeTerm(), 58.33, 0.01);
 }
 
 }  // namespace
