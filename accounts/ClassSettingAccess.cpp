@@ -4,6 +4,7 @@
 #include "accounts/ClassInfo.h"
 #include "accounts/StoredSecret.h"
 #include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
 #include "common/RelativePaths.h"
 #include "common/RunMode.h"
 #include "platform/fs/StoredPath.h"
@@ -106,8 +107,12 @@ RowRead ReadClassSetting(const QString& archive, classcontext::_stClassSetting& 
         setting.autoBackup = cursor.GetBool(fields::kAutoBackup);
         const QString backupFolder =
             common::runMode().removableMedia ? kPortableBackupFolder : cursor.GetString(fields::kAutoBackupFolder);
-        setting.autoBackupFolder = common::ResolveDataRelativePath(backupFolder);
-        setting.externalClassFolder = common::ResolveDataRelativePath(cursor.GetString(fields::kExternalClassFolder));
+        // A folder leading out of the data folder is not taken: the class keeps the data folder's own, as a class
+        // is made with, until the teacher sets another.
+        const common::DataPaths& paths = common::GetConfig().dataPaths();
+        setting.autoBackupFolder = common::ResolveDataRelativePath(backupFolder).value_or(paths.autoBackupFolder);
+        setting.externalClassFolder = common::ResolveDataRelativePath(cursor.GetString(fields::kExternalClassFolder))
+                                          .value_or(paths.outsideFolder);
     }
     return RowRead::Read;
 }

@@ -67,7 +67,9 @@ std::optional<ContactSheetTexts> ReadContactSheetTexts(const QString& archive) {
     texts.teacherLabel = teacher + QString::fromUtf16(kTeacherSuffix);
     texts.passwordSet = passwordSet;
     texts.dataFolder = platform::fs::collapseDoubledSeparators(archive);
-    texts.backupFolder = platform::fs::collapseDoubledSeparators(common::ResolveDataRelativePath(backup));
+    // A folder leading out of the data folder is printed as it is stored: support should see what the class holds.
+    texts.backupFolder =
+        platform::fs::collapseDoubledSeparators(common::ResolveDataRelativePath(backup).value_or(backup));
     return texts;
 }
 

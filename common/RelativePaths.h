@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace common {
 
 // Paths kept in data relative to the program or the data folder (".\AutoBackUp\"), made whole. They take the
@@ -10,7 +12,8 @@ namespace common {
 // ".\x" and ".\\x" become the program folder followed by x; with three or more separators after the dot none is
 // skipped.
 QString ResolveExeRelativePath(const QString& stored);
-// ".\x" becomes the data folder followed by x (everything after the first two characters).
-QString ResolveDataRelativePath(const QString& stored);
+// ".\x" and ".x" become the data folder followed by x (the dot and one separator after it skipped). None for a
+// relative path with a ".." in it: it leads out of the data folder.
+std::optional<QString> ResolveDataRelativePath(const QString& stored);
 
 }  // namespace common

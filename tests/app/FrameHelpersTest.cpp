@@ -55,14 +55,25 @@ TEST_F(FrameHelpersTest, ProgramRelativePaths) {
     }
 }
 
+// The dot is the data folder, one separator after it skipped; a path climbing out of the data folder is refused.
 TEST_F(FrameHelpersTest, DataRelativePaths) {
+    const QString data = u"/srv/school/Data_Talliard2019/"_qs;
     const struct {
         QString stored;
-        QString expected;
+        std::optional<QString> expected;
     } cases[] = {
-        {u".\\AutoBackUp\\"_qs, u"/srv/school/Data_Talliard2019/AutoBackUp/"_qs},
-        {u".\\Outside\\a.zip"_qs, u"/srv/school/Data_Talliard2019/Outside/a.zip"_qs},
+        {u"."_qs, data},
+        {u".\\AutoBackUp\\"_qs, data + u"AutoBackUp/"_qs},
+        {u"./AutoBackUp/"_qs, data + u"AutoBackUp/"_qs},
+        {u".AutoBackUp"_qs, data + u"AutoBackUp"_qs},
+        {u".\\Outside\\a.zip"_qs, data + u"Outside/a.zip"_qs},
+        {u".\\.AutoBackUp\\"_qs, data + u".AutoBackUp/"_qs},
+        {u"..\\AutoBackUp"_qs, std::nullopt},
+        {u"../AutoBackUp"_qs, std::nullopt},
+        {u".\\Outside\\..\\..\\etc"_qs, std::nullopt},
+        {u"..."_qs, std::nullopt},
         {u"\\\\server\\backup\\"_qs, u"//server/backup/"_qs},
+        {u"/srv/other/../backup"_qs, u"/srv/other/../backup"_qs},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ResolveDataRelativePath(c.stored), c.expected) << c.stored.toStdString();
