@@ -97,7 +97,10 @@ bool releaseInClass(const std::set<int>& codes, const QString& teacherName, cons
         return false;
     }
     const QString file = SpecialSubjectFileName(teacherId);
+    // A teacher who leaves the class leaves their rows of no single subject to it.
     if (!UnassignSubjectsFromTeacher(teacherName, classRecord, codes) || !PruneSpecialSubjectFile(teacherId, archive) ||
+        (MyXmlRWApp::getSpecialID(archive, teacherName) < 0 &&
+         !MyXmlRWApp::AdoptSpecialSubjectRows(archive, teacherId)) ||
         !MyXmlRWApp::SaveXMLAll(archive, {file, documents::kClassXml, documents::kMiniClassXml})) {
         dropClassChanges(archive, file);
         return false;

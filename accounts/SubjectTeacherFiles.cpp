@@ -4,8 +4,8 @@
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
-#include "store/SubjectTables.h"
 #include "store/XmlTableCursor.h"
 
 namespace accounts {
@@ -14,9 +14,6 @@ namespace {
 
 using platform::xml::attributeCondition;
 using platform::xml::attributeEquals;
-
-// The subject code no row has: a selection of "no subject" that is still well formed.
-constexpr int kNoSubject = -1;
 
 }  // namespace
 
@@ -46,15 +43,14 @@ bool PrepareSpecialSubjectFile(int teacherId, store::XmlTableCursor& file) {
         }
     }
     // Only the subjects the file has no test settings of yet are copied.
-    QString condition = u'[' + attributeEquals(fields::kSubjectCode, kNoSubject);
+    QString condition = u'[' + attributeEquals(fields::kSubjectCode, store::classxml::kNoSingleSubject);
     for (const int code : GetAssignedSubjectCodes(archive, teacherId, true)) {
         if (!file.Exists(tables::kTestSettings, attributeCondition(fields::kSubjectCode, code))) {
             condition += u" or "_qs + attributeEquals(fields::kSubjectCode, code);
         }
     }
     condition += u']';
-    return store::MyXmlRWApp::CopyXml(archive, documents::kClassXml, archive, file.GetXmlName(), documents::kClassRoot,
-                                      store::SubjectTables(), condition);
+    return store::MyXmlRWApp::SetSpecialSubjectXml(archive, file.GetXmlName(), condition);
 }
 
 bool PruneSpecialSubjectFile(int teacherId, const QString& archive) {

@@ -72,6 +72,12 @@ inline const QString kTermDivisionField = u"期区分"_qs;
 inline const QString kEvaluationLevelsField = u"評価段階"_qs;
 inline const QString kAutoBackupField = u"自動バックアップフラグ"_qs;
 inline const QString kSubjectCodeField = u"教科コード"_qs;
+// The 教科コード of a row that belongs to no single subject.
+inline constexpr int kNoSingleSubject = -1;
+// On a row of no single subject that one document holds as a copy of another's: the ID of the document it came
+// from (a special-subject teacher's ID in "class.xml", 0 for the class's own row in a teacher's file). The merge
+// takes the copies out again before it copies afresh.
+inline const QString kCopiedFromField = u"複写元"_qs;
 inline const QString kSubjectNameField = u"教科名"_qs;
 inline const QString kRankField = u"ランク"_qs;
 inline const QString kShownField = u"表示"_qs;

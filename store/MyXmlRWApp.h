@@ -149,7 +149,13 @@ public:
     static bool ConvertXMLFileName(const QString& archive, QString& xml);
     static bool MergeAllClassXml(const QString& archive);
     static bool MergeSpecialSubjectXml(const QString& archive);
-    static bool SetSpecialSubjectXml(const QString& archive, const QString& xml, const QString& condition);
+    // Copies into a teacher's file the class's own rows of the subject tables that match the condition; a row of
+    // no single subject goes in marked as the class's copy, which the class teacher's merge leaves out.
+    [[nodiscard]] static bool SetSpecialSubjectXml(const QString& archive, const QString& xml,
+                                                   const QString& condition);
+    // The rows of no single subject the merge copied into the open "class.xml" from the teacher's file become the
+    // class's own: for a teacher who leaves the class, whose ID may be given to the next one.
+    [[nodiscard]] static bool AdoptSpecialSubjectRows(const QString& archive, int teacherId);
     // Removes the subject tables' rows that match the condition (with no condition also the class-wide tables' rows);
     // false when a removal failed, a table without rows is none.
     static bool DeleteSpecialSubjectXml(const QString& archive, const QString& xml, const QString& condition);

@@ -236,6 +236,64 @@ TEST_F(AccountDataTest, TheTeachersWorkLivesInTheirFileAndComesBackOnRelease) {
     EXPECT_FALSE(store::storeState().table.find(m_first, u"class_s_1.xml"_qs));
 }
 
+// Rows that belong to no single subject: the class's own, of which a teacher given a subject gets a copy, and the
+// teacher's own. The class teacher sees each once, the class's with the class's changes, login after login, and
+// the teacher's stay with the class when the teacher leaves, also when the next teacher is given the same ID.
+TEST_F(AccountDataTest, RowsOfNoSingleSubjectStayOnceThroughATeachersComingAndGoing) {
+    const auto insertTest = [&](const QString& xml, const QString& code, const QString& marks) {
+        ASSERT_TRUE(
+            store::MyXmlRWApp::Insert(false, m_first, xml, u"//クラス/T_テスト設定"_qs, u"R_テスト設定"_qs,
+                                      {{u"テストコード"_qs, code}, {u"教科コード"_qs, u"-1"_qs}, {u"満点"_qs, marks}},
+                                      {{u"テストコード"_qs, code}, {u"教科コード"_qs, u"-1"_qs}}));
+        ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_first, xml), 0);
+        store::resetStoreState();
+    };
+    // The full marks of the class teacher's rows of no single subject, by test code; then a logout.
+    const auto classTeachersTests = [&] {
+        platform::xml::NodeList rows;
+        EXPECT_TRUE(store::MyXmlRWApp::LoadXML(
+            m_first, u"class.xml"_qs, u"//クラス/T_テスト設定/R_テスト設定[@教科コード=\"-1\"]"_qs, true, rows));
+        QStringList tests;
+        for (const auto& row : rows) {
+            QString code;
+            QString marks;
+            for (auto child = row.firstChild(); child; child = child.nextSibling()) {
+                if (child.nameIs(u"テストコード"_qs)) {
+                    code = child.text();
+                } else if (child.nameIs(u"満点"_qs)) {
+                    marks = child.text();
+                }
+            }
+            tests << code + u'=' + marks;
+        }
+        tests.sort();
+        EXPECT_EQ(store::MyXmlRWApp::SaveXML(m_first, u"class.xml"_qs), 0);
+        store::resetStoreState();
+        return tests;
+    };
+
+    insertTest(u"class.xml"_qs, u"T-1"_qs, u"10"_qs);
+    tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, {m_classes[0]});
+    EXPECT_EQ(subjectsIn(m_first, u"class_s_1.xml"_qs, u"テスト設定"_qs).count(-1), 1u) << "the class's copy";
+    store::resetStoreState();
+    insertTest(u"class_s_1.xml"_qs, u"M-1"_qs, u"5"_qs);
+    ASSERT_TRUE(store::MyXmlRWApp::Update(false, m_first, u"class.xml"_qs, u"//R_テスト設定[@テストコード=\"T-1\"]"_qs,
+                                          u"満点"_qs, u"12"_qs));
+    for (int round = 1; round <= 3; ++round) {
+        EXPECT_EQ(classTeachersTests(), (QStringList{u"M-1=5"_qs, u"T-1=12"_qs})) << "round " << round;
+    }
+
+    ASSERT_TRUE(ReleaseSubjectsFromTeacher({60}, kMusicTeacher, *m_classes[0]));
+    store::resetStoreState();
+    EXPECT_EQ(classTeachersTests(), (QStringList{u"M-1=5"_qs, u"T-1=12"_qs}));
+    tests::RegisterAndAssign(u"図工 先生"_qs, u"zukou1"_qs, 70, {m_classes[0]});
+    ASSERT_EQ(store::MyXmlRWApp::getSpecialID(m_first, u"図工 先生"_qs), 1);
+    store::resetStoreState();
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_EQ(classTeachersTests(), (QStringList{u"M-1=5"_qs, u"T-1=12"_qs})) << "round " << round;
+    }
+}
+
 TEST_F(AccountDataTest, ATeachersNewNameAndSecretsGoIntoEveryClass) {
     tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, m_classes);
     common::CConfig& config = common::GetConfig();

@@ -2,12 +2,16 @@
 #include "common/RunMode.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
+#include "store/SubjectTables.h"
 #include "store/TempFolders.h"
 #include "tests/store/StoreFixture.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+
+#include <map>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,6 +175,116 @@ TEST_F(MergeCopyExitTest, ReadingTheClassAgainFollowsTheClassListAnotherCopyChan
     ASSERT_TRUE(MyXmlRWApp::ReLoadXML(a, kMergeCopyClass));
     EXPECT_EQ(testCodes(a), (QStringList{u"A1"_qs, u"B1"_qs, u"C1"_qs}))
         << "B1 is the class's own again and nobody else's rows are merged";
+}
+
+// Logging in, saving and logging out again, round after round: each login merges the special-subject teachers'
+// files afresh, so the rows a save kept from the last merge must not come back a second time.
+TEST_F(MergeCopyExitTest, EveryLoginShowsTheClassTeacherEachRowOnce) {
+    const QString a = writeClassArchive();
+    for (int round = 1; round <= 3; ++round) {
+        EXPECT_EQ(testCodes(a), (QStringList{u"A1"_qs, u"C1"_qs, u"S1"_qs, u"S2"_qs})) << "round " << round;
+        ASSERT_TRUE(MyXmlRWApp::Update(false, a, kMergeCopyClass, u"//R_画面設定値"_qs, u"設定値"_qs,
+                                       u"round %1"_qs.arg(round)));
+        ASSERT_EQ(MyXmlRWApp::SaveXML(a, kMergeCopyClass), 0);
+        resetStoreState();
+    }
+}
+
+// A teacher's file made before the teacher began holds a copy of the class's own row C1 that belongs to no single
+// subject: the class teacher still sees C1 once, round after round.
+TEST_F(MergeCopyExitTest, AClassRowTheSpecialFileHoldsACopyOfIsSeenOnce) {
+    const QString a = writeClassArchive();
+    QString special = tests::kSpecialClassXml;
+    special.replace(u"</T_テスト設定>"_qs,
+                    u"<R_テスト設定 テストコード=\"C1\" 教科コード=\"-1\"><テストコード>C1</テストコード>"
+                    u"<教科コード>-1</教科コード><満点>10</満点></R_テスト設定></T_テスト設定>"_qs);
+    writeArchive(a, {{u"class_s_3.xml"_qs, special}});
+    for (int round = 1; round <= 3; ++round) {
+        QStringList codes = testCodes(a);
+        codes.sort();
+        EXPECT_EQ(codes, (QStringList{u"A1"_qs, u"C1"_qs, u"S1"_qs, u"S2"_qs})) << "round " << round;
+        ASSERT_TRUE(MyXmlRWApp::Update(false, a, kMergeCopyClass, u"//R_画面設定値"_qs, u"設定値"_qs,
+                                       u"round %1"_qs.arg(round)));
+        ASSERT_EQ(MyXmlRWApp::SaveXML(a, kMergeCopyClass), 0);
+        resetStoreState();
+    }
+}
+
+// Every table the merge handles, from the store's own lists, over rounds of the class teacher's and the music
+// teacher's logins, saves and logouts: each table shows each row once, and the same rows every round.
+TEST_F(MergeCopyExitTest, RoundsOfLoginsLeaveEveryMergedTableAsTheFirstLoginShowedIt) {
+    const auto row = [](const QString& table, const QString& code, std::optional<int> subject) {
+        const QString subjectAttribute = subject ? u" 教科コード=\"%1\""_qs.arg(*subject) : QString();
+        const QString subjectField = subject ? u"<教科コード>%1</教科コード>"_qs.arg(*subject) : QString();
+        return u"<R_%1 コード=\"%2\"%3><コード>%2</コード>%4<回>0</回></R_%1>"_qs.arg(table, code, subjectAttribute,
+                                                                                      subjectField);
+    };
+    QString classTables;
+    QString musicTables;
+    for (const QString& table : SubjectTables()) {
+        // "music-old" is a row of music the class kept from before the subject went to the music teacher.
+        classTables += u"<T_%1>%2%3%4</T_%1>\n"_qs.arg(table, row(table, u"own"_qs, 10), row(table, u"class-1"_qs, -1),
+                                                       row(table, u"music-old"_qs, 60));
+        musicTables += u"<T_%1>%2%3</T_%1>\n"_qs.arg(table, row(table, u"music"_qs, 60), row(table, u"music-1"_qs, -1));
+    }
+    for (const QString& table : ClassWideTables()) {
+        classTables += u"<T_%1>%2</T_%1>\n"_qs.arg(table, row(table, u"class"_qs, std::nullopt));
+        musicTables += u"<T_%1>%2</T_%1>\n"_qs.arg(table, row(table, u"music"_qs, std::nullopt));
+    }
+    const QString a = archive(u"class3_1.zip"_qs);
+    writeArchive(a, {{kMergeCopyClass, u"<クラス>\n"_qs + classTables + u"</クラス>"_qs},
+                     {u"mini_class.xml"_qs, tests::kMiniClassXml},
+                     {u"class_s_3.xml"_qs, u"<クラス>\n"_qs + musicTables + u"</クラス>"_qs}});
+    // The teacher's file receives the class's rows of no single subject, as when the teacher was given music.
+    ASSERT_TRUE(MyXmlRWApp::SetSpecialSubjectXml(a, u"class_s_3.xml"_qs, u"[@教科コード=\"-1\"]"_qs));
+    ASSERT_EQ(MyXmlRWApp::SaveXML(a, u"class_s_3.xml"_qs), 0);
+    resetStoreState();
+
+    // Table by table, the codes of its rows in document order.
+    const auto view = [&] {
+        std::map<QString, QStringList> tables;
+        for (const QStringList* list : {&SubjectTables(), &ClassWideTables()}) {
+            for (const QString& table : *list) {
+                platform::xml::NodeList codes;
+                EXPECT_TRUE(
+                    MyXmlRWApp::LoadXML(a, kMergeCopyClass, u"//クラス/T_%1/R_%1/コード"_qs.arg(table), true, codes));
+                for (const auto& code : codes) {
+                    tables[table] << code.text();
+                }
+            }
+        }
+        return tables;
+    };
+    // One login: what it shows; then a change to every row, a save and a logout.
+    const auto login = [&](bool music, int round) {
+        common::GetConfig().setSpecialTeacherMode(music);
+        common::GetConfig().SetSpecialTeacherName(music ? u"音楽 花子"_qs : QString());
+        std::map<QString, QStringList> shown = view();
+        for (const QStringList* list : {&SubjectTables(), &ClassWideTables()}) {
+            for (const QString& table : *list) {
+                EXPECT_TRUE(MyXmlRWApp::Update(false, a, kMergeCopyClass, u"//クラス/T_%1/R_%1"_qs.arg(table), u"回"_qs,
+                                               round));
+            }
+        }
+        EXPECT_EQ(MyXmlRWApp::SaveXML(a, kMergeCopyClass), 0);
+        resetStoreState();
+        return shown;
+    };
+
+    std::map<QString, QStringList> classTeacher;
+    std::map<QString, QStringList> musicTeacher;
+    for (const QString& table : SubjectTables()) {
+        classTeacher[table] = QStringList{u"own"_qs, u"class-1"_qs, u"music"_qs, u"music-1"_qs};
+        musicTeacher[table] = QStringList{u"music"_qs, u"music-1"_qs, u"class-1"_qs};
+    }
+    for (const QString& table : ClassWideTables()) {
+        classTeacher[table] = QStringList{u"class"_qs};
+        musicTeacher[table] = QStringList{u"music"_qs};
+    }
+    for (int round = 1; round <= 3; ++round) {
+        EXPECT_EQ(login(false, round), classTeacher) << "the class teacher, round " << round;
+        EXPECT_EQ(login(true, round), musicTeacher) << "the music teacher, round " << round;
+    }
 }
 
 }  // namespace
