@@ -16,8 +16,10 @@ namespace platform::xml {
 
 namespace {
 
-constexpr unsigned kParseFlags =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
+// A field whose whole text is blanks or line breaks keeps it; the line breaks that lay the document out between
+// its elements are still no text.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
+                                 pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 constexpr char kUtf16LeBom[] = "\xFF\xFE";
 
 pugi::xml_node wrap(pugi::xml_node_struct* n) {

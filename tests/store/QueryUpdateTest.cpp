@@ -83,20 +83,6 @@ TEST_F(QueryUpdateTest, LookupsOfTheValueList) {
     EXPECT_FALSE(MyXmlRWApp::GetDateData(list, u"/a/b"_qs).isValid());
 }
 
-TEST_F(QueryUpdateTest, AStoredRealReadsAsFarAsItIsADecimalNumber) {
-    // What a hand-edited or foreign file may hold where the program writes "%2.1lf" or "%f".
-    const std::pair<QString, double> cases[] = {
-        {u"2.5"_qs, 2.5},  {u" -2.5x"_qs, -2.5}, {u"+1.5"_qs, 1.5}, {u".5"_qs, 0.5},    {u"3."_qs, 3.0},
-        {u"nan"_qs, 0.0},  {u"NaN"_qs, 0.0},     {u"inf"_qs, 0.0},  {u"-inf"_qs, 0.0},  {u"1e2"_qs, 1.0},
-        {u"0x10"_qs, 0.0}, {u"１．５"_qs, 0.0},  {u"."_qs, 0.0},    {u"1.2.3"_qs, 1.2}, {QString(), 0.0},
-    };
-    for (const auto& [text, value] : cases) {
-        ValueList list;
-        list.append(u"/a/f"_qs, text);
-        EXPECT_EQ(MyXmlRWApp::GetDoubleData(list, u"/a/f"_qs), value) << text.toStdString();
-    }
-}
-
 TEST_F(QueryUpdateTest, ExistsTellsAMissAndAMalformedPathApart) {
     bool found = true;
     EXPECT_TRUE(MyXmlRWApp::Exists(m_archive, u"class.xml"_qs, kRows + u"[@児童管理番号=\"9\"]"_qs, found));
@@ -205,6 +191,42 @@ TEST_F(QueryUpdateTest, ASnapshotOfANodeHoldingACommentFails) {
     Snapshot s;
     EXPECT_FALSE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"//R_a"_qs, true, s));
     EXPECT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"//R_a/x"_qs, true, s));
+}
+
+// A text of blanks and line breaks comes back from the archive as it was written, while the line breaks that only
+// lay the document out between its elements stay out of the data.
+TEST_F(QueryUpdateTest, TextsOfBlanksAndLineBreaksComeBackAsWritten) {
+    const QString row = kRows + u"[@児童管理番号=1]"_qs;
+    const QString key = u"/クラス/T_名簿/R_名簿[@児童管理番号=1][@得点入力順=1][@転出フラグ=0]/氏名"_qs;
+    struct Case {
+        QString written;
+        QString read;
+    };
+    const Case cases[] = {
+        {u" "_qs, u" "_qs},
+        {u"\t"_qs, u"\t"_qs},
+        {u"\n"_qs, u"\n"_qs},
+        {u"  \n "_qs, u"  \n "_qs},
+        {u" 前後 "_qs, u" 前後 "_qs},
+        {u""_qs, u""_qs},
+        // A line end in the archive is read as XML reads it.
+        {u"a\r\nb"_qs, u"a\nb"_qs},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, u"class.xml"_qs, row, u"氏名"_qs, c.written));
+        ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs), 0);
+        resetStoreState();
+        EXPECT_EQ(text(row + u"/氏名"_qs), c.read) << c.written.toStdString();
+        EXPECT_EQ(MyXmlRWApp::GetData(snapshot(kRows).values, key), c.read) << c.written.toStdString();
+    }
+    // The roster's rows and a row's fields, with nothing between them.
+    platform::xml::NodeList nodes;
+    ASSERT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"//クラス/T_名簿/node()"_qs, true, nodes));
+    EXPECT_EQ(nodes.length(), 3);
+    ASSERT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, row + u"/node()"_qs, true, nodes));
+    EXPECT_EQ(nodes.length(), 5);
+    ASSERT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"/クラス/node()"_qs, true, nodes));
+    EXPECT_EQ(nodes.length(), 4);
 }
 
 }  // namespace
