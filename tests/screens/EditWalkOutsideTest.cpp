@@ -1,10 +1,12 @@
 // The walk outside the screens: the login screen in each of its modes and every window its buttons open, and those
 // these open in turn, found by pressing every button, not named here. Into every field a value typed by keys and by a
-// confirmed composition, then every way out: the buttons, the switches, the window's ×, Alt+F4, Esc, Enter with the
-// focus on each control, Tab then Enter; each question answered はい, then いいえ and キャンセル where はい met one.
-// Afterwards what was typed is in the store where it belongs (the accounts, the settings, a class archive), still in
-// the window, or given up by the teacher; something of the program is left to click; and a key did what the button
-// it stands for does. The tables go to build/test-output/screens_walk/outside-<n>.md.
+// confirmed composition (and, before the first button and Enter in the field, as keys typed ahead of the window and
+// as a paste with a line break after it), then every way out: the buttons, the switches, the window's ×,
+// Alt+F4, Esc, Enter with the focus on each control, Tab then Enter; each question answered はい, then いいえ and
+// キャンセル where はい met one. Afterwards what was typed is in the store where it belongs (the accounts, the
+// settings, a class archive), still in the window, or given up by the teacher; something of the program is left to
+// click; and a key did what the button it stands for does. The tables go to
+// build/test-output/screens_walk/outside-<n>.md.
 
 #include "accounts/AccountData.h"
 #include "accounts/AccountLogin.h"
@@ -388,6 +390,26 @@ protected:
     EditWalk* m_screens = nullptr;
 };
 
+// Whether a way in other than keys reaches the field: a composition needs a text field, the keys typed ahead any
+// field, the paste (a line break after the text) a field or an editor.
+bool takes(const EditTarget& target, WayIn in) {
+    switch (in) {
+        case WayIn::Keys:
+        case WayIn::KeysAhead:
+            return true;
+        case WayIn::PastedLine:
+            return !target.direct;
+        case WayIn::ComposedIme:
+        case WayIn::OpenIme:
+            return target.kind != EditKind::Spin && !target.direct;
+    }
+    return false;
+}
+
+bool answersWalked(WayIn in) {
+    return in != WayIn::KeysAhead && in != WayIn::PastedLine;
+}
+
 QString caseRow(const QString& where, const QString& target, WayIn in, const OutsideWay& way, WalkAnswer answer,
                 const OutsideVerdict& v) {
     return u"| %1 | %2 | %3 | %4 | %5 | %6 %7 |"_qs.arg(where, target, describe(in), describe(way), describe(answer),
@@ -550,8 +572,8 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
             };
             std::vector<Row> rows;
             bool stored = false;
-            for (WayIn in : {WayIn::Keys, WayIn::ComposedIme}) {
-                if (in != WayIn::Keys && (target.controlId < 0 || target.kind == EditKind::Spin || target.direct)) {
+            for (WayIn in : {WayIn::Keys, WayIn::ComposedIme, WayIn::KeysAhead, WayIn::PastedLine}) {
+                if (in != WayIn::Keys && (target.controlId < 0 || !takes(target, in))) {
                     continue;
                 }
                 for (const OutsideWay& way : ways) {
@@ -563,7 +585,8 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
                     if (none ? typed && !asOpened && !reference : asOpened) {
                         continue;
                     }
-                    // A composition is confirmed before the first button, the window's × and Enter in the field.
+                    // A composition goes in before the first button, the window's × and Enter in the field; the keys
+                    // typed ahead and the paste, before the first button and Enter in the field.
                     const bool firstCommand = &way == &*std::find_if(ways.begin(), ways.end(), [](const OutsideWay& w) {
                         return w.key == KeyWay::None && w.way.kind == WayKind::Command;
                     });
@@ -576,9 +599,13 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
                     if (in != WayIn::Keys && !firstCommand && way.way.kind != WayKind::WindowClose && !inField) {
                         continue;
                     }
+                    if (!answersWalked(in) && way.way.kind == WayKind::WindowClose && !inField) {
+                        continue;
+                    }
                     bool askedAtYes = false;
                     for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel}) {
-                        if (answer != WalkAnswer::Yes && !askedAtYes) {
+                        // The keys typed ahead and the paste are about what lands, which はい shows.
+                        if (answer != WalkAnswer::Yes && (!askedAtYes || !answersWalked(in))) {
                             continue;
                         }
                         const OutsideVerdict v = walk.run({route, target, in, way, answer, !(none && typed)});
