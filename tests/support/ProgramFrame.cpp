@@ -29,6 +29,7 @@
 #include "settings/WholeSettingsFileImport.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/support/WindowBrushes.h"
 
 #include <QAbstractButton>
@@ -104,6 +105,21 @@ bool OpenClassInFrame(app::CMainFrame& frame, const QString& archive) {
     }
     frame.SwitchView(app::kMainView);
     return true;
+}
+
+std::unique_ptr<app::CMainFrame> OpenClassForPupilScreens(const QString& archive) {
+    subjectdata::ClearUnitDataCaches();
+    program::RegisterProgramScreens();
+    std::unique_ptr<app::CMainFrame> frame = MakeProgramFrame();
+    if (frame == nullptr || !OpenClassInFrame(*frame, archive)) {
+        return nullptr;
+    }
+    classcontext::CClassContext& context = frame->ClassContext();
+    context.screen().setCurrentTermPosition(0);
+    context.screen().values.SetNumber(classcontext::kRowCurrentPupil, 0);
+    frame->resize(app::kClientWidth, app::kClientHeight + 24);
+    frame->show();
+    return frame;
 }
 
 void SetupMenuAfterLogin(app::CMainFrame& frame, bool firstEntry) {

@@ -31,6 +31,11 @@ void SetupMenuAfterLogin(app::CMainFrame& frame, bool firstEntry = true);
 // any step failed.
 std::unique_ptr<app::CMainFrame> OpenClassAfterLogin(const QString& archive, int publisher, QString& error);
 
+// The program's screens registered, the unit caches emptied and a frame made with the class open on its first term and
+// first pupil, shown at the program's size: where the per-pupil screens of the personal-report page stand. Null when
+// the frame cannot be made or the class not read.
+std::unique_ptr<app::CMainFrame> OpenClassForPupilScreens(const QString& archive);
+
 // Shows the menu's page and, unless the button is 0, presses the page's button as the teacher does; the screen the
 // shell shows then, null when the page did not come or the button is missing or disabled.
 platform::ui::Dialog* OpenMenuScreen(app::CMainFrame& frame, int page, int button = 0);

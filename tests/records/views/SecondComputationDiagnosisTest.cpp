@@ -125,17 +125,9 @@ protected:
         const auto made = folder().MakeClass(options);
         ASSERT_TRUE(made) << folder().lastError().toStdString();
         contents = *made;
-        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
-            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
-        }
-        subjectdata::ClearUnitDataCaches();
-        program::RegisterProgramScreens();
-        frame = MakeProgramFrame();
+        frame = OpenClassForPupilScreens(contents.archive);
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(OpenClassInFrame(*frame, contents.archive));
         classcontext::CClassContext& context = frame->ClassContext();
-        context.screen().setCurrentTermPosition(0);
-        context.screen().values.SetNumber(classcontext::kRowCurrentPupil, 0);
         for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
             for (const int selection : {classcontext::kUnitDiagnosisSelection, classcontext::kMiniReportSelection,
                                         classcontext::kScoreStatsSelection}) {
@@ -152,8 +144,6 @@ protected:
         context.screen().values.SetNumber(classcontext::kRowIndividualPointPeriod, 0);
         context.screen().values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, true);
         context.screen().values.SetFlag(classcontext::kRowScoreStatsAttitude, false);
-        frame->resize(app::kClientWidth, app::kClientHeight + 24);
-        frame->show();
         platform::print::installPrinterSystem(&printers);
     }
     void TearDown() override {

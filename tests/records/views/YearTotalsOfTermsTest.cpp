@@ -103,24 +103,14 @@ protected:
         const auto made = folder().MakeClass(o);
         ASSERT_TRUE(made) << folder().lastError().toStdString();
         contents = *made;
-        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
-            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
-        }
-        subjectdata::ClearUnitDataCaches();
-        program::RegisterProgramScreens();
-        frame = MakeProgramFrame();
+        frame = OpenClassForPupilScreens(contents.archive);
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(OpenClassInFrame(*frame, contents.archive));
         classcontext::CClassContext& context = frame->ClassContext();
-        context.screen().setCurrentTermPosition(0);
-        context.screen().values.SetNumber(classcontext::kRowCurrentPupil, 0);
         for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
             context.screen().values.SetSubjectSelected(classcontext::kScoreStatsSelection, i, true);
         }
         context.screen().values.SetNumber(classcontext::kRowScoreStatsDisplay, 0);
         context.screen().values.SetFlag(classcontext::kRowScoreStatsAttitude, false);
-        frame->resize(app::kClientWidth, app::kClientHeight + 24);
-        frame->show();
     }
     void TearDown() override {
         screen.reset();
