@@ -62,8 +62,16 @@ int CExGrid::PasteText(const QString& text) {
 
     const bool wasRunning = m_pasteRunning;
     m_pasteRunning = true;
-    // The paste's own step, so that check-box changes can join it as they happen.
-    PushUndoStep({});
+    // The paste's own step opens with its first change, so that check-box changes join it as they happen; a paste
+    // that changes nothing leaves the steps, the redo ones included, as they were.
+    bool stepOpen = false;
+    const auto record = [&](const GridUndoList& change) {
+        if (change.empty()) {
+            return;
+        }
+        stepOpen ? AppendUndoStep(change) : PushUndoStep(change);
+        stepOpen = true;
+    };
     GridUndoList textRecords;
     int refused = 0;
     for (const PasteField& field : fields) {
@@ -107,16 +115,12 @@ int CExGrid::PasteText(const QString& text) {
                 GridUndoList change;
                 SetCellValue(cell, QString::fromUtf16(*checked ? kCheckedActive : kUncheckedActive), std::nullopt,
                              false, true, false, &change);
-                AppendUndoStep(change);
+                record(change);
                 notifyCell(WM_EXGRID_CELLCLICK, cell, cell->hasFlag(kCellPostClick));
             }
         }
     }
-    AppendUndoStep(textRecords);
-    if (m_undoEnabled && !m_undoSteps.empty() && m_undoSteps.back().empty()) {
-        m_undoSteps.pop_back();
-        notify(WM_EXGRID_UNDOCHANGED);
-    }
+    record(textRecords);
     notify(WM_EXGRID_EDITDONE);
     m_pasteRunning = wasRunning;
     return refused;

@@ -12,7 +12,7 @@ void CExGrid::AddUndoRecord(GridUndoRecordPtr record, GridUndoList& list) const 
 }
 
 void CExGrid::PushUndoStep(GridUndoList list) {
-    if (!m_undoEnabled || m_undoSuspended || (list.empty() && !m_pasteRunning)) {
+    if (!m_undoEnabled || m_undoSuspended || list.empty()) {
         return;
     }
     // A new step after an undo drops the steps that were undone.

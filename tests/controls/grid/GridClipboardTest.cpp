@@ -132,8 +132,61 @@ TEST(GridPaste, APasteThatChangesNothingLeavesNoStep) {
     g.makeCurrent(0, 0);
     EXPECT_EQ(g.grid->PasteText(u"A0\r\nA1"_qs), 0);
     EXPECT_EQ(g.grid->undoStepCount(), 0);
-    EXPECT_EQ(g.window.notices, (QStringList{u"UNDOCHANGED"_qs, u"CELLSET A 0"_qs, u"CELLSET A 1"_qs, u"UNDOCHANGED"_qs,
-                                             u"EDITDONE"_qs}));
+    EXPECT_EQ(g.window.notices, (QStringList{u"CELLSET A 0"_qs, u"CELLSET A 1"_qs, u"EDITDONE"_qs}));
+}
+
+// A paste that changes nothing (the texts the cells hold, or only locked cells) is no step: the oldest of ten
+// edits can still be undone, and an undone edit can still be redone.
+TEST(GridPaste, APasteThatChangesNothingKeepsTheUndoAndRedoSteps) {
+    struct Case {
+        const char* name;
+        int column;  // where the paste lands: A holds the edits, B is locked
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the text the cell holds", 0, false},
+        {"a locked cell", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::ScriptedPrompter prompter;
+        GridInWindow g;
+        g.addTextColumns({u"A"_qs, u"B"_qs}, 1);
+        g.cell(1, 0)->flags |= kCellLocked;
+        g.grid->setUndoEnabled(true);
+        const auto edit = [&](const QString& text) {
+            GridUndoList step;
+            g.grid->SetCellValue(g.cell(0, 0), text, std::nullopt, false, false, false, &step);
+            g.grid->PushUndoStep(std::move(step));
+        };
+        const auto paste = [&] {
+            if (c.refused) {
+                prompter.answerMessage();
+            }
+            g.makeCurrent(c.column, 0);
+            ASSERT_TRUE(platform::clipboard::setText(c.refused ? u"x"_qs : g.cell(0, 0)->text));
+            EXPECT_TRUE(g.grid->OnPaste());
+        };
+        for (int i = 1; i <= kMaxUndoSteps; ++i) {
+            edit(QString::number(i));
+        }
+        paste();
+        EXPECT_EQ(g.grid->undoStepCount(), kMaxUndoSteps);
+        for (int i = 0; i < kMaxUndoSteps; ++i) {
+            g.grid->Undo();
+        }
+        EXPECT_EQ(g.cell(0, 0)->text, u"A0"_qs) << "the first edit undone";
+        EXPECT_FALSE(g.grid->canUndo());
+
+        g.grid->ClearUndo(false);
+        edit(u"new"_qs);
+        g.grid->Undo();
+        paste();
+        EXPECT_TRUE(g.grid->canRedo());
+        g.grid->Redo();
+        EXPECT_EQ(g.cell(0, 0)->text, u"new"_qs) << "the undone edit redone";
+        EXPECT_EQ(prompter.messageTexts().size(), c.refused ? 2 : 0);
+    }
 }
 
 TEST(GridPaste, NothingSelectedPastesNothing) {
