@@ -67,11 +67,15 @@ bool DeleteEvaluationsOfChangedCodes(store::XmlTableCursor& cursor, int subjectC
         before.insert(item->itemCode);
     }
     QSet<int> after;
+    QSet<int> cleared;
     for (const classcontext::_stEvalItem& item : newItems) {
         after.insert(item.itemCode);
+        if (item.itemName.isEmpty()) {
+            cleared.insert(item.itemCode);
+        }
     }
     QStringList codes;
-    for (const int code : (before - after) + (after - before)) {
+    for (const int code : (before - after) + (after - before) + cleared) {
         codes << attributeEquals(evaluation::kItemCodeField, code);
     }
     if (codes.isEmpty()) {

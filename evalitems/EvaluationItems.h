@@ -31,9 +31,10 @@ using EvalItems = std::vector<classcontext::_stEvalItem>;
 
 [[nodiscard]] bool DeleteEvaluationItems(int subjectCode, store::XmlTableCursor& cursor);
 [[nodiscard]] bool InsertEvaluationItems(store::XmlTableCursor& cursor, const EvalItems& items);
-// The stored item evaluations (単元別関意態) of the subject's items whose code one list has and the other not: an
-// item removed takes its evaluations with it, and a code new to the subject starts with none, whatever rows an
-// item of that code left behind before. A unit whose attitude evaluations are locked keeps its rows.
+// The stored item evaluations (単元別関意態) of the subject's items whose code one list has and the other not, and of
+// the new items without a name: an item removed takes its evaluations with it, so does an item whose name was
+// cleared (it only holds its row), and a code new to the subject starts with none, whatever rows an item of that
+// code left behind before. A unit whose attitude evaluations are locked keeps its rows.
 [[nodiscard]] bool DeleteEvaluationsOfChangedCodes(store::XmlTableCursor& cursor, int subjectCode,
                                                    const EvalItems& newItems,
                                                    const classcontext::CEvalItemList::Items& previousItems);

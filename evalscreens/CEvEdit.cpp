@@ -269,7 +269,7 @@ void CEvEdit::setForm(controls::CExGrid& grid, int column, int row, int form, bo
 
 void CEvEdit::fillItemRow(int row) {
     const classcontext::_stEvalItem& item = m_rows[static_cast<std::size_t>(row)];
-    const bool empty = item.inputFormat == kEmptyRowForm && item.itemName.isEmpty();
+    const bool empty = item.itemName.isEmpty();
     const bool checked = !empty && item.used;
     const char16_t* check =
         m_takenOut ? (checked ? kCheckedFixed : kUncheckedFixed) : (checked ? kChecked : kUnchecked);
@@ -284,6 +284,7 @@ void CEvEdit::fillItemRow(int row) {
 
 void CEvEdit::fillGrids() {
     m_filling = true;
+    m_emptied.assign(m_rows.size(), false);
     for (controls::CExGrid* grid : {&m_bulk, &m_items, &m_overall}) {
         grid->DeleteAllRows();
     }
@@ -358,6 +359,9 @@ void CEvEdit::onCellChanged(controls::CExGrid& grid, int column, int row) {
     if (!name.isEmpty() && form.isEmpty()) {
         setForm(m_items, kFormColumn, row, 0, false);
     } else if (name.isEmpty()) {
+        if (static_cast<std::size_t>(row) < m_emptied.size()) {
+            m_emptied[static_cast<std::size_t>(row)] = true;
+        }
         m_items.SetCellTextAt(kUsedColumn, row, text(kUnchecked), std::nullopt, true, false);
         setForm(m_items, kFormColumn, row, -1, false);
         for (int i = 0; i < markColumns(); ++i) {
@@ -433,6 +437,7 @@ void CEvEdit::moveRow(int step) {
     }
     std::swap(m_rows[static_cast<std::size_t>(row)], m_rows[static_cast<std::size_t>(other)]);
     std::swap(m_rows[static_cast<std::size_t>(row)].rank, m_rows[static_cast<std::size_t>(other)].rank);
+    std::vector<bool>::swap(m_emptied[static_cast<std::size_t>(row)], m_emptied[static_cast<std::size_t>(other)]);
     m_filling = false;
     m_items.ClearSelection();
     m_items.SetCellSelection(current.column ? current.column->name : kNameColumnName, other, 1, false);

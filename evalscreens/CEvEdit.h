@@ -85,6 +85,9 @@ private:
     std::array<controls::CExButton, 6> m_buttons;
 
     std::vector<classcontext::_stEvalItem> m_rows;
+    // Rows whose name was cleared since they were filled or saved: a name typed there again, other than the item's
+    // own, is a new item.
+    std::vector<bool> m_emptied;
     std::array<int, 4> m_overallThresholds{};
     int m_overallForm = 0;
     // The current unit's attitude viewpoint; 0 when the unit has no criteria row for it.

@@ -49,8 +49,16 @@ bool CEvEdit::Save() {
         if (item.itemName.isEmpty() && item.itemCode == 0) {
             continue;
         }
+        // A name typed into an empty row, or into a row whose name was cleared, is a new item: the cleared item's
+        // evaluations are not its. The item's own name typed back keeps it.
+        const classcontext::_stEvalItem& shown = m_rows[static_cast<std::size_t>(row)];
+        if (!item.itemName.isEmpty() && (shown.itemName.isEmpty() || (m_emptied[static_cast<std::size_t>(row)] &&
+                                                                      item.itemName != shown.itemName))) {
+            item.itemCode = 0;
+        }
         item.used = m_items.GetCellTextAt(kUsedColumn, row).value_or(QString()).startsWith(u'1');
         item.inputFormat = m_items.GetCellTextAt(kFormColumn, row).value_or(QString()) == saveText(kNumberForm) ? 1 : 0;
+        // A cleared item stays in its row, unused and without a name; its evaluations go (the writer deletes them).
         if (item.itemName.isEmpty()) {
             continue;
         }
@@ -80,9 +88,13 @@ bool CEvEdit::Save() {
     for (const classcontext::_stEvalItem* item : defaults) {
         masters.emplace(item->itemName, item);
     }
-    const std::vector<classcontext::_stEvalItem> items = ItemsToSave(edited, m_subject, masters);
     classcontext::CEvalItemList::Items previous;
     m_context.evalItems().GetItemsOfSubject(previous, m_subject);
+    std::set<int> previousCodes;
+    for (const classcontext::_stEvalItem* item : previous) {
+        previousCodes.insert(item->itemCode);
+    }
+    const std::vector<classcontext::_stEvalItem> items = ItemsToSave(edited, m_subject, masters, previousCodes);
     const classdata::EvaluationThresholds t{std::max(overall[0], 0), std::max(overall[1], 0), std::max(overall[2], 0),
                                             std::max(overall[3], 0)};
     platform::notices::reportProgress(kSaving);
@@ -102,6 +114,7 @@ bool CEvEdit::Save() {
         }
         m_rows[row] = items[saved++];
     }
+    m_emptied.assign(m_rows.size(), false);
     if (overallForm != -1) {
         m_overallThresholds = overall;
         m_overallForm = overallForm;

@@ -12,16 +12,20 @@ constexpr char16_t kThreeLevelOrder[] = u"A > B";
 constexpr char16_t kFiveLevelOrder[] = u"A > B > C > D";
 }  // namespace
 
+classcontext::_stEvalItem EmptyItemRow() {
+    classcontext::_stEvalItem empty;
+    empty.rank = kEmptyRowRank;
+    empty.inputFormat = kEmptyRowForm;
+    return empty;
+}
+
 std::vector<classcontext::_stEvalItem> EditorItemRows(const classcontext::CEvalItemList::Items& items) {
     std::vector<classcontext::_stEvalItem> rows;
     for (const classcontext::_stEvalItem* item : items) {
         rows.push_back(*item);
     }
     while (rows.size() < kEditorItemRows) {
-        classcontext::_stEvalItem empty;
-        empty.rank = kEmptyRowRank;
-        empty.inputFormat = kEmptyRowForm;
-        rows.push_back(empty);
+        rows.push_back(EmptyItemRow());
     }
     return rows;
 }
@@ -44,18 +48,22 @@ std::optional<QString> ThresholdProblem(const QString& name, const std::array<in
 
 std::vector<classcontext::_stEvalItem> ItemsToSave(
     const std::vector<classcontext::_stEvalItem>& rows, int subjectCode,
-    const std::map<QString, const classcontext::_stEvalItem*>& masterItems) {
+    const std::map<QString, const classcontext::_stEvalItem*>& masterItems, const std::set<int>& previousCodes) {
     std::vector<classcontext::_stEvalItem> saved;
     const std::size_t shown = std::min<std::size_t>(rows.size(), kEditorItemRows);
     int highest = subjectCode * 100 + kFirstOwnItemOffset - 1;
     for (const classcontext::_stEvalItem& row : rows) {
         highest = std::max(highest, row.itemCode);
     }
-    // A code is taken by any row that keeps one, above or below this row, and by a code given in this save.
+    if (!previousCodes.empty()) {
+        highest = std::max(highest, *previousCodes.rbegin());
+    }
+    // A code is taken by any row that keeps one, above or below this row, by a code given in this save and by a
+    // code the subject's items held before it.
     const auto holds = [](int code) { return [code](const auto& item) { return item.itemCode == code; }; };
     const auto codeTaken = [&](int code) {
         return std::any_of(rows.begin(), rows.end(), holds(code)) ||
-               std::any_of(saved.begin(), saved.end(), holds(code));
+               std::any_of(saved.begin(), saved.end(), holds(code)) || previousCodes.contains(code);
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         classcontext::_stEvalItem item = rows[i];

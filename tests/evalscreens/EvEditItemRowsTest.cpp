@@ -84,3 +84,19 @@ TEST(EvEditItemRows, NewItemsTakeTheMasterCodeOnceThenCodesFromFifty) {
     EXPECT_EQ(saved[3].rank, kEmptyRowRank);
     EXPECT_EQ(saved[1].rank, 2);
 }
+
+// The codes the subject's items held before a save are given to no new item of it: the master's code of a name
+// typed anew, and the next free code, pass over them.
+TEST(EvEditItemRows, ANewItemNeverTakesACodeTheSubjectHeldBefore) {
+    const classcontext::_stEvalItem master = item(3002, u"ノート"_qs);
+    const std::map<QString, const classcontext::_stEvalItem*> masters{{u"ノート"_qs, &master}};
+    std::vector<classcontext::_stEvalItem> rows = EditorItemRows({});
+    rows[0] = item(3001, u"計算"_qs);
+    rows[1] = item(0, u"ノート"_qs);
+    rows[2] = item(0, u"自作"_qs);
+    const auto saved = ItemsToSave(rows, 30, masters, {3001, 3002, 3050});
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].itemCode, 3001);
+    EXPECT_EQ(saved[1].itemCode, 3051);
+    EXPECT_EQ(saved[2].itemCode, 3052);
+}

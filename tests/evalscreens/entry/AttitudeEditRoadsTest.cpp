@@ -2,6 +2,7 @@
 // screen (its reset, its save, an item set aside), the unit lock, undo, and a screen setting the class outgrew. After
 // each the archive is read back.
 #include "classcontext/CClassContext.h"
+#include "controls/CExEdit.h"
 #include "evalscreens/CEvEdit.h"
 #include "evalscreens/EvEditIds.h"
 #include "evalscreens/EvaluationSetIds.h"
@@ -10,7 +11,14 @@
 #include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +58,73 @@ AttitudeClassData classWithOwnItem() {
         {12, u"K2"_qs, u"A"_qs, 100, false, false, false, false, {markOf(1050, u"A"_qs, 100)}},
     };
     return d;
+}
+
+// 意欲 (1002) is marked in K1 and K2 beside the other items; the overall rows are stale until a save works them out.
+AttitudeClassData classWithItemToClear(int levels, bool storedWithoutName) {
+    AttitudeClassData d = TwoUnitClass();
+    d.levels = levels;
+    d.items = MarkAndNumberItems();
+    if (storedWithoutName) {
+        // As an older version saved an item whose name the teacher had cleared.
+        d.items[1].name.clear();
+        d.items[1].used = false;
+    }
+    d.stored = {
+        {11,
+         u"K1"_qs,
+         u"C"_qs,
+         1,
+         false,
+         false,
+         false,
+         false,
+         {markOf(1001, u"A"_qs, 100),
+          markOf(1002, u"C"_qs, 33),
+          markOf(1003, u"B"_qs, 66),
+          {1004, {}, 72, false, true}}},
+        {12, u"K1"_qs, u"C"_qs, 1, false, false, false, false, {markOf(1001, u"B"_qs, 66), markOf(1002, u"A"_qs, 100)}},
+        {11, u"K2"_qs, u"C"_qs, 1, false, false, false, false, {markOf(1002, u"B"_qs, 66), markOf(1003, u"A"_qs, 100)}},
+    };
+    return d;
+}
+
+// A teacher's overall evaluation of each pupil of the unit, "pupil:mark/number": every value of a used item counts,
+// a mark worth 100 for A, the item's B for B, its C for C (half its B with three levels), its D for D and half of it
+// for E, a number itself; the mean cut to a whole, marked by the unit's criteria.
+QStringList teacherOverall(const AttitudeClassData& d, const QString& unit, const std::set<int>& usedItems) {
+    QStringList rows;
+    for (const StoredAttitude& s : d.stored) {
+        if (s.unit != unit) {
+            continue;
+        }
+        int sum = 0;
+        int count = 0;
+        for (const evaluation::_stAttitudeItemValue& v : s.items) {
+            const auto item = std::find_if(d.items.begin(), d.items.end(),
+                                           [&](const AttitudeItem& i) { return i.code == v.itemCode; });
+            if (!usedItems.contains(v.itemCode) || item == d.items.end()) {
+                continue;
+            }
+            const std::map<QString, int> worth = {{u"A"_qs, 100},
+                                                  {u"B"_qs, item->b},
+                                                  {u"C"_qs, d.levels == 5 ? item->c : item->b / 2},
+                                                  {u"D"_qs, item->d},
+                                                  {u"E"_qs, item->d / 2}};
+            sum += item->numeric ? v.number : worth.at(v.mark);
+            ++count;
+        }
+        const int mean = sum / count;
+        const QString mark = mean >= d.criteriaA   ? u"A"_qs
+                             : mean >= d.criteriaB ? u"B"_qs
+                             : d.levels == 3       ? u"C"_qs
+                             : mean >= d.criteriaC ? u"C"_qs
+                             : mean >= d.criteriaD ? u"D"_qs
+                                                   : u"E"_qs;
+        rows << QString::number(s.pupil) + u':' + mark + u'/' + QString::number(mean);
+    }
+    rows.sort();
+    return rows;
 }
 
 class AttitudeEditRoadsTest : public AttitudeScreenTest {
@@ -143,6 +218,127 @@ TEST_F(AttitudeEditRoadsTest, AResetTakesTheSelfMadeItemsEvaluationsWithItAndANe
     chooseUnit(screen, 1);
     ASSERT_EQ(screen.currentUnitCode(), u"K2"_qs);
     EXPECT_EQ(cell(screen.grid(), column, 1), QString()) << "山本 never had a mark of the new item";
+}
+
+// A teacher who clears an item's name and saves removes the item: its marks go, its row comes back empty, and the
+// next name typed there is a new item with no marks, whether the row was emptied in an earlier save, in the same
+// one, or by an older version that kept the cleared item. The overall evaluations count the items left in use.
+TEST_F(AttitudeEditRoadsTest, AClearedItemGoesWithItsMarksAndANameTypedInItsRowStartsEmpty) {
+    enum class Emptied { SavedBefore, InTheSameSave, StoredWithoutName };
+    struct Case {
+        const char* name;
+        int levels;
+        Emptied emptied;
+    };
+    const Case cases[] = {
+        {"3 levels, cleared and saved, named later", 3, Emptied::SavedBefore},
+        {"5 levels, cleared and saved, named later", 5, Emptied::SavedBefore},
+        {"3 levels, cleared and named in one save", 3, Emptied::InTheSameSave},
+        {"5 levels, cleared and named in one save", 5, Emptied::InTheSameSave},
+        {"3 levels, stored without a name", 3, Emptied::StoredWithoutName},
+        {"5 levels, stored without a name", 5, Emptied::StoredWithoutName},
+    };
+    const int row = 1;  // 意欲's
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AttitudeClassData data = classWithItemToClear(c.levels, c.emptied == Emptied::StoredWithoutName);
+        CEvaluationSetClass& screen = openAttitude(data);
+        const auto rowShown = [&](CEvEdit& editor) {
+            QStringList cells;
+            for (const int column : {evedit::kUsedColumn, evedit::kNameColumn, evedit::kFormColumn,
+                                     evedit::kFirstItemMarkColumn, evedit::kFirstItemMarkColumn + 1}) {
+                cells << editor.itemGrid().GetCellTextAt(column, row).value_or(u"?"_qs);
+            }
+            return cells.join(u'|');
+        };
+        const auto nameNewItem = [&](CEvEdit& editor) {
+            controls::CExGrid& grid = editor.itemGrid();
+            // The name comes through the input method, composed in kana and converted, then entered.
+            select(grid, evedit::kNameColumnName, row);
+            grid.setFocus();
+            for (const auto& [preedit, commit] :
+                 {std::pair{u"しんこうもく"_qs, QString()}, std::pair{QString(), u"新項目"_qs}}) {
+                QInputMethodEvent event(preedit, {});
+                event.setCommitString(commit);
+                QApplication::sendEvent(&grid, &event);
+            }
+            ASSERT_NE(grid.editor(), nullptr);
+            QTest::keyClick(grid.editor(), Qt::Key_Return);
+            // The box stands in the middle of its cell.
+            const controls::GridCell* box = grid.GetCell(evedit::kUsedColumn, row);
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier,
+                              grid.GetCellOrigin(box) + QPoint(box->column->width / 2, evedit::kRowHeight / 2));
+            const char* thresholds[] = {"80", "60", "40", "20"};
+            for (int i = 0; i < c.levels - 1; ++i) {
+                // Keys to the grid: the first opens the cell's editor, which takes the others.
+                const QString digits = QString::fromLatin1(thresholds[i]);
+                select(grid, QString::fromUtf16(evedit::kMarkNames[i]), row);
+                QTest::keyClicks(&grid, digits.left(1));
+                ASSERT_NE(grid.editor(), nullptr);
+                QTest::keyClicks(grid.editor(), digits.mid(1));
+                QTest::keyClick(grid.editor(), Qt::Key_Return);
+            }
+            EXPECT_EQ(rowShown(editor), u"11|新項目|ABC|80|60"_qs);
+        };
+        const auto apply = [&](CEvEdit& editor) {
+            m_prompts.answerMessage(IDYES);
+            click(editor, evedit::kApplyButton);
+            EXPECT_FALSE(editor.IsEdited());
+            click(editor, evedit::kCancelButton);
+        };
+        if (c.emptied != Emptied::StoredWithoutName) {
+            editItems(screen, [&](CEvEdit& editor) {
+                ASSERT_EQ(editorRow(editor, u"意欲"_qs), row);
+                select(editor.itemGrid(), evedit::kNameColumnName, row);
+                // The Delete key as the grid takes it.
+                editor.itemGrid().HandleKey(Qt::Key_Delete, Qt::NoModifier);
+                EXPECT_EQ(rowShown(editor), u"01||||"_qs);
+                if (c.emptied == Emptied::InTheSameSave) {
+                    nameNewItem(editor);
+                }
+                apply(editor);
+            });
+            EXPECT_TRUE(storedOfItem(1002).isEmpty()) << storedOfItem(1002).join(u' ').toStdString();
+        }
+        if (c.emptied != Emptied::InTheSameSave) {
+            editItems(screen, [&](CEvEdit& editor) {
+                EXPECT_EQ(rowShown(editor), u"01||||"_qs);
+                nameNewItem(editor);
+                apply(editor);
+            });
+        }
+        // The class's items: 意欲 is gone, 新項目 stands in its row under a code of its own.
+        classcontext::CEvalItemList::Items items;
+        context().evalItems().GetItemsOfSubject(items, data.subject);
+        QStringList names;
+        for (const classcontext::_stEvalItem* item : items) {
+            names << QString::number(item->itemCode) + u' ' + item->itemName;
+        }
+        ASSERT_EQ(names.size(), 4) << names.join(u", ").toStdString();
+        EXPECT_EQ(names[0], u"1001 関心"_qs);
+        EXPECT_TRUE(names[1].endsWith(u" 新項目"_qs)) << names[1].toStdString();
+        const int newCode = items[1]->itemCode;
+        EXPECT_NE(newCode, 1002);
+        EXPECT_TRUE(storedOfItem(newCode).isEmpty()) << storedOfItem(newCode).join(u' ').toStdString();
+        EXPECT_TRUE(storedOfItem(1002).isEmpty()) << storedOfItem(1002).join(u' ').toStdString();
+        // The overall evaluations of the items left in use; 新項目 has no mark to add.
+        for (const QString& unit : {u"K1"_qs, u"K2"_qs}) {
+            EXPECT_EQ(storedOverall(unit), teacherOverall(data, unit, {1001, 1003, 1004})) << unit.toStdString();
+        }
+        // The screen shows the new item with no marks and the overall marks the teacher works out.
+        const QString column = columnOf(screen, u"新項目"_qs);
+        if (column.isEmpty()) {
+            ADD_FAILURE() << "the attitude screen does not show 新項目";
+            continue;
+        }
+        const QStringList expected = teacherOverall(data, u"K1"_qs, {1001, 1003, 1004});
+        for (int pupil = 0; pupil < 2; ++pupil) {
+            EXPECT_EQ(cell(screen.grid(), column, pupil), QString()) << pupil;
+            EXPECT_EQ(cell(screen.grid(), u"総評価"_qs, pupil), expected[pupil].section(u':', 1).section(u'/', 0, 0))
+                << pupil;
+        }
+    }
 }
 
 // 適用 saves the items and leaves the editor open; the class's item list is read anew. The attitude screen behind it
