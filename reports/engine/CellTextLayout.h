@@ -103,6 +103,11 @@ public:
     virtual double lineHeight() const = 0;
 };
 
+// The smallest share of the size its cell asks that a text is shrunk to and still read: past it a text that keeps to
+// one line is carried on to the next line (or column) of its cell instead, and a report carries on what its cell
+// cannot hold even so.
+inline constexpr double kLegibleShare = 0.5;
+
 struct MeasuredInput : CellTextInput {
     int printerDpi = 600;
     int measureHeight = 1;  // the slot's size at the printer's resolution, pixels

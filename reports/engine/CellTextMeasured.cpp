@@ -171,40 +171,55 @@ CellTextPlacement layoutMeasured(const MeasuredInput& in, TextMeasure& measure) 
     const double setDown = vertical ? 0.0 : std::max(0.0, in.textOffsetTop);
     const double acrossLimit = std::max(0.0, (vertical ? area.width() : area.height()) - setDown) / scale;
 
-    int height = std::max(1, in.measureHeight);
+    // The largest height, from the slot's size down a point at a time, at which the text stands in the cell broken
+    // (or not) as `wrapping` says; at one point it stops, whatever is left over.
+    const auto fitting = [&](bool wrapping, std::vector<MeasuredLine>& lines) {
+        int height = std::max(1, in.measureHeight);
+        for (;;) {
+            measure.SetHeight(height);
+            lines = breakMeasured(characters, alongLimit, wrapping, in.noBegin, measure);
+            const double pitch = vertical ? measure.height() : measure.lineHeight();
+            const int across = pitch > 0 ? static_cast<int>(std::floor(acrossLimit / pitch)) : 0;
+            const int count = static_cast<int>(lines.size());
+            const bool firstTooWide = !characters.empty() && alongLimit < measure.advance(characters.front());
+            // A text that does not wrap shrinks until its longest line fits the cell's width too.
+            const bool lineTooLong =
+                !wrapping && std::any_of(lines.begin(), lines.end(),
+                                         [&](const MeasuredLine& line) { return line.width > alongLimit; });
+            bool tooBig = false;
+            if (in.format & kFormatShrink) {
+                tooBig = across < count || firstTooWide || lineTooLong;
+            } else if (!vertical) {
+                // A text is never cut: one that would lose characters past its cell's edge, or whole lines below
+                // its bottom, shrinks as if it asked to. A single line a little taller than its row loses none and
+                // keeps its size.
+                tooBig = lineTooLong || firstTooWide || (count > 1 && across < count);
+            }
+            // Vertical text also shrinks until its columns, drawn at their rounded pitch with the gaps between
+            // them, stand inside the cell: a column past the cell's left edge would be cut by the clip and the end
+            // of the text lost.
+            if (vertical && !verticalColumnsFit(count, measure.height(), scale, in.lineGap, in.rect.width())) {
+                tooBig = true;
+            }
+            const int points = pointsOf(height, in.printerDpi);
+            if (tooBig && points > 1) {
+                height = pixelsOf(points - 1, in.printerDpi);
+                continue;
+            }
+            return height;
+        }
+    };
     std::vector<MeasuredLine> lines;
-    for (;;) {
-        measure.SetHeight(height);
-        lines = breakMeasured(characters, alongLimit, wrap, in.noBegin, measure);
-        const double pitch = vertical ? measure.height() : measure.lineHeight();
-        const int fitting = pitch > 0 ? static_cast<int>(std::floor(acrossLimit / pitch)) : 0;
-        const int count = static_cast<int>(lines.size());
-        const bool firstTooWide = !characters.empty() && alongLimit < measure.advance(characters.front());
-        // A text that does not wrap shrinks until its longest line fits the cell's width too.
-        const bool lineTooLong = !wrap && std::any_of(lines.begin(), lines.end(), [&](const MeasuredLine& line) {
-            return line.width > alongLimit;
-        });
-        bool tooBig = false;
-        if (in.format & kFormatShrink) {
-            tooBig = fitting < count || firstTooWide || lineTooLong;
-        } else if (!vertical) {
-            // A text is never cut: one that would lose characters past its cell's edge, or whole lines below its
-            // bottom, shrinks as if it asked to. A single line a little taller than its row loses none and keeps
-            // its size.
-            tooBig = lineTooLong || firstTooWide || (count > 1 && fitting < count);
+    const int height = fitting(wrap, lines);
+    // Shrunk past the legible share of its size, a text that keeps to one line (or one column) is carried on to
+    // the next instead, when that lets it stand larger.
+    if (!wrap && height < std::max(1, in.measureHeight) * kLegibleShare) {
+        std::vector<MeasuredLine> carried;
+        if (fitting(true, carried) > height) {
+            lines = std::move(carried);
+        } else {
+            measure.SetHeight(height);
         }
-        // Vertical text also shrinks until its columns, drawn at their rounded pitch with the gaps between them,
-        // stand inside the cell: a column past the cell's left edge would be cut by the clip and the end of the
-        // text lost.
-        if (vertical && !verticalColumnsFit(count, measure.height(), scale, in.lineGap, in.rect.width())) {
-            tooBig = true;
-        }
-        const int points = pointsOf(height, in.printerDpi);
-        if (tooBig && points > 1) {
-            height = pixelsOf(points - 1, in.printerDpi);
-            continue;
-        }
-        break;
     }
 
     if (vertical) {

@@ -229,6 +229,48 @@ TEST(CellTextLayout, ShrinkingMakesTheFontSmallerUntilTheTextFits) {
     EXPECT_EQ(unwrapped.lines, 1);
 }
 
+// A name on a seal, a pupil's name in a list: a text that keeps to one line and would have to shrink past the legible
+// share of its size to fit is carried on to a second line (or column) of its cell and stands larger; one that fits
+// above that share keeps its line.
+TEST(CellTextLayout, ATextShrunkPastLegibleIsCarriedOnInItsCell) {
+    const QString name = u"想付確夫き組学習計算工夫考友達分説明"_qs.left(16);
+    struct Case {
+        const char* name;
+        QString text;
+        int format;
+        QRect rect;
+        int fontHeight;
+        int lines;
+    };
+    const Case cases[] = {
+        // One line of 16 would stand at 6 (0.3); three lines of 7 at 13 fill 39 of 40.
+        {"a seal's name, two lines tall", name, kFormatShrink | kFormatCentre | kFormatMiddle, QRect(0, 0, 100, 40), 13,
+         3},
+        // One line at 6, or two lines of 10 at 10: the legible share itself.
+        {"a name in a row one line tall", name, kFormatMiddle, QRect(0, 0, 100, 20), 10, 2},
+        {"a column that shrinks to fit", name, kFormatVertical | kFormatCentre | kFormatShrink, QRect(0, 0, 40, 100),
+         13, 3},
+        // Eight characters stand at 12 on one line: above the legible share, the text keeps to it.
+        {"shrunk but legible", name.left(8), kFormatShrink | kFormatCentre, QRect(0, 0, 100, 40), 12, 1},
+    };
+    for (const Case& c : cases) {
+        SquareMeasure measure;
+        MeasuredInput in;
+        in.text = c.text;
+        in.format = c.format;
+        in.rect = c.rect;
+        in.printerDpi = 72;  // a point is a pixel
+        in.measureHeight = 20;
+        in.noBegin = kNoBegin;
+        const CellTextPlacement p = layoutMeasured(in, measure);
+        EXPECT_EQ(p.fontHeight, c.fontHeight) << c.name;
+        EXPECT_GE(p.fontHeight, in.measureHeight * kLegibleShare) << c.name;
+        EXPECT_EQ(p.lines, c.lines) << c.name;
+        EXPECT_EQ(QString(p.laidOut).remove(u'\n'), c.text) << c.name << ": every character is laid out";
+        EXPECT_FALSE(p.overflow) << c.name;
+    }
+}
+
 TEST(CellTextLayout, AMeasuredColumnTooLongForItsCellEndsInsideIt) {
     // A vertical heading such as 知識・技能 in a header row lower than the text: the characters move closer
     // together and the last one, which needs its whole height, still ends at the cell's bottom.
