@@ -5,12 +5,17 @@
 // is printed as a teacher prints it, and wherever the paper shows one of those texts it must read it whole: in the
 // PDF's text (pdftotext), in what the printer drew outside every clip, and in the printed pages' cells. No sheet may
 // have a text cut by its cell. The row is printed once more with each text cut to its first few characters, at the
-// size its cell asks, to tell a long text shrunk from one at its size. Each row leaves its table (output × field ×
-// characters typed × shown × characters on paper × characters in the cells × lines × size against the short text ×
-// how it is kept whole) in build/test-output/long_texts.
+// size its cell asks, to tell a long text shrunk from one at its size: none may stand below the legible share of that
+// size unless its output sizes it so by design (named below, with why). Every export the screen offers (workbook in
+// each format, CSV file, clipboard) is read back and must hold each text whole wherever it shows it. Each row leaves
+// its table (output × field × characters typed × shown × characters on paper × characters in the cells × characters
+// in the exports × lines × size against the short text × how it is kept whole), and the exports it read, in
+// build/test-output/long_texts.
 
 #include "platform/ui/Dialog.h"
+#include "reports/engine/CellTextLayout.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/reports/print/ExportedTexts.h"
 #include "tests/reports/print/LongTextClass.h"
 #include "tests/reports/print/PrintTable.h"
 #include "tests/support/LongTexts.h"
@@ -43,11 +48,12 @@ constexpr double kShrunkBelow = 0.95;
 struct FieldOnPaper {
     QString field;
     int typed = 0;
-    int shown = 0;     // how many of its texts the paper shows
-    int onPaper = 0;   // the fewest characters read where one is shown
-    int inCells = -1;  // the same in the printed pages' cells; -1 where the print has no book to read
-    int lines = 0;     // the most lines (or columns, or sheets) one text takes
-    double size = 0;   // the smallest drawn height of a long text against that of its short beginning, 1 the same
+    int shown = 0;      // how many of its texts the paper shows
+    int onPaper = 0;    // the fewest characters read where one is shown
+    int inCells = -1;   // the same in the printed pages' cells; -1 where the print has no book to read
+    int inExport = -1;  // the fewest characters read where an export shows one; -1 where none does
+    int lines = 0;      // the most lines (or columns, or sheets) one text takes
+    double size = 0;    // the smallest drawn height of a long text against that of its short beginning, 1 the same
 };
 
 // What a print of the row left to read: the PDF's text, the sheets as drawn, the printed cells, the fields written.
@@ -57,6 +63,7 @@ struct Reading {
     QString drawn;
     std::vector<PrintedSheet> sheets;
     QString cells;
+    std::vector<ExportedText> exports;
 };
 
 // The characters the printer drew that a teacher can read, in the order drawn, each with the sheet it is on.
@@ -160,6 +167,14 @@ Reading PrintRowWithTexts(const PrintRow& row, int length, const QString& pictur
     r.cells = printed.pageTexts.join(QString());
     const QStringList faults = PaperFaults(paper);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    if (length == 0) {
+        // The long texts leave the program whole too: every export the screen offers, read back.
+        r.exports = ExportEveryWay(table, *screen, testOutputFolder(kSuite), picture);
+        for (const ExportedText& e : r.exports) {
+            EXPECT_TRUE(e.problem.isEmpty())
+                << e.button.toStdString() << " (" << e.kind.toStdString() << "): " << e.problem.toStdString();
+        }
+    }
     return r;
 }
 
@@ -182,6 +197,31 @@ QString How(const FieldOnPaper& f) {
         how << u"carried on"_qs;
     }
     return how.isEmpty() ? u"whole"_qs : how.join(u", "_qs);
+}
+
+// Where a long text stands smaller than the legible share of its short beginning for a reason of its output's own,
+// not the text's cell: output, field, why.
+struct SmallByDesign {
+    const char* output;
+    const char16_t* field;
+    const char* why;
+};
+const SmallByDesign kSmallByDesign[] = {
+    // The seal sheets size a name by its length from their own table of sizes, the name's line a fixed sticker.
+    {"SealsOfTenRows", u"氏名", "a label sizes a long name from 18 pt down to 5.4 pt, in a line 4.29 mm high"},
+    {"SealsOfThreeRows", u"氏名", "a label sizes a long name from 13 pt down to 5.4 pt"},
+    {"DeskSeals", u"氏名", "a desk card stands a short name at 43 pt and 23 characters in one column at 13 pt"},
+    // The card is one sheet a pupil: each unit's sentence has its box beside the unit.
+    {"MiniCardOneExample", u"単元所見文1例", "each unit's sentence box is the card's own, one sheet a pupil"},
+};
+
+const SmallByDesign* SmallByDesignOf(const QString& output, const QString& field) {
+    for (const SmallByDesign& s : kSmallByDesign) {
+        if (output == QString::fromUtf8(s.output) && field == QString::fromUtf16(s.field)) {
+            return &s;
+        }
+    }
+    return nullptr;
 }
 
 class LongTextsOnPaper : public testing::TestWithParam<PrintRow> {};
@@ -219,6 +259,15 @@ TEST_P(LongTextsOnPaper, EveryTextATeacherTypedIsWholeOnPaper) {
                 EXPECT_EQ(held, text.size())
                     << field.name.toStdString() << " in the cells: 「" << text.toStdString() << "」";
             }
+            for (const ExportedText& e : full.exports) {
+                const int exported = FewestCharactersOnPaper(text, e.text, kShownBeginning);
+                if (exported < 0) {
+                    continue;
+                }
+                f.inExport = f.inExport < 0 ? exported : std::min(f.inExport, exported);
+                EXPECT_EQ(exported, text.size()) << field.name.toStdString() << " in " << e.button.toStdString() << " ("
+                                                 << e.kind.toStdString() << "): 「" << text.toStdString() << "」";
+            }
             const TextPlace place = PlaceOf(text, fullSequence);
             f.lines = std::max(f.lines, place.lines);
             const double asked = PlaceOf(brief.fields[i].texts.value(t), briefSequence).largest;
@@ -226,6 +275,10 @@ TEST_P(LongTextsOnPaper, EveryTextATeacherTypedIsWholeOnPaper) {
                 const double size = place.smallest / asked;
                 f.size = f.size > 0 ? std::min(f.size, size) : size;
             }
+        }
+        // Past the legible share the text is carried on, not shrunk further.
+        if (f.size > 0 && f.size < reports::kLegibleShare && !SmallByDesignOf(name, f.field)) {
+            ADD_FAILURE() << field.name.toStdString() << " stands at " << f.size << " of its size";
         }
         if (f.shown > 0) {
             found.push_back(f);
@@ -236,16 +289,23 @@ TEST_P(LongTextsOnPaper, EveryTextATeacherTypedIsWholeOnPaper) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     QTextStream table(&out);
     for (const FieldOnPaper& f : found) {
-        const QString line = u"%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9"_qs.arg(name, f.field)
+        const QString line = u"%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10"_qs.arg(name, f.field)
                                  .arg(f.typed)
                                  .arg(f.shown)
                                  .arg(f.onPaper)
                                  .arg(f.inCells < 0 ? u"-"_qs : QString::number(f.inCells))
+                                 .arg(f.inExport < 0 ? u"-"_qs : QString::number(f.inExport))
                                  .arg(f.lines)
                                  .arg(f.size > 0 ? QString::number(f.size, 'f', 2) : u"-"_qs)
                                  .arg(How(f));
         table << line << u'\n';
         std::cout << "[ long text ] " << line.toStdString() << "\n";
+    }
+    for (const ExportedText& e : full.exports) {
+        const QString line =
+            u"%1\t%2\t%3\t%4"_qs.arg(name, e.button, e.kind, e.problem.isEmpty() ? u"read"_qs : e.problem);
+        table << u"export\t"_qs << line << u'\n';
+        std::cout << "[ export ] " << line.toStdString() << "\n";
     }
     EXPECT_FALSE(found.empty()) << "the paper shows none of the teacher's texts";
 }
