@@ -74,26 +74,40 @@ bool DeleteEvaluationsOfChangedCodes(store::XmlTableCursor& cursor, int subjectC
             cleared.insert(item.itemCode);
         }
     }
-    QStringList codes;
-    for (const int code : (before - after) + (after - before) + cleared) {
-        codes << attributeEquals(evaluation::kItemCodeField, code);
+    const auto tests = [](const QSet<int>& set) {
+        QStringList codes;
+        for (const int code : set) {
+            codes << attributeEquals(evaluation::kItemCodeField, code);
+        }
+        codes.sort();
+        return codes;
+    };
+    const QString subject = attributeCondition(evaluation::kSubjectCodeField, subjectCode);
+    const auto remove = [&](const QString& condition) {
+        return !cursor.Exists(evaluation::kItemValueTable, condition) ||
+               cursor.Delete(evaluation::kItemValueTable, condition);
+    };
+    // A code new to the subject belongs to an item that has never been evaluated: what an item of that code left
+    // behind goes from every unit, a locked one too, or the new item would show marks nobody gave it.
+    if (const QStringList added = tests(after - before); !added.isEmpty()) {
+        if (!remove(subject + u'[' + added.join(u" or "_qs) + u']')) {
+            return false;
+        }
     }
+    const QStringList codes = tests((before - after) + cleared);
     if (codes.isEmpty()) {
         return true;
     }
-    codes.sort();
     const std::optional<AttitudeLocks> locks = AttitudeLocks::Read(cursor);
     if (!locks) {
         return false;
     }
-    QString condition =
-        attributeCondition(evaluation::kSubjectCodeField, subjectCode) + u'[' + codes.join(u" or "_qs) + u']';
+    QString condition = subject + u'[' + codes.join(u" or "_qs) + u']';
     // A locked unit keeps every evaluation it has.
     if (const QStringList locked = locks->UnitTests(); !locked.isEmpty()) {
         condition += u"[not("_qs + locked.join(u" or "_qs) + u")]"_qs;
     }
-    return !cursor.Exists(evaluation::kItemValueTable, condition) ||
-           cursor.Delete(evaluation::kItemValueTable, condition);
+    return remove(condition);
 }
 
 bool UpdateSubjectInputForm(int form, int subjectCode, store::XmlTableCursor& cursor) {

@@ -34,7 +34,8 @@ using EvalItems = std::vector<classcontext::_stEvalItem>;
 // The stored item evaluations (単元別関意態) of the subject's items whose code one list has and the other not, and of
 // the new items without a name: an item removed takes its evaluations with it, so does an item whose name was
 // cleared (it only holds its row), and a code new to the subject starts with none, whatever rows an item of that
-// code left behind before. A unit whose attitude evaluations are locked keeps its rows.
+// code left behind before, in a unit whose attitude evaluations are locked too. Otherwise a locked unit keeps its
+// rows.
 [[nodiscard]] bool DeleteEvaluationsOfChangedCodes(store::XmlTableCursor& cursor, int subjectCode,
                                                    const EvalItems& newItems,
                                                    const classcontext::CEvalItemList::Items& previousItems);

@@ -220,6 +220,41 @@ TEST_F(AttitudeEditRoadsTest, AResetTakesTheSelfMadeItemsEvaluationsWithItAndANe
     EXPECT_EQ(cell(screen.grid(), column, 1), QString()) << "山本 never had a mark of the new item";
 }
 
+// A locked unit keeps the marks of an item the teacher removes. The next item made takes the freed code: it starts
+// without marks in the locked unit too, not with the removed item's.
+TEST_F(AttitudeEditRoadsTest, ANewItemOnAFreedCodeFindsNoMarksInALockedUnit) {
+    CEvaluationSetClass& screen = openAttitude(classWithOwnItem());
+    chooseUnit(screen, 1);
+    ASSERT_EQ(screen.currentUnitCode(), u"K2"_qs);
+    click(screen, app::kLockCheck);
+    ASSERT_EQ(storedUnitField(u"K2"_qs, u"関意態ロックフラグ"_qs), u"1"_qs);
+
+    editItems(screen, [&](CEvEdit& editor) {
+        m_prompts.answerMessage(IDOK).answerMessage(IDYES);
+        click(editor, evedit::kResetButton);
+        click(editor, evedit::kSaveCloseButton);
+    });
+    EXPECT_EQ(storedOfItem(1050), QStringList{u"12:K2:A"_qs}) << "the locked unit keeps 自作's mark";
+
+    editItems(screen, [&](CEvEdit& editor) {
+        const int row = editorRow(editor, QString());
+        ASSERT_GE(row, 0);
+        editor.itemGrid().SetCellText(evedit::kNameColumnName, row, u"新項目"_qs, false, true);
+        editor.itemGrid().SetCellTextAt(evedit::kUsedColumn, row, u"11"_qs, std::nullopt, false, true);
+        editor.itemGrid().SetCellTextAt(evedit::kFirstItemMarkColumn, row, u"80"_qs, std::nullopt, false, true);
+        editor.itemGrid().SetCellTextAt(evedit::kFirstItemMarkColumn + 1, row, u"60"_qs, std::nullopt, false, true);
+        m_prompts.answerMessage(IDYES);
+        click(editor, evedit::kSaveCloseButton);
+        EXPECT_EQ(editor.rows()[static_cast<std::size_t>(row)].itemCode, 1050) << "the freed code";
+    });
+    EXPECT_TRUE(storedOfItem(1050).isEmpty()) << storedOfItem(1050).join(u' ').toStdString();
+    const QString column = columnOf(screen, u"新項目"_qs);
+    ASSERT_FALSE(column.isEmpty());
+    chooseUnit(screen, 1);
+    ASSERT_EQ(screen.currentUnitCode(), u"K2"_qs);
+    EXPECT_EQ(cell(screen.grid(), column, 1), QString()) << "山本 never had a mark of the new item";
+}
+
 // A teacher who clears an item's name and saves removes the item: its marks go, its row comes back empty, and the
 // next name typed there is a new item with no marks, whether the row was emptied in an earlier save, in the same
 // one, or by an older version that kept the cleared item. The overall evaluations count the items left in use.
