@@ -10,6 +10,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "tests/screens/EditWalk.h"
 #include "tests/screens/WalkedClass.h"
+#include "tests/screens/WindowKindFit.h"
 #include "tests/support/TestOutput.h"
 
 #include <QFile>
@@ -22,39 +23,6 @@ namespace walkkeystest {
 
 constexpr int kShards = 16;
 const QString kWalkSuite = u"screens_walk"_qs;
-
-QString kindName(platform::ui::WindowKind kind) {
-    switch (kind) {
-        case platform::ui::WindowKind::Screen:
-            return u"画面"_qs;
-        case platform::ui::WindowKind::Panel:
-            return u"パネル"_qs;
-        case platform::ui::WindowKind::Preview:
-            return u"プレビュー"_qs;
-        case platform::ui::WindowKind::Dialog:
-            return u"ダイアログ"_qs;
-    }
-    return {};
-}
-
-// A window laid into the frame or into another window has a child template; a window of its own has not.
-bool kindFitsTemplate(const platform::ui::Dialog& window) {
-    const platform::ui::DialogTemplate* t = window.dialogTemplate();
-    if (!t) {
-        return true;
-    }
-    const bool child = t->hasStyle(u"child"_qs);
-    switch (window.kind()) {
-        case platform::ui::WindowKind::Screen:
-        case platform::ui::WindowKind::Panel:
-            return child;
-        case platform::ui::WindowKind::Preview:
-            return true;
-        case platform::ui::WindowKind::Dialog:
-            return !child;
-    }
-    return false;
-}
 
 // はい, then いいえ and キャンセル where はい met a question.
 void eachKeyAnswer(const std::function<bool(WalkAnswer)>& runAsking) {

@@ -13,6 +13,7 @@
 #include "app/CShellState.h"
 #include "app/PrintPreviewPanel.h"
 #include "common/CConfig.h"
+#include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridCell.h"
 #include "platform/ui/Dialog.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -43,11 +45,13 @@ bool isPushButton(const QWidget* w) {
            !qobject_cast<const QRadioButton*>(w);
 }
 
-// The controls of the window the focus can be put on, as Tab reaches them: fields, lists, switches, buttons.
-std::vector<QWidget*> focusable(Dialog& window) {
+// The controls of the window the focus can be put on, as Tab reaches them: fields, lists, switches, buttons; not
+// those of `apart` (the screen inside a menu page).
+std::vector<QWidget*> focusable(Dialog& window, const QWidget* apart = nullptr) {
     std::vector<QWidget*> out;
     for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || controlIdOf(w) < 0) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || controlIdOf(w) < 0 ||
+            (apart && apart->isAncestorOf(w))) {
             continue;
         }
         // Not the parts of a compound control (a combo's line edit, a spin's field): the control stands for them.
@@ -254,6 +258,8 @@ QString describe(const OutsideWay& way) {
             return u"Enter (%1 %2 に焦点)"_qs.arg(way.focusName).arg(way.focusId);
         case KeyWay::TabThenEnter:
             return u"Tab して Enter"_qs;
+        case KeyWay::EscapeOn:
+            return u"Esc (%1 %2 に焦点)"_qs.arg(way.focusName).arg(way.focusId);
         case KeyWay::None:
             break;
     }
@@ -286,6 +292,10 @@ EditWalkOutside::EditWalkOutside(Fixture fixture) : m_fixture(std::move(fixture)
             m_fixture.settle();
             return inside(dialog);
         }
+        if (m_pressingHidden) {
+            m_behindHidden.emplace(dialog.templateId(), *m_pressingHidden);
+            return platform::ui::IDCANCEL;
+        }
         if (!m_seen.contains(dialog.templateId())) {
             m_seen[dialog.templateId()] = u"モーダル"_qs;
         }
@@ -313,7 +323,11 @@ Dialog* EditWalkOutside::hostOf(const OutsideRoute& route) const {
             return nullptr;
         case Start::Screen:
         case Start::GradeListScreen:
-            return m_fixture.screens->open(route.screen);
+            if (Dialog* screen = m_fixture.screens->open(route.screen); screen && route.menuPage) {
+                return dynamic_cast<app::CMenuPage*>(screen->parentWidget());
+            } else {
+                return screen;
+            }
         case Start::ProgramStart:
             return nullptr;
     }
@@ -371,6 +385,72 @@ void EditWalkOutside::noteNewWindows(const OutsideRoute& from, const Hop& hop,
         if (dialog && !was && (!frame() || dialog != frame()->ShellState().subScreen())) {
             note(from, hop, *dialog, true);
         }
+    }
+}
+
+void EditWalkOutside::pressPageButtons(const OutsideRoute& route) {
+    Dialog* screen = frame() ? frame()->ShellState().subScreen() : nullptr;
+    auto* page = screen ? dynamic_cast<app::CMenuPage*>(screen->parentWidget()) : nullptr;
+    if (!page || !m_pagesPressed.insert(page->templateId()).second) {
+        return;
+    }
+    const int pageTemplate = page->templateId();
+    OutsideRoute pageRoute = route;
+    pageRoute.menuPage = true;
+    pageRoute.templateId = pageTemplate;
+    pageRoute.name = page->dialogTemplate() ? page->dialogTemplate()->caption : page->windowTitle();
+    m_found.push_back(pageRoute);
+    std::vector<std::pair<int, bool>> buttons;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        const int id = controlIdOf(button);
+        if (button->parentWidget() == page && id >= 0 && button->isEnabled()) {
+            buttons.emplace_back(id, button->isVisibleTo(page));
+        }
+    }
+    const auto pageShown = [&]() -> app::CMenuPage* {
+        Dialog* now = frame() && frame()->IsClassOpen() ? frame()->ShellState().subScreen() : nullptr;
+        auto* around = now ? dynamic_cast<app::CMenuPage*>(now->parentWidget()) : nullptr;
+        return around && around->templateId() == pageTemplate ? around : nullptr;
+    };
+    for (const auto& [id, shown] : buttons) {
+        // A button that shows another screen keeps the page; the route's screen is opened again only when the page
+        // went.
+        app::CMenuPage* around = pageShown();
+        if (!around) {
+            m_fixture.begin(route.start);
+            hostOf(route);
+            around = pageShown();
+        }
+        auto* button = around ? around->itemAs<QAbstractButton>(id) : nullptr;
+        if (!button) {
+            continue;
+        }
+        m_fixture.screens->closeStrayWindows();
+        const std::vector<QPointer<QWidget>> before = windowsShown();
+        Hop hop;
+        hop.kind = Hop::Kind::PagePress;
+        hop.inTemplate = route.templateId;
+        hop.controlId = id;
+        hop.name = button->text().simplified();
+        m_opened.clear();
+        if (shown) {
+            m_fixture.screens->m_prompts.setAnswer(WalkAnswer::No);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            m_fixture.settle();
+            noteNewWindows(route, hop, before);
+        } else {
+            // Not as the teacher can: the button is not there to click. What it opens is noted as behind it.
+            m_pressingHidden =
+                u"メニューのページ %1 の隠れたボタン %2「%3」"_qs.arg(pageTemplate).arg(id).arg(hop.name);
+            if (auto* ex = dynamic_cast<controls::CExButton*>(button)) {
+                ex->Click();
+            } else {
+                button->click();
+            }
+            m_fixture.settle();
+            m_pressingHidden.reset();
+        }
+        m_fixture.screens->closeStrayWindows();
     }
 }
 
@@ -444,6 +524,15 @@ bool EditWalkOutside::takeHop(Dialog& window, const Hop& hop) {
                 return false;
             }
             QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            return true;
+        }
+        case Hop::Kind::PagePress: {
+            auto* page = dynamic_cast<app::CMenuPage*>(window.parentWidget());
+            auto* button = page ? page->itemAs<QAbstractButton>(hop.controlId) : nullptr;
+            if (!button || !button->isVisible() || !button->isEnabled()) {
+                return false;
+            }
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
             return true;
         }
         case Hop::Kind::CellPress:
@@ -549,10 +638,29 @@ bool EditWalkOutside::readWindow(const OutsideRoute& route, std::vector<EditTarg
                                  std::vector<OutsideWay>& ways) {
     EditWalk& walk = *m_fixture.screens;
     return reach(route, [&](Dialog& window) {
+        // What takes typing once the teacher has given the other fields what they need (a range chosen opens its
+        // fields).
+        giveForm(window, formOf(window));
         const std::set<int> pages = templatesShown(window);
         m_pagesShown.insert(pages.begin(), pages.end());
-        targets = walk.editTargets(window);
+        // A menu page's own controls: the screen inside it is the screens' walk's. A panel a screen shows inside it:
+        // its controls only.
+        const QWidget* apart = screenInside(route);
+        const QWidget* panel = panelOf(window, route);
+        const auto inScreen = [&](const QWidget* w) {
+            return (apart && w && apart->isAncestorOf(w)) || (panel && w && !panel->isAncestorOf(w));
+        };
+        for (const EditTarget& target : walk.editTargets(window)) {
+            if (!inScreen(walk.find(window, target))) {
+                targets.push_back(target);
+            }
+        }
         for (const WayOut& way : walk.waysOut(window)) {
+            if (way.kind == WayKind::Command || way.kind == WayKind::Switch) {
+                if (inScreen(walk.find(window, way))) {
+                    continue;
+                }
+            }
             // A screen's page and menu ways belong to a class session; the login screen and the windows here have
             // their own.
             if (way.kind == WayKind::PageButton || way.kind == WayKind::MenuBand || way.kind == WayKind::Logout) {
@@ -571,32 +679,58 @@ bool EditWalkOutside::readWindow(const OutsideRoute& route, std::vector<EditTarg
         asOpened.way = {WayKind::Escape, -1, 0, u"Enter"_qs};
         asOpened.key = KeyWay::EnterAsOpened;
         ways.push_back(asOpened);
-        std::map<int, int> seen;
-        for (QWidget* w : focusable(window)) {
-            const int id = controlIdOf(w);
-            OutsideWay enter;
-            enter.way = {WayKind::Escape, -1, 0, u"Enter"_qs};
-            enter.key = KeyWay::EnterOn;
-            enter.focusId = id;
-            enter.focusOrdinal = seen[id]++;
-            enter.focusName = controlName(w);
-            enter.focusIsButton = isPushButton(w);
-            ways.push_back(enter);
+        for (const KeyWay key : {KeyWay::EnterOn, KeyWay::EscapeOn}) {
+            std::map<int, int> seen;
+            for (QWidget* w : keyControls(window, route)) {
+                const int id = controlIdOf(w);
+                OutsideWay onControl;
+                onControl.way = {WayKind::Escape, -1, 0, key == KeyWay::EnterOn ? u"Enter"_qs : u"Esc"_qs};
+                onControl.key = key;
+                onControl.focusId = id;
+                onControl.focusOrdinal = seen[id]++;
+                onControl.focusName = controlName(w);
+                onControl.focusIsButton = isPushButton(w);
+                ways.push_back(onControl);
+            }
         }
         OutsideWay tab;
         tab.way = {WayKind::Escape, -1, 0, u"Tab Enter"_qs};
         tab.key = KeyWay::TabThenEnter;
         ways.push_back(tab);
-        if (!route.host && window.isVisible()) {
+        if (!route.host && window.isVisible() && window.isWindow()) {
             window.hide();
         }
         return static_cast<int>(platform::ui::IDCANCEL);
     });
 }
 
-QWidget* EditWalkOutside::focusTarget(Dialog& window, const OutsideWay& way) const {
+std::vector<QWidget*> EditWalkOutside::keyControls(Dialog& window, const OutsideRoute& route) const {
+    std::vector<QWidget*> controls = focusable(window, screenInside(route));
+    if (const QWidget* panel = panelOf(window, route)) {
+        std::erase_if(controls, [&](const QWidget* w) { return !panel->isAncestorOf(w); });
+    }
+    return controls;
+}
+
+const QWidget* EditWalkOutside::panelOf(Dialog& window, const OutsideRoute& route) const {
+    if (!route.inPlace || (route.start != Start::Screen && route.start != Start::GradeListScreen)) {
+        return nullptr;
+    }
+    for (Dialog* page : window.findChildren<Dialog*>()) {
+        if (page->isVisible() && page->templateId() == route.templateId) {
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+const QWidget* EditWalkOutside::screenInside(const OutsideRoute& route) const {
+    return route.menuPage && frame() ? frame()->ShellState().subScreen() : nullptr;
+}
+
+QWidget* EditWalkOutside::focusTarget(Dialog& window, const OutsideRoute& route, const OutsideWay& way) const {
     int n = 0;
-    for (QWidget* w : focusable(window)) {
+    for (QWidget* w : keyControls(window, route)) {
         if (controlIdOf(w) == way.focusId && n++ == way.focusOrdinal) {
             return w;
         }
@@ -618,11 +752,12 @@ void EditWalkOutside::takeWay(Dialog& window, const OutsideRoute& route, const O
             QTest::keyClick(keyTo(), Qt::Key_Return);
             return;
         case KeyWay::EnterOn:
-            if (QWidget* w = focusTarget(window, way)) {
+        case KeyWay::EscapeOn:
+            if (QWidget* w = focusTarget(window, route, way)) {
                 w->setFocus(Qt::TabFocusReason);
                 QApplication::processEvents();
             }
-            QTest::keyClick(keyTo(), Qt::Key_Return);
+            QTest::keyClick(keyTo(), way.key == KeyWay::EnterOn ? Qt::Key_Return : Qt::Key_Escape);
             return;
         case KeyWay::TabThenEnter:
             QTest::keyClick(keyTo(), Qt::Key_Tab);
@@ -650,6 +785,9 @@ void EditWalkOutside::takeWay(Dialog& window, const OutsideRoute& route, const O
 }
 
 void EditWalkOutside::findWindows(const OutsideRoute& route) {
+    if (route.menuPage) {
+        return;  // its buttons were pressed from its screen
+    }
     std::vector<Hop> hops;
     bool hasForm = false;
     reach(route, [&](Dialog& window) {
@@ -670,7 +808,7 @@ void EditWalkOutside::findWindows(const OutsideRoute& route) {
         for (const Hop& hop : cellHops(window)) {
             hops.push_back(hop);
         }
-        if (!route.host && window.isVisible()) {
+        if (!route.host && window.isVisible() && window.isWindow()) {
             window.hide();
         }
         return static_cast<int>(platform::ui::IDCANCEL);
@@ -679,6 +817,9 @@ void EditWalkOutside::findWindows(const OutsideRoute& route) {
     // it; here its windows beside it, its preview, what its cells open, and the dialogs its buttons open only after a
     // choice the teacher makes on it first (its form).
     const bool screenHost = (route.start == Start::Screen || route.start == Start::GradeListScreen) && route.host;
+    if (screenHost && !route.menuPage) {
+        pressPageButtons(route);
+    }
     std::set<int> openedPlainly;
     if (screenHost && hasForm) {
         // What its buttons open with nothing chosen is seen on the class as it was made, not as the presses on the
@@ -712,10 +853,17 @@ void EditWalkOutside::findWindows(const OutsideRoute& route) {
                         openedPlainly.insert(t.toInt());
                     }
                 }
+                // A screen a screen's button shows in its place is the screens' walk's, as the menu's are.
+                if (const Dialog* now = screenHost && frame() ? frame()->ShellState().subScreen() : nullptr;
+                    now && now->templateId() != route.templateId && !withForm && hop.kind == Hop::Kind::Press &&
+                    !m_seen.contains(now->templateId())) {
+                    m_seen[now->templateId()] = u"その場の画面"_qs;
+                }
                 noteNewWindows(route, hop, before);
                 m_noting.reset();
                 m_notNoted.reset();
-                if (guard && guard->isVisible() && !route.host) {
+                // A page shown in place: in a window, or a panel a screen's button shows inside it.
+                if (guard && guard->isVisible() && (!route.host || screenHost)) {
                     for (int page : templatesShown(window)) {
                         if (pagesBefore.contains(page) || m_pagesShown.contains(page) ||
                             !platform::ui::DialogTemplate::load(page)) {
@@ -735,7 +883,7 @@ void EditWalkOutside::findWindows(const OutsideRoute& route) {
                         }
                     }
                 }
-                if (!route.host && guard && guard->isVisible()) {
+                if (!route.host && guard && guard->isVisible() && guard->isWindow()) {
                     guard->hide();
                 }
                 return static_cast<int>(platform::ui::IDCANCEL);
@@ -777,7 +925,7 @@ std::optional<QString> EditWalkOutside::writtenByCommand(const OutsideCase& c) {
         m_fixture.settle();
         if (guard && guard->isVisible()) {
             written = walk.shownValue(window, c.target);
-            if (!c.route.host && !c.route.modeless) {
+            if (!c.route.host && !c.route.modeless && window.isWindow()) {
                 window.hide();
                 return static_cast<int>(platform::ui::IDCANCEL);
             }
@@ -820,6 +968,8 @@ OutsideVerdict EditWalkOutside::run(const OutsideCase& c) {
     bool landedButton = false;
     QString fieldAfter;
     bool asksOnGiveUp = false;
+    // The window is a dialog, whose Esc is its キャンセル; a screen, a panel or a preview is never put away by Esc.
+    bool dialogKind = false;
     QStringList asked;
     QStringList told;
     const bool reached = reach(c.route, [&](Dialog& window) {
@@ -829,13 +979,13 @@ OutsideVerdict EditWalkOutside::run(const OutsideCase& c) {
         if (typing) {
             value = walk.type(window, c.target, c.in);
             if (value.isEmpty()) {
-                if (!c.route.host) {
+                if (!c.route.host && window.isWindow()) {
                     window.hide();
                 }
                 return static_cast<int>(platform::ui::IDCANCEL);
             }
         }
-        for (QWidget* w : focusable(window)) {
+        for (QWidget* w : keyControls(window, c.route)) {
             const WayOut button{WayKind::Command, controlIdOf(w), 0, controlName(w)};
             if (isPushButton(w) && givesUpText(button.name) && !giveUp) {
                 giveUp = button;
@@ -844,6 +994,7 @@ OutsideVerdict EditWalkOutside::run(const OutsideCase& c) {
             }
         }
         afterTyping = ClickableShown();
+        dialogKind = window.kind() == platform::ui::WindowKind::Dialog;
         modeAtWay = modeNow(frame());
         atWay = StoreTexts::stamps(m_fixture.stores, m_fixture.notStores);
         walk.m_prompts.clear();
@@ -890,7 +1041,7 @@ OutsideVerdict EditWalkOutside::run(const OutsideCase& c) {
             if (!guard) {
                 return 0;
             }
-            if (!c.route.host && !c.route.modeless) {
+            if (!c.route.host && !c.route.modeless && window.isWindow()) {
                 window.hide();
                 return static_cast<int>(platform::ui::IDCANCEL);
             }
@@ -920,15 +1071,21 @@ OutsideVerdict EditWalkOutside::run(const OutsideCase& c) {
     outcome.result = result;
     outcome.opened = m_opened;
     outcome.told = told;
-    outcome.changedFiles = now.changed(m_made);
+    // A temporary folder the program makes in the data folder is named at random: the same folder for the button
+    // and for its key.
+    for (const QString& file : now.changed(m_made)) {
+        outcome.changedFiles << QString(file).replace(QRegularExpression(u"/Temp_[^/]+/"_qs), u"/Temp_*/"_qs);
+    }
     outcome.mode = modeNow(frame());
     if (c.way.key == KeyWay::None) {
         m_outcomes[outcomeKey(c.route, c.target, c.in, c.way.way, c.answer)] = outcome;
     }
     const QString question = asked.isEmpty() ? QString() : u" 「"_qs + asked.front().simplified() + u"」"_qs;
     const WayKind kind = c.way.way.kind;
-    const bool closeWay = c.way.key == KeyWay::None &&
-                          (kind == WayKind::WindowClose || kind == WayKind::AltF4 || kind == WayKind::Escape);
+    // Esc, in the field or with the focus on another control.
+    const bool escape = (c.way.key == KeyWay::None && kind == WayKind::Escape) || c.way.key == KeyWay::EscapeOn;
+    const bool closeWay =
+        escape || (c.way.key == KeyWay::None && (kind == WayKind::WindowClose || kind == WayKind::AltF4));
     const bool ended = !frame() || !frame()->isVisible();
     const bool nothing = stillOpen && (!typing || shownInDialog) && outcome.opened.isEmpty() && told.isEmpty() &&
                          now.changed(atWay).isEmpty() && outcome.mode == modeAtWay;
@@ -944,7 +1101,7 @@ OutsideVerdict EditWalkOutside::run(const OutsideCase& c) {
     }
 
     // A key does what the button it stands for does, or nothing.
-    const bool enterWay = c.way.key != KeyWay::None;
+    const bool enterWay = c.way.key != KeyWay::None && c.way.key != KeyWay::EscapeOn;
     const bool enterOnButton = c.way.key == KeyWay::EnterOn ? c.way.focusIsButton : landedButton;
     const WayOut enterButton{WayKind::Command, c.way.key == KeyWay::EnterOn ? c.way.focusId : landedId, 0,
                              c.way.key == KeyWay::EnterOn ? c.way.focusName : landedName};
@@ -963,7 +1120,11 @@ OutsideVerdict EditWalkOutside::run(const OutsideCase& c) {
         } else if (defaultButton >= 0) {
             standsFor = WayOut{WayKind::Command, defaultButton, 0, u"既定のボタン"_qs};
         }
-    } else if (c.way.key == KeyWay::None && kind == WayKind::Escape && !c.route.host) {
+    } else if (escape && !dialogKind && !stillOpen && !ended) {
+        // Esc leaves a field's edit or does nothing in a screen, a panel or a preview; it never puts one away.
+        verdict.text = u"Escで閉じた(画面・パネル・プレビューはEscで隠れない): "_qs + outcome.describe();
+        return verdict;
+    } else if (escape && !c.route.host && dialogKind) {
         why = u"Esc"_qs;
         const WayOut closing = closeButton ? *closeButton : WayOut{WayKind::WindowClose, -1, 0, u"ウィンドウの×"_qs};
         standsFor = giveUp ? *giveUp : closing;

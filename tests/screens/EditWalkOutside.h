@@ -29,12 +29,13 @@ namespace tests {
 enum class Start { Login, AdminMode, SpecialMode, ProgramStart, Screen, GradeListScreen };
 
 // The ways out of a window walked here: those of the screens' walk, and the keys: Enter with the focus where the
-// window put it when it opened (nothing typed), Enter with the focus put on a control, Tab then Enter.
-enum class KeyWay { None, EnterAsOpened, EnterOn, TabThenEnter };
+// window put it when it opened (nothing typed), Enter with the focus put on a control, Tab then Enter, Esc with the
+// focus put on a control.
+enum class KeyWay { None, EnterAsOpened, EnterOn, TabThenEnter, EscapeOn };
 struct OutsideWay {
     WayOut way;
     KeyWay key = KeyWay::None;
-    // The control the focus is on when Enter is pressed (EnterOn): found again by its id and place.
+    // The control the focus is on when Enter or Esc is pressed (EnterOn, EscapeOn): found again by its id and place.
     int focusId = -1;
     int focusOrdinal = 0;
     QString focusName;
@@ -54,9 +55,9 @@ struct FormStep {
 using Form = std::vector<FormStep>;
 
 // A step toward a window, taken in the window then on top: a button pressed (the window's form given first), a grid's
-// button cell pressed or a cell double-clicked.
+// button cell pressed or a cell double-clicked, a button of the menu page around the screen pressed.
 struct Hop {
-    enum class Kind { Press, CellPress, CellDoubleClick };
+    enum class Kind { Press, CellPress, CellDoubleClick, PagePress };
     Kind kind = Kind::Press;
     int inTemplate = 0;
     int controlId = -1;
@@ -81,6 +82,8 @@ struct OutsideRoute {
     bool inPlace = false;
     // The window the start shows itself (the login screen, a screen): no hop leads to it.
     bool host = false;
+    // The window is the menu page around the route's screen: its own controls, not the screen's.
+    bool menuPage = false;
 };
 
 // What a case left behind that the teacher sees: compared between a key and the button it stands for. The window's
@@ -163,6 +166,9 @@ public:
     const std::map<int, QString>& seen() const { return m_seen; }
     // The pages shown inside a window the walk opened (template of the page, of the window).
     const std::map<int, int>& partOf() const { return m_partOf; }
+    // The windows only a button the program hides opens (a menu page's hidden button, pressed by the walk alone to
+    // see what it opens): the template, and the button.
+    const std::map<int, QString>& behindHiddenButtons() const { return m_behindHidden; }
 
     // The outcome of the case as it was judged, for a key compared with the button it stands for.
     std::optional<Outcome> outcomeOf(const OutsideRoute& route, const EditTarget& target, WayIn in, const WayOut& way,
@@ -179,10 +185,20 @@ private:
     void giveForm(platform::ui::Dialog& window, const Form& form, int skip = -1);
     Form formOf(platform::ui::Dialog& window) const;
     void takeWay(platform::ui::Dialog& window, const OutsideRoute& route, const OutsideWay& way);
-    QWidget* focusTarget(platform::ui::Dialog& window, const OutsideWay& way) const;
+    QWidget* focusTarget(platform::ui::Dialog& window, const OutsideRoute& route, const OutsideWay& way) const;
+    // The screen inside the route's menu page, whose controls are not the page's; null for other windows.
+    const QWidget* screenInside(const OutsideRoute& route) const;
+    // The panel a screen's button showed inside it, for a route to one; null for other windows.
+    const QWidget* panelOf(platform::ui::Dialog& window, const OutsideRoute& route) const;
+    // The controls of the route's window the keyboard reaches: a menu page's or a panel's own.
+    std::vector<QWidget*> keyControls(platform::ui::Dialog& window, const OutsideRoute& route) const;
     void note(const OutsideRoute& from, const Hop& hop, platform::ui::Dialog& dialog, bool modeless);
     std::vector<QPointer<QWidget>> windowsShown() const;
     void noteNewWindows(const OutsideRoute& from, const Hop& hop, const std::vector<QPointer<QWidget>>& before);
+    // Presses the buttons of the menu page around the route's screen, once a page: the windows the shown ones open
+    // beside the screen are noted (the dialogs they open are the screens' walk's), and what the hidden ones open.
+    // The page itself is noted as a window of its own controls.
+    void pressPageButtons(const OutsideRoute& route);
     // What the case's field shows after the case's button, taken with nothing typed; none when the window went.
     std::optional<QString> writtenByCommand(const OutsideCase& c);
 
@@ -192,6 +208,10 @@ private:
     // The pages each walked window showed when it opened: one is not walked again as a page of its own.
     std::set<int> m_pagesShown;
     std::map<int, int> m_partOf;
+    std::map<int, QString> m_behindHidden;
+    std::set<int> m_pagesPressed;
+    // While a hidden button is pressed: the button, for what it opens.
+    std::optional<QString> m_pressingHidden;
     // The modal dialogs expected on the way, in order, each with what to do in it.
     struct Expected {
         int templateId = 0;

@@ -34,6 +34,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "program/COrvaneApp.h"
 #include "program/ProgramScreens.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "settings/TestSettingsPageIds.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
@@ -42,7 +43,8 @@
 #include "tests/screens/EditWalk.h"
 #include "tests/screens/EditWalkOutside.h"
 #include "tests/screens/StoreTexts.h"
-#include "tests/screens/TypingTemplates.h"
+#include "tests/screens/WalkReach.h"
+#include "tests/screens/WindowKindFit.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
@@ -67,13 +69,13 @@
 namespace tests {
 namespace outside_walk_test {
 
-// The login screen's windows are shared out among the first shards, the screens among the others.
-constexpr int kLoginShards = 5;
-constexpr int kScreenShards = 9;
-// The screens are many and each is pressed all over to find its windows: they are dealt out among sets of shards,
-// each set finding the windows of its screens and sharing out their fields among its shards.
-constexpr int kScreenFinders = 3;
-constexpr int kShards = kLoginShards + kScreenShards;
+// The login screen's windows are shared out among the first shards, the screens among the others. The screens are
+// many and each is pressed all over to find its windows: they are dealt out among sets of shards, each set finding
+// the windows of its screens and sharing out their fields among its shards.
+constexpr int kLoginShards = kOutsideLoginShards;
+constexpr int kScreenShards = kOutsideScreenShards;
+constexpr int kScreenFinders = kOutsideScreenFinders;
+constexpr int kShards = kOutsideShards;
 const QString kWalkSuite = u"screens_walk"_qs;
 constexpr int kProgressEndsMs = 10000;
 
@@ -115,14 +117,14 @@ std::map<int, Form> teacherForms() {
           {K::Type, wizard::kConfirmationEdit, u"walk01"_qs},
           {K::Choose, wizard::kQuestionCombo, question},
           {K::Type, wizard::kAnswerEdit, u"ひみつ"_qs}}},
-        // The tests of a new class: three terms, 国語's yearly test, 社会's by term.
+        // The tests of a new class: three terms, 国語's tests chosen term by term (every grade has 国語), which opens
+        // its 設定 of the terms.
         {page::kTemplate,
          {{K::Choose, wizard::kTermCombo, u"３学期制"_qs},
           {K::Click, page::kRows[0].use, {}},
           {K::Choose, page::kRows[0].kindList, u"単元テスト（学期刊）"_qs},
           {K::Choose, page::kRows[0].textbookList, u"翠嶺書院"_qs},
-          {K::Click, page::kRows[1].use, {}},
-          {K::Click, page::kRows[1].perTerm, {}}}},
+          {K::Click, page::kRows[0].perTerm, {}}}},
         {edit::kRegisterDialog,
          {{K::Type, edit::kRegisterNameEdit, u"歩行 次郎"_qs},
           {K::Type, edit::kRegisterPasswordEdit, u"walk02"_qs},
@@ -134,6 +136,13 @@ std::map<int, Form> teacherForms() {
         // The matching of this year's grade, whose first row's partner can be changed.
         {totals::screens::yearids::kMatchingTemplate,
          {{K::Choose, totals::screens::yearids::kGradeCombo, gradeLine(AwkwardClass(3, 3, false, false).grade)}}},
+        // The performance transition of this year's grade: its class's pupils shown, so that its fields and its
+        // preview can be reached.
+        {totals::screens::yearids::kTransitionTemplate,
+         {{K::Choose, totals::screens::yearids::kTransitionGrade, gradeLine(AwkwardClass(3, 3, false, false).grade)}}},
+        // The previews print the pages given: the range's first and last page fields are open.
+        {reports::preview::kPreviewDialog, {{K::Click, reports::preview::kRangeGivenRadio, {}}}},
+        {reports::preview::kPreviewPopupDialog, {{K::Click, reports::preview::kRangeGivenRadio, {}}}},
         // The special-subject teacher whose subjects and classes are set.
         {accounts::specialsettings::kSettingsDialog, {{K::Cell, accounts::specialsettings::kTeacherGrid, {}, 0, 0}}},
         {secret::kSecretQuestionDialog,
@@ -198,6 +207,12 @@ bool restore(const QString& made, const QString& live, const QStringList& apart,
 class EditWalkOutsideTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
+        // Every window made from now on states its kind as its template makes it.
+        m_previousWatcher = platform::ui::Dialog::setInitialisedWatcher([this](platform::ui::Dialog& window) {
+            if (!kindFitsTemplate(window)) {
+                m_misfits[window.templateId()] = window.kind();
+            }
+        });
         platform::print::installPrinterSystem(&m_printers);
         m_folder = std::make_unique<FullClassFolder>();
         ASSERT_TRUE(m_folder->ok()) << m_folder->lastError().toStdString();
@@ -260,6 +275,7 @@ protected:
     }
 
     void TearDown() override {
+        platform::ui::Dialog::setInitialisedWatcher(m_previousWatcher);
         m_frame.reset();
         ForgetProgramFrameServices();
         m_folder.reset();
@@ -388,6 +404,8 @@ protected:
     // The files as the last login screen was shown on them.
     StoreTexts m_begun;
     EditWalk* m_screens = nullptr;
+    std::map<int, platform::ui::WindowKind> m_misfits;
+    platform::ui::Dialog::InitialisedWatcher m_previousWatcher;
 };
 
 // Whether a way in other than keys reaches the field: a composition needs a text field, the keys typed ahead any
@@ -477,13 +495,16 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
             }
         }
     }
+    // The menu pages around the screens are walked for their own controls where the registry names them.
+    const std::vector<int> registry = RegistryTemplates();
     for (size_t i = 0; i < routes.size(); ++i) {
         walk.findWindows(routes[i]);
         for (const OutsideRoute& found : walk.found()) {
             const bool known = std::any_of(routes.begin(), routes.end(), [&](const OutsideRoute& r) {
-                return !r.host && r.templateId == found.templateId;
+                return (!r.host || r.menuPage) && r.templateId == found.templateId;
             });
-            if (!known) {
+            const bool listed = std::find(registry.begin(), registry.end(), found.templateId) != registry.end();
+            if (!known && (!found.menuPage || listed)) {
                 routes.push_back(found);
             }
         }
@@ -501,7 +522,7 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
     };
     std::vector<Window> windows;
     for (const OutsideRoute& route : routes) {
-        if (!(route.host && route.start == Start::Screen)) {
+        if (!(route.host && route.start == Start::Screen) || route.menuPage) {
             Window w{&route, {}, {}};
             w.opened = walk.readWindow(route, w.targets, w.ways);
             // Enter as the window opened, and, when nothing takes typing, every way all the same: for the keys and
@@ -590,10 +611,14 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
                     const bool firstCommand = &way == &*std::find_if(ways.begin(), ways.end(), [](const OutsideWay& w) {
                         return w.key == KeyWay::None && w.way.kind == WayKind::Command;
                     });
+                    const bool onControl = way.key == KeyWay::EnterOn || way.key == KeyWay::EscapeOn;
                     const bool inField = way.key == KeyWay::EnterOn && way.focusId == target.controlId;
-                    // Enter with the focus on each control after typing into the first field; after the others, in
-                    // the field itself.
-                    if (way.key == KeyWay::EnterOn && !inField && !none && &target != &targets[1]) {
+                    // Enter and Esc with the focus on each control after typing into the first field; after the
+                    // others, Enter in the field itself (Esc in the field is the window's Esc way).
+                    if (onControl && !inField && !none && &target != &targets[1]) {
+                        continue;
+                    }
+                    if (way.key == KeyWay::EscapeOn && way.focusId == target.controlId && !none) {
                         continue;
                     }
                     if (in != WayIn::Keys && !firstCommand && way.way.kind != WayKind::WindowClose && !inField) {
@@ -632,29 +657,45 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
         }
     }
 
-    // Every template that takes typing: where this set of shards walks it, or what it is (written by the set's first
-    // shard).
+    for (const auto& [templateId, kind] : m_misfits) {
+        ADD_FAILURE() << "window " << templateId << " states " << kindName(kind).toStdString()
+                      << ", which its template does not make";
+    }
+
+    // Every template of the registry (those that take typing, the registered screens): what it is to this set of
+    // shards, written by its first shard; what the set walked (or found only a hidden button opens) goes to the check
+    // that every template is reached by a walk.
     QStringList templatesLine;
-    for (int id : walker == 0 ? TypingTemplates() : std::vector<int>{}) {
+    Reached reached;
+    for (int id : walker == 0 ? registry : std::vector<int>{}) {
         const auto walked = std::find_if(routes.begin(), routes.end(), [&](const OutsideRoute& r) {
-            return r.templateId == id && !(r.host && r.start == Start::Screen);
+            return r.templateId == id && (!(r.host && r.start == Start::Screen) || r.menuPage);
         });
         const auto seen = walk.seen().find(id);
         const auto part = walk.partOf().find(id);
+        const auto hidden = walk.behindHiddenButtons().find(id);
         QString what;
         if (walked != routes.end()) {
             what = u"歩いた: "_qs + routeKey(*walked);
+            reached[id] = u"画面の外の歩行: "_qs + routeKey(*walked);
         } else if (screensWalkedElsewhere.contains(id)) {
             what = u"画面 (画面の歩行が歩く)"_qs;
         } else if (part != walk.partOf().end()) {
             what = u"%1 の一部として開く (%1 とともに歩く)"_qs.arg(part->second);
+            reached[id] = u"%1 の一部として開き、それとともに歩く"_qs.arg(part->second);
         } else if (seen != walk.seen().end()) {
             what = u"画面のボタンが開く%1 (画面の歩行が歩く)"_qs.arg(seen->second);
+        } else if (hidden != walk.behindHiddenButtons().end()) {
+            what = u"教師には開けない: 開くのは%1だけ"_qs.arg(hidden->second);
+            reached[id] = what;
         } else {
             what = u"この組の窓からは開かない"_qs;
         }
-        templatesLine << u"| %1 | %2 | %3 |"_qs.arg(id).arg(
-            platform::ui::DialogTemplate::load(id)->caption.simplified(), what);
+        const std::optional<platform::ui::DialogTemplate> t = platform::ui::DialogTemplate::load(id);
+        templatesLine << u"| %1 | %2 | %3 |"_qs.arg(id).arg(t ? t->caption.simplified() : QString(), what);
+    }
+    if (walker == 0) {
+        ASSERT_TRUE(writeReached(outsideReachFile(GetParam()), reached));
     }
     QStringList summary;
     summary << u"# 画面の外の入力の歩行 (分割 %1/%2)"_qs.arg(GetParam() + 1).arg(kShards) << QString()
