@@ -95,11 +95,14 @@ int _stEvalPointTotal::MarkPoints(const QString& mark) const {
 }
 
 common::ExactFraction _stEvalPointTotal::ScaledMean(int period, int targetLevels) const {
-    if (yearCount == 0 || period < kGuideYear || period > kGuideTerm3 || levels == 0) {
+    if (period < kGuideYear || period > kGuideTerm3 || levels == 0) {
         return common::ExactFraction(0, 0);
     }
     const int sum = period == kGuideYear ? yearSum : termSum[period - 1];
     const int count = period == kGuideYear ? yearCount : termCount[period - 1];
+    if (count == 0) {
+        return common::ExactFraction(0, 0);
+    }
     return common::ExactFraction(static_cast<long long>(sum) * targetLevels, static_cast<long long>(count) * levels);
 }
 
@@ -278,13 +281,13 @@ common::ExactFraction minimumOf(double kept) {
 
 }  // namespace
 
-int CGuideRepEvaluationMgr::GradeFromMean(int levels, const common::ExactFraction& mean) {
+std::optional<int> CGuideRepEvaluationMgr::GradeFromMean(int levels, const common::ExactFraction& mean) {
     if (!mean.HasValue()) {
-        return 0;
+        return std::nullopt;
     }
     const _stGuideLevel* record = findOrLoadLevel(levels);
     if (!record) {
-        return 0;
+        return std::nullopt;
     }
     if (mean < minimumOf(record->minimum2)) {
         return 1;
@@ -301,9 +304,9 @@ int CGuideRepEvaluationMgr::GradeFromMean(int levels, const common::ExactFractio
     return mean < minimumOf(record->minimum5) ? 4 : 5;
 }
 
-int CGuideRepEvaluationMgr::GradeFromValues(std::vector<int> points) {
+std::optional<int> CGuideRepEvaluationMgr::GradeFromValues(std::vector<int> points) {
     if (points.empty()) {
-        return kNoGrade;
+        return std::nullopt;
     }
     const int selected = GetSelectedLevels();
     const long long sum = std::accumulate(points.begin(), points.end(), 0LL);

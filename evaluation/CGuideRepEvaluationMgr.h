@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace classcontext {
@@ -57,8 +58,8 @@ struct _stEvalPointTotal {
 
     // The points of one mark on the record's level count; 0 for a text that is no mark (not counted).
     int MarkPoints(const QString& mark) const;
-    // The mean points of period 0 (year) to 3 on the target scale, exact; none without year marks, for another
-    // period, or for a term without counted marks (it has no mean, and no grade may come of it).
+    // The mean points of period 0 (year) to 3 on the target scale, exact, of that period's own counted marks; none
+    // for a period without counted marks (it has no mean, and no grade may come of it) or for another period.
     common::ExactFraction ScaledMean(int period, int targetLevels) const;
 };
 
@@ -112,10 +113,11 @@ public:
 
     // ---- grading
     // Grade 1 to levels (5 levels, else 3), the exact mean compared with the minimums as they are kept (one
-    // decimal); 0 when there is no mean or the level count has thresholds neither in the class nor in the master data.
-    int GradeFromMean(int levels, const common::ExactFraction& mean);
-    // The grade of the points on the scale in use; -1 for no points.
-    int GradeFromValues(std::vector<int> points);
+    // decimal); none when there is no mean or the level count has thresholds neither in the class nor in the master
+    // data.
+    std::optional<int> GradeFromMean(int levels, const common::ExactFraction& mean);
+    // The grade of the points on the scale in use; none for no points or no thresholds.
+    std::optional<int> GradeFromValues(std::vector<int> points);
 
     // The class the manager works on; null when no class is open.
     classcontext::CClassContext* classContext() const { return context(); }

@@ -67,15 +67,15 @@ _stEvalPointTotal PeriodMarkPoints(const classcontext::CClassContext& context,
     return points;
 }
 
-int PeriodGrade(CGuideRepEvaluationMgr& manager, const _stEvalPointTotal& points, int pupilId, int subjectCode,
-                int period, int gradeLevels) {
+std::optional<int> PeriodGrade(CGuideRepEvaluationMgr& manager, const _stEvalPointTotal& points, int pupilId,
+                               int subjectCode, int period, int gradeLevels) {
     const classcontext::CClassContext* context = manager.classContext();
     if (!context || context->screen().header.grade < kFirstGradedGrade || period < kGuideYear || period > kGuideTerm3) {
-        return kNoGrade;
+        return std::nullopt;
     }
     const int count = period == kGuideYear ? points.yearCount : points.termCount[static_cast<size_t>(period - 1)];
     if (count == 0) {
-        return kNoGrade;
+        return std::nullopt;
     }
     const int stored = manager.GetGrade(pupilId, subjectCode, period);
     if (stored != kNoGrade) {

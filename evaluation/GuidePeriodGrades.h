@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace classcontext {
@@ -33,9 +34,10 @@ _stEvalPointTotal PeriodMarkPoints(const classcontext::CClassContext& context,
                                    const std::vector<GradedViewpoint>& viewpoints);
 
 // The grade of a pupil's subject in a period (kGuideYear or a term 1 to 3) on the level count in use, as every screen
-// shows it: the grade set by hand, else the one the period's marks earn; kNoGrade for a period without marks, and in
-// the first and second grades, which have no grades.
-int PeriodGrade(CGuideRepEvaluationMgr& manager, const _stEvalPointTotal& points, int pupilId, int subjectCode,
-                int period, int gradeLevels);
+// shows it: the grade set by hand, else the one the period's own marks earn (whether the year has marks or not);
+// none for a period without marks, when no minimums are kept for the level count, and in the first and second
+// grades, which have no grades.
+std::optional<int> PeriodGrade(CGuideRepEvaluationMgr& manager, const _stEvalPointTotal& points, int pupilId,
+                               int subjectCode, int period, int gradeLevels);
 
 }  // namespace evaluation

@@ -35,10 +35,10 @@ void AddGuideYearMark(evaluation::_stEvalPointTotal& total, const QString& mark)
     }
 }
 
-int GuideSheetGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
-                    const evaluation::_stEvalPointTotal& total, int gradeLevels, bool manualWins) {
+std::optional<int> GuideSheetGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
+                                   const evaluation::_stEvalPointTotal& total, int gradeLevels, bool manualWins) {
     if (total.yearCount <= 0) {
-        return evaluation::kNoGrade;
+        return std::nullopt;
     }
     if (manualWins) {
         const int manual = grades.GetYearGrade(pupilId, subjectCode);
@@ -49,8 +49,8 @@ int GuideSheetGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int
     return grades.GradeFromMean(gradeLevels, total.ScaledMean(evaluation::kGuideYear, gradeLevels));
 }
 
-QString GuideGradeText(int grade) {
-    return grade > 0 ? QString::number(grade) : QString::fromUtf16(classdata::kNoMark);
+QString GuideGradeText(std::optional<int> grade) {
+    return grade && *grade > 0 ? QString::number(*grade) : QString::fromUtf16(classdata::kNoMark);
 }
 
 std::map<int, std::vector<int>> TranscriptYearPoints(const PupilViewpointResults& results,
@@ -76,15 +76,16 @@ std::map<int, std::vector<int>> TranscriptYearPoints(const PupilViewpointResults
     return out;
 }
 
-int TranscriptGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
-                    const std::vector<int>& points) {
+std::optional<int> TranscriptGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
+                                   const std::vector<int>& points) {
     const int stored = grades.GetYearGrade(pupilId, subjectCode);
-    return stored != evaluation::kNoGrade ? stored : grades.GradeFromValues(points);
+    return stored != evaluation::kNoGrade ? std::optional<int>(stored) : grades.GradeFromValues(points);
 }
 
-QString TranscriptGradeText(int grade) {
+QString TranscriptGradeText(std::optional<int> grade) {
     static const QString kDigits = u"１２３４５"_qs;
-    return grade >= 1 && grade <= kDigits.size() ? QString(kDigits[grade - 1]) : QString::fromUtf16(classdata::kNoMark);
+    return grade && *grade >= 1 && *grade <= kDigits.size() ? QString(kDigits[*grade - 1])
+                                                            : QString::fromUtf16(classdata::kNoMark);
 }
 
 std::map<int, YearSubjectTotal> YearSubjectTotals(const PupilViewpointResults& results, const YearTotalWalk& walk) {

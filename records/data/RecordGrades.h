@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace classcontext {
@@ -26,13 +27,13 @@ using PupilViewpointResults = std::map<int, std::vector<_stIndPointResult>>;
 // ---- the guidance record sheet
 // Adds a year mark's points on the total's level count; "-" and other texts count nothing.
 void AddGuideYearMark(evaluation::_stEvalPointTotal& total, const QString& mark);
-// The grade of a subject from its counted year marks on `gradeLevels` grade levels: -1 (shown "-") without a counted
-// mark; with `manualWins` a grade set by hand for the year when there is one; else the grade of the mean points
-// scaled from the class's levels to the grade levels.
-int GuideSheetGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
-                    const evaluation::_stEvalPointTotal& total, int gradeLevels, bool manualWins);
+// The grade of a subject from its counted year marks on `gradeLevels` grade levels: none (shown "-") without a
+// counted mark; with `manualWins` a grade set by hand for the year when there is one; else the grade of the mean
+// points scaled from the class's levels to the grade levels (none without minimums for them).
+std::optional<int> GuideSheetGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
+                                   const evaluation::_stEvalPointTotal& total, int gradeLevels, bool manualWins);
 // "%d", or "-" for no grade.
-QString GuideGradeText(int grade);
+QString GuideGradeText(std::optional<int> grade);
 
 // ---- the transcript
 // Whether a result enters the transcript: its subject ticked and its viewpoint placed on the page.
@@ -42,11 +43,11 @@ using TranscriptFilter = std::function<bool(const _stIndPointResult&)>;
 // whole walk, so a subject whose viewpoint codes are not together gets all its points.
 std::map<int, std::vector<int>> TranscriptYearPoints(const PupilViewpointResults& results,
                                                      const TranscriptFilter& shown, int levels, bool languageMerged);
-// The stored year grade, else the grade of the points on the selected grade levels; -1 for none.
-int TranscriptGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
-                    const std::vector<int>& points);
+// The stored year grade, else the grade of the points on the selected grade levels; none without either.
+std::optional<int> TranscriptGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
+                                   const std::vector<int>& points);
 // "１" to "５", anything else "-".
-QString TranscriptGradeText(int grade);
+QString TranscriptGradeText(std::optional<int> grade);
 
 // ---- the yearly results
 struct YearSubjectTotal {

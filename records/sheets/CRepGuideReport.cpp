@@ -268,7 +268,7 @@ bool CRepGuideReport::UpdateGrades(int gradeLevels) {
             continue;
         }
         const auto total = m_pointSums.find(subject->subjectCode);
-        putGrade(row, total == m_pointSums.end() ? evaluation::kNoGrade
+        putGrade(row, total == m_pointSums.end() ? std::nullopt
                                                  : GuideSheetGrade(m_grades, pupilId, subject->subjectCode,
                                                                    total->second, gradeLevels, false));
         row += v;
@@ -322,7 +322,7 @@ void CRepGuideReport::putMark(int column, int row, int pupilId, int subjectCode,
     }
 }
 
-void CRepGuideReport::putGrade(int row, int grade) {
+void CRepGuideReport::putGrade(int row, std::optional<int> grade) {
     PutCell(kGuideGrade, GuideGradeText(grade), -1, row);
 }
 

@@ -6,6 +6,7 @@
 #include "subjectdata/SubjectPointLists.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace classcontext {
@@ -61,7 +62,7 @@ private:
     int pupilOfPage() const;
     void putMark(int column, int row, int pupilId, int subjectCode, int termCode, int viewpointCode,
                  evaluation::_stEvalPointTotal* yearTotal);
-    void putGrade(int row, int grade);
+    void putGrade(int row, std::optional<int> grade);
 
     const PupilSheetOwner& m_owner;
     evaluation::CGuideRepEvaluationMgr& m_grades;

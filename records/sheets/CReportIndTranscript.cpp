@@ -576,7 +576,7 @@ int CReportIndTranscript::SetupBody() {
     return 0;
 }
 
-void CReportIndTranscript::writeGrade(int subjectCode, int grade) {
+void CReportIndTranscript::writeGrade(int subjectCode, std::optional<int> grade) {
     const auto position = m_subjects.find(subjectCode);
     if (position == m_subjects.end()) {
         return;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace evaluation {
@@ -52,7 +53,7 @@ private:
     bool separateLanguagePart(const subjectdata::_stIndPointName& point) const;
     int gradeLine() const;
     void layOut();
-    void writeGrade(int subjectCode, int grade);
+    void writeGrade(int subjectCode, std::optional<int> grade);
 
     evaluation::CGuideRepEvaluationMgr& m_grades;
     int m_attendanceNo = 1;

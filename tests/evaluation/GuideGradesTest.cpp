@@ -57,11 +57,11 @@ TEST_F(GuideGradesTest, AveragesAreGradedStrictlyBelowTheNextMinimum) {
     struct Case {
         int levels;
         common::ExactFraction mean;
-        int grade;
+        std::optional<int> grade;  // none: no mean, no grade
     };
     const Case cases[] = {{3, {149, 100}, 1}, {3, {3, 2}, 2},     {3, {249, 100}, 2}, {3, {5, 2}, 3},
                           {3, {9, 1}, 3},     {5, {149, 100}, 1}, {5, {5, 2}, 3},     {5, {7, 2}, 4},
-                          {5, {449, 100}, 4}, {5, {9, 2}, 5},     {5, {-1, 1}, 1},    {3, {0, 0}, 0}};
+                          {5, {449, 100}, 4}, {5, {9, 2}, 5},     {5, {-1, 1}, 1},    {3, {0, 0}, std::nullopt}};
     for (const Case& c : cases) {
         EXPECT_EQ(mgr->GradeFromMean(c.levels, c.mean), c.grade) << c.levels << " levels, " << c.mean.Value();
     }
@@ -76,14 +76,14 @@ TEST_F(GuideGradesTest, ALevelCountWithoutAClassRowIsGradedByTheMasterOrNotAtAll
 
     writeMaster(QString());
     CGuideRepEvaluationMgr fresh(context.get());
-    EXPECT_EQ(fresh.GradeFromMean(5, {49, 10}), 0) << "no thresholds anywhere: no grade, never the top one";
+    EXPECT_EQ(fresh.GradeFromMean(5, {49, 10}), std::nullopt) << "no thresholds anywhere: no grade, never the top one";
     EXPECT_EQ(fresh.GradeFromMean(3, {26, 10}), 3) << "the class's own row is read on demand";
 }
 
 TEST_F(GuideGradesTest, ValuesAreAveragedOnTheScaleInUse) {
     open(storedLevels(false) + GuideLevelRow(7, {u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs}, false));
     mgr->LoadLevels();
-    EXPECT_EQ(mgr->GradeFromValues({}), -1);
+    EXPECT_EQ(mgr->GradeFromValues({}), std::nullopt);
     mgr->SetLevelThresholds({1.5, 2.5, 3.5, 3.9}, 5);
     // 7 × 5 ÷ 3 ÷ 3 ≈ 3.89 in the fixture's three-level class.
     EXPECT_EQ(mgr->GradeFromValues({3, 2, 2}), 4);
@@ -190,6 +190,9 @@ TEST(EvalPointTotalTest, AveragesAreScaledToTheTargetLevels) {
     EXPECT_EQ(t.ScaledMean(1, 3), common::ExactFraction(2, 1));
     EXPECT_FALSE(t.ScaledMean(3, 5).HasValue()) << "a term without counted marks has no mean";
     EXPECT_FALSE(t.ScaledMean(4, 5).HasValue());
-    const _stEvalPointTotal none{.levels = 3, .termSum = {4, 0, 0}, .termCount = {2, 0, 0}};
-    EXPECT_FALSE(none.ScaledMean(1, 5).HasValue()) << "no year marks: no mean for any period";
+    // A term's mean is of its own marks: a year without marks takes nothing from it.
+    const _stEvalPointTotal termOnly{.levels = 3, .termSum = {4, 0, 0}, .termCount = {2, 0, 0}};
+    EXPECT_EQ(termOnly.ScaledMean(1, 5), common::ExactFraction(20, 6));
+    EXPECT_FALSE(termOnly.ScaledMean(0, 5).HasValue()) << "no year marks: no year mean";
+    EXPECT_FALSE(termOnly.ScaledMean(2, 5).HasValue());
 }

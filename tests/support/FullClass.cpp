@@ -771,6 +771,18 @@ bool FullClassFolder::WritePins(const QString& archive, const std::vector<Pinned
     return true;
 }
 
+bool RemoveYearViewpointSettings(const QString& archive) {
+    store::XmlTableCursor c;
+    if (!classdata::OpenDocument(c, archive, kClassXml) ||
+        !c.DeleteRows(u"期末観点評価"_qs, u'[' + platform::xml::attributeEquals(u"期コード"_qs, 0) + u']') ||
+        !c.Save()) {
+        return false;
+    }
+    c.Close();
+    store::MyXmlRWApp::ReleaseXML(archive, kClassXml);
+    return true;
+}
+
 bool FullClassFolder::OpenClass(classcontext::CClassContext& context, const QString& archive) {
     context.SetArchivePath(archive);
     context.ForgetRememberedUnit();

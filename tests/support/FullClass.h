@@ -155,6 +155,10 @@ const std::vector<quint64>& FigureSeeds();
 // The shapes a class of the options holds, by name ("a blank term", "weight 50", "five levels" …).
 QStringList ShapesOf(const FullClassOptions& options);
 
+// Removes the year's rows (期コード 0) of 期末観点評価 from the class's settings and saves it: a class whose settings
+// never had them, whose viewpoints get term marks but no year mark. False when the class could not be written.
+bool RemoveYearViewpointSettings(const QString& archive);
+
 // The sizes a real school has, each a year of scores and evaluations:
 // - Class45: a class of 45 of the fourth grade, three terms, three levels, 言語 apart;
 // - Class50: the most pupils the roster takes, two terms, five levels, 言語 merged;

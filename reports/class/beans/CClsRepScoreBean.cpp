@@ -267,18 +267,18 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
                     period.cells[v].text = cellText(calculator, entry.identity.pupilId, subject.code, periods[j],
                                                     subject.viewpoints[v], manager);
                 }
-                const int grade = evaluation::PeriodGrade(
+                const std::optional<int> grade = evaluation::PeriodGrade(
                     manager, points, entry.identity.pupilId, subject.code,
                     periods[j] == kYearCode ? evaluation::kGuideYear : static_cast<int>(j) + 1, levels);
-                if (grade == evaluation::kNoGrade) {
+                if (!grade) {
                     continue;
                 }
-                period.grade = numberText(grade);
+                period.grade = numberText(*grade);
                 if (static_cast<int>(j) == current) {
                     block.currentGrade = period.grade;
                     // A grade kept from another level count has no place in the tally.
-                    if (grade >= 1 && grade <= levels) {
-                        ++counts[static_cast<size_t>(levels - grade)];
+                    if (*grade >= 1 && *grade <= levels) {
+                        ++counts[static_cast<size_t>(levels - *grade)];
                     }
                 }
             }

@@ -325,14 +325,14 @@ void CClsRepScoreEvlSet::showMarks() {
 }
 
 void CClsRepScoreEvlSet::writeGrade(controls::CExGrid& grid, int column, int grade) {
-    grid.SetCellTextAt(column, 0, grade > 0 ? QString::number(grade) : QString(), std::nullopt, true, false);
+    grid.SetCellTextAt(column, 0, QString::number(grade), std::nullopt, true, false);
     grid.SetCellFlagsAt(column, 0, controls::kCellSelectable | controls::kCellDisabled, controls::kFlagsClear);
     grid.SetCellFlagsAt(column, 0, controls::kCellSelectable, controls::kFlagsAdd);
     grid.SetCellColors(column, 0, kWhite, kBlack);
 }
 
-void CClsRepScoreEvlSet::greyCell(controls::CExGrid& grid, int column) {
-    grid.SetCellTextAt(column, 0, {}, std::nullopt, true, false);
+void CClsRepScoreEvlSet::greyCell(controls::CExGrid& grid, int column, const QString& text) {
+    grid.SetCellTextAt(column, 0, text, std::nullopt, true, false);
     grid.SetCellFlagsAt(column, 0, controls::kCellSelectable, controls::kFlagsClear);
     grid.SetCellColors(column, 0, kGreyBack, kGreyText);
 }
@@ -363,16 +363,21 @@ void CClsRepScoreEvlSet::showGrades() {
         return;
     }
     const int pupil = currentPupilId();
+    // A pupil without a year mark keeps the grades his terms' marks earn, but none of them takes a click.
+    const bool changeable = m_totals.yearCount > 0;
     for (int period = kGuideYear; period <= kTermsShown; ++period) {
         controls::CExGrid& grid = gradeGridOf(period);
         const int column = gradeColumnOf(period);
-        const int grade = period > termCount ? evaluation::kNoGrade
-                                             : evaluation::PeriodGrade(*m_manager, m_totals, pupil, m_subjectCode,
-                                                                       period, m_levelCount);
-        if (grade == evaluation::kNoGrade) {
+        const std::optional<int> grade =
+            period > termCount
+                ? std::nullopt
+                : evaluation::PeriodGrade(*m_manager, m_totals, pupil, m_subjectCode, period, m_levelCount);
+        if (!grade) {
             greyCell(grid, column);
+        } else if (!changeable) {
+            greyCell(grid, column, QString::number(*grade));
         } else {
-            writeGrade(grid, column, grade);
+            writeGrade(grid, column, *grade);
         }
     }
 }

@@ -68,7 +68,8 @@ private:
     void showMarks();
     void showGrades();
     void writeGrade(controls::CExGrid& grid, int column, int grade);
-    void greyCell(controls::CExGrid& grid, int column);
+    // A cell that takes no click: empty, or a grade shown that cannot be changed.
+    void greyCell(controls::CExGrid& grid, int column, const QString& text = {});
     void greyColumn(controls::CExGrid& grid, int column);
     void showTakeOut();
     controls::CExGrid& gradeGridOf(int period);

@@ -134,7 +134,7 @@ TEST_F(RecordGradesTest, AManualYearGradeWinsOnlyWithACountedMark) {
     open(5, GuideGradeRow(10, kPupil, 0, 2));
     evaluation::_stEvalPointTotal total;
     total.levels = 5;
-    EXPECT_EQ(records::GuideSheetGrade(*grades, kPupil, 10, total, 5, true), -1) << "no counted mark: \"-\"";
+    EXPECT_EQ(records::GuideSheetGrade(*grades, kPupil, 10, total, 5, true), std::nullopt) << "no counted mark: \"-\"";
     records::AddGuideYearMark(total, u"A"_qs);
     EXPECT_EQ(records::GuideSheetGrade(*grades, kPupil, 10, total, 5, true), 2);
     EXPECT_EQ(records::GuideSheetGrade(*grades, kPupil, 10, total, 5, false), 5) << "a new threshold regrades";

@@ -16,7 +16,6 @@
 #include "reports/class/screens/UnitTotalsIds.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/print/PrintTable.h"
-#include "tests/support/LegacyWorkbookReaders.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TermResultsByHand.h"
@@ -26,8 +25,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <iostream>
@@ -175,42 +172,6 @@ OutputExpectations ExpectedPupils(PrintTableClass& table, const std::string& row
         (kGradeWide.contains(row) ? expected.pupils : expected.outsiders) << ActiveNames(table.gradeArchives()[c]);
     }
     return expected;
-}
-
-// A workbook value as a text: numbers as the shortest decimal, texts as they are.
-QString WorkbookText(const QJsonValue& value) {
-    return value.isDouble() ? QString::number(value.toDouble(), 'g', 15) : value.toString();
-}
-
-// The sheets of a workbook as a reader apart from the program reads them.
-std::vector<OutputSheet> WorkbookSheets(const QString& path) {
-    std::vector<OutputSheet> sheets;
-    for (const QJsonValue s : readWithXlrd(path).value(u"sheets"_qs).toArray()) {
-        const QJsonObject read = s.toObject();
-        OutputSheet sheet;
-        sheet.name = read.value(u"name"_qs).toString();
-        for (const QJsonValue cell : read.value(u"cells"_qs).toArray()) {
-            const QJsonObject c = cell.toObject();
-            const auto r = static_cast<size_t>(c.value(u"r"_qs).toInt());
-            const int column = c.value(u"c"_qs).toInt();
-            if (sheet.rows.size() <= r) {
-                sheet.rows.resize(r + 1);
-            }
-            QStringList& row = sheet.rows[r];
-            while (row.size() <= column) {
-                row << QString();
-            }
-            row[column] = WorkbookText(c.value(u"value"_qs));
-        }
-        for (const QJsonValue merge : read.value(u"merges"_qs).toArray()) {
-            const QJsonArray m = merge.toArray();
-            // Rows from, to (past the end), columns from, to.
-            sheet.merges.emplace_back(m.at(2).toInt(), m.at(0).toInt(), m.at(3).toInt() - m.at(2).toInt(),
-                                      m.at(1).toInt() - m.at(0).toInt());
-        }
-        sheets.push_back(std::move(sheet));
-    }
-    return sheets;
 }
 
 // How many of the breaks of a report are of the invariant.

@@ -90,5 +90,8 @@ QStringList CaptureScreen(PaperTexts& paper, QWidget& screen);
 std::vector<OutputSheet> BookSheets(const reports::CReportBook& book);
 // The cells of the page every visible report control of the screen shows.
 std::vector<OutputSheet> ScreenSheets(QWidget& screen);
+// The sheets of a workbook as a reader apart from the program reads them: the cells' texts (numbers as the shortest
+// decimal) and the merged blocks.
+std::vector<OutputSheet> WorkbookSheets(const QString& path);
 
 }  // namespace tests

@@ -23,6 +23,7 @@
 #include "tests/reports/class/awkward/HandSheets.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -36,6 +37,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <set>
 
 namespace tests::awkward {
 namespace {
@@ -271,24 +273,28 @@ protected:
         }
     }
 
+    // Numbers, then marks, in every period of the list.
+    void expectEveryPeriod() {
+        for (const bool marks : {false, true}) {
+            auto* screen = open(marks, true);
+            ASSERT_NE(screen, nullptr);
+            auto* periodList = screen->itemAs<QComboBox>(scorelist::kPeriodCombo);
+            ASSERT_EQ(periodList->count(), static_cast<int>(periods().size()));
+            for (int i = 0; i < periodList->count(); ++i) {
+                choose(*screen, scorelist::kPeriodCombo, i);
+                expectAcross(PageTable(*screen->definition()->book()->pageAt(0)), i, marks, u"screen"_qs,
+                             periodList->itemText(i) + (marks ? u" marks"_qs : u" numbers"_qs));
+            }
+            choose(*screen, scorelist::kPeriodCombo, 0);
+        }
+    }
+
     std::unique_ptr<GuideGrades> guide;
     std::unique_ptr<TermResultsByHand> byHand;
 };
 
-// Numbers, then marks, in every period of the list.
 TEST_P(ScoreListTest, EveryCellOfEveryPeriodFollowsTheTallyRules) {
-    for (const bool marks : {false, true}) {
-        auto* screen = open(marks, true);
-        ASSERT_NE(screen, nullptr);
-        auto* periodList = screen->itemAs<QComboBox>(scorelist::kPeriodCombo);
-        ASSERT_EQ(periodList->count(), static_cast<int>(periods().size()));
-        for (int i = 0; i < periodList->count(); ++i) {
-            choose(*screen, scorelist::kPeriodCombo, i);
-            expectAcross(PageTable(*screen->definition()->book()->pageAt(0)), i, marks, u"screen"_qs,
-                         periodList->itemText(i) + (marks ? u" marks"_qs : u" numbers"_qs));
-        }
-        choose(*screen, scorelist::kPeriodCombo, 0);
-    }
+    expectEveryPeriod();
 }
 
 // The first term and the year in the CSV, the workbook and on paper.
@@ -490,6 +496,36 @@ TEST_P(ScoreListTest, TheSchoolSupportWorkbookHoldsEveryPupilsCellsOfEveryPeriod
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, ScoreListTest, testing::ValuesIn(kVariants), VariantName);
+
+// The list of the class with no year row in its term-end settings (期末観点評価): its viewpoints get term marks but
+// no year mark, so each term's 評定 and 評定集計 come of that term's marks alone and the year has none.
+class ScoreListWithoutYearMarksTest : public ScoreListTest {
+protected:
+    QString makeArchive(QString& error) override {
+        static std::set<std::string> stripped;
+        Variant own = GetParam();
+        const std::string name = std::string("NoYearSettings") + GetParam().name;
+        own.name = name.c_str();
+        const QString made = AwkwardArchive(own, error);
+        if (!made.isEmpty() && stripped.insert(name).second && !RemoveYearViewpointSettings(made)) {
+            error = u"the year's settings could not be removed"_qs;
+            return {};
+        }
+        return made;
+    }
+};
+
+TEST_P(ScoreListWithoutYearMarksTest, EveryCellOfEveryPeriodFollowsTheTallyRules) {
+    for (const int subject : hand->subjects()) {
+        for (const auto& [code, name] : hand->viewpoints(subject)) {
+            ASSERT_FALSE(hand->viewpointThresholds(subject, 0, code)) << "no year row is left";
+        }
+    }
+    expectEveryPeriod();
+}
+
+INSTANTIATE_TEST_SUITE_P(Awkward, ScoreListWithoutYearMarksTest, testing::Values(kVariants[0], kVariants[3]),
+                         VariantName);
 
 }  // namespace
 }  // namespace tests::awkward

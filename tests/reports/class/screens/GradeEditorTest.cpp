@@ -191,6 +191,64 @@ TEST_F(GradeEditorTest, ShowsTheMarksAndTheStoredOrDerivedGradeOfEachPeriod) {
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+// A term's grade comes of that term's own marks, whether the year has marks or not; the year's marks only decide
+// whether a grade takes a click. Pupil 2, 国語 (関意態 101, 話・聞 102), no grade stored; 3 from a mean of 2.5.
+TEST_F(GradeEditorTest, ATermsGradeComesOfItsOwnMarksAndTakesAClickOnlyWithYearMarks) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char16_t*>> term1;  // viewpoint, mark
+        std::vector<std::pair<int, const char16_t*>> year;
+        QStringList shown;  // year, term 1, term 2, term 3
+        bool yearWhite;     // the year's cell black on white, taking clicks
+        bool term1White;    // likewise the first term's
+    };
+    const Case cases[] = {
+        {"term marks, no year mark", {{101, u"A"}, {102, u"B"}}, {}, {{}, u"3"_qs, {}, {}}, false, false},
+        {"term and year marks",
+         {{101, u"A"}, {102, u"B"}},
+         {{101, u"A"}, {102, u"B"}},
+         {u"3"_qs, u"3"_qs, {}, {}},
+         true,
+         true},
+        {"a year mark only", {}, {{101, u"A"}}, {u"3"_qs, {}, {}, {}}, true, false},
+        {"term C and B, no year mark", {{101, u"C"}, {102, u"B"}}, {}, {{}, u"2"_qs, {}, {}}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        marks = results();
+        for (const auto& [viewpoint, mark] : c.term1) {
+            marks.push_back({2, viewpoint, 1, 10, 0, 0, 0, 0, QString::fromUtf16(mark)});
+        }
+        for (const auto& [viewpoint, mark] : c.year) {
+            marks.push_back({2, viewpoint, 0, 10, 0, 0, 0, 0, QString::fromUtf16(mark)});
+        }
+        open();
+        press(kNextButton);
+        ASSERT_EQ(editor->currentPupilId(), 2);
+        EXPECT_EQ(grades(), c.shown);
+        for (const auto& [period, white] : {std::pair{0, c.yearWhite}, std::pair{1, c.term1White}}) {
+            controls::CExGrid& grid = period == 0 ? editor->yearGradeGrid() : editor->termGradeGrid();
+            const controls::GridCell* cell = grid.GetCell(0, 0);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->backColor, white ? kWhite : kGreyBack) << "period " << period;
+            EXPECT_EQ((cell->flags & controls::kCellSelectable) != 0, white) << "period " << period;
+        }
+        // A click changes a grade only where the pupil has a year mark.
+        clickGrade(0);
+        clickGrade(1);
+        const bool yearMarks = !c.year.empty();
+        EXPECT_EQ(editor->changedFlags(),
+                  (std::array<bool, 4>{yearMarks, yearMarks && !c.term1.empty(), false, false}));
+        if (!yearMarks) {
+            EXPECT_EQ(grades(), c.shown) << "nothing takes a click";
+        }
+        saveTestPicture(editor->grab().toImage(), u"class_reports"_qs,
+                        u"grade_editor_"_qs + QString::number(&c - cases));
+        editor.reset();
+    }
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
 TEST_F(GradeEditorTest, ClicksCycleThroughTheLevelsAndRecalculateAndTheSaveStoresThem) {
     open();
     const QString recalculate = u"再計算"_qs;

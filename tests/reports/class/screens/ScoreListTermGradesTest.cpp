@@ -39,18 +39,21 @@ namespace {
 
 using namespace reports::classscreens;
 
-// The kinds of class whose grades are compared: terms, levels, 言語 apart or merged.
+// The kinds of class whose grades are compared: terms, levels, 言語 apart or merged, and a class whose term-end
+// settings hold no year row of 期末観点評価 (no viewpoint gets a year mark; the terms keep theirs).
 struct GradedClass {
     const char* name;
     int grade;
     int terms;
     int levels;
     bool languageMerged;
+    bool yearSettings = true;
 };
 
 const GradedClass kClasses[] = {
     {"ThreeTermsThreeLevels", 3, 3, 3, false},
     {"TwoHalvesFiveLevels", 5, 2, 5, true},
+    {"ThreeTermsNoYearSettings", 4, 3, 3, false, false},
 };
 
 constexpr int kPupils = 30;
@@ -73,6 +76,10 @@ protected:
         const std::optional<FullClassContents> made = m_folder.MakeClass(options);
         ASSERT_TRUE(made) << m_folder.lastError().toStdString();
         m_archive = made->archive;
+        if (!GetParam().yearSettings) {
+            ASSERT_TRUE(RemoveYearViewpointSettings(m_archive));
+            ASSERT_TRUE(ReadClassTable(m_archive, u"期末観点評価"_qs).size() > 0) << "the terms' rows stay";
+        }
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
@@ -175,6 +182,7 @@ TEST_P(ScoreListTermGrades, EveryPeriodsGradeIsTheEditorsAndTheTeachers) {
     // The teacher's grade: the period's marks of the viewpoints the grade uses, 言語 as the class shows 国語.
     int compared = 0;
     int graded = 0;
+    int yearGraded = 0;
     QStringList differences;
     for (const auto& [key, shown] : listed) {
         const auto& [pupil, subject, period] = key;
@@ -193,6 +201,7 @@ TEST_P(ScoreListTermGrades, EveryPeriodsGradeIsTheEditorsAndTheTeachers) {
         expected = expected == u"-" ? QString() : expected;
         ++compared;
         graded += expected.isEmpty() ? 0 : 1;
+        yearGraded += !expected.isEmpty() && period == periods - 1 ? 1 : 0;
         if (shown != expected) {
             differences << u"pupil %1 subject %2 period %3: %4 by hand %5"_qs.arg(pupil)
                                .arg(subject)
@@ -203,6 +212,9 @@ TEST_P(ScoreListTermGrades, EveryPeriodsGradeIsTheEditorsAndTheTeachers) {
     CountFigures(kFigureSuite, u"児童成績一覧表 評定"_qs, QString::fromUtf8(GetParam().name), compared,
                  static_cast<int>(differences.size()));
     EXPECT_GT(graded, kPupils) << "grades to compare";
+    if (!GetParam().yearSettings) {
+        EXPECT_EQ(yearGraded, 0) << "a class without year settings has no year mark, so no year grade";
+    }
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " of " << compared << " grades differ\n"
                                        << differences.mid(0, 20).join(u'\n').toStdString();
 
