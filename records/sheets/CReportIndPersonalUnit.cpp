@@ -267,6 +267,9 @@ int CReportIndPersonalUnit::SetupMerges() {
     r.MergeCells(p, 0, kPupilRow, kPupilHeadingColumns, 1);
 
     std::vector<int> rowBreaks{kFirstSubjectRow};
+    // A subject's units stay under its heading on paper: the heading never ends a sheet, and a sheet that goes on
+    // with the units shows it again.
+    std::vector<CReportPage::HeadedRows> headed;
     for (const SubjectRows& rows : layOutRows()) {
         r.MergeCells(p, c.graph, rows.heading, 2, 1);
         rowBreaks.push_back(rows.heading);
@@ -275,11 +278,13 @@ int CReportIndPersonalUnit::SetupMerges() {
             r.MergeCells(p, c.graph, row, 3, 1);
             rowBreaks.push_back(row);
         }
+        headed.push_back({rows.heading, rows.firstUnit, end});
     }
     rowBreaks.push_back(m_rowCount);
     if (CReportPage* page = r.GetPage(p)) {
         page->columnBreaks = {0, lastHeadColumn, c.count};
         page->rowBreaks = std::move(rowBreaks);
+        page->headedRows = std::move(headed);
     }
     return 0;
 }

@@ -25,6 +25,10 @@ struct ReportSheetSlice {
     int firstRow = 0;
     int endColumn = 0;
     int endRow = 0;
+    // The heading rows the sheet shows again below the title rows, where it goes on with their block (none when
+    // equal).
+    int repeatFirst = 0;
+    int repeatEnd = 0;
 
     bool operator==(const ReportSheetSlice&) const = default;
 };

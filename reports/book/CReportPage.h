@@ -34,6 +34,17 @@ struct CReportPage {
     // the title count.
     std::vector<int> rowBreaks;
     std::vector<int> columnBreaks;
+    // Rows under a heading row (a subject's units under its heading): a sheet never ends with the heading and none
+    // of its rows, and a sheet that goes on with the rows shows the heading again below the title rows.
+    struct HeadedRows {
+        int heading = 0;
+        int body = 0;  // the first row under the heading
+        int end = 0;   // one past the last
+    };
+    std::vector<HeadedRows> headedRows;
+    // The first of the empty columns that fill out the last sheet of a form (-1: none): they stand beside the last
+    // columns as far as that sheet has room and never begin a sheet of their own.
+    int firstFillerColumn = -1;
 
     // The cell, or null; negative or missing places give null.
     CReportCell* cellAt(int column, int row) const;

@@ -140,6 +140,10 @@ BookPrinter::CellSheet BookPrinter::layOutCellSheet() const {
     bodyColumnPlaces.push_back({bodyEndColumn, x, true});
     double y = 0;
     addRange(titleRowPlaces, 0, titleRows, page.rowPixels, y);
+    // A sheet that goes on with a block shows its heading again below the titles.
+    if (slice && slice->repeatEnd > slice->repeatFirst) {
+        addRange(titleRowPlaces, slice->repeatFirst, slice->repeatEnd, page.rowPixels, y);
+    }
     const double titleHeight = y;
     addRange(bodyRowPlaces, bodyFirstRow, bodyEndRow, page.rowPixels, y);
     sheet.bodyEnd = y;

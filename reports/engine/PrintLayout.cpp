@@ -20,58 +20,160 @@ constexpr double kCentreSlackMm = 2;
 // The blocks the last slice of a list holds at least, where the slice before can spare them.
 constexpr size_t kFewestLastBlocks = 3;
 
-struct Slices {
-    int result = 0;
-    std::vector<std::pair<int, int>> ranges;  // first, end
+struct Slice {
+    int first = 0;
+    int end = 0;
+    // The heading rows shown again where the slice goes on with their block.
+    int repeatFirst = 0;
+    int repeatEnd = 0;
 };
 
-// Blocks of the break list, gathered into slices that fit the space.
-Slices sliceBlocks(const std::vector<int>& breaks, int titleCount, const std::vector<double>& sizesMm, double zoom,
-                   double space, int tooLarge) {
+struct Slices {
+    int result = 0;
+    std::vector<Slice> ranges;
+};
+
+// A block of the break list and what it is to the slicing.
+struct Block {
+    int first = 0;
+    int end = 0;
+    double size = 0;
+    int group = -1;        // the headed rows it belongs to
+    bool heading = false;  // the block of the group's heading
+    bool filler = false;
+};
+
+// Where pagination lays the blocks of one direction: the break list, the sizes, the space of a sheet and what the
+// page says of its headed rows and filler columns.
+struct SliceInput {
+    const std::vector<int>& breaks;
+    int titleCount = 0;
+    const std::vector<double>& sizesMm;
+    double zoom = 1;
+    double space = 0;
+    int tooLarge = 0;
+    const std::vector<CReportPage::HeadedRows>* headed = nullptr;
+    int firstFiller = -1;
+};
+
+double rangeSize(const std::vector<double>& sizesMm, int first, int end) {
+    double size = 0;
+    for (int k = first; k < end && k < static_cast<int>(sizesMm.size()); ++k) {
+        size += sizesMm[static_cast<size_t>(std::max(k, 0))];
+    }
+    return size;
+}
+
+// Blocks of the break list, gathered into slices that fit the space. A slice never ends with a heading block
+// while the heading's rows go on; a slice that begins inside a heading's rows has the heading again above them;
+// filler blocks join the last slice as far as it has room and never begin one.
+Slices sliceBlocks(const SliceInput& in) {
     Slices s;
-    if (breaks.front() != titleCount) {
+    if (in.breaks.front() != in.titleCount) {
         s.result = kPaginateBadPage;
         return s;
     }
-    std::vector<double> blocks;
-    for (size_t i = 0; i + 1 < breaks.size(); ++i) {
-        double block = 0;
-        for (int k = breaks[i]; k < breaks[i + 1] && k < static_cast<int>(sizesMm.size()); ++k) {
-            block += sizesMm[static_cast<size_t>(std::max(k, 0))];
-        }
-        block *= zoom;
-        if (block > space) {
-            s.result = tooLarge;
+    std::vector<Block> blocks;
+    for (size_t i = 0; i + 1 < in.breaks.size(); ++i) {
+        Block b{in.breaks[i], in.breaks[i + 1], rangeSize(in.sizesMm, in.breaks[i], in.breaks[i + 1]) * in.zoom};
+        if (b.size > in.space) {
+            s.result = in.tooLarge;
             return s;
         }
-        blocks.push_back(block);
-    }
-    // The first block of each slice, by its place in the break list.
-    std::vector<size_t> starts{0};
-    double used = 0;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        if (used + blocks[i] > space) {
-            starts.push_back(i);
-            used = 0;
+        if (in.headed) {
+            for (size_t g = 0; g < in.headed->size(); ++g) {
+                const CReportPage::HeadedRows& h = (*in.headed)[g];
+                if (b.first >= h.heading && b.first < h.end && h.body > h.heading && h.end > h.body) {
+                    b.group = static_cast<int>(g);
+                    b.heading = b.first == h.heading;
+                }
+            }
         }
-        used += blocks[i];
+        b.filler = in.firstFiller > in.titleCount && b.first >= in.firstFiller;
+        blocks.push_back(b);
+    }
+    if (blocks.empty()) {
+        // A break list of its title count alone: one empty slice, as before any block.
+        s.ranges.push_back({in.breaks.front(), in.breaks.back(), 0, 0});
+        return s;
+    }
+    size_t content = blocks.size();
+    while (content > 0 && blocks[content - 1].filler) {
+        --content;
+    }
+    if (content == 0) {
+        content = blocks.size();
+    }
+    // The heading a slice beginning at the block repeats, and the room it leaves.
+    const auto repeatOf = [&](size_t start) -> std::pair<int, int> {
+        const Block& b = blocks[start];
+        if (b.group < 0 || b.heading) {
+            return {0, 0};
+        }
+        const CReportPage::HeadedRows& h = (*in.headed)[static_cast<size_t>(b.group)];
+        if (b.first < h.body || b.size + rangeSize(in.sizesMm, h.heading, h.body) * in.zoom > in.space) {
+            return {0, 0};
+        }
+        return {h.heading, h.body};
+    };
+    const auto roomOf = [&](size_t start) {
+        const auto [first, end] = repeatOf(start);
+        return in.space - rangeSize(in.sizesMm, first, end) * in.zoom;
+    };
+    const auto fits = [&](size_t start, size_t end) {
+        double used = 0;
+        for (size_t i = start; i < end; ++i) {
+            used += blocks[i].size;
+        }
+        return used <= roomOf(start);
+    };
+
+    // The first block of each slice.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < content;) {
+        const size_t start = i;
+        const double room = roomOf(start);
+        double used = 0;
+        while (i < content && used + blocks[i].size <= room) {
+            used += blocks[i].size;
+            ++i;
+        }
+        i = std::max(i, start + 1);
+        // A heading goes on with its rows.
+        if (i < content && i - 1 > start && blocks[i - 1].heading) {
+            --i;
+        }
+        starts.push_back(start);
     }
     // The last slice holds no lone row: one pupil's row alone on the last sheet, or beside the list's closing rows.
     // It takes blocks over from the slice before until it holds kFewestLastBlocks, as long as that slice keeps more
-    // than it gives and they fit.
+    // than it gives, they fit and no heading is left at the foot of the slice before.
     if (const size_t n = starts.size(); n >= 2) {
-        double last = 0;
-        for (size_t i = starts[n - 1]; i < blocks.size(); ++i) {
-            last += blocks[i];
-        }
-        while (blocks.size() - starts[n - 1] < kFewestLastBlocks && starts[n - 1] - starts[n - 2] > kFewestLastBlocks &&
-               last + blocks[starts[n - 1] - 1] <= space) {
-            --starts[n - 1];
-            last += blocks[starts[n - 1]];
+        while (content - starts[n - 1] < kFewestLastBlocks && starts[n - 1] - starts[n - 2] > kFewestLastBlocks) {
+            size_t start = starts[n - 1] - 1;
+            if (blocks[start - 1].heading && start - 1 > starts[n - 2]) {
+                --start;
+            }
+            if (start - starts[n - 2] < kFewestLastBlocks || blocks[start - 1].heading || !fits(start, content)) {
+                break;
+            }
+            starts[n - 1] = start;
         }
     }
+    // The filler blocks beside the last slice's, while they fit.
+    size_t end = content;
+    double used = 0;
+    for (size_t i = starts.back(); i < content; ++i) {
+        used += blocks[i].size;
+    }
+    while (end < blocks.size() && used + blocks[end].size <= roomOf(starts.back())) {
+        used += blocks[end].size;
+        ++end;
+    }
     for (size_t k = 0; k < starts.size(); ++k) {
-        s.ranges.emplace_back(breaks[starts[k]], k + 1 < starts.size() ? breaks[starts[k + 1]] : breaks.back());
+        const size_t last = k + 1 < starts.size() ? starts[k + 1] : end;
+        const auto [repeatFirst, repeatEnd] = repeatOf(starts[k]);
+        s.ranges.push_back({blocks[starts[k]].first, blocks[last - 1].end, repeatFirst, repeatEnd});
     }
     return s;
 }
@@ -108,21 +210,21 @@ Pagination paginate(CReportPage& page, const PaperSpace& space) {
         p.result = kPaginateTooHigh;
         return p;
     }
-    const Slices columns = sliceBlocks(page.columnBreaks, page.titleColumns, page.columnWidthsMm, space.printZoom,
-                                       width, kPaginateTooWide);
+    const Slices columns = sliceBlocks({page.columnBreaks, page.titleColumns, page.columnWidthsMm, space.printZoom,
+                                        width, kPaginateTooWide, nullptr, page.firstFillerColumn});
     if (columns.result != 0) {
         p.result = columns.result;
         return p;
     }
-    const Slices rows =
-        sliceBlocks(page.rowBreaks, page.titleRows, page.rowHeightsMm, space.printZoom, height, kPaginateTooHigh);
+    const Slices rows = sliceBlocks({page.rowBreaks, page.titleRows, page.rowHeightsMm, space.printZoom, height,
+                                     kPaginateTooHigh, &page.headedRows});
     if (rows.result != 0) {
         p.result = rows.result;
         return p;
     }
-    for (const auto& [firstRow, endRow] : rows.ranges) {
-        for (const auto& [firstColumn, endColumn] : columns.ranges) {
-            p.sheets.push_back({firstColumn, firstRow, endColumn, endRow});
+    for (const Slice& r : rows.ranges) {
+        for (const Slice& c : columns.ranges) {
+            p.sheets.push_back({c.first, r.first, c.end, r.end, r.repeatFirst, r.repeatEnd});
         }
     }
     p.across = static_cast<int>(columns.ranges.size());

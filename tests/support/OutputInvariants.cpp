@@ -220,6 +220,7 @@ public:
         pupils();
         emptySheets();
         continuedSheets();
+        headedBlocks();
         for (const ReadSheet& sheet : m_sheets) {
             figuresInRange(sheet);
             averages(sheet);
@@ -304,16 +305,21 @@ private:
                 } else if (sheet.firstPupilRow < 0) {
                     fail(kNoEmptySheet, sheet.name, u"no pupil of the range on the sheet"_qs);
                 }
-                continue;
+                // A pupil's sheet names him in its titles: it must hold something of his beside them.
+                if (m_expected.layout != PupilLayout::PerSheet || sheet.firstPupilRow < 0) {
+                    continue;
+                }
             }
             if (m_sheets.size() < 2) {
                 continue;
             }
-            // Texts that every other sheet repeats are its headings.
+            // Texts that every other sheet repeats are its headings; the stamps (the sheet's number, the print date)
+            // are no content.
+            static const QRegularExpression stamp(u"^([0-9]+/[0-9]+ページ|印刷日:.*)$"_qs);
             std::set<QString> own;
             for (const QStringList& row : sheet.sheet.rows) {
                 for (const QString& text : row) {
-                    if (const QString plain = Plain(text); !plain.isEmpty()) {
+                    if (const QString plain = Plain(text); !plain.isEmpty() && !stamp.match(plain).hasMatch()) {
                         own.insert(plain);
                     }
                 }
@@ -388,6 +394,110 @@ private:
             }
             if (named.size() == 1 && m_pupils.size() > 1) {
                 fail(kNoOrphanRow, sheet->name, m_pupils[*named.begin()] + u" alone on the sheet"_qs);
+            }
+        }
+    }
+
+    // The rows of a sheet that hold text, each as its cells' plain texts and its place, and whether it holds values:
+    // a whole figure or a mark (a scale's "100%" is no value).
+    struct TextRow {
+        int row = 0;
+        QStringList cells;
+        bool values = false;
+        QString text() const { return cells.join(QString()); }
+        // The row's texts after its first: what heading rows of several blocks share beside their own names.
+        QString shape() const { return cells.mid(1).join(u'|'); }
+    };
+    static std::vector<TextRow> textRows(const OutputSheet& sheet) {
+        std::vector<TextRow> rows;
+        for (size_t r = 0; r < sheet.rows.size(); ++r) {
+            TextRow t{static_cast<int>(r), {}, false};
+            for (const QString& text : sheet.rows[r]) {
+                if (const QString plain = Plain(text);
+                    !plain.isEmpty() && (t.cells.isEmpty() || t.cells.back() != plain)) {
+                    t.cells << plain;
+                    t.values = t.values || figure(text) || isMark(text);
+                }
+            }
+            if (!t.cells.isEmpty()) {
+                rows.push_back(std::move(t));
+            }
+        }
+        return rows;
+    }
+
+    // Blocks of value rows under heading rows, as a per-pupil sheet lays a subject's units under its heading, on the
+    // sheets as the pages' slices lay them out (their band, the print titles, known): a heading is a row below the
+    // band without values directly above value rows. A sheet after the first goes on with a heading directly above
+    // its first value row (or with the band's last row, where the band heads the values on the first sheet: a list's
+    // column headings); no sheet has a heading, or a row shaped as one, as its last row of values or headings.
+    void headedBlocks() {
+        if (m_output.sheets.empty() || m_output.sheets.front().bandRows < 0) {
+            return;
+        }
+        std::vector<std::vector<TextRow>> sheets;
+        for (const OutputSheet& sheet : m_output.sheets) {
+            sheets.push_back(textRows(sheet));
+        }
+        const auto inBand = [&](size_t s, const TextRow& t) { return t.row < m_output.sheets[s].bandRows; };
+        const auto headsValues = [](const std::vector<TextRow>& rows, size_t r) {
+            return !rows[r].values && r + 1 < rows.size() && rows[r + 1].values;
+        };
+        std::set<QString> headings;
+        std::set<QString> shapes;
+        bool bandHeads = false;
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            for (size_t r = 0; r < sheets[s].size(); ++r) {
+                if (!headsValues(sheets[s], r)) {
+                    continue;
+                }
+                if (inBand(s, sheets[s][r])) {
+                    bandHeads = bandHeads || s == 0;
+                    continue;
+                }
+                headings.insert(sheets[s][r].text());
+                if (sheets[s][r].cells.size() >= 2) {
+                    shapes.insert(sheets[s][r].shape());
+                }
+            }
+        }
+        if (headings.empty()) {
+            return;
+        }
+        const auto isHeading = [&](const TextRow& t) {
+            return !t.values && (headings.contains(t.text()) || (t.cells.size() >= 2 && shapes.contains(t.shape())));
+        };
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            const std::vector<TextRow>& rows = sheets[s];
+            const QString name = sheetName(m_output.sheets[s], s);
+            // The foot: the last row below the band that holds values or is a heading.
+            for (size_t r = rows.size(); r-- > 0 && !inBand(s, rows[r]);) {
+                if (!rows[r].values && !isHeading(rows[r])) {
+                    continue;
+                }
+                count(kNoHeadingAtFoot);
+                if (!rows[r].values) {
+                    fail(kNoHeadingAtFoot, name,
+                         rows[r].text() + u" at the foot with nothing of its block below it"_qs);
+                }
+                break;
+            }
+            if (s == 0) {
+                continue;
+            }
+            // A sheet that goes on with value rows: a heading right above the first of them.
+            const auto first =
+                std::find_if(rows.begin(), rows.end(), [&](const TextRow& t) { return t.values && !inBand(s, t); });
+            if (first == rows.end()) {
+                continue;
+            }
+            count(kContinuedBlockHeaded);
+            const bool headed =
+                first != rows.begin() && (inBand(s, *(first - 1)) ? bandHeads : isHeading(*(first - 1)));
+            if (!headed) {
+                fail(kContinuedBlockHeaded, name,
+                     first->text() + u" goes on below "_qs +
+                         (first == rows.begin() ? u"nothing"_qs : (first - 1)->text()) + u", not its heading"_qs);
             }
         }
     }

@@ -16,6 +16,8 @@ struct OutputSheet {
     QString name;
     std::vector<QStringList> rows;
     std::vector<QRect> merges;  // x column, y row, in cells
+    // The rows at the top that every sheet of its page repeats (the print titles); -1 unknown.
+    int bandRows = -1;
 
     QString cell(int row, int column) const;
     // The text that stands over the cell: its own, or the text of the merged block that covers it.
@@ -77,6 +79,10 @@ inline const QString kEveryPupilOnce = u"every pupil once"_qs;
 inline const QString kNoEmptySheet = u"no sheet of headings only"_qs;
 inline const QString kHeadingOnEverySheet = u"no list continued without its headings"_qs;
 inline const QString kNoOrphanRow = u"no sheet holding one orphan row"_qs;
+// A block of rows under a heading row (a subject's units under its heading) that goes on to the next sheet shows its
+// heading again there; a heading never stands at a sheet's foot with nothing of its block below it.
+inline const QString kContinuedBlockHeaded = u"a continued block repeats its heading"_qs;
+inline const QString kNoHeadingAtFoot = u"no heading alone at a sheet's foot"_qs;
 // Not an invariant: the sheets of a fixed form's blank rows after its last pupil, counted.
 inline const QString kBlankFormSheet = u"sheets of the form's blank rows"_qs;
 inline const QString kRateInRange = u"a rate within 0-100"_qs;

@@ -307,8 +307,10 @@ void CReportClsScore::bodyDown(const std::array<QString, 5>& marks) {
                            pupil.pupil.name, c, scoresheet::kViewpointRow, 0.5, 1.0);
         addBreak(page()->columnBreaks, c + 1);
     }
-    // Empty pupil columns fill the sheet, fewer on paper.
+    // Empty pupil columns fill the sheet, fewer on paper, and there only the last sheet's room: they never begin a
+    // sheet of their own.
     const int last = printing ? kLastPrintedFiller : kLastScreenFiller;
+    page()->firstFillerColumn = c <= last ? c : -1;
     for (; c <= last; ++c) {
         r.SetColumnWidth(p, c, kPupilColumnMm);
         addBreak(page()->columnBreaks, c + 1);

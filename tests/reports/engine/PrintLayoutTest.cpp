@@ -149,6 +149,70 @@ TEST(PrintLayout, PaginationSplitsByTheBreakLists) {
     EXPECT_EQ(unsorted.lastBodyRow, 9);
 }
 
+// A block of rows under a heading (a subject's units) keeps the heading with it: the heading never ends a sheet, and
+// a sheet that goes on with the rows shows the heading again below the titles, its height taken from the sheet's.
+// Filler columns (the empty pupil columns of a form) join the last sheet as far as it has room and never begin a
+// sheet of their own.
+TEST(PrintLayout, HeadedRowsKeepTheirHeadingAndFillersOpenNoSheet) {
+    // Rows of 10 mm under a title row: 26 rows a sheet, 25 below a repeated heading.
+    const StoredMargins plain{1000, 1000, 1000, 1000};
+    std::vector<int> everyRow;
+    for (int r = 1; r <= 61; ++r) {
+        everyRow.push_back(r);
+    }
+    struct Case {
+        const char* name;
+        std::vector<CReportPage::HeadedRows> headed;
+        int end;  // one past the last row
+        std::vector<ReportSheetSlice> sheets;
+    };
+    const Case cases[] = {
+        {"a heading that would end the sheet goes on with its rows",
+         {{1, 2, 26}, {26, 27, 41}},
+         41,
+         {{0, 1, 4, 26, 0, 0}, {0, 26, 4, 41, 0, 0}}},
+        {"a block cut by the sheet's end shows its heading again",
+         {{1, 2, 20}, {20, 21, 41}},
+         41,
+         {{0, 1, 4, 27, 0, 0}, {0, 27, 4, 41, 20, 21}}},
+        {"a block over three sheets shows it on each",
+         {{1, 2, 61}},
+         61,
+         {{0, 1, 4, 27, 0, 0}, {0, 27, 4, 52, 1, 2}, {0, 52, 4, 61, 1, 2}}},
+        {"rows without a heading slice as before", {}, 41, {{0, 1, 4, 27, 0, 0}, {0, 27, 4, 41, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> rows(everyRow.begin(), everyRow.begin() + c.end);
+        CReportPage page = pageWithBreaks({0, 4}, rows, 0, 1);
+        page.headedRows = c.headed;
+        const Pagination p = paginate(page, PaperSpace{kA4, plain, false, false, 1.0});
+        EXPECT_EQ(p.sheets, c.sheets) << c.name;
+        EXPECT_EQ(p.result, static_cast<int>(c.sheets.size())) << c.name;
+    }
+
+    // A break list of its title count alone still slices into one sheet.
+    CReportPage titlesOnly = pageWithBreaks({0, 4}, {1}, 0, 1);
+    titlesOnly.headedRows = {{1, 2, 5}};
+    EXPECT_EQ(paginate(titlesOnly, PaperSpace{kA4, plain, false, false, 1.0}).sheets,
+              (std::vector<ReportSheetSlice>{{0, 1, 4, 1, 0, 0}}));
+
+    // Ten pupil columns of 15 mm, eight a sheet, and eight fillers: the last sheet takes three pupils (none alone)
+    // and the five fillers it has room for; no sheet of fillers alone.
+    std::vector<int> columns;
+    for (int c = 2; c <= 20; ++c) {
+        columns.push_back(c);
+    }
+    CReportPage form = pageWithBreaks(columns, {0, 10}, 2, 0);
+    form.firstFillerColumn = 12;
+    const StoredMargins narrow{2990, 1000, 2990, 1000};
+    const Pagination filled = paginate(form, PaperSpace{kA4, narrow, false, false, 1.0});
+    EXPECT_EQ(filled.sheets, (std::vector<ReportSheetSlice>{{2, 0, 9, 10, 0, 0}, {9, 0, 17, 10, 0, 0}}));
+    // Without fillers the same columns leave a sheet of the empty columns alone.
+    form.firstFillerColumn = -1;
+    const Pagination unfilled = paginate(form, PaperSpace{kA4, narrow, false, false, 1.0});
+    EXPECT_EQ(unfilled.sheets.back().firstColumn, 17) << "the empty columns' own sheet, which fillers never get";
+}
+
 TEST(PrintLayout, FitZoomByMode) {
     const PaperSpace space{kA4, {1000, 1000, 1000, 1000}, false, false, 1.0};
     // (210 - 3 - 20) / 300 and (297 - 3 - 20) / 100.

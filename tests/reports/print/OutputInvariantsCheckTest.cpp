@@ -104,6 +104,65 @@ TEST(OutputInvariantsCheck, ASheetOfHeadingsOnlyIsFound) {
     EXPECT_TRUE(Breaks(CheckOutput(output, none), kNoEmptySheet));
 }
 
+// One pupil's sheets of subjects, each a heading over its units, as a per-pupil diagnosis prints them: 国語 whole on
+// the first sheet, 算数 begun there and going on to the second; the cells of each sheet as its slice lays them out.
+Output PupilSheets(bool repeatHeading, bool headingAtFoot) {
+    const QStringList title{u"単元別個人診断表"_qs};
+    const QStringList pupil{u"3年1組"_qs, u"1番"_qs, u"青木　太郎"_qs};
+    const QStringList japanese{u"国語"_qs, u"配点"_qs, u"得点"_qs, u"評価"_qs};
+    const QStringList maths{u"算数"_qs, u"配点"_qs, u"得点"_qs, u"評価"_qs};
+    OutputSheet first;
+    first.name = u"page 1"_qs;
+    first.rows = {title,
+                  pupil,
+                  japanese,
+                  {u"物語を読もう"_qs, u"100"_qs, u"85"_qs, u"A"_qs},
+                  {u"漢字の広場"_qs, u"50"_qs, u"40"_qs, u"A"_qs},
+                  maths};
+    if (!headingAtFoot) {
+        first.rows.push_back({u"たし算"_qs, u"100"_qs, u"90"_qs, u"A"_qs});
+    }
+    OutputSheet second;
+    second.name = u"page 2"_qs;
+    second.rows = {title, pupil};
+    if (repeatHeading) {
+        second.rows.push_back(maths);
+    }
+    if (headingAtFoot) {
+        second.rows.push_back({u"たし算"_qs, u"100"_qs, u"90"_qs, u"A"_qs});
+    }
+    second.rows.push_back({u"ひき算"_qs, u"100"_qs, u"70"_qs, u"B"_qs});
+    // The title and the pupil are the print titles every sheet repeats.
+    first.bandRows = 2;
+    second.bandRows = 2;
+    return {u"sheets"_qs, {first, second}};
+}
+
+TEST(OutputInvariantsCheck, ABlockGoesOnUnderItsHeadingAndNoHeadingEndsASheet) {
+    OutputExpectations expected;
+    expected.pupils = {u"青木　太郎"_qs};
+    expected.layout = PupilLayout::PerSheet;
+    const struct {
+        const char* name;
+        bool repeatHeading;
+        bool headingAtFoot;
+        bool continuedWithoutHeading;
+        bool footHeading;
+    } cases[] = {
+        {"the heading shown again", true, false, false, false},
+        {"the block goes on without its heading", false, false, true, false},
+        {"the heading alone at the foot, shown again", true, true, false, true},
+        {"the heading alone at the foot, its units without it", false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        const InvariantReport report = CheckOutput(PupilSheets(c.repeatHeading, c.headingAtFoot), expected);
+        EXPECT_EQ(Breaks(report, kContinuedBlockHeaded), c.continuedWithoutHeading) << c.name << "\n"
+                                                                                    << report.Describe().toStdString();
+        EXPECT_EQ(Breaks(report, kNoHeadingAtFoot), c.footHeading) << c.name << "\n" << report.Describe().toStdString();
+        EXPECT_GT(report.checked.at(kNoHeadingAtFoot), 0) << c.name;
+    }
+}
+
 TEST(OutputInvariantsCheck, TheCsvAndTheLaidOutTextAreReadIntoCells) {
     const OutputSheet csv = SheetFromCsv(u"\"氏名\",\"読む\"\r\n\"青木　太郎\",\"4\"\"0\"\r\n,50\r\n"_qs);
     ASSERT_EQ(csv.rows.size(), 3u);

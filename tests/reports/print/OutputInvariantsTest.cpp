@@ -41,6 +41,7 @@ const QString kInvariantsSuite = u"output_invariants"_qs;
 
 // The rows whose paper is one pupil's (the pupil shown, the lowest number), and those that name no pupil.
 const std::set<std::string> kOnePupil{"UnitDiagnosis",
+                                      "UnitDiagnosisLastTermTwoExamples",
                                       "ViewpointDiagnosis",
                                       "MiniCardTwoExamples",
                                       "MiniCardOneExample",
@@ -57,7 +58,7 @@ const std::set<std::string> kOnePupil{"UnitDiagnosis",
                                       "MoralPersonalSheet"};
 const std::set<std::string> kNoPupil{"ScoreDistribution", "MoralAnalysisGraph", "GradeClassList", "ContactSheet"};
 // The rows that write the pupils' names downwards: their paper is read in the order it is written.
-const std::set<std::string> kVerticalNames{"DeskSeals"};
+const std::set<std::string> kVerticalNames{"DeskSeals", "ScoreListPupilsAcross"};
 
 // A sheet per page of a PDF's text in the order it is written, the page's text one row: a name written downwards
 // reads as a word.
@@ -102,11 +103,14 @@ ExportButtons ExportsOf(const std::string& row) {
     namespace cls = reports::classscreens;
     static const std::map<std::string, ExportButtons> buttons{
         {"ViewpointTotals", {cls::clspoint::kWorkbookButton, cls::clspoint::kCsvButton}},
+        {"ViewpointTotalsTurned", {cls::clspoint::kWorkbookButton, cls::clspoint::kCsvButton}},
         {"UnitTotals", {cls::unittotals::kWorkbookButton, cls::unittotals::kCsvButton}},
         {"ScoreDistribution", {cls::distribution::kExcelButton, cls::distribution::kCsvButton}},
         {"GradeList", {cls::gradelist::kWorkbookButton, cls::gradelist::kCsvButton}},
         {"ScoreList", {cls::scorelist::kWorkbook, cls::scorelist::kCsv}},
+        {"ScoreListPupilsAcross", {cls::scorelist::kWorkbook, cls::scorelist::kCsv}},
         {"UnitDiagnosis", {records::views::kWorkbookButton, records::views::kCsvButton}},
+        {"UnitDiagnosisLastTermTwoExamples", {records::views::kWorkbookButton, records::views::kCsvButton}},
         {"StudyRecord", {records::views::kWorkbookButton, records::views::kCsvButton}},
         {"GuidanceRecord", {records::views::kWorkbookButton, records::views::kCsvButton}},
         {"GradePupilList", {totals::screens::pupillist::kWorkbookButton, totals::screens::pupillist::kCsvButton}},
@@ -182,8 +186,8 @@ int BreaksOf(const InvariantReport& report, const QString& invariant) {
 
 // The rows of the size table this case adds, one per paper printed: the output and its print mode, the class, the
 // pupils of the range on the paper of those expected, the sheets, and the sheets of headings only, of a list
-// continued without its headings and of one orphan row, and of a fixed form's blank rows; then the modes at which
-// the preview refused to print.
+// continued without its headings, of one orphan row, of a block continued without its heading, with a heading alone
+// at the foot, and of a fixed form's blank rows; then the modes at which the preview refused to print.
 // Written to the suite's size-table folder, a file per case.
 void WriteSizeRows(const QString& name, const OutputExpectations& expected,
                    const std::vector<std::pair<QString, size_t>>& papers, const std::vector<Output>& outputs,
@@ -205,15 +209,19 @@ void WriteSizeRows(const QString& name, const OutputExpectations& expected,
         }
         const auto onPaper = std::count_if(expected.pupils.begin(), expected.pupils.end(),
                                            [&](const QString& pupil) { return all.contains(Plain(pupil)); });
-        const InvariantReport& r = reports[index];
+        // The paper's text and its sheets' cells.
+        InvariantReport r = reports[index];
+        r.Add(reports[index + 1]);
         const auto blank = r.checked.find(kBlankFormSheet);
-        file.write(u"%1\t%2\t%3/%4\t%5\t%6\t%7\t%8\t%9\n"_qs.arg(name, mode)
+        file.write(u"%1\t%2\t%3/%4\t%5\t%6\t%7\t%8\t%9\t%10\t%11\n"_qs.arg(name, mode)
                        .arg(onPaper)
                        .arg(expected.pupils.size())
                        .arg(paper.sheets.size())
                        .arg(BreaksOf(r, kNoEmptySheet))
                        .arg(BreaksOf(r, kHeadingOnEverySheet))
                        .arg(BreaksOf(r, kNoOrphanRow))
+                       .arg(BreaksOf(r, kContinuedBlockHeaded))
+                       .arg(BreaksOf(r, kNoHeadingAtFoot))
                        .arg(blank == r.checked.end() ? 0 : blank->second)
                        .toUtf8());
     }
@@ -290,9 +298,11 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
         EXPECT_EQ(static_cast<int>(paper.sheets.size()), pdfPageCount(pdf)) << origin.toStdString();
         return paper;
     };
-    // The paper at the mode the preview opened with, then at each other mode it offers.
+    // The paper at the mode the preview opened with, then at each other mode it offers: the PDF's text, and right
+    // after it the cells of the same sheets as the pages' slices laid them out.
     std::vector<std::pair<QString, size_t>> papers{{u"opened"_qs, outputs.size()}};
     outputs.push_back(paperOf(u"PDF"_qs, printed.pdf));
+    outputs.push_back({u"sheets"_qs, printed.sheets});
     QStringList refused;
     for (const ModePrint& mode : printed.otherModes) {
         if (mode.refused) {
@@ -308,6 +318,7 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
         outputs.push_back(paperOf(u"PDF "_qs + mode.mode, mode.pdf));
         EXPECT_EQ(static_cast<int>(outputs.back().sheets.size()), mode.sheetsCounted)
             << mode.mode.toStdString() << ": the sheets the preview counts";
+        outputs.push_back({u"sheets "_qs + mode.mode, mode.sheets});
     }
 
     QStringList perOutput;

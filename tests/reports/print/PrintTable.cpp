@@ -26,6 +26,7 @@
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
 #include "records/views/TranscriptIds.h"
+#include "records/views/UnitDiagnosisIds.h"
 #include "records/views/YearlyResultsIds.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
@@ -113,7 +114,8 @@ void SettlePreview(reports::CPrintPreviewDlg& preview) {
 
 // The preview chooses each print mode of its list but the one it opened with (the free zoom typed in), prints, and
 // comes back to the mode it opened with.
-std::vector<ModePrint> PrintAtOtherModes(reports::CPrintPreviewDlg& preview, const std::function<QString()>& print) {
+std::vector<ModePrint> PrintAtOtherModes(reports::CPrintPreviewDlg& preview, const std::function<QString()>& print,
+                                         const std::vector<OutputSheet>& printedSheets) {
     namespace ids = reports::preview;
     std::vector<ModePrint> prints;
     auto* modes = preview.itemAs<controls::CExComboBox>(ids::kPrintModeCombo);
@@ -139,7 +141,7 @@ std::vector<ModePrint> PrintAtOtherModes(reports::CPrintPreviewDlg& preview, con
                 SettlePreview(preview);
             }
         }
-        ModePrint done{modes->itemText(mode), {}, preview.itemText(ids::kSheetCountLabel).toInt()};
+        ModePrint done{modes->itemText(mode), {}, {}, preview.itemText(ids::kSheetCountLabel).toInt()};
         if (mode == ids::kFreeZoom) {
             done.mode += u' ' + preview.itemText(ids::kPrintZoomEdit) + u'%';
         }
@@ -149,6 +151,7 @@ std::vector<ModePrint> PrintAtOtherModes(reports::CPrintPreviewDlg& preview, con
         done.refused = !printButton || !printButton->isEnabled();
         if (!done.refused) {
             done.pdf = print();
+            done.sheets = printedSheets;
         }
         prints.push_back(std::move(done));
     }
@@ -193,6 +196,7 @@ Printed PrintTheShownPreview(PrintTableClass& table, platform::ui::Dialog& scree
         const QStringList faults = ScreenFaults(shown.screenDrawn(), kScreenPixelsPerMm);
         EXPECT_TRUE(faults.isEmpty()) << "the preview:\n" << faults.join(u'\n').toStdString();
     }
+    std::vector<OutputSheet> lastSheets;
     const auto printNow = [&]() -> QString {
         const size_t jobsBefore = table.printer().system.jobFiles().size();
         if (popup) {
@@ -201,12 +205,16 @@ Printed PrintTheShownPreview(PrintTableClass& table, platform::ui::Dialog& scree
             preview->OnPrint();
         }
         SettleEvents();
+        if (preview->boundBook()) {
+            lastSheets = PrintedSheets(*preview->boundBook());
+        }
         const auto& jobs = table.printer().system.jobFiles();
         return jobs.size() == jobsBefore + 1 ? jobs.back() : QString();
     };
     printed.pdf = printNow();
+    printed.sheets = lastSheets;
     if (request.everyPrintMode && !printed.pdf.isEmpty()) {
-        printed.otherModes = PrintAtOtherModes(*preview, printNow);
+        printed.otherModes = PrintAtOtherModes(*preview, printNow, lastSheets);
     }
     preview->OnClose();
     SettleEvents();
@@ -315,7 +323,7 @@ Printer ThroughDialog(int button, int dialog, ScriptedDialogs::Run answer) {
         }
         SettleEvents();
         const auto& jobs = table.printer().system.jobFiles();
-        return {jobs.size() == before + 1 ? jobs.back() : QString(), {}, {}, {}};
+        return {jobs.size() == before + 1 ? jobs.back() : QString(), {}, {}, {}, {}};
     };
 }
 
@@ -527,6 +535,19 @@ const std::vector<PrintRow> kRows = {
          return QStringList{u"単元別個人診断表"_qs, u"単元テストからの評価"_qs, t.PupilLine(1)};
      }),
      2},
+    // The last term with two opinion examples a unit: the tallest rows.
+    {"UnitDiagnosisLastTermTwoExamples",
+     Personal(1167,
+              [](platform::ui::Dialog& s) {
+                  if (auto* terms = s.itemAs<QComboBox>(records::views::unitdiagnosis::kTermCombo)) {
+                      Select(s, records::views::unitdiagnosis::kTermCombo, terms->count() - 1);
+                  }
+                  Click(s, records::views::unitdiagnosis::kTwoExamplesRadio);
+              }),
+     ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"単元別個人診断表"_qs, u"単元テストからの評価"_qs, t.PupilLine(1)};
+     }),
+     4},
     {"ViewpointDiagnosis", Personal(app::kPersonPointReport), ThroughPreview(records::views::kPreviewButton),
      Texts([](PrintTableClass& t) {
          return QStringList{u"観点別個人診断表"_qs, t.PupilLine(1)};
@@ -592,6 +613,14 @@ const std::vector<PrintRow> kRows = {
          return QStringList{u"観点別得点集計表"_qs, t.PupilName(1), t.PupilName(5)};
      }),
      2},
+    // The other layout: the viewpoints turned from the top to the side.
+    {"ViewpointTotalsTurned",
+     Page(app::kClassReportPage, app::kClassPointReport,
+          [](platform::ui::Dialog& s) { Click(s, reports::classscreens::clspoint::kViewpointsOnTopCheck); }),
+     ThroughPreview(reports::classscreens::clspoint::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"観点別得点集計表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     2},
     {"UnitTotals", Page(app::kClassReportPage, app::kClassUnitReportButton),
      ThroughPreview(reports::classscreens::unittotals::kPreviewButton), Texts([](PrintTableClass& t) {
          return QStringList{u"単元別得点集計表"_qs, u"学級平均"_qs, t.PupilName(5)};
@@ -607,7 +636,17 @@ const std::vector<PrintRow> kRows = {
          return QStringList{u"成績一覧表"_qs, t.PupilName(1), t.PupilName(5)};
      }),
      2},
-    {"ScoreList", Page(app::kSchoolSupportPage, support::screens::page::kScoreListButton),
+    {"ScoreList",
+     Page(app::kSchoolSupportPage, support::screens::page::kScoreListButton,
+          [](platform::ui::Dialog& s) { Tick(s, reports::classscreens::scorelist::kViewpointsOnTop, true); }),
+     ThroughPreview(reports::classscreens::scorelist::kPreview), Texts([](PrintTableClass& t) {
+         return QStringList{u"児童成績一覧表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     1},
+    // 観点を上に unticked: the pupils across, a column each.
+    {"ScoreListPupilsAcross",
+     Page(app::kSchoolSupportPage, support::screens::page::kScoreListButton,
+          [](platform::ui::Dialog& s) { Tick(s, reports::classscreens::scorelist::kViewpointsOnTop, false); }),
      ThroughPreview(reports::classscreens::scorelist::kPreview), Texts([](PrintTableClass& t) {
          return QStringList{u"児童成績一覧表"_qs, t.PupilName(1), t.PupilName(5)};
      }),
@@ -767,6 +806,50 @@ std::vector<OutputSheet> BookSheets(const reports::CReportBook& book) {
         if (const reports::CReportPage* page = book.pageAt(index)) {
             sheets.push_back(
                 PageSheet(*page, page->sheetName.isEmpty() ? u"page %1"_qs.arg(index + 1) : page->sheetName));
+        }
+    }
+    return sheets;
+}
+
+std::vector<OutputSheet> PrintedSheets(const reports::CReportBook& book) {
+    std::vector<OutputSheet> sheets;
+    for (const int index : book.outputPages) {
+        const reports::CReportPage* page = book.pageAt(index);
+        if (!page) {
+            continue;
+        }
+        const OutputSheet whole = PageSheet(*page, QString());
+        const bool sliced = !page->rowBreaks.empty() && !page->columnBreaks.empty() && !book.printedSheets.empty();
+        const std::vector<reports::ReportSheetSlice> slices =
+            sliced ? book.printedSheets
+                   : std::vector<reports::ReportSheetSlice>{
+                         {page->titleColumns, page->titleRows, page->lastUsedColumn + 1, page->lastUsedRow + 1, 0, 0}};
+        for (size_t s = 0; s < slices.size(); ++s) {
+            const reports::ReportSheetSlice& slice = slices[s];
+            OutputSheet sheet;
+            sheet.name = u"page %1 sheet %2"_qs.arg(index + 1).arg(s + 1);
+            sheet.bandRows = page->titleRows;
+            std::vector<int> rows;
+            for (int r = 0; r < page->titleRows; ++r) {
+                rows.push_back(r);
+            }
+            for (int r = slice.repeatFirst; r < slice.repeatEnd; ++r) {
+                rows.push_back(r);
+            }
+            for (int r = slice.firstRow; r < slice.endRow; ++r) {
+                rows.push_back(r);
+            }
+            for (const int r : rows) {
+                QStringList cells;
+                for (int c = 0; c < page->titleColumns; ++c) {
+                    cells << whole.shownAt(r, c);
+                }
+                for (int c = slice.firstColumn; c < slice.endColumn; ++c) {
+                    cells << whole.shownAt(r, c);
+                }
+                sheet.rows.push_back(cells);
+            }
+            sheets.push_back(std::move(sheet));
         }
     }
     return sheets;

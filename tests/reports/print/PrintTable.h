@@ -31,6 +31,8 @@ class PaperTexts;
 struct ModePrint {
     QString mode;
     QString pdf;
+    // The cells of each sheet printed, as the pages' slices lay them out.
+    std::vector<OutputSheet> sheets;
     int sheetsCounted = 0;
     // The preview refused to print at the mode (its print button disabled: the sheet does not fit the paper).
     bool refused = false;
@@ -40,6 +42,8 @@ struct Printed {
     QString pdf;
     QStringList pageTexts;
     std::vector<OutputSheet> pages;
+    // The cells of each sheet printed at the mode the preview opened with, as the pages' slices lay them out.
+    std::vector<OutputSheet> sheets;
     // The prints at the preview's other print modes, when asked for.
     std::vector<ModePrint> otherModes;
 };
@@ -88,6 +92,10 @@ void PrintTo(const SchoolSize& size, std::ostream* out);
 QStringList CaptureScreen(PaperTexts& paper, QWidget& screen);
 // The cells of the book's output pages, a sheet per page (named after it), as the engine holds them.
 std::vector<OutputSheet> BookSheets(const reports::CReportBook& book);
+// The cells of every sheet the book's output pages printed on, as the last pagination sliced them: the title rows
+// (the band every sheet repeats), a heading shown again, then the sheet's own rows, each with the title columns and
+// the sheet's own columns.
+std::vector<OutputSheet> PrintedSheets(const reports::CReportBook& book);
 // The cells of the page every visible report control of the screen shows.
 std::vector<OutputSheet> ScreenSheets(QWidget& screen);
 // The sheets of a workbook as a reader apart from the program reads them: the cells' texts (numbers as the shortest
