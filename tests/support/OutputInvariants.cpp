@@ -217,10 +217,13 @@ public:
     }
 
     InvariantReport Run() {
-        pupils();
         emptySheets();
         continuedSheets();
         headedBlocks();
+        if (m_output.layoutOnly) {
+            return m_report;
+        }
+        pupils();
         for (const ReadSheet& sheet : m_sheets) {
             figuresInRange(sheet);
             averages(sheet);
@@ -398,12 +401,14 @@ private:
         }
     }
 
-    // The rows of a sheet that hold text, each as its cells' plain texts and its place, and whether it holds values:
-    // a whole figure or a mark (a scale's "100%" is no value).
+    // The rows of a sheet that hold text, each as its cells' plain texts and its place, the columns of its texts and
+    // of its values: a whole figure or a mark (a scale's "100%" is no value).
     struct TextRow {
         int row = 0;
         QStringList cells;
-        bool values = false;
+        std::set<int> textColumns;
+        std::set<int> valueColumns;
+        bool values() const { return !valueColumns.empty(); }
         QString text() const { return cells.join(QString()); }
         // The row's texts after its first: what heading rows of several blocks share beside their own names.
         QString shape() const { return cells.mid(1).join(u'|'); }
@@ -411,12 +416,19 @@ private:
     static std::vector<TextRow> textRows(const OutputSheet& sheet) {
         std::vector<TextRow> rows;
         for (size_t r = 0; r < sheet.rows.size(); ++r) {
-            TextRow t{static_cast<int>(r), {}, false};
-            for (const QString& text : sheet.rows[r]) {
-                if (const QString plain = Plain(text);
-                    !plain.isEmpty() && (t.cells.isEmpty() || t.cells.back() != plain)) {
+            TextRow t{static_cast<int>(r), {}, {}, {}};
+            for (qsizetype c = 0; c < sheet.rows[r].size(); ++c) {
+                const QString& text = sheet.rows[r][c];
+                const QString plain = Plain(text);
+                if (plain.isEmpty()) {
+                    continue;
+                }
+                t.textColumns.insert(static_cast<int>(c));
+                if (figure(text) || isMark(text)) {
+                    t.valueColumns.insert(static_cast<int>(c));
+                }
+                if (t.cells.isEmpty() || t.cells.back() != plain) {
                     t.cells << plain;
-                    t.values = t.values || figure(text) || isMark(text);
                 }
             }
             if (!t.cells.isEmpty()) {
@@ -428,9 +440,11 @@ private:
 
     // Blocks of value rows under heading rows, as a per-pupil sheet lays a subject's units under its heading, on the
     // sheets as the pages' slices lay them out (their band, the print titles, known): a heading is a row below the
-    // band without values directly above value rows. A sheet after the first goes on with a heading directly above
-    // its first value row (or with the band's last row, where the band heads the values on the first sheet: a list's
-    // column headings); no sheet has a heading, or a row shaped as one, as its last row of values or headings.
+    // band without values directly above value rows, a text of it over one of their values (配点 over the full
+    // marks). A row that only names itself beside empty cells (a first grade's 評定 row, crossed out) heads nothing.
+    // A sheet after the first goes on with a heading directly above its first value row (or with the band's last
+    // row, where the band heads the values on the first sheet: a list's column headings); no sheet has a heading, or
+    // a row shaped as one, as its last row of values or headings.
     void headedBlocks() {
         if (m_output.sheets.empty() || m_output.sheets.front().bandRows < 0) {
             return;
@@ -441,7 +455,12 @@ private:
         }
         const auto inBand = [&](size_t s, const TextRow& t) { return t.row < m_output.sheets[s].bandRows; };
         const auto headsValues = [](const std::vector<TextRow>& rows, size_t r) {
-            return !rows[r].values && r + 1 < rows.size() && rows[r + 1].values;
+            if (rows[r].values() || r + 1 >= rows.size() || !rows[r + 1].values()) {
+                return false;
+            }
+            const std::set<int>& below = rows[r + 1].valueColumns;
+            return std::any_of(rows[r].textColumns.begin(), rows[r].textColumns.end(),
+                               [&](int c) { return below.contains(c); });
         };
         std::set<QString> headings;
         std::set<QString> shapes;
@@ -465,18 +484,18 @@ private:
             return;
         }
         const auto isHeading = [&](const TextRow& t) {
-            return !t.values && (headings.contains(t.text()) || (t.cells.size() >= 2 && shapes.contains(t.shape())));
+            return !t.values() && (headings.contains(t.text()) || (t.cells.size() >= 2 && shapes.contains(t.shape())));
         };
         for (size_t s = 0; s < sheets.size(); ++s) {
             const std::vector<TextRow>& rows = sheets[s];
             const QString name = sheetName(m_output.sheets[s], s);
             // The foot: the last row below the band that holds values or is a heading.
             for (size_t r = rows.size(); r-- > 0 && !inBand(s, rows[r]);) {
-                if (!rows[r].values && !isHeading(rows[r])) {
+                if (!rows[r].values() && !isHeading(rows[r])) {
                     continue;
                 }
                 count(kNoHeadingAtFoot);
-                if (!rows[r].values) {
+                if (!rows[r].values()) {
                     fail(kNoHeadingAtFoot, name,
                          rows[r].text() + u" at the foot with nothing of its block below it"_qs);
                 }
@@ -487,7 +506,7 @@ private:
             }
             // A sheet that goes on with value rows: a heading right above the first of them.
             const auto first =
-                std::find_if(rows.begin(), rows.end(), [&](const TextRow& t) { return t.values && !inBand(s, t); });
+                std::find_if(rows.begin(), rows.end(), [&](const TextRow& t) { return t.values() && !inBand(s, t); });
             if (first == rows.end()) {
                 continue;
             }

@@ -33,6 +33,10 @@ struct Output {
     // Read from a PDF's laid-out text, whose cells stand where the text leaves gaps, not in the layout's columns:
     // only what needs no column (the pupils, the sheets, rates with their sign, negative figures) is checked there.
     bool fromLayoutText = false;
+    // The sheets as the pages' slices lay them out on paper: each holds a part of its page's columns and rows (a
+    // pupil's scores without the total beside them, a subject's units without its average row), so only their
+    // layout is checked there; the figures are checked on the whole page.
+    bool layoutOnly = false;
     bool aligned() const;
 };
 

@@ -143,6 +143,11 @@ void CReportClsPoint::captionsB() {
         p->columnBreaks.push_back(m_pupilEnd);
     }
     if (classColumn <= kCaptionColumnsB) {
+        // On paper the fillers stand beside the class's last columns as far as its last sheet has room and never
+        // begin a sheet of their own.
+        if (p) {
+            p->firstFillerColumn = m_pupilEnd;
+        }
         for (int c = classColumn; c <= kCaptionColumnsB; ++c) {
             width(c, kCellWidth);
             if (p) {

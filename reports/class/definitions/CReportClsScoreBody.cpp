@@ -141,6 +141,14 @@ void CReportClsScore::headingsDown() {
             border(1, row, kSideRight, scoresheet::kHeavy);
             ++row;
         }
+        // A subject of few viewpoints and a long name (one a teacher made) gets rows tall enough for its name
+        // written downwards: in 5 mm rows its characters would stand on one another.
+        if (const double named = kDownwardCharacterMm * static_cast<double>(s.name.size());
+            row > first && named > kViewpointRowMm * (row - first)) {
+            for (int k = first; k < row; ++k) {
+                r.SetRowHeight(p, k, named / (row - first));
+            }
+        }
         r.MergeCells(p, 0, first, 1, row - first);
         PutCell({0, first, nullptr, kReportClsScoreBodyCentred | kFormatVertical, kNoFill, 0, kHeadingSlot}, s.name);
         border(0, first, kSideTop | kSideLeft, scoresheet::kHeavy);

@@ -35,6 +35,9 @@ inline constexpr double kBodyRowMm = 4.0;
 inline constexpr double kViewpointRowMm = 5.0;
 inline constexpr double kPupilColumnMm = 9.0;
 inline constexpr double kTallyMm = 25.0;
+// The height a character of the heading slot's 10-point font takes written downwards, with its spacing: a subject's
+// rows together are at least as tall as its name written so in the down layout.
+inline constexpr double kDownwardCharacterMm = 4.0;
 // The down layout fills the sheet with empty pupil columns up to these columns.
 inline constexpr int kLastPrintedFiller = 19;
 inline constexpr int kLastScreenFiller = 26;

@@ -163,6 +163,84 @@ TEST(OutputInvariantsCheck, ABlockGoesOnUnderItsHeadingAndNoHeadingEndsASheet) {
     }
 }
 
+// A first grade's list with the pupils across: each subject's viewpoint rows, then its 評定 row, crossed out with
+// nothing in the pupils' columns; 国語 and 算数 on the first sheet, 理科 on the second, as the slices lay them out.
+// The 評定 row ends its subject's block: it heads nothing, and a sheet that ends with it ends with its subject whole.
+TEST(OutputInvariantsCheck, AnEmptyRowOfABlockIsNoHeadingAtTheFoot) {
+    const QStringList title{u"児童成績一覧表"_qs};
+    const QStringList numbers{u"氏名"_qs, u"氏名"_qs, u"1"_qs, u"2"_qs};
+    const QStringList names{u"氏名"_qs, u"氏名"_qs, u"青木　太郎"_qs, u"井上　次郎"_qs};
+    const auto viewpoint = [](const QString& subject, const QString& name, const QString& first,
+                              const QString& second) {
+        return QStringList{subject, name, first, second};
+    };
+    const auto grade = [](const QString& subject) { return QStringList{subject, u"評定"_qs, {}, {}}; };
+    OutputSheet first;
+    first.name = u"page 1 sheet 1"_qs;
+    first.bandRows = 3;
+    first.rows = {title,
+                  numbers,
+                  names,
+                  viewpoint(u"国語"_qs, u"知識"_qs, u"A"_qs, u"B"_qs),
+                  viewpoint(u"国語"_qs, u"思考"_qs, u"B"_qs, u"A"_qs),
+                  grade(u"国語"_qs),
+                  viewpoint(u"算数"_qs, u"知識"_qs, u"A"_qs, u"A"_qs),
+                  grade(u"算数"_qs)};
+    OutputSheet second;
+    second.name = u"page 1 sheet 2"_qs;
+    second.bandRows = 3;
+    second.rows = {title, numbers, names, viewpoint(u"理科"_qs, u"知識"_qs, u"C"_qs, u"B"_qs), grade(u"理科"_qs)};
+    OutputExpectations expected = TwoPupils();
+    expected.outsiders.clear();
+    const InvariantReport report = CheckOutput({u"sheets"_qs, {first, second}, false, true}, expected);
+    EXPECT_FALSE(Breaks(report, kNoHeadingAtFoot)) << report.Describe().toStdString();
+    EXPECT_FALSE(Breaks(report, kContinuedBlockHeaded)) << report.Describe().toStdString();
+    EXPECT_TRUE(report.breaks.empty()) << report.Describe().toStdString();
+}
+
+// The sheets as the slices lay them out hold parts of the page: two pupils on one, two more and the class's average
+// below them on the next. Their layout is checked (no sheet without a pupil), their figures only on the whole page,
+// where the average stands beside all four values.
+TEST(OutputInvariantsCheck, TheSlicedSheetsAreCheckedForTheirLayoutOnly) {
+    const QStringList title{u"単元別得点集計表"_qs, {}, u"4年1組"_qs};
+    const QStringList headings{u"氏名"_qs, u"読む"_qs, u"書く"_qs};
+    const auto sheet = [&](const QString& name, std::vector<QStringList> rows) {
+        OutputSheet s;
+        s.name = name;
+        s.bandRows = 2;
+        s.rows = {title, headings};
+        s.rows.insert(s.rows.end(), rows.begin(), rows.end());
+        return s;
+    };
+    const QStringList full{u"配点"_qs, u"50"_qs, u"50"_qs};
+    const QStringList aoki{u"青木　太郎"_qs, u"40"_qs, u"45"_qs};
+    const QStringList inoue{u"井上　次郎"_qs, u"45"_qs, u"40"_qs};
+    const QStringList ueda{u"上田　三郎"_qs, u"20"_qs, u"25"_qs};
+    const QStringList okada{u"岡田　四郎"_qs, u"25"_qs, u"20"_qs};
+    const QStringList average{u"平均"_qs, u"32.5"_qs, u"32.5"_qs};
+    OutputExpectations four;
+    four.pupils = {aoki[0], inoue[0], ueda[0], okada[0]};
+
+    const OutputSheet whole = sheet(u"page 1"_qs, {full, aoki, inoue, ueda, okada, average});
+    const InvariantReport page = CheckOutput({u"page"_qs, {whole}}, four);
+    EXPECT_TRUE(page.breaks.empty()) << page.Describe().toStdString();
+    EXPECT_GT(page.checked.at(kAverageWithinValues), 0);
+
+    const OutputSheet first = sheet(u"page 1 sheet 1"_qs, {full, aoki, inoue});
+    const OutputSheet second = sheet(u"page 1 sheet 2"_qs, {ueda, okada, average});
+    const InvariantReport asPage = CheckOutput({u"sheets"_qs, {first, second}}, four);
+    EXPECT_TRUE(Breaks(asPage, kAverageWithinValues)) << "the average read beside two of its values";
+    const InvariantReport sliced = CheckOutput({u"sheets"_qs, {first, second}, false, true}, four);
+    EXPECT_TRUE(sliced.breaks.empty()) << sliced.Describe().toStdString();
+    EXPECT_EQ(sliced.checked.count(kAverageWithinValues), 0u);
+    EXPECT_EQ(sliced.checked.at(kNoEmptySheet), 2);
+
+    // A slice of headings and no pupil is still found.
+    const OutputSheet empty = sheet(u"page 1 sheet 3"_qs, {});
+    const InvariantReport withEmpty = CheckOutput({u"sheets"_qs, {first, second, empty}, false, true}, four);
+    EXPECT_TRUE(Breaks(withEmpty, kNoEmptySheet)) << withEmpty.Describe().toStdString();
+}
+
 TEST(OutputInvariantsCheck, TheCsvAndTheLaidOutTextAreReadIntoCells) {
     const OutputSheet csv = SheetFromCsv(u"\"氏名\",\"読む\"\r\n\"青木　太郎\",\"4\"\"0\"\r\n,50\r\n"_qs);
     ASSERT_EQ(csv.rows.size(), 3u);

@@ -58,7 +58,7 @@ const std::set<std::string> kOnePupil{"UnitDiagnosis",
                                       "MoralPersonalSheet"};
 const std::set<std::string> kNoPupil{"ScoreDistribution", "MoralAnalysisGraph", "GradeClassList", "ContactSheet"};
 // The rows that write the pupils' names downwards: their paper is read in the order it is written.
-const std::set<std::string> kVerticalNames{"DeskSeals", "ScoreListPupilsAcross"};
+const std::set<std::string> kVerticalNames{"DeskSeals", "ScoreListPupilsAcross", "ViewpointTotalsTurned"};
 
 // A sheet per page of a PDF's text in the order it is written, the page's text one row: a name written downwards
 // reads as a word.
@@ -302,7 +302,7 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
     // after it the cells of the same sheets as the pages' slices laid them out.
     std::vector<std::pair<QString, size_t>> papers{{u"opened"_qs, outputs.size()}};
     outputs.push_back(paperOf(u"PDF"_qs, printed.pdf));
-    outputs.push_back({u"sheets"_qs, printed.sheets});
+    outputs.push_back({u"sheets"_qs, printed.sheets, false, true});
     QStringList refused;
     for (const ModePrint& mode : printed.otherModes) {
         if (mode.refused) {
@@ -318,7 +318,7 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
         outputs.push_back(paperOf(u"PDF "_qs + mode.mode, mode.pdf));
         EXPECT_EQ(static_cast<int>(outputs.back().sheets.size()), mode.sheetsCounted)
             << mode.mode.toStdString() << ": the sheets the preview counts";
-        outputs.push_back({u"sheets "_qs + mode.mode, mode.sheets});
+        outputs.push_back({u"sheets "_qs + mode.mode, mode.sheets, false, true});
     }
 
     QStringList perOutput;

@@ -535,7 +535,8 @@ const std::vector<PrintRow> kRows = {
          return QStringList{u"単元別個人診断表"_qs, u"単元テストからの評価"_qs, t.PupilLine(1)};
      }),
      2},
-    // The last term with two opinion examples a unit: the tallest rows.
+    // The last term with two opinion examples a unit: the tallest rows. The table's class has few units that term:
+    // one pupil's subjects fill a single sheet (the school sizes' classes carry it over more).
     {"UnitDiagnosisLastTermTwoExamples",
      Personal(1167,
               [](platform::ui::Dialog& s) {
@@ -547,7 +548,7 @@ const std::vector<PrintRow> kRows = {
      ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
          return QStringList{u"単元別個人診断表"_qs, u"単元テストからの評価"_qs, t.PupilLine(1)};
      }),
-     4},
+     1},
     {"ViewpointDiagnosis", Personal(app::kPersonPointReport), ThroughPreview(records::views::kPreviewButton),
      Texts([](PrintTableClass& t) {
          return QStringList{u"観点別個人診断表"_qs, t.PupilLine(1)};
