@@ -308,10 +308,7 @@ private:
                 } else if (sheet.firstPupilRow < 0) {
                     fail(kNoEmptySheet, sheet.name, u"no pupil of the range on the sheet"_qs);
                 }
-                // A pupil's sheet names him in its titles: it must hold something of his beside them.
-                if (m_expected.layout != PupilLayout::PerSheet || sheet.firstPupilRow < 0) {
-                    continue;
-                }
+                continue;
             }
             if (m_sheets.size() < 2) {
                 continue;
@@ -419,8 +416,9 @@ private:
             TextRow t{static_cast<int>(r), {}, {}, {}};
             for (qsizetype c = 0; c < sheet.rows[r].size(); ++c) {
                 const QString& text = sheet.rows[r][c];
+                // A cell struck out with a slash is as empty as one crossed by a line.
                 const QString plain = Plain(text);
-                if (plain.isEmpty()) {
+                if (plain.isEmpty() || plain == u"/"_qs) {
                     continue;
                 }
                 t.textColumns.insert(static_cast<int>(c));

@@ -164,38 +164,41 @@ TEST(OutputInvariantsCheck, ABlockGoesOnUnderItsHeadingAndNoHeadingEndsASheet) {
 }
 
 // A first grade's list with the pupils across: each subject's viewpoint rows, then its 評定 row, crossed out with
-// nothing in the pupils' columns; 国語 and 算数 on the first sheet, 理科 on the second, as the slices lay them out.
-// The 評定 row ends its subject's block: it heads nothing, and a sheet that ends with it ends with its subject whole.
+// nothing in the pupils' columns (or struck out with a slash, as a form strikes out what a grade has not);
+// 国語 and 算数 on the first sheet, 理科 on the second, as the slices lay them out. The 評定 row ends its subject's
+// block: it heads nothing, and a sheet that ends with it ends with its subject whole.
 TEST(OutputInvariantsCheck, AnEmptyRowOfABlockIsNoHeadingAtTheFoot) {
-    const QStringList title{u"児童成績一覧表"_qs};
-    const QStringList numbers{u"氏名"_qs, u"氏名"_qs, u"1"_qs, u"2"_qs};
-    const QStringList names{u"氏名"_qs, u"氏名"_qs, u"青木　太郎"_qs, u"井上　次郎"_qs};
-    const auto viewpoint = [](const QString& subject, const QString& name, const QString& first,
-                              const QString& second) {
-        return QStringList{subject, name, first, second};
-    };
-    const auto grade = [](const QString& subject) { return QStringList{subject, u"評定"_qs, {}, {}}; };
-    OutputSheet first;
-    first.name = u"page 1 sheet 1"_qs;
-    first.bandRows = 3;
-    first.rows = {title,
-                  numbers,
-                  names,
-                  viewpoint(u"国語"_qs, u"知識"_qs, u"A"_qs, u"B"_qs),
-                  viewpoint(u"国語"_qs, u"思考"_qs, u"B"_qs, u"A"_qs),
-                  grade(u"国語"_qs),
-                  viewpoint(u"算数"_qs, u"知識"_qs, u"A"_qs, u"A"_qs),
-                  grade(u"算数"_qs)};
-    OutputSheet second;
-    second.name = u"page 1 sheet 2"_qs;
-    second.bandRows = 3;
-    second.rows = {title, numbers, names, viewpoint(u"理科"_qs, u"知識"_qs, u"C"_qs, u"B"_qs), grade(u"理科"_qs)};
-    OutputExpectations expected = TwoPupils();
-    expected.outsiders.clear();
-    const InvariantReport report = CheckOutput({u"sheets"_qs, {first, second}, false, true}, expected);
-    EXPECT_FALSE(Breaks(report, kNoHeadingAtFoot)) << report.Describe().toStdString();
-    EXPECT_FALSE(Breaks(report, kContinuedBlockHeaded)) << report.Describe().toStdString();
-    EXPECT_TRUE(report.breaks.empty()) << report.Describe().toStdString();
+    for (const QString& struck : {QString(), u"／"_qs}) {
+        const QStringList title{u"児童成績一覧表"_qs};
+        const QStringList numbers{u"氏名"_qs, u"氏名"_qs, u"1"_qs, u"2"_qs};
+        const QStringList names{u"氏名"_qs, u"氏名"_qs, u"青木　太郎"_qs, u"井上　次郎"_qs};
+        const auto viewpoint = [](const QString& subject, const QString& name, const QString& first,
+                                  const QString& second) {
+            return QStringList{subject, name, first, second};
+        };
+        const auto grade = [&](const QString& subject) { return QStringList{subject, u"評定"_qs, struck, struck}; };
+        OutputSheet first;
+        first.name = u"page 1 sheet 1"_qs;
+        first.bandRows = 3;
+        first.rows = {title,
+                      numbers,
+                      names,
+                      viewpoint(u"国語"_qs, u"知識"_qs, u"A"_qs, u"B"_qs),
+                      viewpoint(u"国語"_qs, u"思考"_qs, u"B"_qs, u"A"_qs),
+                      grade(u"国語"_qs),
+                      viewpoint(u"算数"_qs, u"知識"_qs, u"A"_qs, u"A"_qs),
+                      grade(u"算数"_qs)};
+        OutputSheet second;
+        second.name = u"page 1 sheet 2"_qs;
+        second.bandRows = 3;
+        second.rows = {title, numbers, names, viewpoint(u"理科"_qs, u"知識"_qs, u"C"_qs, u"B"_qs), grade(u"理科"_qs)};
+        OutputExpectations expected = TwoPupils();
+        expected.outsiders.clear();
+        const InvariantReport report = CheckOutput({u"sheets"_qs, {first, second}, false, true}, expected);
+        EXPECT_FALSE(Breaks(report, kNoHeadingAtFoot)) << struck.toStdString() << report.Describe().toStdString();
+        EXPECT_FALSE(Breaks(report, kContinuedBlockHeaded)) << struck.toStdString() << report.Describe().toStdString();
+        EXPECT_TRUE(report.breaks.empty()) << struck.toStdString() << report.Describe().toStdString();
+    }
 }
 
 // The sheets as the slices lay them out hold parts of the page: two pupils on one, two more and the class's average

@@ -813,45 +813,63 @@ std::vector<OutputSheet> BookSheets(const reports::CReportBook& book) {
 }
 
 std::vector<OutputSheet> PrintedSheets(const reports::CReportBook& book) {
+    // The sheets the job printed, each a page and its slice; without a job's list, every slice of every output page.
+    std::vector<std::pair<int, int>> printed;
+    for (const reports::ReportPrintItem& item : book.printItems) {
+        printed.emplace_back(item.page, item.sheet);
+    }
+    if (printed.empty()) {
+        for (const int index : book.outputPages) {
+            for (size_t s = 0; s < std::max<size_t>(book.printedSheets.size(), 1); ++s) {
+                printed.emplace_back(index, static_cast<int>(s));
+            }
+        }
+    }
     std::vector<OutputSheet> sheets;
-    for (const int index : book.outputPages) {
+    for (const auto& [index, s] : printed) {
         const reports::CReportPage* page = book.pageAt(index);
         if (!page) {
             continue;
         }
         const OutputSheet whole = PageSheet(*page, QString());
-        const bool sliced = !page->rowBreaks.empty() && !page->columnBreaks.empty() && !book.printedSheets.empty();
-        const std::vector<reports::ReportSheetSlice> slices =
-            sliced ? book.printedSheets
-                   : std::vector<reports::ReportSheetSlice>{
-                         {page->titleColumns, page->titleRows, page->lastUsedColumn + 1, page->lastUsedRow + 1, 0, 0}};
-        for (size_t s = 0; s < slices.size(); ++s) {
-            const reports::ReportSheetSlice& slice = slices[s];
-            OutputSheet sheet;
-            sheet.name = u"page %1 sheet %2"_qs.arg(index + 1).arg(s + 1);
-            sheet.bandRows = page->titleRows;
-            std::vector<int> rows;
-            for (int r = 0; r < page->titleRows; ++r) {
-                rows.push_back(r);
-            }
-            for (int r = slice.repeatFirst; r < slice.repeatEnd; ++r) {
-                rows.push_back(r);
-            }
-            for (int r = slice.firstRow; r < slice.endRow; ++r) {
-                rows.push_back(r);
-            }
-            for (const int r : rows) {
-                QStringList cells;
-                for (int c = 0; c < page->titleColumns; ++c) {
-                    cells << whole.shownAt(r, c);
-                }
-                for (int c = slice.firstColumn; c < slice.endColumn; ++c) {
-                    cells << whole.shownAt(r, c);
-                }
-                sheet.rows.push_back(cells);
-            }
-            sheets.push_back(std::move(sheet));
+        const bool sliced = !page->rowBreaks.empty() && !page->columnBreaks.empty() && s >= 0 &&
+                            s < static_cast<int>(book.printedSheets.size());
+        const reports::ReportSheetSlice slice =
+            sliced ? book.printedSheets[static_cast<size_t>(s)]
+                   : reports::ReportSheetSlice{
+                         page->titleColumns, page->titleRows, page->lastUsedColumn + 1, page->lastUsedRow + 1, 0, 0};
+        OutputSheet sheet;
+        sheet.name = u"page %1 sheet %2"_qs.arg(index + 1).arg(s + 1);
+        sheet.bandRows = page->titleRows;
+        std::vector<int> rows;
+        for (int r = 0; r < page->titleRows; ++r) {
+            rows.push_back(r);
         }
+        for (int r = slice.repeatFirst; r < slice.repeatEnd; ++r) {
+            rows.push_back(r);
+        }
+        for (int r = slice.firstRow; r < slice.endRow; ++r) {
+            rows.push_back(r);
+        }
+        for (const int r : rows) {
+            QStringList cells;
+            for (int c = 0; c < page->titleColumns; ++c) {
+                cells << whole.shownAt(r, c);
+            }
+            for (int c = slice.firstColumn; c < slice.endColumn; ++c) {
+                cells << whole.shownAt(r, c);
+            }
+            // A head row's floating cells (the class, the pupil's name) stand on every sheet, wherever their column.
+            for (int c = 0; r < reports::kFloatingHeadRows && c <= page->lastUsedColumn; ++c) {
+                const reports::CReportCell* cell = page->cellAt(c, r);
+                if (cell && cell->used && cell->floatFlags != 0 && !cell->isCovered() &&
+                    (c >= slice.endColumn || (c >= page->titleColumns && c < slice.firstColumn))) {
+                    cells << cell->text;
+                }
+            }
+            sheet.rows.push_back(cells);
+        }
+        sheets.push_back(std::move(sheet));
     }
     return sheets;
 }

@@ -92,9 +92,9 @@ void PrintTo(const SchoolSize& size, std::ostream* out);
 QStringList CaptureScreen(PaperTexts& paper, QWidget& screen);
 // The cells of the book's output pages, a sheet per page (named after it), as the engine holds them.
 std::vector<OutputSheet> BookSheets(const reports::CReportBook& book);
-// The cells of every sheet the book's output pages printed on, as the last pagination sliced them: the title rows
-// (the band every sheet repeats), a heading shown again, then the sheet's own rows, each with the title columns and
-// the sheet's own columns.
+// The cells of every sheet the job printed (each output page's, where no job is listed), as the last pagination
+// sliced them: the title rows (the band every sheet repeats), a heading shown again, then the sheet's own rows, each
+// with the title columns and the sheet's own columns.
 std::vector<OutputSheet> PrintedSheets(const reports::CReportBook& book);
 // The cells of the page every visible report control of the screen shows.
 std::vector<OutputSheet> ScreenSheets(QWidget& screen);
