@@ -26,16 +26,15 @@ struct Tally {
     long long points = 0;
     long long ratePoints = 0;
     common::ExactRateMean rates;
-    int rateFullMarks = 0;  // of the last pupil with a value
+    long long rateFullMarks = 0;  // of every pupil counted: a blank not marked absent brings him none
 
     double mean() const { return static_cast<double>(points) / counted; }
     // The class's rate, rounded by the program's one rule from the exact value: with absent pupils as 0 points the
-    // mean points over the full marks, otherwise the mean of the pupils' rates.
+    // class's points over the full marks its pupils were rated on (these differ where a pupil has a blank that is not
+    // an absence), otherwise the mean of the pupils' rates.
     double percentage(bool absenceFlag) const {
         if (absenceFlag) {
-            return rateFullMarks > 0
-                       ? common::RoundedPercent(ratePoints, static_cast<long long>(counted) * rateFullMarks)
-                       : 0.0;
+            return rateFullMarks > 0 ? common::RoundedPercent(ratePoints, rateFullMarks) : 0.0;
         }
         return rates.RoundedPercent();
     }
@@ -54,7 +53,7 @@ Tally tally(const std::vector<AchievementPupilRow>& pupils, ValueOf valueOf) {
             t.points += v->score;
             t.ratePoints += v->rateScore;
             t.rates.Add(v->rateScore, v->rateFullMarks);
-            t.rateFullMarks = v->rateFullMarks;
+            t.rateFullMarks += v->rateFullMarks;
         }
     }
     return t;

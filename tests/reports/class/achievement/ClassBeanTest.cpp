@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace tests {
 namespace {
@@ -309,6 +310,111 @@ TEST(ClassBeanTest, AUnitsViewpointAverageIsWeightedByTheUnit) {
                          c.average)
             << c.name;
         EXPECT_EQ(bean.FindViewpointAverage(row + 1, 301), -1);
+    }
+}
+
+// With absences counted as 0 the class's rate is the points of its counted pupils over the full marks they were
+// rated on: an absent pupil brings 0 of the unit's full marks, a blank that is not an absence brings none. So pupils'
+// full marks differ, and the rate neither depends on the order of the pupils nor exceeds the best pupil's. The
+// expected figure is worked out here from the scores and absences, by that rule, truncated once.
+TEST(ClassBeanTest, WithAbsencesAsZeroTheClassRateIsItsPointsOverItsPupilsFullMarks) {
+    struct Pupil {
+        std::vector<CaseScore> scores;
+        std::vector<QString> absentFrom;
+    };
+    const struct {
+        const char* name;
+        int fullMarks1;
+        int fullMarks2;
+        std::vector<Pupil> pupils;
+        int percentage;
+        int level;
+    } cases[] = {
+        {"9/10 + 9/10 and 9/10 + blank",
+         10,
+         10,
+         {{{{u"U1"_qs, 301, 1, 9}, {u"U2"_qs, 301, 1, 9}}, {}}, {{{u"U1"_qs, 301, 1, 9}}, {}}},
+         90,
+         0},
+        {"80/100 + blank and blank + 10/50",
+         100,
+         50,
+         {{{{u"U1"_qs, 301, 1, 80}}, {}}, {{{u"U2"_qs, 301, 1, 10}}, {}}},
+         60,
+         1},
+        {"9/10 + absent and 9/10 + blank",
+         10,
+         10,
+         {{{{u"U1"_qs, 301, 1, 9}}, {u"U2"_qs}}, {{{u"U1"_qs, 301, 1, 9}}, {}}},
+         60,
+         1},
+    };
+    for (const auto& c : cases) {
+        const auto fullMarksOf = [&](const QString& unit) { return unit == u"U1"_qs ? c.fullMarks1 : c.fullMarks2; };
+        // The teacher's sums: every score and every absence brings its unit's full marks, an absence 0 points.
+        long long points = 0;
+        long long fullMarks = 0;
+        std::map<QString, std::pair<long long, long long>> perUnit;
+        for (const Pupil& p : c.pupils) {
+            for (const CaseScore& s : p.scores) {
+                points += s.points;
+                fullMarks += fullMarksOf(s.unitCode);
+                perUnit[s.unitCode].first += s.points;
+                perUnit[s.unitCode].second += fullMarksOf(s.unitCode);
+            }
+            for (const QString& unit : p.absentFrom) {
+                fullMarks += fullMarksOf(unit);
+                perUnit[unit].second += fullMarksOf(unit);
+            }
+        }
+        ASSERT_EQ(points * 100 / fullMarks, c.percentage) << c.name << ": the table disagrees with the rule";
+
+        for (const bool reversed : {false, true}) {
+            std::vector<Pupil> pupils = c.pupils;
+            if (reversed) {
+                std::reverse(pupils.begin(), pupils.end());
+            }
+            ModelCase m;
+            m.unit(u"U1"_qs, 30, 1, 1, {{301, c.fullMarks1}})
+                .unit(u"U2"_qs, 30, 1, 1, {{301, c.fullMarks2}})
+                .subjectSetting(30, {0, 1}, {80, 60, 40, 20})
+                .viewpointSetting(30, {0, 1}, 301, false, {80, 60, 40, 20});
+            ClassDataModel model = m.build(true);
+            std::vector<std::vector<CaseScore>> scores;
+            for (const Pupil& p : pupils) {
+                scores.push_back(p.scores);
+            }
+            CClsRepAchievementBean bean = MakeBean(model, m.range(), true, scores);
+            for (size_t i = 0; i < pupils.size(); ++i) {
+                for (const QString& unit : pupils[i].absentFrom) {
+                    bean.AddAbsence(static_cast<int>(i) + 1, unit);
+                }
+            }
+            bean.Aggregate(1);
+            const std::string name = std::string(c.name) + (reversed ? ", reversed" : "");
+
+            const _stClassResults& r = bean.results();
+            const int term = bean.FindTermResult(30, 1);
+            ASSERT_GE(term, 0) << name;
+            EXPECT_EQ(r.termResults[static_cast<size_t>(term)].percentage, c.percentage) << name;
+            EXPECT_EQ(r.termResults[static_cast<size_t>(term)].level, c.level) << name;
+            const int year = bean.FindSubjectResult(30);
+            ASSERT_GE(year, 0) << name;
+            EXPECT_EQ(r.subjectResults[static_cast<size_t>(year)].percentage, c.percentage) << name;
+            EXPECT_EQ(r.subjectResults[static_cast<size_t>(year)].level, c.level) << name;
+            for (const int t : {1, 0}) {
+                const int viewpoint = bean.FindViewpointResult(30, t, 301);
+                ASSERT_GE(viewpoint, 0) << name << " term " << t;
+                EXPECT_EQ(r.viewpointResults[static_cast<size_t>(viewpoint)].percentage, c.percentage) << name;
+            }
+            // Each unit alone: its absent pupils count 0 of its full marks, its blanks not at all.
+            ASSERT_EQ(r.unitResults.size(), perUnit.size()) << name;
+            for (const _stClassUnitResult& unit : r.unitResults) {
+                const auto& [unitPoints, unitFullMarks] = perUnit.at(unit.unitCode);
+                EXPECT_EQ(unit.percentage, unitPoints * 100 / unitFullMarks)
+                    << name << " " << unit.unitCode.toStdString();
+            }
+        }
     }
 }
 

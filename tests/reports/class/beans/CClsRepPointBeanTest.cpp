@@ -13,8 +13,8 @@ using namespace reports;
 
 class CClsRepPointBeanTest : public ReportBeanTest {
 protected:
-    void open(FixtureClassOptions o = LoaderClass()) {
-        openWithMarks(o);
+    void open(FixtureClassOptions o = LoaderClass(), bool absentCountsAsZero = false) {
+        openWithMarks(o, absentCountsAsZero);
         bean = std::make_unique<CClsRepPointBean>(*context);
         bean->header().periodMode = 1;
         bean->Init(manager.get());
@@ -70,6 +70,35 @@ TEST_F(CClsRepPointBeanTest, TermRowsHoldScoresRatesAndMarksOfEachViewpoint) {
     // Pupil 2's 10 of 20 is a B by U30-1's lower thresholds (70, 50).
     EXPECT_EQ(rows[2], (QStringList{u"10"_qs, u"50"_qs, u"△"_qs, u"○"_qs, u"欠"_qs, u"10"_qs, u"△"_qs}))
         << dump(rows).toStdString();
+}
+
+// With absences counted as 0, pupil 2's blank U30-2 (not marked absent) brings him no full marks: he has 10 of
+// U30-1's 50, 20 %, and pupil 0 80 of 100. The class row holds 90 of 150 points, 60 %, never more than the best
+// pupil's rate.
+TEST_F(CClsRepPointBeanTest, WithAbsencesAsZeroTheClassRateIsOverEachPupilsOwnFullMarks) {
+    FixtureClassOptions o = LoaderClass();
+    o.absenceRows = QString();
+    open(o, true);
+    bean->attitudeOption = false;
+    bean->Build(manager.get());
+    const ReportRows expected = {
+        {u"100"_qs, {}, {}, u"50"_qs, u"50"_qs, u"100"_qs, {}, {}},
+        {u"80"_qs, u"80"_qs, u"◎"_qs, u"40"_qs, u"40"_qs, u"80"_qs, u"80"_qs, u"◎"_qs},
+        {u"10"_qs, u"20"_qs, u"△"_qs, u"10"_qs, {}, u"10"_qs, u"20"_qs, u"△"_qs},
+        {u"45"_qs,
+         QString::number((80 + 10) * 100 / (100 + 50)),
+         {},
+         u"25"_qs,
+         u"40"_qs,
+         u"45"_qs,
+         QString::number((80 + 10) * 100 / (100 + 50)),
+         {}},
+    };
+    EXPECT_EQ(rows, expected) << dump(rows).toStdString();
+    ASSERT_EQ(rows.size(), 4);
+    for (const int column : {1, 6}) {
+        EXPECT_LE(rows[3][column].toInt(), std::max(rows[1][column].toInt(), rows[2][column].toInt())) << column;
+    }
 }
 
 TEST_F(CClsRepPointBeanTest, AttitudeColumnsAndTheYear) {

@@ -20,10 +20,10 @@ inline const QString kBeanTestMarks =
 // reports and an evaluation manager on it. A derived test drops its bean before this tears down.
 class ReportBeanTest : public OpenClassTest {
 protected:
-    void openWithMarks(FixtureClassOptions o) {
+    void openWithMarks(FixtureClassOptions o, bool absentCountsAsZero = false) {
         o.extraTables += FixtureTable(u"学級集計得点表示"_qs, kBeanTestMarks);
         openClass(o);
-        cache = std::make_unique<reports::CDbClassAchievement>(false, context.get());
+        cache = std::make_unique<reports::CDbClassAchievement>(absentCountsAsZero, context.get());
         cache->PrepareForClassReport();
         manager = std::make_unique<evaluation::CGuideRepEvaluationMgr>(context.get());
     }
