@@ -211,20 +211,6 @@ void CopyUnitsFromMaster(XmlTableCursor& classCursor, XmlTableCursor& master, co
     RefreshKeptUnits(kept, master, classCursor, evaluationLevels, grade);
 }
 
-bool CompareUnitViewpoints(const std::vector<ViewpointShape>& master, const std::vector<ClassViewpoint>& classRows) {
-    // The class adds the attitude viewpoint to every unit itself; wherever it stands, it is no master viewpoint.
-    std::vector<ViewpointShape> rows;
-    bool attitudeSeen = false;
-    for (const ClassViewpoint& row : classRows) {
-        if (!attitudeSeen && row.name == AttitudeNameOf(row.subjectCode)) {
-            attitudeSeen = true;
-            continue;
-        }
-        rows.push_back(row.shape);
-    }
-    return rows == master;
-}
-
 void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& master, XmlTableCursor& classCursor,
                       int evaluationLevels, int grade) {
     const QStringList codes = uniqueList(unitCodes);
@@ -235,32 +221,36 @@ void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& mas
 
     // The master's and the class's viewpoints of the kept units, read once.
     MoveMasterTo(master, UnitViewpointMasterName(grade));
-    std::map<QString, std::vector<ViewpointShape>> masterViewpoints;
+    std::map<QString, std::vector<classcontext::_stUnitPointEval>> masterViewpoints;
     if (master.Select(kUnitViewpointTable, u'/' + kUnitViewpointTable + unitsCondition, true)) {
         for (; master.HasRow(); master.MoveNext()) {
-            masterViewpoints[master.GetStringAt(kMVUnitCode)].push_back(
-                {master.GetIntAt(kMVCode), master.GetBoolAt(kMVBack), master.GetIntAt(kMVRank),
-                 master.GetIntAt(kMVFullMarks)});
+            classcontext::_stUnitPointEval row;
+            row.viewpointCode = master.GetIntAt(kMVCode);
+            row.back = master.GetBoolAt(kMVBack);
+            row.rank = master.GetIntAt(kMVRank);
+            row.fullMarks = master.GetIntAt(kMVFullMarks);
+            masterViewpoints[master.GetStringAt(kMVUnitCode)].push_back(row);
         }
     }
-    std::map<QString, std::vector<ClassViewpoint>> classViewpoints;
+    std::map<QString, std::vector<classcontext::_stUnitPointEval>> classViewpoints;
     XmlTableCursor reader;
     reader.Open(classCursor.GetArchivePath(), classCursor.GetXmlName());
     if (reader.Select(kUnitViewpointTable, unitsCondition, true)) {
         for (; reader.HasRow(); reader.MoveNext()) {
-            ClassViewpoint row;
-            row.shape = {reader.GetIntAt(store::classxml::kCriteriaViewpointAt),
-                         reader.GetBoolAt(store::classxml::kCriteriaBackAt),
-                         reader.GetIntAt(store::classxml::kCriteriaRankAt),
-                         reader.GetIntAt(store::classxml::kCriteriaFullMarksAt)};
-            row.name = reader.GetStringAt(store::classxml::kCriteriaNameAt);
+            classcontext::_stUnitPointEval row;
+            row.viewpointCode = reader.GetIntAt(store::classxml::kCriteriaViewpointAt);
+            row.back = reader.GetBoolAt(store::classxml::kCriteriaBackAt);
+            row.rank = reader.GetIntAt(store::classxml::kCriteriaRankAt);
+            row.fullMarks = reader.GetIntAt(store::classxml::kCriteriaFullMarksAt);
+            row.viewpointName = reader.GetStringAt(store::classxml::kCriteriaNameAt);
             row.subjectCode = reader.GetIntAt(store::classxml::kCriteriaSubjectAt);
             classViewpoints[reader.GetStringAt(store::classxml::kCriteriaUnitAt)].push_back(row);
         }
     }
+    // The class's attitude viewpoint is no master viewpoint; the rest must be the master's, in order.
     QStringList changed;
     for (const QString& code : codes) {
-        if (!CompareUnitViewpoints(masterViewpoints[code], classViewpoints[code])) {
+        if (!ScoresStillFit(classViewpoints[code], masterViewpoints[code])) {
             changed << code;
         }
     }

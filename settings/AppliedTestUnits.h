@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/TestDataConditions.h"
+#include "settings/ViewpointShape.h"
 
 #include <QString>
 
@@ -43,23 +44,6 @@ void CopyUnitViewpoints(store::XmlTableCursor& master, const TestRecords& own, s
 // Adds the standard unit sentences of the units of the records' slots.
 void CopyUnitSentences(store::XmlTableCursor& classCursor, store::XmlTableCursor& master, const TestRecords& own,
                        int grade, int evaluationLevels);
-
-// The points of a viewpoint that decide whether pupils' scores of a unit still fit.
-struct ViewpointShape {
-    int viewpointCode = 0;
-    bool back = false;
-    int rank = 0;
-    int fullMarks = 0;
-    bool operator==(const ViewpointShape&) const = default;
-};
-// A viewpoint row of the class's unit.
-struct ClassViewpoint {
-    ViewpointShape shape;
-    QString name;
-    int subjectCode = 0;
-};
-// True when the class's viewpoints of a unit (its attitude viewpoint aside) are the master's, in order.
-bool CompareUnitViewpoints(const std::vector<ViewpointShape>& master, const std::vector<ClassViewpoint>& classRows);
 
 // Refreshes units the class already has from the unit master: their master fields are rewritten and their
 // viewpoint and sentence rows removed (the copies write them again). Where the viewpoints no longer match the

@@ -244,8 +244,16 @@ void CUnitSettingRedWrt::OnExecute() {
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
-    const FileImportResult result = ImportUnitListFile(m_context, itemText(kPathEdit), ChosenSubjects(), ChosenTerms());
+    const auto confirm = [this](const QString& question) {
+        return platform::ui::messageBox(this, question, QString::fromUtf16(unitlist::kImportCaption),
+                                        platform::ui::MessageIcon::Question,
+                                        platform::ui::MessageButtons::OkCancel) == platform::ui::IDOK;
+    };
+    const FileImportResult result =
+        ImportUnitListFile(m_context, itemText(kPathEdit), ChosenSubjects(), ChosenTerms(), confirm);
     switch (result.outcome) {
+        case FileImport::Cancelled:
+            return;
         case FileImport::Refused:
             platform::ui::messageBox(this, result.message, QString::fromUtf16(common::kErrorCaption));
             return;

@@ -15,7 +15,8 @@
 namespace settings::unitlist {
 
 FileImportResult ImportUnitListFile(classcontext::CClassContext& context, const QString& path,
-                                    const std::vector<int>& subjects, const std::vector<int>& terms) {
+                                    const std::vector<int>& subjects, const std::vector<int>& terms,
+                                    const ConfirmImport& confirm) {
     const bool halves = context.screen().classSetting.termDivision == kTwoTerms;
     const QString archive = context.archivePath();
     std::vector<SubjectImport> imports;
@@ -68,6 +69,13 @@ FileImportResult ImportUnitListFile(classcontext::CClassContext& context, const 
             }
             imports.push_back(std::move(std::get<SubjectImport>(read)));
         }
+    }
+    std::vector<classcontext::_stClassUnit> rescored;
+    for (const SubjectImport& import : imports) {
+        rescored.insert(rescored.end(), import.rescored.begin(), import.rescored.end());
+    }
+    if (!rescored.empty() && confirm && !confirm(RescoredUnitsQuestion(rescored, halves))) {
+        return {FileImport::Cancelled, {}};
     }
     CDbUnitSetting service(&context);
     switch (WriteImportedUnitSettings(service, imports, terms, halves)) {

@@ -4,6 +4,7 @@
 #include "settings/NewUnitThresholds.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitListWorkbookIds.h"
+#include "settings/ViewpointShape.h"
 #include "store/ClassValues.h"
 
 #include <algorithm>
@@ -530,12 +531,16 @@ SheetRead ReadUnitListSheet(const SheetCells& cells, const SheetInput& input) {
     for (std::size_t n = 0; n < imported.size(); ++n) {
         const auto unit = std::find_if(result.units.begin(), result.units.end(),
                                        [&](const classcontext::_stClassUnit& u) { return u.unitCode == codes[n]; });
-        const ViewpointThresholds thresholds(unit == result.units.end() ? imported[n].unit : *unit,
-                                             result.kept.contains(codes[n])
-                                                 ? input.keptViewpoints(codes[n])
-                                                 : std::vector<classcontext::_stUnitPointEval>{});
+        const bool kept = result.kept.contains(codes[n]);
+        const std::vector<classcontext::_stUnitPointEval> held =
+            kept ? input.keptViewpoints(codes[n]) : std::vector<classcontext::_stUnitPointEval>{};
+        const ViewpointThresholds thresholds(unit == result.units.end() ? imported[n].unit : *unit, held);
         if (const auto error = readViewpoints(cells, input, imported[n].row, codes[n], thresholds, records[n])) {
             return *error;
+        }
+        if (kept && unit != result.units.end() && !ScoresStillFit(held, records[n])) {
+            result.rescored.push_back(*unit);
+            unit->scoresEntered = false;
         }
     }
     for (std::size_t n = 0; n < imported.size(); ++n) {
@@ -554,11 +559,14 @@ SheetRead ReadUnitListSheet(const SheetCells& cells, const SheetInput& input) {
     return result;
 }
 
-QString EnteredUnitsMissingMessage(const EnteredUnitsMissing& missing, bool twoTerms) {
+namespace {
+
+// The units by term and name, one a line, the list cut after a few.
+QString unitLines(const std::vector<classcontext::_stClassUnit>& units, bool twoTerms) {
     QStringList lines;
-    for (const classcontext::_stClassUnit& unit : missing.units) {
+    for (const classcontext::_stClassUnit& unit : units) {
         if (lines.size() == kListedMissingUnits) {
-            lines << QString::fromUtf16(kMoreMissingUnits).arg(missing.units.size() - kListedMissingUnits);
+            lines << QString::fromUtf16(kMoreMissingUnits).arg(units.size() - kListedMissingUnits);
             break;
         }
         const int term = termOf(unit, twoTerms);
@@ -566,7 +574,17 @@ QString EnteredUnitsMissingMessage(const EnteredUnitsMissing& missing, bool twoT
                                           : QString::fromUtf16(kTermNameFormat).arg(QChar(kFullWidthZero + term));
         lines << QString::fromUtf16(kMissingUnitFormat).arg(termName, unit.unitName);
     }
-    return QString::fromUtf16(kEnteredUnitsMissingMessage).arg(lines.join(u'\n'));
+    return lines.join(u'\n');
+}
+
+}  // namespace
+
+QString EnteredUnitsMissingMessage(const EnteredUnitsMissing& missing, bool twoTerms) {
+    return QString::fromUtf16(kEnteredUnitsMissingMessage).arg(unitLines(missing.units, twoTerms));
+}
+
+QString RescoredUnitsQuestion(const std::vector<classcontext::_stClassUnit>& units, bool twoTerms) {
+    return QString::fromUtf16(kRescoredUnitsQuestion).arg(unitLines(units, twoTerms));
 }
 
 }  // namespace settings::unitlist

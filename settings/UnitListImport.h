@@ -95,8 +95,11 @@ struct SubjectImport {
     std::vector<classcontext::_stClassUnit> units;
     std::vector<classcontext::_stUnitPointEval> viewpoints;
     std::vector<UnitOpinion> opinions;
-    // The codes of the class's units the rows stand for: they keep their pupils' data.
+    // The codes of the class's units the rows stand for: they keep their code and what the sheet does not carry.
     QStringList kept;
+    // Those of them whose viewpoints the sheet changes so that their pupils' scores no longer fit: their scores,
+    // absences and pupils' unit sentences go, as when the viewpoints are changed on the unit settings screen.
+    std::vector<classcontext::_stClassUnit> rescored;
 };
 // The sheet would leave the subject with more units than it may have.
 struct UnitLimitReached {};
@@ -121,5 +124,7 @@ SheetRead ReadUnitListSheet(const SheetCells& cells, const SheetInput& input);
 QString CellErrorMessage(const SheetCells& cells, const CellError& error);
 // The refusal naming the units (term and name), the list cut after a few.
 QString EnteredUnitsMissingMessage(const EnteredUnitsMissing& missing, bool twoTerms);
+// The question before the sheets are written when units lose their scores, naming them as the refusal does.
+QString RescoredUnitsQuestion(const std::vector<classcontext::_stClassUnit>& units, bool twoTerms);
 
 }  // namespace settings::unitlist

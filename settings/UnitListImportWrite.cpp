@@ -145,8 +145,12 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
     // The units a row stands for keep their pupils' data; the class's other self-made units of those subjects in
     // the chosen terms are replaced.
     QStringList kept;
+    QStringList rescored;
     for (const SubjectImport& import : imports) {
         kept += import.kept;
+        for (const classcontext::_stClassUnit& unit : import.rescored) {
+            rescored << unit.unitCode;
+        }
     }
     QStringList replaced;
     for (const int subject : subjects) {
@@ -188,6 +192,8 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
             written = cursor.DeleteRows(*table, ofReplaced) && written;
         }
     }
+    // A kept unit whose viewpoints changed shape loses its pupils' scores as on the unit settings screen.
+    written = DeleteUnitResultRows(cursor, rescored) && written;
     const std::optional<std::set<SentenceKey>> staying = reconcileKeptSentences(cursor, kept, imports);
     written = staying.has_value() && written;
     const std::map<int, unsigned> colours = viewpointColours(service.archivePath());

@@ -18,7 +18,8 @@ int ViewpointCodeByName(const QString& archive, int subjectCode, const QString& 
 
 // Writes what the sheets gave into "class.xml" in one save: the subjects' units and viewpoints replace theirs, the
 // sentences are added, and the replaced self-made units of the chosen terms lose their sentences, scores,
-// absences, attitude evaluations and pupils' sentences. A failed save has told the user why and left nothing of it
+// absences, attitude evaluations and pupils' sentences; a kept unit whose viewpoints changed shape loses its scores,
+// absences and pupils' sentences. A failed save has told the user why and left nothing of it
 // in the loaded document.
 enum class ImportWrite { Saved, NotOpened, NotSaved };
 [[nodiscard]] ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector<SubjectImport>& imports,

@@ -58,6 +58,10 @@ inline constexpr char16_t kImportDone[] = u"読み込みが完了しました。
 inline constexpr char16_t kEnteredUnitsMissingMessage[] =
     u"読み込みに失敗しました。\n得点や評価が入力されている次の自作単元が，ファイルにありません。\n%1\n"
     u"単元名や学期の変更，単元の削除は単元設定画面で行ってから読み込んでください。";
+// Units whose viewpoints the sheet changes, as the unit settings screen asks before it deletes their scores.
+inline constexpr char16_t kRescoredUnitsQuestion[] =
+    u"次の自作単元は観点の設定が変更されるため，その単元の得点データ等も削除されます。\n%1\n\n"
+    u"ファイルを読み込みますか？";
 inline constexpr char16_t kMissingUnitFormat[] = u"%1「%2」";
 // A term of a three-term class, named as the term boxes name it: "１学期".
 inline constexpr char16_t kTermNameFormat[] = u"%1学期";

@@ -6,6 +6,7 @@
 #include "settings/NewUnitThresholds.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "settings/ViewpointShape.h"
 #include "store/ClassValues.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ const UnitViewpointList* defaultListOf(const std::vector<UnitViewpointList>& lis
 }
 
 bool sameShape(const _stUnitViewpoint& a, const _stUnitViewpoint& b) {
-    return a.viewpointCode == b.viewpointCode && a.back == b.back && a.rank == b.rank && a.fullMarks == b.fullMarks;
+    return ShapeOf(a) == ShapeOf(b);
 }
 
 UnitViewpointList rekeyed(UnitViewpointList list, const QString& code) {

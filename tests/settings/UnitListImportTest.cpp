@@ -1,6 +1,7 @@
 // Reading self-made units back from the unit-list workbook: the checks of each column as a table of cases, and a
 // whole import into a class made with the shared third-grade tests, through a workbook taken to .xls.
 #include "classcontext/CClassContext.h"
+#include "classdata/ClassRows.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CUnitSettingRedWrt.h"
@@ -225,7 +226,7 @@ protected:
         return path;
     }
 
-    // The dialog after the check, with term 1 and 算数 chosen.
+    // The dialog after the check, with term 1 and 算数 chosen; that many messages answered OK first.
     void runImport(const QString& path, ScriptedPrompter& prompts, int answers) {
         settings::CUnitSettingRedWrt dialog(m_context);
         ASSERT_TRUE(dialog.create());
@@ -237,8 +238,7 @@ protected:
             box->setChecked(true);
             dialog.notifyCommand(id, 0);
         }
-        prompts.answerMessage();
-        for (int i = 1; i < answers; ++i) {
+        for (int i = 0; i < answers; ++i) {
             prompts.answerMessage();
         }
         dialog.notifyCommand(kExecuteButton, 0);
@@ -303,5 +303,166 @@ TEST_F(UnitListImportIntoAClass, ACellErrorNamesItsColumnAndWritesNothing) {
     ASSERT_TRUE(store::MyXmlRWApp::ReleaseXML(classArchive(), u"class.xml"_qs));
     EXPECT_EQ(archiveBytes(), before);
 }
+
+namespace {
+
+// A self-made unit of term 1 read in from a workbook, a pupil's 45 of 50 on its 知識・技能 entered since; the
+// teacher then edits the unit's row and reads the workbook again.
+struct KeptUnitEdit {
+    const char* edit;
+    QStringList block;  // the unit's viewpoint blocks in the second workbook
+    bool asked;         // the question naming the unit comes before anything is written
+    int answer;         // the answer to it
+    bool scoresStay;
+};
+
+void PrintTo(const KeptUnitEdit& c, std::ostream* out) {
+    *out << c.edit;
+}
+
+QStringList viewpointBlock(const QString& name, const QString& fullMarks, const QString& expected,
+                           const QString& back = u"0"_qs) {
+    return {name, back, fullMarks, expected, u"A文"_qs, u"B文"_qs, u"C文"_qs};
+}
+// The block that ends a row's viewpoints.
+const QStringList kNoMoreViewpoints(7, u"-"_qs);
+
+const QString kOwnUnit = u"自作の単元"_qs;
+
+class KeptUnitImport : public UnitListImportIntoAClass, public testing::WithParamInterface<KeptUnitEdit> {
+protected:
+    void SetUp() override {
+        UnitListImportIntoAClass::SetUp();
+        addPupilRow(u"観点種類"_qs,
+                    {{u"観点コード"_qs, u"303"_qs},
+                     {u"観点名"_qs, u"思・判・表"_qs},
+                     {u"教科コード"_qs, QString::number(kArithmetic)}},
+                    {{u"背景色"_qs, u"255"_qs}});
+        ASSERT_TRUE(classCursor().Save());
+        ScriptedPrompter prompts;
+        runImport(workbook({unitListRow(kOwnUnit, u"1"_qs, u"1"_qs, kBlock)}), prompts, 2);
+        ASSERT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kImportDone));
+        ASSERT_TRUE(store::MyXmlRWApp::ReleaseXML(classArchive(), u"class.xml"_qs));
+        for (const TableRow& row : rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kArithmetic))) {
+            if (field(row, u"単元名"_qs) == kOwnUnit) {
+                m_code = field(row, u"単元コード"_qs);
+            }
+        }
+        ASSERT_FALSE(m_code.isEmpty());
+        addPupilRow(u"単元別得点"_qs,
+                    {{u"児童管理番号"_qs, u"1"_qs},
+                     {u"単元コード"_qs, m_code},
+                     {u"観点コード"_qs, u"302"_qs},
+                     {u"ランク"_qs, u"1"_qs}},
+                    {{u"得点"_qs, u"45"_qs}});
+        ASSERT_TRUE(classCursor().Save());
+        ASSERT_TRUE(store::MyXmlRWApp::ReleaseXML(classArchive(), u"class.xml"_qs));
+        loadContext();
+    }
+
+    // The class's units and criteria as the login reads them, the own unit with its scores entered.
+    void loadContext() {
+        m_context.units().Clear();
+        for (const TableRow& row : rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kArithmetic))) {
+            classcontext::_stClassUnit unit;
+            unit.unitCode = field(row, u"単元コード"_qs);
+            unit.unitName = field(row, u"単元名"_qs);
+            unit.subjectCode = kArithmetic;
+            unit.threeTermPeriod = field(row, u"実施時期三学期制"_qs).toInt();
+            unit.order = field(row, u"実施順"_qs).toInt();
+            unit.selfMade = field(row, u"自作フラグ"_qs) == u"1"_qs;
+            unit.used = true;
+            unit.scoresEntered = unit.unitCode == m_code;
+            m_context.units().Add(unit);
+        }
+        m_context.units().Sort();
+        store::XmlTableCursor criteria;
+        ASSERT_TRUE(criteria.Open(classArchive(), u"class.xml"_qs));
+        m_context.criteria().clear();
+        if (criteria.Select(u"単元観点評価"_qs, {}, true)) {
+            for (; criteria.HasRow(); criteria.MoveNext()) {
+                m_context.criteria().push_back(classdata::ReadCriteriaRow(criteria));
+            }
+        }
+    }
+
+    QString m_code;
+};
+
+TEST_P(KeptUnitImport, AKeptUnitsScoresFollowItsViewpoints) {
+    const KeptUnitEdit& c = GetParam();
+    const QString path = workbook({unitListRow(kOwnUnit, u"1"_qs, u"1"_qs, c.block)});
+    const QByteArray before = archiveBytes();
+    ScriptedPrompter prompts;
+    prompts.answerMessage();  // the question every import asks
+    if (c.asked) {
+        prompts.answerMessage(c.answer);
+    }
+    const bool read = !c.asked || c.answer == platform::ui::IDOK;
+    if (read) {
+        prompts.answerMessage();  // done
+    }
+    runImport(path, prompts, 0);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    const QStringList texts = prompts.messageTexts();
+    EXPECT_EQ(texts.size(), 1 + (c.asked ? 1 : 0) + (read ? 1 : 0)) << texts.join(u'|').toStdString();
+    if (c.asked) {
+        EXPECT_EQ(texts.value(1),
+                  u"次の自作単元は観点の設定が変更されるため，その単元の得点データ等も削除されます。\n"
+                  u"１学期「自作の単元」\n\nファイルを読み込みますか？"_qs);
+    }
+    if (read) {
+        EXPECT_EQ(texts.back(), QString::fromUtf16(kImportDone));
+    }
+    ASSERT_TRUE(store::MyXmlRWApp::ReleaseXML(classArchive(), u"class.xml"_qs));
+    if (!read) {
+        EXPECT_EQ(archiveBytes(), before) << "a cancelled import changes nothing";
+    }
+    const QString ofUnit = attributeCondition(u"単元コード"_qs, m_code);
+    const std::vector<TableRow> units = rows(u"単元情報"_qs, ofUnit);
+    ASSERT_EQ(units.size(), 1u);
+    const std::vector<TableRow> scores = rows(u"単元別得点"_qs, ofUnit);
+    EXPECT_EQ(scores.size(), c.scoresStay ? 1u : 0u);
+    // Whatever stays fits the unit: each score on a viewpoint the unit has, within its full marks.
+    const std::vector<TableRow> viewpoints = rows(u"単元観点評価"_qs, ofUnit);
+    for (const TableRow& score : scores) {
+        const auto own = std::find_if(viewpoints.begin(), viewpoints.end(), [&](const TableRow& v) {
+            return field(v, u"観点コード"_qs) == field(score, u"観点コード"_qs) &&
+                   field(v, u"ランク"_qs) == field(score, u"ランク"_qs);
+        });
+        ASSERT_NE(own, viewpoints.end()) << "a score of a viewpoint the unit no longer has";
+        EXPECT_LE(field(score, u"得点"_qs).toInt(), field(*own, u"満点"_qs).toInt());
+    }
+    if (read) {
+        EXPECT_EQ(field(units[0], u"得点入力フラグ"_qs), c.scoresStay ? u"1"_qs : u"0"_qs);
+    }
+}
+
+const KeptUnitEdit kKeptUnitEdits[] = {
+    {"unchanged", kBlock, false, platform::ui::IDOK, true},
+    {"only the expected score", viewpointBlock(u"知識・技能"_qs, u"50"_qs, u"30"_qs) + kNoMoreViewpoints, false,
+     platform::ui::IDOK, true},
+    {"full marks lowered", viewpointBlock(u"知識・技能"_qs, u"20"_qs, u"10"_qs) + kNoMoreViewpoints, true,
+     platform::ui::IDOK, false},
+    {"full marks lowered, cancelled", viewpointBlock(u"知識・技能"_qs, u"20"_qs, u"10"_qs) + kNoMoreViewpoints, true,
+     platform::ui::IDCANCEL, true},
+    {"viewpoint replaced", viewpointBlock(u"思・判・表"_qs, u"50"_qs, u"40"_qs) + kNoMoreViewpoints, true,
+     platform::ui::IDOK, false},
+    {"a viewpoint put before it",
+     viewpointBlock(u"思・判・表"_qs, u"30"_qs, u"20"_qs) + viewpointBlock(u"知識・技能"_qs, u"50"_qs, u"40"_qs) +
+         kNoMoreViewpoints,
+     true, platform::ui::IDOK, false},
+    {"put on the back", viewpointBlock(u"知識・技能"_qs, u"50"_qs, u"40"_qs, u"1"_qs) + kNoMoreViewpoints, true,
+     platform::ui::IDOK, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, KeptUnitImport, testing::ValuesIn(kKeptUnitEdits),
+                         [](const testing::TestParamInfo<KeptUnitEdit>& info) {
+                             QString name = QString::fromUtf8(info.param.edit);
+                             name.replace(u", "_qs, u"_"_qs).replace(u' ', u'_');
+                             return name.toStdString();
+                         });
+
+}  // namespace
 
 }  // namespace tests
