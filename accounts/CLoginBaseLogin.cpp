@@ -65,10 +65,7 @@ void CLoginBase::OnLogin() {
             menu->SetupAfterLogin(true);
         }
     }
-    app::SetFrameTitleWithMode(QString::fromUtf16(kLoggedInTitleFormat)
-                                   .arg(common::productTitle())
-                                   .arg(record.grade)
-                                   .arg(record.className, record.teacherName));
+    app::SetClassTitle(record.grade, record.className, record.teacherName);
     ResetLogin();
 }
 

@@ -123,7 +123,6 @@ inline constexpr char16_t kClassRowFormat[] = u"　%1 年 %2 組\n%3 先生";
 inline constexpr char16_t kClassLabelFormat[] = u" %1年%2組";
 inline constexpr char16_t kTeacherLabelFormat[] = u" %1先生";
 inline constexpr char16_t kDatabaseFileFormat[] = u"データベースファイル： %1";
-inline constexpr char16_t kLoggedInTitleFormat[] = u"%1 - %2年%3組 %4先生 -";
 inline constexpr char16_t kChooseClassMessage[] = u"クラスを選択してください。";
 inline constexpr char16_t kWrongPasswordMessage[] = u"パスワードが違います！";
 // The secret question lets the user set a new password; it never shows the stored one.

@@ -9,8 +9,7 @@
 #include "app/ProgramIcon.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
-#include "common/Product.h"
-#include "common/RunMode.h"
+#include "common/TitleWithMode.h"
 #include "controls/CExStatusBar.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/paint/VerticalText.h"
@@ -121,10 +120,7 @@ bool CMainFrame::Create(CSplashWindow* splash) {
         splash->SetProgress(kSplashStatusReady);
     }
 
-    m_title = common::productTitle();
-    if (common::runMode().takeOut) {
-        m_title += QString::fromUtf16(common::kTakeOutTitleSuffix);
-    }
+    m_title = common::ApplicationTitle();
     setWindowTitle(m_title);
 
     const common::CConfig& config = common::GetConfig();

@@ -1,7 +1,5 @@
 #include "app/WindowTitles.h"
 
-#include "common/Product.h"
-#include "common/RunMode.h"
 #include "common/TitleWithMode.h"
 #include "platform/ui/AppMessageBox.h"
 
@@ -12,10 +10,7 @@ namespace app {
 void SetTitleWithMode(QWidget* window) {
     if (window) {
         // The frame's own title says when the program runs on a taken-out copy; the login screen keeps it so.
-        const QString title = common::runMode().takeOut
-                                  ? common::productTitle() + QString::fromUtf16(common::kTakeOutTitleSuffix)
-                                  : common::productTitle();
-        window->setWindowTitle(common::TitleWithMode(title, u" - "_qs));
+        window->setWindowTitle(common::TitleWithMode(common::ApplicationTitle(), u" - "_qs));
     }
 }
 
@@ -23,6 +18,10 @@ void SetFrameTitleWithMode(const QString& text) {
     if (QWidget* frame = platform::ui::mainWindow()) {
         frame->setWindowTitle(common::TitleWithMode(text, u" "_qs));
     }
+}
+
+void SetClassTitle(int grade, const QString& className, const QString& teacherName) {
+    SetFrameTitleWithMode(common::ClassTitle(grade, className, teacherName));
 }
 
 }  // namespace app

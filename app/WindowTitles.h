@@ -11,5 +11,7 @@ namespace app {
 void SetTitleWithMode(QWidget* window);
 // The main window's title: the text followed by " [ 管理者モード ]" or " [ 専科モード ]" by the same rule.
 void SetFrameTitleWithMode(const QString& text);
+// The main window's title while a class is open: the class title (common::ClassTitle) with the login mode.
+void SetClassTitle(int grade, const QString& className, const QString& teacherName);
 
 }  // namespace app

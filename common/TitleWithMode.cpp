@@ -1,6 +1,8 @@
 #include "common/TitleWithMode.h"
 
 #include "common/CConfig.h"
+#include "common/Product.h"
+#include "common/RunMode.h"
 
 namespace common {
 
@@ -20,6 +22,14 @@ QString TitleWithMode(const QString& text, const QString& separator) {
         return text + separator + QString::fromUtf16(kSpecialTeacherMode);
     }
     return text;
+}
+
+QString ApplicationTitle() {
+    return runMode().takeOut ? productTitle() + QString::fromUtf16(kTakeOutTitleSuffix) : productTitle();
+}
+
+QString ClassTitle(int grade, const QString& className, const QString& teacherName) {
+    return QString::fromUtf16(kClassTitleFormat).arg(ApplicationTitle()).arg(grade).arg(className, teacherName);
 }
 
 }  // namespace common

@@ -4,7 +4,6 @@
 #include "accounts/ClassInfo.h"
 #include "accounts/ClassPasswordReset.h"
 #include "accounts/ClassSettingAccess.h"
-#include "accounts/LoginScreenIds.h"
 #include "accounts/classpages/ClassSettingsPageIds.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
@@ -19,7 +18,6 @@
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
-#include "common/Product.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Prompts.h"
@@ -222,10 +220,7 @@ bool CChgCfgCls::writeTeacherName(const QString& name) {
     }
     classcontext::ClassHeader& header = ctx.screen().header;
     header.teacherName = name;
-    app::SetFrameTitleWithMode(QString::fromUtf16(accounts::login::kLoggedInTitleFormat)
-                                   .arg(common::productTitle())
-                                   .arg(header.grade)
-                                   .arg(header.className, name));
+    app::SetClassTitle(header.grade, header.className, name);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/ClassSettingAccess.h"
-#include "accounts/LoginScreenIds.h"
 #include "accounts/classpages/ClassBackupRestore.h"
 #include "accounts/classpages/FileSettingsPageIds.h"
 #include "app/CMainBase.h"
@@ -22,7 +21,6 @@
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
-#include "common/Product.h"
 #include "common/RunMode.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/fs/AtomicFile.h"
@@ -318,10 +316,7 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
 
 bool CChgCfgFileCfg::showRestored(const BackupRestore& restore) {
     if (const std::optional<classcontext::_stClassSetting>& restored = restore.restored) {
-        app::SetFrameTitleWithMode(QString::fromUtf16(accounts::login::kLoggedInTitleFormat)
-                                       .arg(common::productTitle())
-                                       .arg(restored->grade)
-                                       .arg(restored->className, restored->teacherName));
+        app::SetClassTitle(restored->grade, restored->className, restored->teacherName);
     }
     classcontext::CClassContext& ctx = context();
     ctx.ForgetRememberedUnit();

@@ -1,7 +1,12 @@
 #include "accounts/ApplicationState.h"
+#include "accounts/CLoginBase.h"
 #include "accounts/ClassSettingAccess.h"
+#include "accounts/LoginScreenIds.h"
 #include "accounts/classpages/CChgCfgCls.h"
+#include "accounts/classpages/CChgCfgFileCfg.h"
 #include "accounts/classpages/ClassSettingsPageIds.h"
+#include "accounts/classpages/FileSettingsPageIds.h"
+#include "app/CLoginView.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
@@ -9,6 +14,7 @@
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
+#include "platform/ui/ControlClasses.h"
 #include "platform/ui/InputMethod.h"
 #include "program/ProgramScreens.h"
 #include "tests/app/menu/SettingsPageFixture.h"
@@ -17,6 +23,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -255,6 +264,109 @@ TEST_F(ClassSettingsPageTest, TheAdministratorOnlySeesTheClass) {
         EXPECT_FALSE(page.item(id)->isEnabled()) << id;
     }
 }
+
+}  // namespace
+
+// The main window's title while a class is open, from every place that sets it: the login, a teacher-name change
+// on the class settings page and a restore on the file settings page. On a taken-out copy the title keeps its
+// " - [ 持ち出しモード ]" through all of them, the only sign on screen that this is not the class at school.
+
+namespace {
+
+enum class TitleSetter { Login, TeacherNameChange, Restore };
+
+struct TitleCase {
+    const char* name;
+    TitleSetter place;
+    bool takenOut;
+    const char16_t* title;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClassTitleTest : public SettingsPageTest, public testing::WithParamInterface<TitleCase> {
+protected:
+    // The login screen's own road: the class chosen, its password typed, ログイン.
+    void logInOnTheScreen() {
+        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+        }
+        m_archive = makeClass();
+        app::CLoginView* view = m_frame->loginView();
+        auto* login = new accounts::CLoginBase(view->canvas());
+        ASSERT_TRUE(login->create());
+        view->SetLoginScreen(login);
+        settle();
+        login->classGrid().SetCellSelection(QString::fromUtf16(accounts::login::kClassColumn), 0, 1, true);
+        login->setItemText(accounts::login::kPasswordEdit, u"pass1"_qs);
+        login->OnLogin();
+        settle();
+        ASSERT_TRUE(m_frame->IsInClass()) << m_prompts.messageTexts().join(u'|').toStdString();
+    }
+
+    void changeTeacherName(const QString& name) {
+        accounts::CChgCfgCls& page = openPage<accounts::CChgCfgCls>();
+        auto* edit = page.itemAs<QLineEdit>(accounts::classpage::kTeacherEdit);
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        edit->insert(name);
+        m_prompts.answerMessage(platform::ui::IDOK).answerMessage();
+        click(page, accounts::classpage::kTeacherButton);
+        ASSERT_EQ(storedSetting().teacherName, name);
+    }
+
+    // A manual backup, the teacher renamed after it, and the backup restored from the file settings page.
+    void restoreBackup() {
+        m_archive = makeClass();
+        accounts::CChgCfgFileCfg& page = openPage<accounts::CChgCfgFileCfg>(kFileSettingsButton);
+        const QString backup = m_program.file(u"documents/backup.zip"_qs);
+        QDir().mkpath(QFileInfo(backup).absolutePath());
+        ASSERT_TRUE(QFile::copy(m_archive, backup));
+        context().screen().classSetting.teacherName = u"別人 次郎"_qs;
+        accounts::_stClassInfo record;
+        record.teacherName = u"別人 次郎"_qs;
+        ASSERT_EQ(accounts::UpdateMiniClassItem(m_archive, record, accounts::kItemTeacherName), 1);
+        ASSERT_EQ(context().WriteClassSetting(record.teacherName, accounts::kItemTeacherName), 1);
+        page.setItemText(accounts::filepage::kManualRestoreEdit, backup);
+        m_prompts.answerMessage(platform::ui::IDOK).answerMessage();
+        click(page, accounts::filepage::kManualRestoreButton);
+        ASSERT_EQ(storedSetting().teacherName, u"担任 太郎"_qs);
+    }
+
+    static constexpr int kFileSettingsButton = 1096;
+};
+
+TEST_P(ClassTitleTest, TheClassTitleBeginsWithTheApplicationTitle) {
+    const TitleCase& c = GetParam();
+    common::runMode().takeOut = c.takenOut;
+    switch (c.place) {
+        case TitleSetter::Login:
+            logInOnTheScreen();
+            break;
+        case TitleSetter::TeacherNameChange:
+            changeTeacherName(u"新担任"_qs);
+            break;
+        case TitleSetter::Restore:
+            restoreBackup();
+            break;
+    }
+    EXPECT_EQ(m_frame->windowTitle(), QString::fromUtf16(c.title));
+}
+
+constexpr TitleCase kTitleCases[] = {
+    {"login", TitleSetter::Login, false, u"Talliard2019 - 3年1組 担任 太郎先生 -"},
+    {"login_taken_out", TitleSetter::Login, true, u"Talliard2019 - [ 持ち出しモード ] - 3年1組 担任 太郎先生 -"},
+    {"teacher_name", TitleSetter::TeacherNameChange, false, u"Talliard2019 - 3年1組 新担任先生 -"},
+    {"teacher_name_taken_out", TitleSetter::TeacherNameChange, true,
+     u"Talliard2019 - [ 持ち出しモード ] - 3年1組 新担任先生 -"},
+    {"restore", TitleSetter::Restore, false, u"Talliard2019 - 3年1組 担任 太郎先生 -"},
+    {"restore_taken_out", TitleSetter::Restore, true, u"Talliard2019 - [ 持ち出しモード ] - 3年1組 担任 太郎先生 -"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, ClassTitleTest, testing::ValuesIn(kTitleCases),
+                         [](const testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
