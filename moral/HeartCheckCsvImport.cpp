@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/CsvTable.h"
 #include "platform/text/Kana.h"
+#include "platform/text/LeadingNumber.h"
 
 #include <QLocale>
 
@@ -25,20 +26,6 @@ constexpr int kNameLength = 40;
 
 QString fieldOf(const std::vector<QString>& line, int index) {
     return index < static_cast<int>(line.size()) ? line[static_cast<size_t>(index)] : QString();
-}
-
-// A whole number of ASCII digits, spaces around allowed; nothing for any other text ("1a", "２", "").
-std::optional<int> strictNumber(const QString& field) {
-    const QString digits = field.trimmed();
-    if (digits.isEmpty() || digits.size() > 9) {
-        return std::nullopt;
-    }
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        }
-    }
-    return digits.toInt();
 }
 
 bool isBlank(const std::vector<QString>& line) {
@@ -74,8 +61,8 @@ HeartCheckRecord recordOfLine(const std::vector<QString>& line, const classconte
 }  // namespace
 
 int ParseCsvAnswer(const QString& field) {
-    const std::optional<int> value = strictNumber(field);
-    return value && IsAnswer(*value) ? *value : kNoAnswer;
+    const int value = platform::text::leadingNumber(field);
+    return IsAnswer(value) ? value : kNoAnswer;
 }
 
 QString RejectedNumbersText(const std::vector<int>& numbers) {
@@ -125,9 +112,9 @@ HeartCheckCsvOutcome ImportHeartCheckCsv(const QString& path, const HeartCheckCs
         if (isBlank(line)) {
             continue;
         }
-        const int number = strictNumber(fieldOf(line, kNumberField)).value_or(0);
+        const int number = platform::text::leadingNumber(fieldOf(line, kNumberField));
         bool ours = true;
-        if (strictNumber(fieldOf(line, kGradeField)) != target.grade) {
+        if (platform::text::leadingNumber(fieldOf(line, kGradeField)) != target.grade) {
             outcome.wrongGrade.push_back(number);
             ours = false;
         }

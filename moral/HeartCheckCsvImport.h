@@ -44,7 +44,8 @@ inline constexpr int kRejectedNumbersPerLine = 10;
 inline constexpr char16_t kMoreRejectedNumbers[] = u"ほか%1件";
 QString RejectedNumbersText(const std::vector<int>& numbers);
 
-// An answer field: exactly 1, 2 or 3 (spaces around allowed); anything else is no answer.
+// An answer field: the number it starts with ("3点", "2.0", " 1"), read as every CSV the program reads is read, when it
+// is 1, 2 or 3; anything else is no answer.
 int ParseCsvAnswer(const QString& field);
 // The class field names the class when both read the same in full-width characters; a field of more than 5
 // characters never does.

@@ -2,6 +2,7 @@
 
 #include "controls/grid/GridCellValidation.h"
 #include "platform/spreadsheet/CsvTable.h"
+#include "platform/text/LeadingNumber.h"
 #include "settings/NameListIds.h"
 
 #include <QStringList>
@@ -37,7 +38,7 @@ QString withinUnits(const QString& text, int units) {
 std::optional<classcontext::_stPupilInfo> pupilOfLine(const std::vector<QString>& fields) {
     classcontext::_stPupilInfo pupil;
     pupil.pupilId = kNewPupil;
-    pupil.attendanceNo = controls::leadingNumber(field(fields, kNumberField));
+    pupil.attendanceNo = platform::text::leadingNumber(field(fields, kNumberField));
     if (pupil.attendanceNo < 1 || pupil.attendanceNo > kMaxNumber) {
         return std::nullopt;
     }
@@ -65,7 +66,7 @@ classcontext::_stPupilInfo newPupilOfRow(const WorkbookPupil& row, int& correcte
     classcontext::_stPupilInfo pupil;
     pupil.pupilId = kNewPupil;
     const QString number = row.number.trimmed();
-    pupil.attendanceNo = controls::leadingNumber(number);
+    pupil.attendanceNo = platform::text::leadingNumber(number);
     if (number.isEmpty() || pupil.attendanceNo < 0) {
         pupil.attendanceNo = 0;
         ++corrected;

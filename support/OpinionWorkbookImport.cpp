@@ -1,6 +1,7 @@
 #include "support/OpinionWorkbookImport.h"
 
 #include "gridloom/CGridloomBuilder.h"
+#include "platform/text/LeadingNumber.h"
 #include "support/PupilOpinions.h"
 
 namespace support {
@@ -20,24 +21,6 @@ constexpr int kHighestNumber = 99;
 constexpr int kLastPupilRow = kFirstPupilRow + kHighestNumber - kLowestNumber;
 // A cell is read whole, so that a long opinion is refused rather than cut.
 constexpr int kWholeCell = 32767;
-
-// The number at the start of the text, as the C library reads it: blanks skipped, a sign, then digits.
-int leadingNumber(const QString& text) {
-    int i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    int value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < 100000; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-    }
-    return negative ? -value : value;
-}
 
 OpinionImportResult failed(const char16_t* reason, int row = 0) {
     OpinionImportResult result;
@@ -77,7 +60,7 @@ OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& head
         if (numberText.isEmpty()) {
             break;
         }
-        const int number = leadingNumber(numberText);
+        const int number = platform::text::leadingNumber(numberText);
         if (number < kLowestNumber || number > kHighestNumber) {
             return failed(kImportBadNumberReason, row);
         }

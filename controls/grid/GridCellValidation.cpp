@@ -3,8 +3,6 @@
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridTexts.h"
 
-#include <limits>
-
 namespace controls {
 
 namespace {
@@ -28,28 +26,6 @@ ValidatedText refuse(const char16_t* format, int limit) {
 }
 
 }  // namespace
-
-int leadingNumber(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    // Held to the int range as the C library's conversion does.
-    constexpr long long kLimit = std::numeric_limits<int>::max();
-    long long value = 0;
-    for (; i < text.size() && isAsciiDigit(text[i]); ++i) {
-        value = std::min(value * 10 + (text[i].unicode() - u'0'), kLimit + 1);
-    }
-    if (negative) {
-        return static_cast<int>(std::max(-value, -kLimit - 1));
-    }
-    return static_cast<int>(std::min(value, kLimit));
-}
 
 int byteCount(const QString& text) {
     int ascii = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/LeadingNumber.h"
+
 #include <QString>
 
 #include <optional>
@@ -21,7 +23,7 @@ struct ValidatedText {
 ValidatedText ValidateCellText(const GridCell& cell, const QString& text);
 
 // The number a text starts with as the C library reads it: spaces, a sign, digits; 0 when there is none.
-int leadingNumber(const QString& text);
+using platform::text::leadingNumber;
 
 // Characters below U+0080 count one byte, all others two.
 int byteCount(const QString& text);
