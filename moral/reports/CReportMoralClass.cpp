@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
+#include "moral/reports/MoralMarkLegend.h"
 #include "moral/reports/MoralReportColours.h"
 #include "reports/book/CReportPage.h"
 #include "reports/book/ReportConstants.h"
@@ -23,8 +24,6 @@ const platform::paint::ColorRef kViewpointColours[4] = {0xB4D5FC, 0xE8DEB7, 0xBC
 const char16_t* const kViewpointHeadings[4] = {
     u"Ａ 主として自分自身に関すること", u"Ｂ 主として人との関わりに関すること",
     u"Ｃ 主として集団や社会との関わりに関すること", u"Ｄ 主として生命や自然，崇高なものとの関わりに関すること"};
-constexpr platform::paint::ColorRef kUnderstandingBest = 0x4FD5FF;
-constexpr platform::paint::ColorRef kActionBest = 0xCCFF99;
 
 const CellDescriptor kGraphStatic[] = {
     {2, 2, u"", 0x14, kUnderstandingColour, kMoralBlack, 6},
@@ -70,32 +69,32 @@ struct LegendCell {
     platform::paint::ColorRef background;
 };
 const LegendCell kLegend[] = {
-    {1, 0, u"マークの意味", 0x14, 1, kMoralWhite},
-    {2, 0, u"理解", 0x14, 1, kMoralWhite},
-    {11, 0, u"行動", 0x14, 1, kMoralWhite},
-    {2, 1, u"◎", 0x14, 6, kUnderstandingBest},
+    {1, 0, kLegendTitle, 0x14, 1, kMoralWhite},
+    {2, 0, kUnderstandingLegendHeading, 0x14, 1, kMoralWhite},
+    {11, 0, kActionLegendHeading, 0x14, 1, kMoralWhite},
+    {2, 1, kUnderstandingLegend[0].mark, 0x14, 6, kUnderstandingBest},
     {3, 1, u"", 0x14, 6, kMoralWhite},
-    {4, 1, u"とてもよく理解している", 4, 6, kMoralWhite},
-    {2, 2, u"○", 0x14, 6, kMoralWhite},
-    {4, 2, u"理解している", 4, 6, kMoralWhite},
-    {2, 3, u"▲", 0x14, 6, kMoralWhite},
-    {4, 3, u"これから理解していきたい", 4, 6, kMoralWhite},
-    {11, 1, u"◎+", 0x14, 6, kActionBest},
+    {4, 1, kUnderstandingLegend[0].meaning, 4, 6, kMoralWhite},
+    {2, 2, kUnderstandingLegend[1].mark, 0x14, 6, kMoralWhite},
+    {4, 2, kUnderstandingLegend[1].meaning, 4, 6, kMoralWhite},
+    {2, 3, kUnderstandingLegend[2].mark, 0x14, 6, kMoralWhite},
+    {4, 3, kUnderstandingLegend[2].meaning, 4, 6, kMoralWhite},
+    {11, 1, kActionLegend[0].mark, 0x14, 6, kActionBest},
     {12, 1, u"", 0x14, 6, kMoralWhite},
-    {13, 1, u"最も適切な行動をする意欲が非常に高い", 4, 6, kMoralWhite},
-    {11, 2, u"◎0", 0x14, 6, kMoralWhite},
-    {13, 2, u"最も適切な行動をする意欲がある", 4, 6, kMoralWhite},
-    {11, 3, u"◎-", 0x14, 6, kMoralWhite},
-    {13, 3, u"最も適切な行動はわかっているが,実行に迷いがある", 4, 6, kMoralWhite},
-    {26, 1, u"○+", 0x14, 6, kMoralWhite},
+    {13, 1, kActionLegend[0].meaning, 4, 6, kMoralWhite},
+    {11, 2, kActionLegend[1].mark, 0x14, 6, kMoralWhite},
+    {13, 2, kActionLegend[1].meaning, 4, 6, kMoralWhite},
+    {11, 3, kActionLegend[2].mark, 0x14, 6, kMoralWhite},
+    {13, 3, kActionLegend[2].meaning, 4, 6, kMoralWhite},
+    {26, 1, kActionLegend[3].mark, 0x14, 6, kMoralWhite},
     {27, 1, u"", 0x14, 6, kMoralWhite},
-    {28, 1, u"妥当な行動をする意欲が非常に高い", 4, 6, kMoralWhite},
-    {26, 2, u"○0", 0x14, 6, kMoralWhite},
-    {28, 2, u"妥当な行動をする意欲がある", 4, 6, kMoralWhite},
-    {26, 3, u"○-", 0x14, 6, kMoralWhite},
-    {28, 3, u"妥当な行動はわかっているが,実行に迷いがある", 4, 6, kMoralWhite},
-    {26, 4, u"▲", 0x14, 6, kMoralWhite},
-    {28, 4, u"これから道徳的な行動について学んでいきたい", 4, 6, kMoralWhite},
+    {28, 1, kActionLegend[3].meaning, 4, 6, kMoralWhite},
+    {26, 2, kActionLegend[4].mark, 0x14, 6, kMoralWhite},
+    {28, 2, kActionLegend[4].meaning, 4, 6, kMoralWhite},
+    {26, 3, kActionLegend[5].mark, 0x14, 6, kMoralWhite},
+    {28, 3, kActionLegend[5].meaning, 4, 6, kMoralWhite},
+    {26, 4, kActionLegend[6].mark, 0x14, 6, kMoralWhite},
+    {28, 4, kActionLegend[6].meaning, 4, 6, kMoralWhite},
 };
 
 // The title and the class float on the top row, the class 75 mm in.

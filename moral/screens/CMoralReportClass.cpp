@@ -8,10 +8,12 @@
 #include "moral/MoralAnalysis.h"
 #include "moral/reports/CReportMoralClass.h"
 #include "moral/screens/CMoralReportClassPrintSettingDlg.h"
+#include "moral/screens/MoralLegendPaint.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralSheetPrinting.h"
 #include "moral/screens/MoralSheetSeam.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/book/CReportBook.h"
@@ -117,6 +119,7 @@ void CMoralReportClass::LayOutFor(int page) {
 
 void CMoralReportClass::ShowPage(int page) {
     m_page = page;
+    update(kMarkLegendPlace);
     if (!m_report || !m_context.roster().HasActivePupils()) {
         return;
     }
@@ -128,6 +131,15 @@ void CMoralReportClass::ShowPage(int page) {
     m_sheet->book()->RecalcPage(page);
     m_report->Refresh();
     m_sheet->book()->AddOutputPage(page);
+}
+
+void CMoralReportClass::paintEvent(QPaintEvent* event) {
+    Dialog::paintEvent(event);
+    if (m_page != kMoralListPage) {
+        return;
+    }
+    platform::paint::PaintContext pc(*this, event);
+    PaintMarkLegend(pc, kMarkLegendPlace, font());
 }
 
 int CMoralReportClass::BuildReportPage(int page) {

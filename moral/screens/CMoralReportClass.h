@@ -44,6 +44,8 @@ protected:
     bool onInitDialog() override;
     void onCommand(int id, int code) override;
     long onMessage(int message, const std::any& payload) override;
+    // The meanings of the marks under the report while the list page is shown.
+    void paintEvent(QPaintEvent* event) override;
     void onOK() override {}
     void onCancel() override {}
 

@@ -139,6 +139,10 @@ void ReportWorkbookWriter::deleteAllButFirstSheet() {
 
 CReportPage& ReportWorkbookWriter::buildPage(int page) {
     ReportOwner* owner = m_report.owner();
+    // A rebuild starts the page afresh under the name of a page made without one; the name the screen gave the page
+    // before the export is the sheet's, unless the rebuild names the page itself.
+    const CReportPage* before = m_book.pageAt(page);
+    const std::optional<QString> named = before ? std::optional<QString>(before->sheetName) : std::nullopt;
     if (!owner || owner->BuildReportPage(page) != 0) {
         throw Stopped{};
     }
@@ -148,6 +152,9 @@ CReportPage& ReportWorkbookWriter::buildPage(int page) {
                                 platform::notices::MessageIcon::Stop);
         m_builder.reset();
         throw Stopped{};
+    }
+    if (named && built->sheetName == QString::fromUtf16(kUnnamedSheetFormat).arg(page)) {
+        built->sheetName = *named;
     }
     return *built;
 }

@@ -13,11 +13,13 @@
 #include "moral/MoralSentenceRule.h"
 #include "moral/MoralSharedState.h"
 #include "moral/reports/CReportMoralPersonal.h"
+#include "moral/reports/MoralMarkLegend.h"
 #include "moral/screens/CEditMoralEval.h"
 #include "moral/screens/CMoralReportClass.h"
 #include "moral/screens/CMoralReportPersonal.h"
 #include "moral/screens/CMoralReportPersonalPrintSetupDlg.h"
 #include "moral/screens/CMoralTextBook.h"
+#include "moral/screens/MoralLegendPaint.h"
 #include "moral/screens/MoralPortfolio.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "platform/ui/Dialog.h"
@@ -28,14 +30,20 @@
 #include "tests/moral/screens/MoralScreenFrame.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/ReportFixture.h"
+#include "tests/support/LegacyWorkbookReaders.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -148,6 +156,96 @@ TEST_F(MoralSheetScreens, TheAnalysisOpensAgainOnThePageLeft) {
     ASSERT_EQ(m_printer.system.jobFiles().size(), 1u);
     EXPECT_EQ(tests::pdfPageCount(m_printer.system.jobFiles().front()), 2) << "both pages, graph first";
     EXPECT_EQ(screen->shownPage(), kMoralListPage);
+}
+
+// Under the list page's report the screen shows what the marks mean, in the words of the page's own legend; the
+// graph page's taller report takes that place again.
+TEST_F(MoralSheetScreens, TheListPageShowsTheMeaningsOfTheMarksUnderTheReport) {
+    open(app::kMoralClassReport);
+    auto* screen = dynamic_cast<CMoralReportClass*>(m_screen);
+    ASSERT_NE(screen, nullptr);
+    QStringList meanings{QString::fromUtf16(kLegendTitle)};
+    for (const MarkMeaning& m : kUnderstandingLegend) {
+        meanings << QString::fromUtf16(m.meaning);
+    }
+    for (const MarkMeaning& m : kActionLegend) {
+        meanings << QString::fromUtf16(m.meaning);
+    }
+    ASSERT_EQ(meanings.size(), 11);
+    const QRect place = kMarkLegendPlace;
+    // The texts drawn inside the legend's place, and the picture of the screen.
+    const auto look = [&](const QString& name, QStringList& inside) {
+        tests::PaperTexts drawn;
+        drawn.BeginScreen();
+        const QImage shown = screen->grab().toImage();
+        drawn.EndScreen();
+        tests::keepPicture(*screen, name);
+        for (const platform::paint::DrawnText& t : drawn.screenDrawn()) {
+            if (place.contains(t.ink.center().toPoint()) && QRectF(place).contains(t.ink)) {
+                inside << t.text;
+            }
+        }
+        return shown;
+    };
+
+    press(*screen, analysis::kToggle);
+    ASSERT_EQ(screen->shownPage(), kMoralListPage);
+    QStringList onList;
+    const QImage list = look(u"analysis-list-legend"_qs, onList);
+    for (const QString& meaning : meanings) {
+        EXPECT_TRUE(onList.contains(meaning)) << "not shown whole under the report: " << meaning.toStdString();
+    }
+    for (const MarkMeaning& m : kActionLegend) {
+        EXPECT_TRUE(onList.contains(QString::fromUtf16(m.mark))) << QString::fromUtf16(m.mark).toStdString();
+    }
+    // The report itself ends above the place.
+    EXPECT_LE(screen->report()->geometry().bottom(), place.top());
+
+    press(*screen, analysis::kToggle);
+    ASSERT_EQ(screen->shownPage(), kMoralGraphPage);
+    QStringList onGraph;
+    const QImage graph = look(u"analysis-graph-legend"_qs, onGraph);
+    for (const QString& meaning : meanings) {
+        EXPECT_FALSE(onGraph.contains(meaning)) << "left on the graph page: " << meaning.toStdString();
+    }
+    EXPECT_TRUE(screen->report()->geometry().contains(place.center())) << "the graph page's report covers the place";
+    EXPECT_NE(list.copy(place), graph.copy(place));
+}
+
+// The workbook of each page holds one sheet named after the page, whatever the page shown before.
+TEST_F(MoralSheetScreens, TheAnalysisWorkbookNamesItsSheetAfterThePage) {
+    open(app::kMoralClassReport);
+    auto* screen = dynamic_cast<CMoralReportClass*>(m_screen);
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        int page;
+        QString sheet;
+        QString fileMark;
+    };
+    const Case cases[] = {
+        {kMoralListPage, u"一覧表"_qs, u"(2-2)"_qs},
+        {kMoralGraphPage, u"グラフ"_qs, u"(1-2)"_qs},
+        {kMoralListPage, u"一覧表"_qs, u"(2-2)"_qs},
+    };
+    int written = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet.toStdString());
+        if (screen->shownPage() != c.page) {
+            press(*screen, analysis::kToggle);
+        }
+        ASSERT_EQ(screen->shownPage(), c.page);
+        const QString path = tests::testOutputFolder(u"moral_screens"_qs) + u"/analysis-%1.xls"_qs.arg(++written);
+        QFile::remove(path);
+        m_prompts.answerFile(path);
+        press(*screen, analysis::kWorkbook);
+        ASSERT_FALSE(m_prompts.fileQuestions().empty());
+        EXPECT_TRUE(m_prompts.fileQuestions().back().fileName.contains(c.fileMark))
+            << m_prompts.fileQuestions().back().fileName.toStdString();
+        ASSERT_TRUE(QFile::exists(path)) << "no workbook written";
+        const QJsonArray sheets = tests::readWithXlrd(path).value(u"sheets"_qs).toArray();
+        ASSERT_EQ(sheets.size(), 1);
+        EXPECT_EQ(sheets.at(0).toObject().value(u"name"_qs).toString(), c.sheet);
+    }
 }
 
 TEST_F(MoralSheetScreens, TheEditorSavesAPupilsSentenceAndTheListShowsTheMaterials) {

@@ -1,0 +1,241 @@
+// Every workbook a screen of the program writes, from every registered screen whose dialog has an Excel output
+// button, reached through the menu as the teacher reaches it: its sheets carry the names the screen gives its pages,
+// never the name of a page made without one ("未記名シート0"), whatever the export builds again before writing.
+
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "common/RunMode.h"
+#include "moral/MoralEvaluations.h"
+#include "platform/spreadsheet/Sheet.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/XlsxReader.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Prompts.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportTexts.h"
+#include "reports/engine/CExReport.h"
+#include "store/ClassXml.h"
+#include "store/XmlTableCursor.h"
+#include "tests/screens/EditWalk.h"
+#include "tests/screens/WalkedClass.h"
+#include "tests/support/LegacyWorkbookReaders.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/TestOutput.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+const QString kSuite = u"workbook_sheet_names"_qs;
+
+// An Excel output button's caption ("Excel形式で出力", "児童名簿\nExcel出力"); an import or a paste is none.
+bool isWorkbookOutput(const QString& caption) {
+    QString flat = caption;
+    flat.remove(u'\n').remove(u'\r');
+    return flat.contains(u"Excel"_qs) && flat.contains(u"出力"_qs);
+}
+
+// The registered screens whose dialog has such a button, with the buttons.
+std::map<int, std::vector<int>> exportingScreens() {
+    std::map<int, std::vector<int>> screens;
+    for (const int id : app::RegisteredScreenIds()) {
+        const std::optional<platform::ui::DialogTemplate> t = platform::ui::DialogTemplate::load(id);
+        if (!t) {
+            continue;
+        }
+        for (const platform::ui::ControlTemplate& c : t->controls) {
+            if ((c.kind == u"button"_qs || c.kind == u"defbutton"_qs) && isWorkbookOutput(c.text)) {
+                screens[id].push_back(c.id);
+            }
+        }
+    }
+    return screens;
+}
+
+// Answers as a teacher who wants the file: every question yes or OK, every file asked for given a path in the
+// suite's folder under the name the program proposes; the files asked for are kept.
+class ExportingTeacher final : public platform::ui::Prompter {
+public:
+    explicit ExportingTeacher(QString folder) : m_folder(std::move(folder)), m_previous(&platform::ui::prompter()) {
+        platform::ui::installPrompter(this);
+    }
+    ~ExportingTeacher() override { platform::ui::installPrompter(m_previous); }
+    ExportingTeacher(const ExportingTeacher&) = delete;
+    ExportingTeacher& operator=(const ExportingTeacher&) = delete;
+
+    void name(const QString& prefix) { m_prefix = prefix; }
+    QStringList takeFiles() { return std::exchange(m_files, {}); }
+    QStringList takeMessages() { return std::exchange(m_messages, {}); }
+
+    int messageBox(const platform::ui::MessageBoxRequest& request) override {
+        m_messages << request.text;
+        using platform::notices::MessageButtons;
+        return request.buttons == MessageButtons::YesNo || request.buttons == MessageButtons::YesNoCancel
+                   ? platform::ui::IDYES
+                   : platform::ui::IDOK;
+    }
+    std::optional<QString> chooseFolder(const platform::ui::FolderRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const platform::ui::FileRequest& request) override {
+        if (!request.save) {
+            return std::nullopt;
+        }
+        const QString suffix = QFileInfo(request.fileName).suffix().isEmpty()
+                                   ? (request.filter.contains(u"xlsx"_qs) ? u"xlsx"_qs : u"xls"_qs)
+                                   : QFileInfo(request.fileName).suffix();
+        const QString path = m_folder + u'/' + m_prefix + u'.' + suffix;
+        QFile::remove(path);
+        m_files << path;
+        return path;
+    }
+    std::optional<QColor> chooseColour(platform::ui::ColourRequest&) override { return std::nullopt; }
+
+private:
+    QString m_folder;
+    QString m_prefix;
+    QStringList m_files;
+    QStringList m_messages;
+    platform::ui::Prompter* m_previous;
+};
+
+QStringList sheetNames(const QString& path) {
+    QStringList names;
+    if (path.endsWith(u".xlsx"_qs)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return names;
+        }
+        const std::unique_ptr<platform::spreadsheet::Workbook> book = platform::spreadsheet::readXlsx(file.readAll());
+        for (int i = 0; book && i < book->sheetCount(); ++i) {
+            names << book->sheet(i).name();
+        }
+        return names;
+    }
+    for (const QJsonValue sheet : readWithXlrd(path).value(u"sheets"_qs).toArray()) {
+        names << sheet.toObject().value(u"name"_qs).toString();
+    }
+    return names;
+}
+
+// The names the screen's report gives its output pages, as they stand after the export.
+QStringList pageNames(platform::ui::Dialog& screen) {
+    QStringList names;
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        auto* report = dynamic_cast<reports::CExReport*>(child);
+        const reports::CReportBook* book = report ? report->book() : nullptr;
+        if (!book) {
+            continue;
+        }
+        for (const int page : book->outputPages) {
+            if (const reports::CReportPage* p = book->pageAt(page)) {
+                names << p->sheetName;
+            }
+        }
+    }
+    return names;
+}
+
+class WorkbookSheetNames : public WalkedClassTest {};
+
+TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt) {
+    ASSERT_TRUE(loginForTheWalk());
+    // The class chose its textbook, without which the portfolio offers no output.
+    classcontext::CClassContext& context = m_frame->ClassContext();
+    context.screen().values.SetNumber(classcontext::kRowMoralTextbook, 0);
+    store::XmlTableCursor cursor;
+    ASSERT_TRUE(moral::SaveMoralPublisherSetting(context) && cursor.Open(m_class.archive, store::classxml::kDocument) &&
+                cursor.Save());
+    const std::map<int, std::vector<int>> expected = exportingScreens();
+    ASSERT_FALSE(expected.empty());
+    const QString folder = testOutputFolder(kSuite);
+    ExportingTeacher teacher(folder);
+    const QString unnamed = QString::fromUtf16(reports::kUnnamedSheetFormat).arg(QString());
+    QStringList table{u"| 画面 | ボタン | ダイアログ | ファイル | シート名 | 表のページ名 |"_qs,
+                      u"|---|---|---|---|---|---|"_qs};
+    std::set<int> exported;
+    // The grade-list variant of the program offers a screen of its own.
+    for (const common::Variant variant : {common::Variant::Standard, common::Variant::GradeList}) {
+        common::runMode().variant = variant;
+        std::vector<ScreenRoute> routes;
+        {
+            EditWalk walk(walkFixture());
+            routes = walk.menuScreens();
+            ASSERT_TRUE(walk.leave());
+        }
+        std::vector<int> modals;
+        platform::ui::Dialog::setModalRunner([&](platform::ui::Dialog& dialog) {
+            modals.push_back(dialog.templateId());
+            return platform::ui::IDOK;
+        });
+        for (const ScreenRoute& route : routes) {
+            const auto buttons = expected.find(route.templateId);
+            if (buttons == expected.end() || exported.contains(route.templateId)) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << route.templateId << " " << route.name.toStdString());
+            for (const int button : buttons->second) {
+                const QPointer<platform::ui::Dialog> screen = openScreen(route.band, route.pageButton);
+                ASSERT_NE(screen, nullptr);
+                ASSERT_EQ(screen->templateId(), route.templateId);
+                auto* control = screen->itemAs<QAbstractButton>(button);
+                ASSERT_TRUE(control && control->isEnabled()) << "button " << button;
+                teacher.name(u"%1-%2"_qs.arg(route.templateId).arg(button));
+                modals.clear();
+                ASSERT_TRUE(PressButton(*screen, button));
+                settle();
+                const QStringList files = teacher.takeFiles();
+                const QString told = teacher.takeMessages().join(u" / "_qs);
+                ASSERT_FALSE(files.isEmpty())
+                    << "no file asked for by button " << button << "; told: " << told.toStdString();
+                QStringList dialogs;
+                for (const int id : modals) {
+                    dialogs << QString::number(id);
+                }
+                for (const QString& file : files) {
+                    ASSERT_TRUE(QFile::exists(file)) << file.toStdString() << "; told: " << told.toStdString();
+                    const QStringList names = sheetNames(file);
+                    ASSERT_FALSE(names.isEmpty()) << file.toStdString();
+                    const QStringList pages = screen ? pageNames(*screen) : QStringList();
+                    for (const QString& name : names) {
+                        EXPECT_FALSE(name.startsWith(unnamed)) << file.toStdString() << ": " << name.toStdString();
+                    }
+                    if (!pages.isEmpty()) {
+                        EXPECT_EQ(names, pages) << file.toStdString();
+                    }
+                    table << u"| %1 %2 | %3 | %4 | %5 | %6 | %7 |"_qs.arg(route.templateId)
+                                 .arg(route.name.simplified())
+                                 .arg(button)
+                                 .arg(dialogs.join(u", "_qs), QFileInfo(file).fileName(), names.join(u", "_qs),
+                                      pages.join(u", "_qs));
+                }
+            }
+            exported.insert(route.templateId);
+        }
+        platform::ui::Dialog::setModalRunner({});
+    }
+    common::runMode() = common::RunMode{};
+    for (const auto& [id, buttons] : expected) {
+        EXPECT_TRUE(exported.contains(id)) << "screen " << id << " has an Excel output and was not reached";
+    }
+    table << QString()
+          << u"画面登録簿の Excel 出力のある画面: %1、書き出した画面: %2"_qs.arg(expected.size()).arg(exported.size());
+    QFile out(folder + u"/sheet-names.md"_qs);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(table.join(u'\n').toUtf8());
+}
+
+}  // namespace
+}  // namespace tests
