@@ -158,6 +158,15 @@ protected:
         }
         return -1;
     }
+    // 新項目, used, A from 80 and B from 60, typed into an empty row of the item grid. A name in kana reaches the
+    // cell as the input method hands it over: the cell's text set with its change notice.
+    static void nameNewItem(CEvEdit& editor, int row) {
+        controls::CExGrid& grid = editor.itemGrid();
+        grid.SetCellText(evedit::kNameColumnName, row, u"新項目"_qs, false, true);
+        grid.SetCellTextAt(evedit::kUsedColumn, row, u"11"_qs, std::nullopt, false, true);
+        grid.SetCellTextAt(evedit::kFirstItemMarkColumn, row, u"80"_qs, std::nullopt, false, true);
+        grid.SetCellTextAt(evedit::kFirstItemMarkColumn + 1, row, u"60"_qs, std::nullopt, false, true);
+    }
     // The attitude screen's item column of the item name; empty when the screen shows none.
     static QString columnOf(CEvaluationSetClass& screen, const QString& name) {
         for (size_t i = 0; i < screen.usedItems().size(); ++i) {
@@ -205,11 +214,7 @@ TEST_F(AttitudeEditRoadsTest, AResetTakesTheSelfMadeItemsEvaluationsWithItAndANe
     editItems(screen, [&](CEvEdit& editor) {
         const int row = editorRow(editor, QString());
         ASSERT_GE(row, 0);
-        // A name in kana as the input method hands it to the cell: the cell's text set with its change notice.
-        editor.itemGrid().SetCellText(evedit::kNameColumnName, row, u"新項目"_qs, false, true);
-        editor.itemGrid().SetCellTextAt(evedit::kUsedColumn, row, u"11"_qs, std::nullopt, false, true);
-        editor.itemGrid().SetCellTextAt(evedit::kFirstItemMarkColumn, row, u"80"_qs, std::nullopt, false, true);
-        editor.itemGrid().SetCellTextAt(evedit::kFirstItemMarkColumn + 1, row, u"60"_qs, std::nullopt, false, true);
+        nameNewItem(editor, row);
         m_prompts.answerMessage(IDYES);
         click(editor, evedit::kSaveCloseButton);
     });
@@ -239,10 +244,7 @@ TEST_F(AttitudeEditRoadsTest, ANewItemOnAFreedCodeFindsNoMarksInALockedUnit) {
     editItems(screen, [&](CEvEdit& editor) {
         const int row = editorRow(editor, QString());
         ASSERT_GE(row, 0);
-        editor.itemGrid().SetCellText(evedit::kNameColumnName, row, u"新項目"_qs, false, true);
-        editor.itemGrid().SetCellTextAt(evedit::kUsedColumn, row, u"11"_qs, std::nullopt, false, true);
-        editor.itemGrid().SetCellTextAt(evedit::kFirstItemMarkColumn, row, u"80"_qs, std::nullopt, false, true);
-        editor.itemGrid().SetCellTextAt(evedit::kFirstItemMarkColumn + 1, row, u"60"_qs, std::nullopt, false, true);
+        nameNewItem(editor, row);
         m_prompts.answerMessage(IDYES);
         click(editor, evedit::kSaveCloseButton);
         EXPECT_EQ(editor.rows()[static_cast<std::size_t>(row)].itemCode, 1050) << "the freed code";
