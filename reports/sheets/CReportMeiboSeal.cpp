@@ -128,7 +128,9 @@ int CReportMeiboSeal::SetupRowHeights() {
     } else {
         pattern = {kFrameMm, kWholeNameRow[k], kFrameMm, kGapRow[k]};
     }
-    const int rows = (m_settings.copies + 1) * kRowsPerCopy[k];
+    // The screen build holds every seal on one page: a late start position can take it past the rows a copy asks.
+    const int sealRows = (sealPositions() + g.columns - 1) / g.columns;
+    const int rows = std::max((m_settings.copies + 1) * kRowsPerCopy[k], g.rowsPerSeal * sealRows + 1);
     book()->SetRowHeight(currentPage(), 0, kFirstRow[k]);
     for (int r = 1; r < rows; ++r) {
         book()->SetRowHeight(currentPage(), r, pattern[static_cast<std::size_t>(r - 1) % pattern.size()]);
@@ -197,6 +199,15 @@ void CReportMeiboSeal::BuildForPrint() {
     SetupNotes();
     SetupExtras();
     PlaceSeals(true);
+}
+
+int CReportMeiboSeal::sealPositions() const {
+    const Geometry g = geometry();
+    int positions = (m_settings.startRow - 1) * g.columns + m_settings.startColumn - 1;
+    for (const auto& [number, pupil] : m_pupils) {
+        positions += pupil.transferred ? 0 : m_settings.copies + 1;
+    }
+    return positions;
 }
 
 void CReportMeiboSeal::placeFrames(const Geometry& g, int m, int y) {
@@ -283,10 +294,7 @@ void CReportMeiboSeal::PlaceSeals(bool print) {
         placeFrames(g, g.bodyColumn(position % g.columns), g.rowsPerSeal * (position / g.columns) + 1);
     }
     const int copies = m_settings.copies + 1;
-    int seals = 0;
-    for (const auto& [number, pupil] : m_pupils) {
-        seals += pupil.transferred ? 0 : copies;
-    }
+    const int seals = sealPositions() - start;
     int transferred = 0;
     int placed = 0;
     int sheet = 0;

@@ -45,6 +45,8 @@ private:
     Geometry geometry() const;
     void readSettings();
     void dropPagesAfterFirst();
+    // The label positions the seals reach: those skipped before the start and every seal of every pupil.
+    int sealPositions() const;
     void placeFrames(const Geometry& g, int column, int row);
     void placeTexts(const Geometry& g, const SealTexts& texts, int column, int row);
     // The gap after a seal's bottom frame row, at the end of a sheet and after the last seal.

@@ -1,6 +1,7 @@
 // The seal sheets: the texts of a seal, where the print build puts every seal and frame, and the sheets they make.
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/VerticalText.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CExReport.h"
 #include "reports/sheets/CReportMeiboSeal.h"
 #include "reports/sheets/SealTexts.h"
@@ -242,6 +243,42 @@ TEST_F(SealReport, TransferredPupilsLeaveNoGapAndFormsShapeTheSeal) {
     EXPECT_EQ(text(0, 2, 2), u"よみ1"_qs) << "four rows a seal, the reading";
     EXPECT_EQ(text(0, 6, 2), u"よみ3"_qs);
     EXPECT_DOUBLE_EQ(r.book()->pageAt(0)->rowHeightsMm[2], 8.58);
+}
+
+// The screen shows every seal on one page: a class of 50 started at the last label runs past the rows one copy
+// sizes, and no row it uses may keep a new page's height.
+TEST_F(SealReport, TheScreenSizesEveryRowItsSealsUse) {
+    const struct {
+        int kind;
+        int copies;
+        int startRow;
+        int startColumn;
+        int pupils;
+    } cases[] = {
+        {kSealSheetSmall, 0, 16, 3, 50}, {kSealSheetDesk, 0, 2, 4, 50}, {kSealSheetLarge, 0, 10, 3, 50},
+        {kSealSheetSmall, 2, 16, 3, 50}, {kSealSheetSmall, 0, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        settings.sheetKind = c.kind;
+        settings.copies = c.copies;
+        settings.startRow = c.startRow;
+        settings.startColumn = c.startColumn;
+        CReportMeiboSeal& r = make();
+        QStringList names;
+        for (int i = 0; i < c.pupils; ++i) {
+            names << u"児童%1"_qs.arg(i + 1);
+        }
+        r.SetPupils(pupils(names));
+        r.Rebuild();
+        const CReportPage& page = *r.book()->pageAt(0);
+        ASSERT_LT(static_cast<size_t>(page.lastUsedRow), page.rowHeightsMm.size());
+        for (int row = 0; row <= page.lastUsedRow; ++row) {
+            EXPECT_NE(page.rowHeightsMm[static_cast<size_t>(row)], kDefaultRowHeightMm)
+                << "kind " << c.kind << ", " << c.copies + 1 << " copies, start " << c.startRow << "/" << c.startColumn
+                << ", " << c.pupils << " pupils: row " << row << " of " << page.lastUsedRow;
+        }
+        control.SetBook(nullptr, kSheetView, kPortrait);
+    }
 }
 
 TEST_F(SealReport, DeskCardNamesSplitIntoTwoColumns) {
