@@ -313,6 +313,13 @@ void CScoreSubject::ReloadForTerm() {
 }
 
 void CScoreSubject::ApplyLanguageMerge(bool merged) {
+    if ((isReadOnly() || isUnitLocked()) && HasNoUnsavedChanges()) {
+        // Nothing could be typed: the stored rows are shown the other way, never rewritten by the split rule.
+        SetMerged(merged);
+        BuildGrid();
+        refreshEnlargedView();
+        return;
+    }
     SetEdited(true);
     // The values are taken by the rule of the view that was shown, and shown in the other view's columns.
     CollectGrid();

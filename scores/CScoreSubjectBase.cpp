@@ -129,7 +129,8 @@ bool CScoreSubjectBase::isEditableSubject() const {
 }
 
 bool CScoreSubjectBase::HasNoUnsavedChanges() const {
-    if (!isEditableSubject()) {
+    // A subject out on another computer is never written here, whatever its view switches did.
+    if (!isEditableSubject() || isLocked()) {
         return true;
     }
     if (m_edited) {

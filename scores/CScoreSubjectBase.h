@@ -37,8 +37,8 @@ public:
     // Makes the enlarged one-pupil view below the grid (the per-unit-test screen only).
     virtual void CreateEnlargedView();
 
-    // Unchanged when the subject cannot be edited here, or nothing was edited since the last load or save; a change
-    // found in the grid is remembered.
+    // Unchanged when the subject cannot be edited here (not assigned, or out on another computer), or nothing was
+    // edited since the last load or save; a change found in the grid is remembered.
     bool HasNoUnsavedChanges() const override;
 
     EntryMode entryMode() const { return m_entryMode; }

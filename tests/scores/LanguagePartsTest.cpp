@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -154,5 +155,57 @@ TEST_F(LanguagePartsTest, ALanguageWithoutPartsKeepsItsColumnWhenThePartsAreShow
         }
     }
 }
+
+// Nothing can be typed on a locked unit or a subject out on another computer: switching between 言語 and its parts
+// there only shows the stored rows the other way, and leaving asks nothing and writes nothing.
+enum class Closed { UnitLocked, TakenOut };
+
+class LanguageViewOnAClosedUnit : public LanguagePartsTest, public testing::WithParamInterface<Closed> {};
+
+TEST_P(LanguageViewOnAClosedUnit, SwitchesTheViewAndChangesNothingStored) {
+    ScoreClassData d = languageClass(true);
+    // 上野's stored 言語 is not the sum of its parts: a split by the rule would rewrite them.
+    d.scores = {{12, kParts, 104, 2, 40}, {12, kParts, 105, 3, 45}, {12, kParts, 152, 4, 20}, {12, kParts, 151, 5, 30}};
+    d.units[0].scoreLock = GetParam() == Closed::UnitLocked;
+    openScorePage(d);
+    CScoreSubject& screen = unitScreen();
+    if (GetParam() == Closed::TakenOut) {
+        auto& states = context().takeOutStates();
+        const auto found =
+            std::find_if(states.begin(), states.end(), [](const auto& s) { return s.subjectCode == 10; });
+        if (found != states.end()) {
+            found->outside = true;
+        } else {
+            classcontext::_stTakeOutState out;
+            out.subjectCode = 10;
+            out.outside = true;
+            states.push_back(out);
+        }
+        screen.ApplyLockState();
+    }
+    const std::map<Key, int> before = savedScores();
+    controls::CExGrid& grid = screen.grid();
+    EXPECT_EQ(rowTexts(grid, 1, kScoreColumns), u"40|45|||"_qs);
+
+    m_prompts.answerMessage(IDOK);
+    click(screen, kLanguageCheck);
+    EXPECT_EQ(rowTexts(grid, 1, kScoreColumns), u"40|20|30||"_qs) << "the stored parts";
+    EXPECT_TRUE(screen.HasNoUnsavedChanges());
+    m_prompts.answerMessage(IDOK);
+    click(screen, kLanguageCheck);
+    EXPECT_EQ(rowTexts(grid, 1, kScoreColumns), u"40|45|||"_qs) << "the stored 言語";
+
+    const auto asked = m_prompts.messages().size();
+    screen.itemAs<QComboBox>(app::kUnitChoice)->setCurrentIndex(1);
+    settle();
+    EXPECT_EQ(m_prompts.messages().size(), asked) << "no question on leaving";
+    EXPECT_EQ(savedScores(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockedOrTakenOut, LanguageViewOnAClosedUnit,
+                         testing::Values(Closed::UnitLocked, Closed::TakenOut),
+                         [](const testing::TestParamInfo<Closed>& info) {
+                             return info.param == Closed::UnitLocked ? "UnitLocked" : "TakenOut";
+                         });
 
 }  // namespace tests
