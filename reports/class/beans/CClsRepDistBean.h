@@ -59,6 +59,8 @@ public:
     void SelectUnit(int index);
     // The unit at the place; null outside the list.
     const _stDistUnit* GetRow(int index) const;
+    // The 期コード of the chosen subject's term that holds the unit; -1 when none does.
+    int FindTermOfUnit(const QString& code);
 
     const std::vector<_stDistUnit>& units() const { return m_units; }
     const std::vector<_stDistViewpoint>& viewpoints() const { return m_viewpoints; }
@@ -79,7 +81,6 @@ private:
     void ClearUnits();
     void AddUnit(const _stDistUnit& unit);
     void SelectUnitIndex(int index);
-    int FindTermOfUnit(const QString& code);
 
     int m_mode = kDistByUnit;
     std::vector<_stDistViewpoint> m_viewpoints;

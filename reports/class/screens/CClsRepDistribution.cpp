@@ -221,6 +221,10 @@ void CClsRepDistribution::ShowReport() {
     if (const _stDistUnit* unit = m_bean->GetRow(m_bean->header().currentItemIndex)) {
         m_params.unitCode = unit->code.left(kUnitCodeLength);
         m_params.unitName = unit->name.left(kUnitNameLength);
+        // A unit's chart names the unit's own term, whatever term another screen left current.
+        if (const int unitTerm = m_bean->FindTermOfUnit(unit->code); m_params.mode == kDistByUnit && unitTerm > 0) {
+            m_params.term = unitTerm;
+        }
     }
     if (inList(m_bean->viewpoints(), m_bean->viewpointIndex())) {
         const _stDistViewpoint& v = m_bean->viewpoints()[static_cast<size_t>(m_bean->viewpointIndex())];

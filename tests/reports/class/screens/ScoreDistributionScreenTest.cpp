@@ -331,6 +331,32 @@ TEST_F(ScoreDistributionScreenTest, TheViewpointTotalsOpenAfterTheTallyRangeClos
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }
 
+// A unit's chart over the year names the unit's own term, also when the screen opens again after another screen
+// left a later term current.
+TEST_F(ScoreDistributionScreenTest, AUnitsChartNamesTheUnitsTermWhateverTermIsCurrent) {
+    CClsRepDistribution& s = open();
+    // A unit of the first term, then the year.
+    choose(s, kTermCombo, 0);
+    choose(s, kUnitCombo, 0);
+    const QString unit = s.params().unitCode;
+    const QString heading = cellText(s, 3, 0);
+    ASSERT_TRUE(heading.endsWith(s.bean()->terms().front().name.right(2))) << heading.toStdString();
+    click(s, kYearRadio);
+    ASSERT_EQ(s.params().mode, reports::kDistByUnit);
+    EXPECT_EQ(cellText(s, 3, 0), heading);
+
+    // Another screen leaves the last term current; the chart opens again on the same unit over the year.
+    const auto terms = static_cast<int>(s.bean()->terms().size());
+    ASSERT_GT(terms, 1);
+    context().screen().setCurrentTermPosition(terms - 1);
+    s.send(app::WM_SCREEN_INIT);
+    SettleEvents();
+    ASSERT_TRUE(s.itemAs<QAbstractButton>(kYearRadio)->isChecked());
+    ASSERT_EQ(s.params().mode, reports::kDistByUnit);
+    ASSERT_EQ(s.params().unitCode, unit);
+    EXPECT_EQ(cellText(s, 3, 0), heading);
+}
+
 TEST_F(ScoreDistributionScreenTest, FileAndSheetNamesOfAUnit) {
     CClsRepDistribution& s = open();
     ASSERT_GE(s.bean()->units().size(), 2u);
