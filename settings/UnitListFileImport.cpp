@@ -10,6 +10,8 @@
 #include "settings/UnitListImportWrite.h"
 #include "settings/UnitListWorkbookIds.h"
 
+#include <algorithm>
+#include <iterator>
 #include <variant>
 
 namespace settings::unitlist {
@@ -72,7 +74,9 @@ FileImportResult ImportUnitListFile(classcontext::CClassContext& context, const 
     }
     std::vector<classcontext::_stClassUnit> rescored;
     for (const SubjectImport& import : imports) {
-        rescored.insert(rescored.end(), import.rescored.begin(), import.rescored.end());
+        // Only a unit with something entered has anything to lose; the others change without a word.
+        std::copy_if(import.rescored.begin(), import.rescored.end(), std::back_inserter(rescored),
+                     [](const classcontext::_stClassUnit& unit) { return unit.scoresEntered || unit.attitudeEntered; });
     }
     if (!rescored.empty() && confirm && !confirm(RescoredUnitsQuestion(rescored, halves))) {
         return {FileImport::Cancelled, {}};

@@ -314,6 +314,7 @@ struct KeptUnitEdit {
     bool asked;         // the question naming the unit comes before anything is written
     int answer;         // the answer to it
     bool scoresStay;
+    bool scored = true;  // a pupil's score entered on the unit before the second reading
 };
 
 void PrintTo(const KeptUnitEdit& c, std::ostream* out) {
@@ -349,6 +350,10 @@ protected:
             }
         }
         ASSERT_FALSE(m_code.isEmpty());
+        if (!GetParam().scored) {
+            loadContext();
+            return;
+        }
         addPupilRow(u"単元別得点"_qs,
                     {{u"児童管理番号"_qs, u"1"_qs},
                      {u"単元コード"_qs, m_code},
@@ -372,7 +377,7 @@ protected:
             unit.order = field(row, u"実施順"_qs).toInt();
             unit.selfMade = field(row, u"自作フラグ"_qs) == u"1"_qs;
             unit.used = true;
-            unit.scoresEntered = unit.unitCode == m_code;
+            unit.scoresEntered = unit.unitCode == m_code && GetParam().scored;
             m_context.units().Add(unit);
         }
         m_context.units().Sort();
@@ -454,6 +459,9 @@ const KeptUnitEdit kKeptUnitEdits[] = {
      true, platform::ui::IDOK, false},
     {"put on the back", viewpointBlock(u"知識・技能"_qs, u"50"_qs, u"40"_qs, u"1"_qs) + kNoMoreViewpoints, true,
      platform::ui::IDOK, false},
+    // Nothing to lose: no question about it.
+    {"full marks lowered, no scores yet", viewpointBlock(u"知識・技能"_qs, u"20"_qs, u"10"_qs) + kNoMoreViewpoints,
+     false, platform::ui::IDOK, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, KeptUnitImport, testing::ValuesIn(kKeptUnitEdits),
