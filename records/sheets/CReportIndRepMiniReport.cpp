@@ -13,6 +13,7 @@
 #include "reports/book/CReportPage.h"
 #include "reports/book/ReportOwner.h"
 #include "reports/book/ReportView.h"
+#include "reports/engine/CellTextLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -109,6 +110,26 @@ int LinesOf(const QString& text, int perLine) {
 
 QString ShownText(const QString& text) {
     return QString(text).remove(u'\r');
+}
+
+// The unit rows of the one-example card and their sentence column: the card's own heights, in millimetres.
+constexpr double kOneExampleRowHeight = 7;
+constexpr double kTwoExamplesRowHeight = 15;
+constexpr double kSentenceColumnWidth = 114;
+constexpr double kMillimetresPerPoint = 25.4 / 72;
+// A line of the sentence font at the printer takes this many times its size, the gap to the next line included.
+constexpr double kLinePitch = 1.5;
+
+// The height a unit's row needs to hold its sentence whole at the legible share of its font's size (whole points,
+// as the cell shrinks by points), or the card's own height when that holds it: a long sentence is carried on over
+// the lines of a taller row rather than shrunk past reading.
+double UnitRowHeight(const QString& sentence, int fontTenths, double cardHeight) {
+    const double points = std::ceil(fontTenths / 10.0 * kLegibleShare);
+    const double em = points * kMillimetresPerPoint;
+    const int perLine = std::max(1, static_cast<int>((kSentenceColumnWidth - kIndent) / em));
+    // One line more than the count: the no-begin rule and the measured widths can each push a character on.
+    const int lines = LinesOf(sentence, perLine) + 1;
+    return std::max(cardHeight, lines * em * kLinePitch);
 }
 
 }  // namespace
@@ -235,11 +256,15 @@ int CReportIndRepMiniReport::SetupRowHeights() {
     b.SetRowHeight(p, 1, kIndRepMiniReportTitleHeight);
     b.SetRowHeight(p, 2, kGapHeight);
     const bool two = twoExamples();
+    const int opinionFont = UnitOpinionFont();
     const std::vector<Block> blocks = layOut();
     for (const Block& block : blocks) {
         b.SetRowHeight(p, block.heading, kIndRepMiniReportHeadingHeight);
-        for (int row = block.heading + 1; row < block.total; ++row) {
-            b.SetRowHeight(p, row, two ? 15 : 7);
+        int row = block.heading + 1;
+        for (const _stUnitReportUnit& u : m_subjects[block.subject].units) {
+            b.SetRowHeight(p, row++,
+                           UnitRowHeight(ShownOpinion(u), kFonts[static_cast<size_t>(opinionFont)].size,
+                                         two ? kTwoExamplesRowHeight : kOneExampleRowHeight));
         }
         b.SetRowHeight(p, block.total, kTotalHeight);
         b.SetRowHeight(p, block.graph, kGapHeight);
@@ -262,7 +287,7 @@ int CReportIndRepMiniReport::SetupColumnWidths() {
         const bool narrow = hasMarker() && (column == c + 4 || column == c + 5);
         b.SetColumnWidth(p, column, narrow ? 3 : 7);
     }
-    b.SetColumnWidth(p, c + 9, 114);
+    b.SetColumnWidth(p, c + 9, kSentenceColumnWidth);
     b.SetColumnWidth(p, c + 10, 10);
     m_lastColumn = c + 9;
     return 0;
@@ -360,11 +385,15 @@ void CReportIndRepMiniReport::putHeadingRow(const Block& b) {
     PutCell(kUnitTests, std::nullopt, c + 9, r);
 }
 
+const QString& CReportIndRepMiniReport::ShownOpinion(const _stUnitReportUnit& u) const {
+    const bool merged = options().languageCombined;
+    return twoExamples() ? (merged ? u.twoExamples : u.twoExamples2) : (merged ? u.oneExample : u.oneExample2);
+}
+
 void CReportIndRepMiniReport::putUnitRows(const Block& b, int& barId, int opinionFont) {
     const int c = RateColumn();
     const bool zeroRule = absentCountsAsZero();
     const bool threeLevels = classdata::ClassEvaluationSteps(classContext()) == classdata::EvaluationSteps::Three;
-    const bool merged = options().languageCombined;
     int row = b.heading + 1;
     for (const _stUnitReportUnit& u : m_subjects[b.subject].units) {
         PutCellWithOffsets(kIndRepMiniReportUnitName, u.unitName, 0, row, kIndent, 0);
@@ -394,8 +423,7 @@ void CReportIndRepMiniReport::putUnitRows(const Block& b, int& barId, int opinio
         }
         bar->colour = UnitBarColour(bar->percent, u, threeLevels);
         book()->AddCellGraph(currentPage(), c + 1, row, kMiniBarIds + barId++, std::move(bar));
-        const QString& opinion =
-            twoExamples() ? (merged ? u.twoExamples : u.twoExamples2) : (merged ? u.oneExample : u.oneExample2);
+        const QString& opinion = ShownOpinion(u);
         const CellDescriptor text{
             c + 9,      row, nullptr, kFormatWrap | kFormatMiddle, kIndRepMiniReportWhite, kIndRepMiniReportBlack,
             opinionFont};

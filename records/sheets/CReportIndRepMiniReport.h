@@ -54,6 +54,8 @@ private:
     // The row after the last block: a spacer, then the legend row.
     int endRow(const std::vector<Block>& blocks) const;
     bool twoExamples() const;
+    // The unit's sentence the card shows: one or two examples, 言語 merged or apart as the options say.
+    const QString& ShownOpinion(const _stUnitReportUnit& u) const;
     bool hasMarker() const;
     // Whether the subject has a viewpoint its charts show.
     bool hasChartViewpoints(const _stPointReportSubject* block) const;

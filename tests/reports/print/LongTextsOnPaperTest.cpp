@@ -1,16 +1,16 @@
 // A teacher's text is whole on every paper. The print table's class of five pupils has every text field a teacher
 // types filled to the longest its editor takes (names and readings, 組 and 担任氏名, unit names, evaluation items,
 // the titles, the study record's wording, the unit sentences, 総評, every viewpoint's opinion of each term and of
-// the year, 児童所見 and the moral sentences). Every report definition the program prints (a row of the print table)
-// is printed as a teacher prints it, and wherever the paper shows one of those texts it must read it whole: in the
-// PDF's text (pdftotext), in what the printer drew outside every clip, and in the printed pages' cells. No sheet may
-// have a text cut by its cell. The row is printed once more with each text cut to its first few characters, at the
-// size its cell asks, to tell a long text shrunk from one at its size: none may stand below the legible share of that
-// size unless its output sizes it so by design (named below, with why). Every export the screen offers (workbook in
-// each format, CSV file, clipboard) is read back and must hold each text whole wherever it shows it. Each row leaves
-// its table (output × field × characters typed × shown × characters on paper × characters in the cells × characters
-// in the exports × lines × size against the short text × how it is kept whole), and the exports it read, in
-// build/test-output/long_texts.
+// the year, 児童所見 and the moral sentences). Every report definition the program prints (a row of the print table,
+// and the seals once more with the readings chosen, the only paper that shows them) is printed as a teacher prints it,
+// and wherever the paper shows one of those texts it must read it whole: in the PDF's text (pdftotext), in what the
+// printer drew outside every clip, and in the printed pages' cells. No sheet may have a text cut by its cell. The row
+// is printed once more with each text cut to its first few characters, at the size its cell asks, to tell a long text
+// shrunk from one at its size: none may stand below the legible share of that size unless its output sizes it so by
+// design (named below, with why). Every export the screen offers (workbook in each format, CSV file, clipboard) is read
+// back and must hold each text whole wherever it shows it. Each row leaves its table (output × field × characters typed
+// × shown × characters on paper × characters in the cells × characters in the exports × lines × size against the short
+// text × how it is kept whole), and the exports it read, in build/test-output/long_texts.
 
 #include "platform/ui/Dialog.h"
 #include "reports/engine/CellTextLayout.h"
@@ -210,9 +210,8 @@ const SmallByDesign kSmallByDesign[] = {
     // The seal sheets size a name by its length from their own table of sizes, the name's line a fixed sticker.
     {"SealsOfTenRows", u"氏名", "a label sizes a long name from 18 pt down to 5.4 pt, in a line 4.29 mm high"},
     {"SealsOfThreeRows", u"氏名", "a label sizes a long name from 13 pt down to 5.4 pt"},
+    {"SealsOfReadings", u"ふりがな", "a label sizes a long reading from 13 pt down to 5.4 pt, as it sizes a name"},
     {"DeskSeals", u"氏名", "a desk card stands a short name at 43 pt and 23 characters in one column at 13 pt"},
-    // The card is one sheet a pupil: each unit's sentence has its box beside the unit.
-    {"MiniCardOneExample", u"単元所見文1例", "each unit's sentence box is the card's own, one sheet a pupil"},
 };
 
 const SmallByDesign* SmallByDesignOf(const QString& output, const QString& field) {
@@ -311,6 +310,8 @@ TEST_P(LongTextsOnPaper, EveryTextATeacherTypedIsWholeOnPaper) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReport, LongTextsOnPaper, testing::ValuesIn(PrintTableRows()),
+                         [](const testing::TestParamInfo<PrintRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OtherChoices, LongTextsOnPaper, testing::ValuesIn(OtherChoicesRows()),
                          [](const testing::TestParamInfo<PrintRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

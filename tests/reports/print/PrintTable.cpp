@@ -931,6 +931,23 @@ const std::vector<PrintRow>& PrintTableRows() {
     return kRows;
 }
 
+const std::vector<PrintRow>& OtherChoicesRows() {
+    static const std::vector<PrintRow> rows{
+        // The seals of the pupils' readings (ふりがな chosen for the name): the only paper that prints them.
+        {"SealsOfReadings",
+         Page(app::kSealPage, app::kSealButtonOfPage,
+              [](platform::ui::Dialog& s) {
+                  Select(s, reports::sealscreen::kKindList, 0);
+                  Click(s, reports::sealscreen::kReadingRadio);
+              }),
+         ThroughPreview(reports::sealscreen::kPrintButton), Texts([](PrintTableClass& t) {
+             return QStringList{t.PupilReading(1), t.PupilReading(5)};
+         }),
+         1},
+    };
+    return rows;
+}
+
 void PrintTo(const PrintRow& row, std::ostream* out) {
     *out << row.name;
 }

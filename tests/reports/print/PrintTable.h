@@ -83,6 +83,9 @@ struct PrintRow {
 
 // Every report definition the program prints.
 const std::vector<PrintRow>& PrintTableRows();
+// Prints of the same definitions at a choice that shows another field of the teacher's, where no row of the table
+// shows that field at all: what a sweep of the teacher's texts prints beside the table.
+const std::vector<PrintRow>& OtherChoicesRows();
 // A row and a school size are named in the tests' messages, never dumped.
 void PrintTo(const PrintRow& row, std::ostream* out);
 void PrintTo(const SchoolSize& size, std::ostream* out);

@@ -157,6 +157,10 @@ QString PrintTableClass::PupilName(int attendanceNo) {
     return context().roster().FindByAttendanceNo(attendanceNo).name;
 }
 
+QString PrintTableClass::PupilReading(int attendanceNo) {
+    return context().roster().FindByAttendanceNo(attendanceNo).reading;
+}
+
 std::vector<int> PrintTableClass::PupilNumbers() {
     std::vector<int> numbers;
     for (const auto& [number, pupil] : context().roster().ByAttendanceNo()) {

@@ -61,6 +61,8 @@ public:
     // "4年1組n番 name" of the pupil numbered n.
     QString PupilLine(int attendanceNo);
     QString PupilName(int attendanceNo);
+    // The pupil's ふりがな.
+    QString PupilReading(int attendanceNo);
     // The active pupils' attendance numbers, lowest first: the first is the pupil a per-pupil screen opens on.
     std::vector<int> PupilNumbers();
 
