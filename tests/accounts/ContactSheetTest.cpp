@@ -2,10 +2,12 @@
 // login screen's class list.
 #include "accounts/AccountLoginIds.h"
 #include "accounts/AccountNames.h"
+#include "accounts/AdminAccountIds.h"
 #include "accounts/CContactSheetPrinter.h"
 #include "accounts/CLoginAdmin.h"
 #include "accounts/CLoginBase.h"
 #include "accounts/CLoginSpecialSubject.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/ContactSheetData.h"
 #include "accounts/ContactSheetFolders.h"
 #include "accounts/LoginScreenIds.h"
@@ -21,6 +23,7 @@
 #include "tests/accounts/AccountDriving.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/support/LongTexts.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/TestOutput.h"
 
@@ -28,6 +31,8 @@
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +315,38 @@ TEST_F(ContactSheetTest, TheAccountSheetsTellTheAccountAndNoPassword) {
     EXPECT_TRUE(holds(text, u"専科"_qs));
     EXPECT_TRUE(holds(text, u"鈴木"_qs)) << text.toStdString();
     EXPECT_FALSE(holds(text, u"teachpw"_qs));
+}
+
+// The accounts' names at the most their registration takes (the administrator's ID, a special-subject teacher's
+// name) are drawn whole on their sheets, outside every clip, and no cell of the sheet cuts them.
+TEST_F(ContactSheetTest, TheLongestAccountNamesArePrintedWhole) {
+    makeClass();
+    const QString adminId = tests::TeacherText(11, accountedit::kAdminIdLength, tests::TextKind::Words);
+    const QString teacher = tests::TeacherText(12, kTeacherNameLength, tests::TextKind::Words);
+    tests::RegisterAdmin(adminId, u"adminpw"_qs);
+    tests::RegisterTeacher(teacher, u"teachpw"_qs);
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    const auto printedWhole = [&](const QString& name, const std::function<void()>& print) {
+        SCOPED_TRACE(name.toStdString());
+        printOnChoice(1);
+        tests::PaperTexts paper;
+        print();
+        ASSERT_EQ(paper.sheets().size(), 1u);
+        EXPECT_EQ(tests::SheetFaults(paper.sheets().front()).join(u'\n').toStdString(), "");
+        EXPECT_EQ(tests::CharactersOnPaper(name, tests::ReadableDrawnText(paper)), name.size());
+        EXPECT_EQ(tests::CharactersOnPaper(name, tests::pdfText(m_printer.jobFiles().back())), name.size());
+    };
+
+    CLoginAdmin admin(&screen, screen.contactSheet());
+    ASSERT_TRUE(admin.create());
+    printedWhole(adminId,
+                 [&] { admin.notifyCommand(accountlogin::kAdminContactSheetButton, platform::ui::BN_CLICKED); });
+
+    CLoginSpecialSubject special({}, &screen, screen.contactSheet());
+    ASSERT_TRUE(special.create());
+    special.teacherGrid().SetCellSelection(QString::fromUtf16(accountlogin::kTeacherColumn), 0, 1, true);
+    printedWhole(teacher, [&] { special.teacherGrid().OnMenuCallerItem(); });
 }
 
 TEST_F(ContactSheetTest, WithoutAReadableChosenClassNothingIsPrinted) {

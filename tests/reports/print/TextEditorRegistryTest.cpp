@@ -180,14 +180,14 @@ const Unopened kUnopened[] = {
     {390, kOutsideFigure},
     {391, kOutsidePassword},
     {392,
-     "the administrator's account: its ID (15 characters) reaches the administrator's contact sheet, which the "
-     "sweep does not print yet"},
+     "the administrator's account: its ID (15 characters) is printed on the administrator's contact sheet, "
+     "read whole at that length by the contact sheet's own test"},
     {393,
-     "the administrator's account: its ID (15 characters) reaches the administrator's contact sheet, which the "
-     "sweep does not print yet"},
+     "the administrator's account: its ID (15 characters) is printed on the administrator's contact sheet, "
+     "read whole at that length by the contact sheet's own test"},
     {394,
-     "the special-subject teachers' names: on their contact sheet in the cell that holds 担任氏名, at the same "
-     "10 characters"},
+     "the special-subject teachers' names (10 characters): on their contact sheet, read whole at that length by "
+     "the contact sheet's own test"},
     {395, "the special-subject teacher's subjects and classes, chosen by ticks"},
     {402, kOutsidePassword},
     {8049, kOutsidePassword},
