@@ -168,7 +168,10 @@ std::vector<SwitchCase> switchCases() {
 
 std::string switchCaseName(const ::testing::TestParamInfo<SwitchCase>& info) {
     const char* how[] = {"Unit", "Term", "Mode", "Subject", "Pretest", "Lock"};
-    const char* answer = info.param.answer == IDYES ? "Yes" : info.param.answer == IDNO ? "No" : "Cancel";
+    const char* answer = info.param.answer == IDYES  ? "Yes"
+                         : info.param.answer == IDNO ? "No"
+                         : info.param.answer == IDOK ? "Ok"
+                                                     : "Cancel";
     return std::string(how[static_cast<int>(info.param.how)]) + "_" + modeName(info.param.mode).toStdString() + "_" +
            answer;
 }
@@ -408,6 +411,45 @@ TEST_P(UndoAfterSwitchTest, UndoWhileOfferedThenSaveKeepsTheArchiveAsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, UndoAfterSwitchTest, ::testing::ValuesIn(undoCases()), switchCaseName);
+
+class AbsenceUndoAfterSwitchTest : public SwitchEditsTest {};
+
+// 石田 marked absent with a click on his box (his scores go with it), the view switched, then 元に戻す for as long as
+// it is on offer and 保存. Kept on his unit (キャンセル), he is present again with his score, and so is the archive; a
+// lock saves the absence first and leaves nothing to undo; on the view the switch showed nothing changes.
+TEST_P(AbsenceUndoAfterSwitchTest, TheArchiveHoldsWhatTheScreenShows) {
+    const SwitchCase c = GetParam();
+    openOn(c.mode, withPretest());
+    const QStringList before = stored();
+    clickCell(screen().grid(), u"欠席"_qs, 0);
+    ASSERT_EQ(cell(screen().grid(), u"欠席"_qs, 0), u"11"_qs);
+    ASSERT_EQ(shownEdit(), QString()) << "the absence takes his scores";
+    m_prompts.answerMessage(c.answer);
+    takeSwitch(c, screen());
+    CScoreSubjectBase& shown = screen();
+    const QStringList cellsAfterSwitch = everyCell(shown.grid());
+    const QStringList storedAfterSwitch = stored();
+    for (int press = 0; press < 4 && shown.itemAs<QAbstractButton>(app::kUndoButton)->isEnabled(); ++press) {
+        PressButton(shown, app::kUndoButton);
+    }
+    const bool kept = c.answer == IDCANCEL;
+    if (kept) {
+        EXPECT_EQ(cell(shown.grid(), u"欠席"_qs, 0), u"01"_qs);
+        EXPECT_EQ(shownEdit(), u"12"_qs) << "his score comes back with him";
+    } else {
+        EXPECT_EQ(everyCell(shown.grid()), cellsAfterSwitch);
+    }
+    PressButton(shown, app::kSaveButton);
+    EXPECT_EQ(stored(), kept ? before : storedAfterSwitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, AbsenceUndoAfterSwitchTest,
+    ::testing::Values(SwitchCase{Switch::Unit, kPerTestMode, IDYES}, SwitchCase{Switch::Unit, kPerTestMode, IDNO},
+                      SwitchCase{Switch::Unit, kPerTestMode, IDCANCEL}, SwitchCase{Switch::Term, kPerTestMode, IDYES},
+                      SwitchCase{Switch::Term, kPerTestMode, IDNO}, SwitchCase{Switch::Term, kPerTestMode, IDCANCEL},
+                      SwitchCase{Switch::Lock, kPerTestMode, IDOK}, SwitchCase{Switch::Lock, kPerTestMode, IDCANCEL}),
+    switchCaseName);
 
 // A figure typed into 言語 (merged) or 漢字 (apart), the view switched, then both steps undone: the screen shows what
 // was there in the view it started from, and the save writes that, parts included.
