@@ -54,8 +54,6 @@ protected:
     bool Save() override { return SaveGrades(); }
     bool IsUnchanged() override;
     void Close() override;
-    // Enter and Escape do not close the dialog; 取消 and the window's close command do.
-    void onCancel() override {}
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

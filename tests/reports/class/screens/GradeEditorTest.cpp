@@ -399,20 +399,21 @@ TEST_F(GradeEditorTest, ChangingTheSubjectSavesTheShownSubjectsGradesOnYesOnly) 
     EXPECT_EQ(prompts.messages().size(), 3U);
 }
 
-TEST_F(GradeEditorTest, EnterAndEscapeDoNothingAndClosingAsks) {
+// Enter does nothing; Esc is 取消: it asks about the edits, and キャンセル stays.
+TEST_F(GradeEditorTest, EnterDoesNothingAndEscapeAsksAsCancelDoes) {
     open();
     clickGrade(3);
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        QTest::keyClick(editor.get(), key);
-        EXPECT_TRUE(editor->isVisible()) << key;
-    }
+    QTest::keyClick(editor.get(), Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(prompts.messages().empty());
     prompts.answerMessage(IDCANCEL);
-    press(kCancelButton);
+    QTest::keyClick(editor.get(), Qt::Key_Escape);
+    ASSERT_EQ(prompts.messages().size(), 1U) << "Esc asks as 取消 does";
+    EXPECT_EQ(prompts.messages().back().text, u"データが編集されています。保存しますか？"_qs);
     EXPECT_TRUE(editor->isVisible()) << "cancel stays";
     prompts.answerMessage(IDNO);
-    editor->close();
-    EXPECT_FALSE(editor->isVisible());
+    QTest::keyClick(editor.get(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible()) << "no ends it";
     EXPECT_EQ(editor->result(), 1);
     EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
 }
