@@ -454,8 +454,20 @@ int CViewIndBase::BuildReportPage(int page) {
 }
 
 void CViewIndBase::PrintPreviewClosed() {
+    showShownPupilAgain();
+}
+
+void CViewIndBase::showShownPupilAgain() {
+    if (m_initialised && m_definition) {
+        RedrawPupil();
+    }
     if (reports::CReportBook* book = GetReport()) {
-        book->SetCurrentPage(std::clamp(shownNumber() - 1, 0, kLastPageNumber - 1));
+        const int page = std::clamp(shownNumber() - 1, 0, kLastPageNumber - 1);
+        book->SetCurrentPage(page);
+        // The page built again keeps the name an output gave it.
+        if (shownNumber() == page + 1) {
+            book->SetSheetName(page, PupilSheetName(m_context.roster().FindByPupilId(m_pupilId).name, page + 1));
+        }
     }
     if (m_report) {
         m_report->Refresh();
@@ -482,12 +494,14 @@ void CViewIndBase::onExportWorkbook() {
     if (CollectOutputPages()) {
         reports::SaveAsExcel(this, reports::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report, kWorkbookMode,
                              false);
+        showShownPupilAgain();
     }
 }
 
 void CViewIndBase::onExportCsv() {
     if (CollectOutputPages()) {
         reports::SaveAsCsv(this, reports::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
+        showShownPupilAgain();
     }
 }
 

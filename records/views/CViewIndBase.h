@@ -140,6 +140,10 @@ private:
     void onRangeRadio(int mode);
     void onAttitudeCheck();
     void applyTypedNumber();
+    // A range output (the preview closed, a workbook or CSV file written) left the definition on the last pupil it
+    // built, his page, sums and sources: the shown pupil's page is built again, so that what the screen then does in
+    // place (a regrade, a level switch, an option) works on his page and figures.
+    void showShownPupilAgain();
 
     classcontext::CClassContext& m_context;
     int m_selection;

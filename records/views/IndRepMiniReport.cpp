@@ -231,6 +231,10 @@ void IndRepMiniReport::ReadSelectedPupil() {
 }
 
 void IndRepMiniReport::dropLoadedPupils() {
+    // The first-loaded pupils go with their flags: a pupil loaded afresh by a range would otherwise stay the class
+    // values' source while his own reload empties them, and nothing would copy them back.
+    m_firstUnit.fill(nullptr);
+    m_firstPoint = nullptr;
     for (auto& [key, data] : m_unitData) {
         if (data) {
             data->ClearLoaded();
@@ -285,8 +289,6 @@ void IndRepMiniReport::loadPupil(int attendanceNo, int pupilId, bool range) {
 void IndRepMiniReport::ReloadShownPupil(bool keep) {
     const platform::ui::WaitCursor wait;
     if (!keep) {
-        m_firstUnit.fill(nullptr);
-        m_firstPoint = nullptr;
         dropLoadedPupils();
     }
     const QString text = QString::fromUtf16(kBuildingReportText);
