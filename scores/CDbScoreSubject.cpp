@@ -1,9 +1,11 @@
 #include "scores/CDbScoreSubject.h"
 
 #include "classcontext/CClassContext.h"
+#include "classcontext/ClassTestList.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/SaveWritten.h"
 #include "platform/xml/XPathText.h"
+#include "scores/LanguageRows.h"
 #include "scores/ScoreNotices.h"
 #include "scores/ScoreRows.h"
 #include "scores/ScoreTables.h"
@@ -30,6 +32,24 @@ struct ScoreRow {
 
 QString unitCondition(const QString& unitCode) {
     return attributeCondition(kUnitCodeField, unitCode);
+}
+
+// 国語 rows holding 言語 without its parts, or the parts without 言語, made whole (CompleteLanguageRows).
+void completeLanguageEntries(_stUnitScorePupil& pupil,
+                             const std::vector<const classcontext::_stUnitPointEval*>& unitCriteria) {
+    CompleteLanguageRows(
+        unitCriteria,
+        [&pupil](int viewpointCode, int rank) {
+            const _stUnitScoreEntry* entry = FindUnitScoreEntry(pupil, viewpointCode, rank);
+            return entry ? entry->score : kNoScore;
+        },
+        [&pupil](int viewpointCode, int rank, int score) {
+            if (_stUnitScoreEntry* entry = FindUnitScoreEntry(pupil, viewpointCode, rank)) {
+                entry->score = score;
+            } else {
+                AddUnitScoreEntry(pupil, viewpointCode, rank, score);
+            }
+        });
 }
 
 // Both progress passes (scores, then absences) step once per pupil.
@@ -107,6 +127,13 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
                 entry = record.entries.insert(record.entries.end(), _stUnitScoreEntry{});
             }
             *entry = {row.viewpointCode, row.rank, row.score, true};
+        }
+    }
+    const classcontext::_stClassUnit* unit = context()->units().FindUnit(unitCode);
+    if (unit && unit->subjectCode == kJapaneseSubject) {
+        const auto unitCriteria = classcontext::FindCriteriaRowsOfUnit(context()->criteria(), unitCode);
+        for (_stUnitScorePupil& pupil : m_pupils) {
+            completeLanguageEntries(pupil, unitCriteria);
         }
     }
     return static_cast<int>(m_pupils.size());

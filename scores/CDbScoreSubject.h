@@ -20,8 +20,9 @@ public:
     explicit CDbScoreSubject(classcontext::CClassContext* context = nullptr);
 
     // Replaces the pupil list by the unit's pupils in 得点入力順 order, each with its scores in ランク order and its
-    // absence; the number of pupils; nullopt without a class. store::CExceptionAppDb when "class.xml" cannot be read
-    // (every operation throws it then); the list is empty then.
+    // absence (国語's 言語 made whole with its parts: CompleteLanguageRows); the number of pupils; nullopt without a
+    // class. store::CExceptionAppDb when "class.xml" cannot be read (every operation throws it then); the list is empty
+    // then.
     std::optional<int> Load(const QString& unitCode);
     // Replaces the rows of the listed pupils in both tables by the list's values (rows of other pupils stay),
     // recomputes 得点入力フラグ and saves. True when the document was saved; the store has told why it was not.

@@ -1,8 +1,10 @@
 #include "scores/CDbScoreTally.h"
 
 #include "classcontext/CClassContext.h"
+#include "classcontext/ClassTestList.h"
 #include "classdata/SaveWritten.h"
 #include "platform/xml/XPathText.h"
+#include "scores/LanguageRows.h"
 #include "scores/ScoreNotices.h"
 #include "scores/ScoreRows.h"
 #include "scores/ScoreTables.h"
@@ -39,6 +41,36 @@ struct Column {
 
 using ScoreKey = std::tuple<QString, QString, QString, QString>;  // pupil, unit, viewpoint, rank
 using AbsenceKey = std::pair<QString, QString>;                   // pupil, unit
+
+// 国語 rows holding 言語 without its parts, or the parts without 言語, made whole in every unit of a pupil's row
+// (CompleteLanguageRows). The row has a cell for every column of its units.
+void completeLanguageCells(_stTallyPupil& row, const std::vector<classcontext::_stUnitPointEval>& criteria) {
+    std::map<std::tuple<QString, int, int>, _stTallyScore*> cells;  // unit, viewpoint, rank
+    std::set<QString> units;
+    for (_stTallyGroup& group : row.groups) {
+        for (_stTallyScore& cell : group.cells) {
+            cells.try_emplace({cell.unitCode, cell.viewpointCode, cell.rank}, &cell);
+            units.insert(cell.unitCode);
+        }
+    }
+    for (const QString& unit : units) {
+        const auto cellOf = [&](int viewpointCode, int rank) -> _stTallyScore* {
+            const auto at = cells.find({unit, viewpointCode, rank});
+            return at == cells.end() ? nullptr : at->second;
+        };
+        CompleteLanguageRows(
+            classcontext::FindCriteriaRowsOfUnit(criteria, unit),
+            [&](int viewpointCode, int rank) {
+                const _stTallyScore* cell = cellOf(viewpointCode, rank);
+                return cell ? cell->score : kNoScore;
+            },
+            [&](int viewpointCode, int rank, int score) {
+                if (_stTallyScore* cell = cellOf(viewpointCode, rank)) {
+                    cell->score = score;
+                }
+            });
+    }
+}
 
 }  // namespace
 
@@ -177,6 +209,11 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
                 group = row.groups.insert(row.groups.end(), std::move(made));
             }
             group->cells.push_back(std::move(cell));
+        }
+    }
+    if (subjectCode == kJapaneseSubject) {
+        for (_stTallyPupil& row : m_table) {
+            completeLanguageCells(row, context()->criteria());
         }
     }
     return static_cast<int>(m_table.size());

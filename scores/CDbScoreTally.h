@@ -19,7 +19,8 @@ enum class TallyGrouping { ByViewpoint, ByUnit };
 class CDbScoreTally : public classdata::CDbBase {
 public:
     // Replaces the table by the subject's used units of the term (in the class's term system; pre-tests only when
-    // asked): every listed pupil, every unit, every viewpoint column but the attitude one. The number of pupils.
+    // asked): every listed pupil, every unit, every viewpoint column but the attitude one (国語's 言語 made whole
+    // with its parts: CompleteLanguageRows). The number of pupils.
     // Nullopt without a class. store::CExceptionAppDb when "class.xml" cannot be read (every operation throws it
     // then); the table stays as it was.
     std::optional<int> Load(int termCode, int subjectCode, bool withPretests);

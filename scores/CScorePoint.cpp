@@ -268,6 +268,12 @@ void CScorePoint::RevertToSaved() {
 }
 
 void CScorePoint::ApplyLanguageMerge(bool merged) {
+    if (!languageSwitchRewrites() && HasNoUnsavedChanges()) {
+        // No unit the switch takes through the 言語 rule can be typed in: the stored rows are shown the other way.
+        SetMerged(merged);
+        BuildGrid();
+        return;
+    }
     const bool hadSteps = m_grid.undoStepCount() > 0;
     const bool wasEdited = edited();
     SetEdited(true);

@@ -133,6 +133,10 @@ private:
     bool counted(int column, int row) const;
     int groupTotalColumn(int column) const;
     const classcontext::_stClassUnit* findUnit(const QString& unitCode) const;
+    // Whether the unit's scores may be typed in: the subject is editable here and neither it nor the unit is locked.
+    bool isUnitOpen(const QString& unitCode) const;
+    // Whether a switch of the 言語 view takes an open unit's 言語 or parts through the rule.
+    bool languageSwitchRewrites() const;
     _stTallyScore* findScoreCell(_stTallyPupil& pupil, const QString& unitCode, int viewpointCode, int rank);
     void collectRow(int row);
     // A 国語 part's cell with the part's full marks in its unit.

@@ -405,7 +405,8 @@ void CScorePoint::collectRow(int row) {
         }
         const QString& unit = column.unit.unitCode;
         _stTallyScore* cell = find(unit, column.criteria.viewpointCode, column.criteria.rank);
-        if (!cell) {
+        if (!cell || !isUnitOpen(unit)) {
+            // A closed unit's cells hold the stored rows, which the 言語 rule must not rewrite.
             continue;
         }
         const QString shown = m_grid.GetCellTextAt(c, row).value_or(QString()).left(kScoreTextLength);
@@ -438,6 +439,20 @@ void CScorePoint::collectRow(int row) {
 }
 
 // ---- entry from the keyboard and the buttons
+
+bool CScorePoint::isUnitOpen(const QString& unitCode) const {
+    const classcontext::_stClassUnit* unit = findUnit(unitCode);
+    return !isLocked() && isEditableSubject() && !(unit && unit->scoreLocked);
+}
+
+bool CScorePoint::languageSwitchRewrites() const {
+    for (const auto& [unitCode, held] : m_languageOfUnit) {
+        if (held.language && held.parts && isUnitOpen(unitCode)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 const _stTallyColumn* CScorePoint::enterableColumn(const controls::GridCellRef& current) {
     if (isLocked() || !isEditableSubject() || !current.column || current.row < 0) {

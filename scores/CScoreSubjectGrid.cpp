@@ -33,19 +33,10 @@ QString absenceBox(bool absent, bool changeable) {
     return QString(absent ? u'1' : u'0') + QString(changeable ? u'1' : u'0');
 }
 
-_stUnitScoreEntry* findEntry(_stUnitScorePupil& pupil, int viewpointCode, int rank) {
-    for (_stUnitScoreEntry& entry : pupil.entries) {
-        if (entry.viewpointCode == viewpointCode && entry.rank == rank) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
 // A 国語 part of 言語 at one or else two ランク after it; null when the unit has none.
 _stUnitScoreEntry* findPart(_stUnitScorePupil& pupil, int part, int languageRank) {
-    _stUnitScoreEntry* entry = findEntry(pupil, part, languageRank + 1);
-    return entry ? entry : findEntry(pupil, part, languageRank + 2);
+    _stUnitScoreEntry* entry = FindUnitScoreEntry(pupil, part, languageRank + 1);
+    return entry ? entry : FindUnitScoreEntry(pupil, part, languageRank + 2);
 }
 
 constexpr int kSeparatorRows = 5;
@@ -69,13 +60,10 @@ int CScoreSubject::shownColumnOf(const QString& columnName) const {
 
 _stUnitScoreEntry& CScoreSubject::entryOfColumn(_stUnitScorePupil& pupil, int shown) {
     const classcontext::_stUnitPointEval& column = m_shown[static_cast<size_t>(shown)];
-    if (_stUnitScoreEntry* entry = findEntry(pupil, column.viewpointCode, column.rank)) {
+    if (_stUnitScoreEntry* entry = FindUnitScoreEntry(pupil, column.viewpointCode, column.rank)) {
         return *entry;
     }
-    // Entries stay in ランク order.
-    const auto at = std::upper_bound(pupil.entries.begin(), pupil.entries.end(), column.rank,
-                                     [](int rank, const _stUnitScoreEntry& e) { return rank < e.rank; });
-    return *pupil.entries.insert(at, {column.viewpointCode, column.rank, kNoScore, false});
+    return AddUnitScoreEntry(pupil, column.viewpointCode, column.rank, kNoScore);
 }
 
 bool CScoreSubject::isRowAbsent(int row) const {
@@ -260,6 +248,11 @@ void CScoreSubject::writeRowTotal(int row) {
 }
 
 bool CScoreSubject::CollectGrid() {
+    // The unit's lock as stored, not the box: a tick of the box saves what was typed before the lock is taken.
+    if ((m_unit && m_unit->scoreLocked) || isReadOnly()) {
+        // Nothing could be typed: the records hold the stored rows, which the 言語 rule must not rewrite.
+        return HasNoUnsavedChanges();
+    }
     for (int row = 0; row < m_grid.GetRowCount() && row < static_cast<int>(m_data.pupils().size()); ++row) {
         collectRow(row);
     }
@@ -295,8 +288,8 @@ void CScoreSubject::collectRow(int row) {
             SplitLanguageScore(value, languagePart(findPart(pupil, kKanjiViewpoint, rank)),
                                languagePart(findPart(pupil, kWordsViewpoint, rank)));
         } else if (code == kKanjiViewpoint || code == kWordsViewpoint) {
-            _stUnitScoreEntry* language = findEntry(pupil, kLanguageViewpoint, rank - 1);
-            language = language ? language : findEntry(pupil, kLanguageViewpoint, rank - 2);
+            _stUnitScoreEntry* language = FindUnitScoreEntry(pupil, kLanguageViewpoint, rank - 1);
+            language = language ? language : FindUnitScoreEntry(pupil, kLanguageViewpoint, rank - 2);
             if (!language) {
                 continue;
             }

@@ -66,4 +66,14 @@ int SumLanguageParts(int kanji, int words) {
     return (kanji == kNoScore ? 0 : kanji) + (words == kNoScore ? 0 : words);
 }
 
+void CompleteLanguageScores(int& language, LanguagePart kanji, LanguagePart words) {
+    const auto scoreOf = [](const LanguagePart& part) { return part.score ? *part.score : kNoScore; };
+    const bool partScored = scoreOf(kanji) != kNoScore || scoreOf(words) != kNoScore;
+    if (language == kNoScore && partScored) {
+        language = SumLanguageParts(scoreOf(kanji), scoreOf(words));
+    } else if (language != kNoScore && !partScored) {
+        SplitLanguageScore(language, kanji, words);
+    }
+}
+
 }  // namespace scores

@@ -17,5 +17,9 @@ struct LanguagePart {
 void SplitLanguageScore(int language, LanguagePart kanji, LanguagePart words);
 // A part entered in the split view: 言語 becomes the sum of the parts, no score when neither has one.
 int SumLanguageParts(int kanji, int words);
+// Stored rows of older or imported data may hold 言語 with neither part scored, or a part without 言語: made whole
+// so that neither view drops the value it cannot show. The parts then come from 言語 as a split makes them, and 言語
+// is the parts' sum. Rows holding both are left as they are.
+void CompleteLanguageScores(int& language, LanguagePart kanji, LanguagePart words);
 
 }  // namespace scores

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 namespace scores {
@@ -28,5 +29,22 @@ struct _stUnitScorePupil {
 };
 
 using UnitScorePupils = std::vector<_stUnitScorePupil>;
+
+// The pupil's entry of a viewpoint column; null when he has none.
+inline _stUnitScoreEntry* FindUnitScoreEntry(_stUnitScorePupil& pupil, int viewpointCode, int rank) {
+    for (_stUnitScoreEntry& entry : pupil.entries) {
+        if (entry.viewpointCode == viewpointCode && entry.rank == rank) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// A new entry of the pupil, in ランク order.
+inline _stUnitScoreEntry& AddUnitScoreEntry(_stUnitScorePupil& pupil, int viewpointCode, int rank, int score) {
+    const auto at = std::upper_bound(pupil.entries.begin(), pupil.entries.end(), rank,
+                                     [](int r, const _stUnitScoreEntry& e) { return r < e.rank; });
+    return *pupil.entries.insert(at, {viewpointCode, rank, score, false});
+}
 
 }  // namespace scores

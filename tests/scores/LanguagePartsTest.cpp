@@ -58,6 +58,20 @@ protected:
         }
         return scores;
     }
+    // 国語 out on another computer, as the take-out records say.
+    void takeOutJapanese() {
+        auto& states = context().takeOutStates();
+        const auto found =
+            std::find_if(states.begin(), states.end(), [](const auto& s) { return s.subjectCode == 10; });
+        if (found != states.end()) {
+            found->outside = true;
+        } else {
+            classcontext::_stTakeOutState out;
+            out.subjectCode = 10;
+            out.outside = true;
+            states.push_back(out);
+        }
+    }
     // Every pupil's L1 parts stay within their own full marks and add up to 言語.
     void expectPartsWithinTheirFullMarks(const char* where) {
         const std::map<Key, int> scores = savedScores();
@@ -160,6 +174,10 @@ TEST_F(LanguagePartsTest, ALanguageWithoutPartsKeepsItsColumnWhenThePartsAreShow
 // there only shows the stored rows the other way, and leaving asks nothing and writes nothing.
 enum class Closed { UnitLocked, TakenOut };
 
+void PrintTo(Closed closed, std::ostream* out) {
+    *out << (closed == Closed::UnitLocked ? "unit locked" : "taken out");
+}
+
 class LanguageViewOnAClosedUnit : public LanguagePartsTest, public testing::WithParamInterface<Closed> {};
 
 TEST_P(LanguageViewOnAClosedUnit, SwitchesTheViewAndChangesNothingStored) {
@@ -170,17 +188,7 @@ TEST_P(LanguageViewOnAClosedUnit, SwitchesTheViewAndChangesNothingStored) {
     openScorePage(d);
     CScoreSubject& screen = unitScreen();
     if (GetParam() == Closed::TakenOut) {
-        auto& states = context().takeOutStates();
-        const auto found =
-            std::find_if(states.begin(), states.end(), [](const auto& s) { return s.subjectCode == 10; });
-        if (found != states.end()) {
-            found->outside = true;
-        } else {
-            classcontext::_stTakeOutState out;
-            out.subjectCode = 10;
-            out.outside = true;
-            states.push_back(out);
-        }
+        takeOutJapanese();
         screen.ApplyLockState();
     }
     const std::map<Key, int> before = savedScores();
@@ -206,6 +214,169 @@ INSTANTIATE_TEST_SUITE_P(LockedOrTakenOut, LanguageViewOnAClosedUnit,
                          testing::Values(Closed::UnitLocked, Closed::TakenOut),
                          [](const testing::TestParamInfo<Closed>& info) {
                              return info.param == Closed::UnitLocked ? "UnitLocked" : "TakenOut";
+                         });
+
+// Every score screen, as the input mode offers them.
+std::vector<EntryMode> everyScoreScreen() {
+    std::vector<EntryMode> modes;
+    for (size_t i = 0; i < kInputModeTexts.size(); ++i) {
+        modes.push_back(static_cast<EntryMode>(i + 1));
+    }
+    return modes;
+}
+
+std::string screenName(EntryMode mode) {
+    return mode == kPerTestMode ? "PerUnitTest" : mode == kUnitTallyMode ? "UnitTally" : "ViewpointTally";
+}
+
+// The screens of a 国語 term, reached as the teacher reaches them, with L1's cells found by viewpoint.
+class LanguageScreens : public LanguagePartsTest {
+protected:
+    // The score page on the screen of the mode.
+    CScoreSubjectBase& openOn(EntryMode mode, const ScoreClassData& d) {
+        openScorePage(d);
+        if (mode != kPerTestMode) {
+            switchToTally(mode);
+        }
+        auto* screen = dynamic_cast<CScoreSubjectBase*>(shownScreen());
+        EXPECT_TRUE(screen && screen->entryMode() == mode) << screenName(mode);
+        return *screen;
+    }
+    // The name of the grid column showing L1's viewpoint; empty when the view hides it.
+    static QString columnOf(CScoreSubjectBase& screen, int viewpointCode) {
+        if (auto* unit = dynamic_cast<CScoreSubject*>(&screen)) {
+            EXPECT_EQ(unit->currentUnitCode(), kParts);
+            for (size_t i = 0; i < unit->shownColumns().size(); ++i) {
+                if (unit->shownColumns()[i].viewpointCode == viewpointCode) {
+                    return kScoreColumns[static_cast<int>(i)];
+                }
+            }
+            return {};
+        }
+        auto& tally = dynamic_cast<CScorePoint&>(screen);
+        for (size_t c = 0; c < tally.columns().size(); ++c) {
+            const _stTallyColumn& column = tally.columns()[c];
+            if (!column.total && column.unit.unitCode == kParts && column.criteria.viewpointCode == viewpointCode) {
+                return QString::number(c);
+            }
+        }
+        return {};
+    }
+    // What the row shows of L1's 言語, 言葉 and 漢字, joined by "|"; "-" for a column the view hides.
+    static QString languageCells(CScoreSubjectBase& screen, int row) {
+        QStringList texts;
+        for (const int code : {105, 152, 151}) {
+            const QString column = columnOf(screen, code);
+            texts << (column.isEmpty() ? u"-"_qs : cell(screen.grid(), column, row));
+        }
+        return texts.join(u'|');
+    }
+    std::map<int, int> savedOf(int pupil) {
+        std::map<int, int> scores;
+        for (const auto& [key, score] : savedScores()) {
+            if (std::get<0>(key) == pupil && std::get<1>(key) == kParts) {
+                scores[std::get<2>(key)] = score;
+            }
+        }
+        return scores;
+    }
+};
+
+// Stored rows of older or imported data may hold 言語 without 漢字 and 言葉, or the parts without 言語. Neither view
+// may drop what it cannot show when another pupil's score is saved: 言語 alone keeps its value and gets parts as a
+// split makes them (in proportion to the parts' full marks, 漢字 30 and 言葉 20 of 50); parts alone keep theirs and
+// 言語 becomes their sum.
+struct PartialRows {
+    const char* name;
+    std::vector<StoredScore> stored;  // 上野's L1 rows besides 読む 40
+    QString shownMerged;              // 言語|言葉|漢字 in the merged view
+    QString shownSplit;               // and apart
+    std::map<int, int> saved;         // 上野's L1 rows after 石田's 読む is saved
+};
+
+const PartialRows kPartialRows[] = {
+    // 45 of 50: 漢字 45 × 30 / 50 = 27, 言葉 45 × 20 / 50 = 18.
+    {"LanguageOnly",
+     {{12, kParts, 105, 3, 45}},
+     u"45|-|-"_qs,
+     u"-|18|27"_qs,
+     {{104, 40}, {105, 45}, {152, 18}, {151, 27}}},
+    {"PartsOnly",
+     {{12, kParts, 152, 4, 15}, {12, kParts, 151, 5, 25}},
+     u"40|-|-"_qs,
+     u"-|15|25"_qs,
+     {{104, 40}, {105, 40}, {152, 15}, {151, 25}}},
+};
+
+void PrintTo(const PartialRows& rows, std::ostream* out) {
+    *out << rows.name;
+}
+
+class PartialLanguageRows : public LanguageScreens,
+                            public testing::WithParamInterface<std::tuple<EntryMode, bool, PartialRows>> {};
+
+TEST_P(PartialLanguageRows, AreShownInEitherViewAndKeptBySavingAnotherPupil) {
+    const auto& [mode, merged, rows] = GetParam();
+    ScoreClassData d = languageClass(merged);
+    d.scores = {{12, kParts, 104, 2, 40}};
+    d.scores.insert(d.scores.end(), rows.stored.begin(), rows.stored.end());
+    CScoreSubjectBase& screen = openOn(mode, d);
+    EXPECT_EQ(languageCells(screen, 1), merged ? rows.shownMerged : rows.shownSplit);
+
+    typeInto(screen.grid(), columnOf(screen, 104), 0, u"30"_qs);
+    click(screen, app::kSaveButton);
+    EXPECT_EQ(savedOf(12), rows.saved) << "上野";
+    EXPECT_EQ(savedOf(11)[104], 30) << "石田's 読む, the edit saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, PartialLanguageRows,
+                         testing::Combine(testing::ValuesIn(everyScoreScreen()), testing::Bool(),
+                                          testing::ValuesIn(kPartialRows)),
+                         [](const auto& info) {
+                             return screenName(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_Merged_" : "_Split_") + std::get<2>(info.param).name;
+                         });
+
+// On a locked unit or a subject out on another computer, a switch of the 言語 view on any screen shows the stored
+// rows the other way: 言語 11 is not the sum of 漢字 4 and 言葉 6, yet the split rule rewrites neither, and leaving
+// asks nothing.
+class LanguageSwitchOnClosedUnits : public LanguageScreens,
+                                    public testing::WithParamInterface<std::tuple<EntryMode, Closed>> {};
+
+TEST_P(LanguageSwitchOnClosedUnits, ShowsTheStoredRowsAndWritesNothing) {
+    const auto& [mode, closed] = GetParam();
+    ScoreClassData d = languageClass(true);
+    d.scores = {{12, kParts, 104, 2, 40}, {12, kParts, 105, 3, 11}, {12, kParts, 152, 4, 6}, {12, kParts, 151, 5, 4}};
+    d.units[0].scoreLock = closed == Closed::UnitLocked;
+    openScorePage(d);
+    if (closed == Closed::TakenOut) {
+        takeOutJapanese();
+        unitScreen().ApplyLockState();
+    }
+    if (mode != kPerTestMode) {
+        switchToTally(mode);
+    }
+    auto* screen = dynamic_cast<CScoreSubjectBase*>(shownScreen());
+    ASSERT_TRUE(screen && screen->entryMode() == mode);
+    const std::map<Key, int> before = savedScores();
+    EXPECT_EQ(languageCells(*screen, 1), u"11|-|-"_qs);
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, kLanguageCheck);
+    EXPECT_EQ(languageCells(*screen, 1), u"-|6|4"_qs) << "the stored parts, not 言語 split by the rule";
+
+    const auto asked = m_prompts.messages().size();
+    switchToTally(mode == kViewpointTallyMode ? kUnitTallyMode : kViewpointTallyMode);
+    EXPECT_EQ(m_prompts.messages().size(), asked) << "no question on leaving";
+    EXPECT_EQ(savedScores(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, LanguageSwitchOnClosedUnits,
+                         testing::Combine(testing::ValuesIn(everyScoreScreen()),
+                                          testing::Values(Closed::UnitLocked, Closed::TakenOut)),
+                         [](const auto& info) {
+                             return screenName(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Closed::UnitLocked ? "_UnitLocked" : "_TakenOut");
                          });
 
 }  // namespace tests
