@@ -25,7 +25,7 @@ std::optional<QString> ShowZipFileDialog(QWidget* parent, const QString& title, 
 inline constexpr char16_t kDataFolderArchiveMessage[] =
     u"このファイルはデータフォルダのクラスデータです。上書きすると失われるため，保存できません。\n"
     u"別の名前を指定してください。";
-inline constexpr char16_t kZipFileFilter[] = u"ZIP圧縮書庫 (*.zip)";
+inline constexpr char16_t kZipFileFilter[] = u"ZIP圧縮書庫(*.zip)";
 
 // The user's documents folder, where the choosers start by default.
 QString DocumentsFolder();

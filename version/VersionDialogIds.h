@@ -87,7 +87,6 @@ inline constexpr int kCancelled = 2;
 inline constexpr int kUnreadable = 3;
 
 inline constexpr char16_t kMasterArchiveName[] = u"BaseXML.zip";
-inline constexpr char16_t kZipFilter[] = u"ZIP圧縮書庫(*.zip)";
 inline constexpr char16_t kOpenTitle[] = u"開く";
 inline constexpr char16_t kSamePathMessage[] =
     u"更新元のデータベースと，更新先のデータベースのパスが同一です。\nこのパスは指定できません。";

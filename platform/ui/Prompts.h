@@ -48,7 +48,7 @@ struct FileRequest {
     QWidget* owner = nullptr;
     bool save = false;
     QString title;
-    QString filter;  // "ZIP圧縮書庫 (*.zip)"
+    QString filter;  // "ZIP圧縮書庫(*.zip)"
     QString initialFolder;
     QString fileName;
 };

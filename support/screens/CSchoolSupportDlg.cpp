@@ -223,7 +223,7 @@ void CSchoolSupportDlg::OnDeleteFormat() {
 
 void CSchoolSupportDlg::OnLoadFormat() {
     const std::optional<QString> chosen = app::ShowFileDialog(
-        {}, QString::fromUtf16(formats::kLoadFilter), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        {}, QString::fromUtf16(app::kZipFileFilter), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
         this, QString::fromUtf16(formats::kLoadTitle), true);
     if (!chosen) {
         return;

@@ -20,7 +20,6 @@ inline constexpr char16_t kDeletedMessage[] = u"書式の削除が完了しま�
 inline constexpr char16_t kDeletedCaption[] = u"削除完了";
 inline constexpr char16_t kInUseMessage[] = u"書式は使用中です。削除することができません。";
 inline constexpr char16_t kInUseCaption[] = u"削除失敗";
-inline constexpr char16_t kLoadFilter[] = u"ZIP圧縮書庫(*.zip)";
 inline constexpr char16_t kLoadTitle[] = u"開く";
 inline constexpr char16_t kMissingMessage[] = u"指定されたファイルは存在しません。";
 inline constexpr char16_t kNotAFormatMessage[] = u"フォーマットが異なるzipファイルが選択されました。";

@@ -158,7 +158,7 @@ TEST(CommonDialogs, ChoosersStartInTheDocumentsFolderOrWhereTheCurrentFileLies) 
     const auto& asked = prompts.fileQuestions();
     EXPECT_EQ(asked[0].initialFolder, QFileInfo(current).absolutePath());
     EXPECT_EQ(asked[0].fileName, u"class1_1.zip"_qs);
-    EXPECT_EQ(asked[0].filter, QString::fromUtf16(kZipFileFilter));
+    EXPECT_EQ(asked[0].filter, u"ZIP圧縮書庫(*.zip)"_qs);
     EXPECT_FALSE(asked[0].save);
     EXPECT_EQ(asked[1].initialFolder, DocumentsFolder()) << "a current path that is no file changes nothing";
     EXPECT_EQ(asked[1].fileName, u"BaseXML.zip"_qs);
