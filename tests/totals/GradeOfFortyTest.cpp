@@ -114,13 +114,17 @@ struct HandPupil {
     }
 };
 
-// The grade's pupils worked out from each class's tables.
+// The grade's pupils worked out from each class's tables, each in his own class's terms; `periods` the open (first)
+// class's terms, then the year: the lists' columns.
 std::vector<HandPupil> handPupils(const std::vector<QString>& archives, std::vector<int>& periods) {
     std::vector<HandPupil> pupils;
     for (size_t k = 0; k < archives.size(); ++k) {
         const tests::TermResultsByHand hand(archives[k]);
-        periods = hand.termCodes();
-        periods.push_back(0);
+        std::vector<int> own = hand.termCodes();
+        own.push_back(0);
+        if (k == 0) {
+            periods = own;
+        }
         for (const tests::ClassTableRow& row : tests::ReadClassTable(archives[k], u"名簿"_qs)) {
             if (row.value(u"得点入力順"_qs).isEmpty()) {
                 continue;
@@ -133,7 +137,7 @@ std::vector<HandPupil> handPupils(const std::vector<QString>& archives, std::vec
             p.active = row.value(u"転出フラグ"_qs) == u"0";
             for (const int subject : kSubjects) {
                 const int attitude = hand.AttitudeViewpoint(subject);
-                for (const int period : periods) {
+                for (const int period : own) {
                     long long points = 0;
                     long long full = 0;
                     bool any = false;
@@ -191,6 +195,35 @@ protected:
     static void TearDownTestSuite() {
         s_archives.clear();
         s_folder.reset();
+    }
+    // A plain grade of the third year: classes 1, 2, … of these sizes and 期区分, class 1 open with the others in
+    // its grade total.
+    static void MakePlainGrade(const std::vector<std::pair<int, int>>& sizesAndDivisions) {
+        s_folder = std::make_unique<tests::FullClassFolder>();
+        if (!s_folder->ok()) {
+            s_error = s_folder->lastError();
+            return;
+        }
+        std::vector<std::pair<QString, QString>> others;
+        for (size_t k = 0; k < sizesAndDivisions.size(); ++k) {
+            tests::FullClassOptions options;
+            options.className = kClassNames[k];
+            options.pupils = sizesAndDivisions[k].first;
+            options.termDivision = sizesAndDivisions[k].second;
+            options.seed += 70 + k;
+            const auto made = s_folder->MakeClass(options);
+            if (!made) {
+                s_error = s_folder->lastError();
+                return;
+            }
+            s_archives.push_back(made->archive);
+            if (k > 0) {
+                others.emplace_back(kClassNames[k], made->archive);
+            }
+        }
+        if (!s_folder->LinkGradeTotal(s_archives[0], kClassNames[0], others)) {
+            s_error = s_folder->lastError();
+        }
     }
     void SetUp() override {
         ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString();
@@ -278,6 +311,11 @@ protected:
         return nullptr;
     }
 
+    // The two lists against the second computation; `grade` names the grade in the figure table, `stem` the files
+    // kept.
+    void CheckPupilList(const QString& grade, const QString& stem);
+    void CheckClassList(const QString& grade, const QString& stem);
+
     static inline std::unique_ptr<tests::FullClassFolder> s_folder;
     static inline std::vector<QString> s_archives;
     static inline QString s_error;
@@ -292,8 +330,9 @@ protected:
 };
 
 // Every pupil's rate of every subject and period, his 総合 and the grade's averages, against the second computation;
-// the CSV and the workbook hold the screen's page, and the paper every pupil once.
-TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
+// the CSV and the workbook hold the screen's page, and the paper every pupil once. A pupil of a class without one of
+// the open class's terms has no figure under it, and the grade's figure of that term is of the other pupils.
+void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
     screens::GradeTotalListScreen* screen = open(app::kGradePupilList);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->hasClasses());
@@ -376,13 +415,13 @@ TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
             }
         }
     }
-    tests::CountFigures(tests::kFigureSuite, u"学年集計 児童一覧 (screen)"_qs, u"3年 3×40"_qs, compared,
+    tests::CountFigures(tests::kFigureSuite, u"学年集計 児童一覧 (screen)"_qs, grade, compared,
                         static_cast<int>(differences.size()));
     std::cout << "pupil list: " << compared << " figures compared, " << differences.size() << " differences ("
               << listed.size() << " pupils, " << active << " active)\n";
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 
-    const std::vector<QStringList> file = csv(*screen, screens::pupillist::kCsvButton, u"grade40_pupils"_qs);
+    const std::vector<QStringList> file = csv(*screen, screens::pupillist::kCsvButton, stem);
     ASSERT_GE(file.size(), r + 1);
     // A row's empty cells at its end say nothing (the order line, floating over the sheets, keeps none).
     const auto filled = [](QStringList cells) {
@@ -395,7 +434,7 @@ TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
         EXPECT_EQ(filled(file[row].mid(0, page[row].size())), filled(page[row]))
             << "the CSV holds the screen's page, row " << row;
     }
-    const std::vector<QStringList> sheet = workbook(*screen, screens::pupillist::kWorkbookButton, u"grade40_pupils"_qs);
+    const std::vector<QStringList> sheet = workbook(*screen, screens::pupillist::kWorkbookButton, stem);
     ASSERT_GE(sheet.size(), r + 1);
     for (size_t row = 5; row <= r; ++row) {
         for (qsizetype c = 0; c < page[row].size(); ++c) {
@@ -408,7 +447,7 @@ TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
         }
     }
 
-    const QString pdf = print(*screen, screens::pupillist::kPreviewButton, u"grade40_pupils"_qs);
+    const QString pdf = print(*screen, screens::pupillist::kPreviewButton, stem);
     const QString printed = squeezed(tests::pdfText(pdf));
     for (const HandPupil* p : listed) {
         const qsizetype times = printed.count(squeezed(p->name));
@@ -420,8 +459,8 @@ TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
 
 // Each class's line per term and the year: every viewpoint's class rate and the 学級平均, the mean of the rates of the
 // class's pupils who have one, cut to a whole number; the grade's line the same mean over the grade's pupils. Every
-// column a class's data fill is filled for every class.
-TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
+// column a class's data fill is filled for every class; a class without one of the open class's terms has none.
+void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
     screens::GradeTotalListScreen* screen = open(app::kGradeClassList);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->hasClasses());
@@ -496,7 +535,7 @@ TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
     int compared = 0;
     QStringList differences;
     const int blockRows = 2 * periods;
-    for (size_t k = 0; k < kClassNames.size(); ++k) {
+    for (size_t k = 0; k < s_archives.size(); ++k) {
         const size_t first = 5 + k * static_cast<size_t>(blockRows);
         ASSERT_LT(first, page.size());
         EXPECT_EQ(page[first].value(0), u"3年　%1組"_qs.arg(kClassNames[k]));
@@ -516,7 +555,7 @@ TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
         }
     }
     // The grade's line: the mean of the yearly figures of the grade's pupils, cut once, as the pupil list's 学年平均.
-    const size_t gradeRow = 5 + kClassNames.size() * static_cast<size_t>(blockRows);
+    const size_t gradeRow = 5 + s_archives.size() * static_cast<size_t>(blockRows);
     ASSERT_LT(gradeRow, page.size());
     EXPECT_EQ(page[gradeRow].value(0), u"学年平均"_qs);
     for (const Column& col : columns) {
@@ -528,27 +567,54 @@ TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
                                .arg(page[gradeRow].value(col.column), expected);
         }
     }
-    tests::CountFigures(tests::kFigureSuite, u"学年集計 学級一覧 (screen)"_qs, u"3年 3×40"_qs, compared,
+    tests::CountFigures(tests::kFigureSuite, u"学年集計 学級一覧 (screen)"_qs, grade, compared,
                         static_cast<int>(differences.size()));
     std::cout << "class list: " << compared << " figures compared, " << differences.size() << " differences\n";
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 
-    const std::vector<QStringList> file = csv(*screen, screens::classlist::kCsvButton, u"grade40_classes"_qs);
+    const std::vector<QStringList> file = csv(*screen, screens::classlist::kCsvButton, stem);
     ASSERT_GE(file.size(), gradeRow + 2);
     for (size_t row = 0; row < gradeRow + 2; ++row) {
         EXPECT_EQ(file[row].mid(0, page[row].size()), page[row]) << "the CSV holds the screen's page, row " << row;
     }
-    const std::vector<QStringList> sheet =
-        workbook(*screen, screens::classlist::kWorkbookButton, u"grade40_classes"_qs);
+    const std::vector<QStringList> sheet = workbook(*screen, screens::classlist::kWorkbookButton, stem);
     ASSERT_GE(sheet.size(), gradeRow + 2);
     for (size_t row = 5; row < gradeRow + 2; ++row) {
         EXPECT_EQ(sheet[row].mid(0, page[row].size()), page[row])
             << "the workbook holds the screen's page, row " << row;
     }
-    const QString printed = tests::pdfText(print(*screen, screens::classlist::kPreviewButton, u"grade40_classes"_qs));
-    for (const QString& name : kClassNames) {
-        EXPECT_TRUE(printed.contains(u"%1組"_qs.arg(name))) << name.toStdString();
+    const QString printed = tests::pdfText(print(*screen, screens::classlist::kPreviewButton, stem));
+    for (size_t k = 0; k < s_archives.size(); ++k) {
+        EXPECT_TRUE(printed.contains(u"%1組"_qs.arg(kClassNames[k]))) << kClassNames[k].toStdString();
     }
+}
+
+TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
+    CheckPupilList(u"3年 3×40"_qs, u"grade40_pupils"_qs);
+}
+TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
+    CheckClassList(u"3年 3×40"_qs, u"grade40_classes"_qs);
+}
+
+// Classes of one grade set to different term divisions: each class's units lie in its own terms, so a class of
+// 前期 and 後期 has no figure under the open class's 1, 2 and 3 (and a class of three terms none under 前期 and
+// 後期), and the grade's term figures are those of the classes that have the term; the year is every class's.
+class ThreeTermGradeWithAHalvesClass : public GradeOfForty {
+protected:
+    static void SetUpTestSuite() { MakePlainGrade({{6, 3}, {5, 2}, {7, 3}}); }
+};
+class HalvesGradeWithAThreeTermClass : public GradeOfForty {
+protected:
+    static void SetUpTestSuite() { MakePlainGrade({{6, 2}, {5, 3}}); }
+};
+
+TEST_F(ThreeTermGradeWithAHalvesClass, EachClassIsTalliedInItsOwnTerms) {
+    CheckPupilList(u"3年 3期と前後期"_qs, u"mixed3_pupils"_qs);
+    CheckClassList(u"3年 3期と前後期"_qs, u"mixed3_classes"_qs);
+}
+TEST_F(HalvesGradeWithAThreeTermClass, EachClassIsTalliedInItsOwnTerms) {
+    CheckPupilList(u"3年 前後期と3期"_qs, u"mixed2_pupils"_qs);
+    CheckClassList(u"3年 前後期と3期"_qs, u"mixed2_classes"_qs);
 }
 
 // A fifth grade of two terms, five levels and 言語 merged, in classes of 45 and 50: six groups of three columns are

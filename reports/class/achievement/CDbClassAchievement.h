@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace classcontext {
@@ -127,6 +128,9 @@ private:
     // The class's units, allotments and term-end settings from its archive into the model; false when the archive
     // cannot be read.
     bool readClassDataModel(const QString& archive, bool threeTerms, ClassDataModel& model) const;
+    // Whether the class at the archive counts three terms: the open class as its context says, another class of the
+    // grade total by its own クラス設定, since its units lie in its own terms. None when that cannot be read.
+    std::optional<bool> readsThreeTerms(const QString& archive) const;
 
     bool m_absenceFlag;
     classcontext::CClassContext* m_context;

@@ -8,6 +8,7 @@
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
 namespace reports {
@@ -40,6 +41,17 @@ bool applyTallyRange(const ClassDataModel& open, ClassDataModel& other) {
 }
 
 }  // namespace
+
+std::optional<bool> CDbClassAchievement::readsThreeTerms(const QString& archive) const {
+    if (archive == context().archivePath()) {
+        return context().screen().classSetting.termDivision == store::classxml::kThreeTerms;
+    }
+    store::XmlTableCursor c;
+    if (!classdata::OpenDocument(c, archive, kDocument) || !c.Select(kClassSettingTable) || !c.HasRow()) {
+        return std::nullopt;
+    }
+    return c.GetInt(store::classxml::kTermDivisionField) == store::classxml::kThreeTerms;
+}
 
 void CDbClassAchievement::LoadGradeTotalSettings() {
     store::XmlTableCursor c;
@@ -115,7 +127,8 @@ void CDbClassAchievement::LoadGradeClasses() {
         ClassDataModel* model = &m_model;
         if (entry.beanIndex != 0) {
             auto own = std::make_unique<ClassDataModel>();
-            if (readClassDataModel(bean.archivePath(), context().screen().classSetting.termDivision == 3, *own)) {
+            if (const std::optional<bool> threeTerms = readsThreeTerms(bean.archivePath());
+                threeTerms && readClassDataModel(bean.archivePath(), *threeTerms, *own)) {
                 applyTallyRange(m_model, *own);
                 std::unique_ptr<ClassDataModel>& kept = m_otherModels[bean.archivePath()];
                 kept = std::move(own);

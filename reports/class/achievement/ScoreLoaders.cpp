@@ -56,7 +56,6 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
         return;
     }
     CClsRepAchievementBean& bean = m_beans[static_cast<size_t>(beanIndex)];
-    const bool threeTerms = context().screen().classSetting.termDivision == 3;
     // Another class's document is read once per change of its archive; the store need not keep it.
     struct Release {
         QString archive;
@@ -68,7 +67,8 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
     } release{beanIndex != 0 && bean.archivePath() != context().archivePath() ? bean.archivePath() : QString()};
     store::XmlTableCursor c;
     ++m_scoreLoads;
-    if (!acceptClass(c, bean.archivePath(), bean.className()) || !c.Select(kUnitTable, {}, true)) {
+    const std::optional<bool> threeTerms = readsThreeTerms(bean.archivePath());
+    if (!threeTerms || !acceptClass(c, bean.archivePath(), bean.className()) || !c.Select(kUnitTable, {}, true)) {
         failScores(beanIndex);
         return;
     }
@@ -80,7 +80,7 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
         const bool scored = c.GetBoolAt(kUnitScoreEntered);
         if (scored || c.GetBoolAt(kUnitAttitudeEntered)) {
             range.push_back({c.GetStringAt(kUnitCode).left(kUnitCodeLength),
-                             c.GetIntAt(threeTerms ? kUnitThreeTermPeriod : kUnitTwoTermPeriod),
+                             c.GetIntAt(*threeTerms ? kUnitThreeTermPeriod : kUnitTwoTermPeriod),
                              c.GetIntAt(kUnitSubject), scored});
         }
     }
