@@ -78,7 +78,18 @@ bool CYearComparisonPerformanceTransition::onInitDialog() {
     for (const int id : {kTransitionNumber, kRangeFrom, kRangeTo}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
             edit->setMaxLength(kNumberLength);
-            connect(edit, &QLineEdit::editingFinished, this, [this, id] { numberTyped(id); });
+            connect(edit, &QLineEdit::editingFinished, this, [this, id] {
+                // Enter already had its say: a number the class lacks is not looked for below it then.
+                if (!std::exchange(m_entered, false)) {
+                    numberTyped(id);
+                }
+            });
+            if (id == kTransitionNumber) {
+                connect(edit, &QLineEdit::returnPressed, this, [this] {
+                    m_entered = true;
+                    numberEntered();
+                });
+            }
         }
     }
     m_view = new reports::CExReport(this);
@@ -112,10 +123,11 @@ bool CYearComparisonPerformanceTransition::onInitDialog() {
         });
     }
     if (auto* spin = itemAs<QSpinBox>(kRangeFromSpin)) {
-        connect(spin, &QSpinBox::valueChanged, this, [this](int index) { setRange(index, m_to); });
+        connect(spin, &QSpinBox::valueChanged, this, [this](int index) { setRange(std::min(index, m_to), m_to); });
     }
     if (auto* spin = itemAs<QSpinBox>(kRangeToSpin)) {
-        connect(spin, &QSpinBox::valueChanged, this, [this](int index) { setRange(m_from, index); });
+        // The end never pushes the start down: it stops there.
+        connect(spin, &QSpinBox::valueChanged, this, [this](int index) { setRange(m_from, std::max(index, m_from)); });
     }
     platform::ui::RouteWheelToPointedWindow(*this);
     m_index = BuildTransitionIndex(m_classes);
@@ -268,6 +280,18 @@ void CYearComparisonPerformanceTransition::numberTyped(int edit) {
     } else {
         setRange(m_from, std::max(index, m_from));
     }
+}
+
+void CYearComparisonPerformanceTransition::numberEntered() {
+    const std::vector<int> list = numbers();
+    const auto found = std::find(list.begin(), list.end(), itemText(kTransitionNumber).toInt());
+    if (found == list.end()) {
+        const TransitionPupil* shown = pupilAt(m_current);
+        setItemText(kTransitionNumber, shown ? QString::number(shown->number) : QString());
+        return;
+    }
+    m_current = static_cast<int>(found - list.begin());
+    showPupil();
 }
 
 void CYearComparisonPerformanceTransition::buildHistory(TransitionPupil& pupil) {

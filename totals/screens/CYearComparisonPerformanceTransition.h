@@ -53,6 +53,8 @@ private:
     void showPupil();
     void rebuildView();
     void numberTyped(int edit);
+    // Enter in the shown pupil's number: only a number the class has; otherwise the shown pupil's comes back.
+    void numberEntered();
     void setRange(int from, int to);
     TransitionClass* currentClass();
     TransitionPupil* pupilAt(int index);
@@ -84,6 +86,7 @@ private:
     int m_current = 0;
     int m_from = 0;
     int m_to = 0;
+    bool m_entered = false;
 };
 
 }  // namespace totals::screens

@@ -527,6 +527,8 @@ TEST_F(YearComparisonScreens, TheRangeUpDownsStepByOneFromTheRangeShown) {
     EXPECT_EQ(step(from, Qt::Key_Up), Range(u"2"_qs, u"4"_qs));
     EXPECT_EQ(step(from, Qt::Key_Up), Range(u"3"_qs, u"4"_qs));
     EXPECT_EQ(step(to, Qt::Key_Down), Range(u"3"_qs, u"3"_qs));
+    EXPECT_EQ(step(to, Qt::Key_Down), Range(u"3"_qs, u"3"_qs)) << "the end stops at the start";
+    EXPECT_EQ(step(from, Qt::Key_Up), Range(u"3"_qs, u"3"_qs)) << "the start stops at the end";
 
     // Another grade: its whole class, and a step goes on from there.
     transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(1);
@@ -542,6 +544,43 @@ TEST_F(YearComparisonScreens, TheRangeUpDownsStepByOneFromTheRangeShown) {
     emit fromEdit->editingFinished();
     EXPECT_EQ(Range(transition.itemText(kRangeFrom), transition.itemText(kRangeTo)), Range(u"1"_qs, u"3"_qs));
     EXPECT_EQ(step(from, Qt::Key_Up), Range(u"2"_qs, u"3"_qs));
+}
+
+// The shown pupil's number: Enter takes only a number the class has; leaving the field takes the next lower one.
+TEST_F(YearComparisonScreens, TheNumberFieldTakesEnterOnlyForANumberTheClassHas) {
+    lastYear();
+    CYearComparisonPerformanceTransition transition(m_frame->ClassContext(), m_classes,
+                                                    common::GetInterannualArchivePath());
+    ASSERT_TRUE(transition.create());
+    transition.show();
+    auto* number = transition.itemAs<QLineEdit>(kTransitionNumber);
+    ASSERT_NE(number, nullptr);
+    const struct {
+        const char* way;
+        QString typed;
+        bool enter;
+        int shown;
+    } cases[] = {
+        {"Enter on a number the class has", u"3"_qs, true, 3},
+        {"Enter on a number it has not", u"9"_qs, true, 1},
+        {"leaving on a number it has not", u"9"_qs, false, 4},
+    };
+    for (const auto& c : cases) {
+        while (transition.currentPupil()->number != 1) {
+            ASSERT_TRUE(tests::PressButton(transition, kPreviousButton));
+        }
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, c.typed);
+        if (c.enter) {
+            QTest::keyClick(number, Qt::Key_Return);
+        } else {
+            emit number->editingFinished();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(transition.currentPupil()->number, c.shown) << c.way;
+        EXPECT_EQ(transition.itemText(kTransitionNumber), QString::number(c.shown)) << c.way;
+    }
 }
 
 // The transition opens the classes it shows one after another; once it is closed, no class is left open.
