@@ -50,6 +50,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <deque>
 #include <iostream>
 #include <map>
 #include <set>
@@ -72,6 +73,7 @@ constexpr int kKanji = 151;
 constexpr int kWords = 152;
 const QString kPlaceholder = u"\u2010"_qs;
 const QString kNoMark = u"-"_qs;
+constexpr int kHighestAttendanceNumber = 100;
 
 struct SheetsVariant {
     const char* name;
@@ -82,6 +84,8 @@ struct SheetsVariant {
     // 0: the awkward class; else a class of this grade and this many pupils, its absences and blanks by chance.
     int grade = 0;
     int pupils = 0;
+    // Not 0: the class generated from this seed (FullClass.h), the fields above as the seed set them.
+    quint64 seed = 0;
 };
 
 void PrintTo(const SheetsVariant& v, std::ostream* out) {
@@ -96,6 +100,22 @@ const SheetsVariant kSheetsVariants[] = {
     {"SixthGradeOf50", 3, 5, false, true, 6, 50},
     {"FirstGradeOf45", 2, 3, true, false, 1, 45},
 };
+
+// The classes of the figure seeds, made once: their names live as long as the test program.
+const std::vector<SheetsVariant>& seedVariants() {
+    static const std::vector<SheetsVariant> variants = [] {
+        static std::deque<std::string> names;
+        std::vector<SheetsVariant> out;
+        for (const quint64 seed : FigureSeeds()) {
+            const FullClassOptions o = GeneratedClass(seed);
+            names.push_back("Seed" + std::to_string(seed));
+            out.push_back({names.back().c_str(), o.termDivision, o.evaluationLevels, o.absentCountsAsZero,
+                           o.languageMerged, o.grade, o.pupils, seed});
+        }
+        return out;
+    }();
+    return variants;
+}
 
 // The classes of a school's sizes, printed whole.
 const SheetsVariant kSizeVariants[] = {
@@ -142,7 +162,9 @@ protected:
         const SheetsVariant& v = GetParam();
         ASSERT_TRUE(folder().ok()) << folder().lastError().toStdString();
         FullClassOptions options = AwkwardClass(v.termDivision, v.levels, v.absentCountsAsZero, v.languageMerged);
-        if (v.grade != 0) {
+        if (v.seed != 0) {
+            options = GeneratedClass(v.seed);
+        } else if (v.grade != 0) {
             options = FullClassOptions{};
             options.grade = v.grade;
             options.pupils = v.pupils;
@@ -168,7 +190,7 @@ protected:
                                            row.value(u"C評価"_qs).toInt(), row.value(u"D評価"_qs).toInt()};
             }
         }
-        for (int n = 1; n <= 99; ++n) {
+        for (int n = 1; n <= kHighestAttendanceNumber; ++n) {
             if (frame->ClassContext().roster().FindByAttendanceNo(n).attendanceNo == n) {
                 numbers.push_back(n);
             }
@@ -463,7 +485,8 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
 
 // What the transcript prints for a viewpoint, term by term and for the year, as any gradebook keeps it: the year's
 // unit count is the sum of the terms', every term that counted units has a rate, and the year's rate lies among
-// the terms' rates.
+// the terms' rates. A term of blanks only (the pupil not yet in the class, the term not entered) counts no unit,
+// whatever 欠席の扱い says.
 TEST_P(AwkwardRecordSheetsTest, AYearLiesAmongItsTerms) {
     auto& view = open<CViewINDTranscript>(kTranscriptButton);
     ASSERT_NE(view.sheet(), nullptr);
@@ -508,6 +531,10 @@ TEST_P(AwkwardRecordSheetsTest, AYearLiesAmongItsTerms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, AwkwardRecordSheetsTest, testing::ValuesIn(kSheetsVariants),
+                         [](const testing::TestParamInfo<SheetsVariant>& info) {
+                             return std::string(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(Generated, AwkwardRecordSheetsTest, testing::ValuesIn(seedVariants()),
                          [](const testing::TestParamInfo<SheetsVariant>& info) {
                              return std::string(info.param.name);
                          });

@@ -36,6 +36,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 
 namespace tests::awkward {
@@ -69,8 +70,17 @@ QString AwkwardArchive(const Variant& variant, QString& error) {
         return found->second.archive;
     }
     Made m;
-    FullClassOptions options = AwkwardClass(variant.termDivision, variant.levels, variant.absentAsZero, variant.merged);
+    FullClassOptions options =
+        variant.seed != 0 ? GeneratedClass(variant.seed)
+                          : AwkwardClass(variant.termDivision, variant.levels, variant.absentAsZero, variant.merged);
     options.className = QString::number(classes.size() + 1);
+    if (variant.seed != 0) {
+        const auto contents = folder().ok() ? folder().MakeClass(options) : std::nullopt;
+        m.archive = contents ? contents->archive : QString();
+        m.error = contents ? QString() : folder().lastError();
+        error = m.error;
+        return classes.emplace(variant.name, m).first->second.archive;
+    }
     if (variant.pupils > 0) {
         options.pupils = variant.pupils;
         options.attendanceNumbers.clear();
@@ -94,6 +104,24 @@ QString AwkwardArchive(const Variant& variant, QString& error) {
     }
     error = m.error;
     return classes.emplace(variant.name, m).first->second.archive;
+}
+
+const std::vector<Variant>& SeedVariants() {
+    static const std::vector<Variant> variants = [] {
+        static std::deque<std::string> names;
+        std::vector<Variant> out;
+        for (const quint64 seed : FigureSeeds()) {
+            const FullClassOptions o = GeneratedClass(seed);
+            names.push_back("Seed" + std::to_string(seed));
+            Variant v{names.back().c_str(), o.termDivision, o.evaluationLevels, o.absentCountsAsZero, o.languageMerged};
+            v.ownTestsSubject = o.ownTestsSubject;
+            v.pupils = o.pupils;
+            v.seed = seed;
+            out.push_back(v);
+        }
+        return out;
+    }();
+    return variants;
 }
 
 Table PageTable(const reports::CReportPage& page) {

@@ -48,6 +48,9 @@ struct Variant {
     int pupils = 0;
     // The 重み of the second 算数 unit of the first term.
     int weight = 200;
+    // Not 0: the class generated from this seed (tests/support/FullClass.h) instead of the awkward one; the fields
+    // above then say how the seed set it.
+    quint64 seed = 0;
 };
 inline void PrintTo(const Variant& v, std::ostream* out) {
     *out << v.name;
@@ -69,6 +72,8 @@ inline const Variant kVariants[] = {
 inline std::string VariantName(const testing::TestParamInfo<Variant>& info) {
     return info.param.name;
 }
+// A variant per seed of the figure comparisons (FigureSeeds), named "Seed<n>".
+const std::vector<Variant>& SeedVariants();
 
 // The archive of the variant's class, made once for the test program (an empty text: the class could not be made,
 // `error` says why).

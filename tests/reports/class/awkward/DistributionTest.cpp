@@ -290,6 +290,7 @@ TEST_P(DistributionTest, TheCsvTheWorkbookAndThePaperHoldTheSameChart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, DistributionTest, testing::ValuesIn(kVariants), VariantName);
+INSTANTIATE_TEST_SUITE_P(Generated, DistributionTest, testing::ValuesIn(SeedVariants()), VariantName);
 
 }  // namespace
 }  // namespace tests::awkward

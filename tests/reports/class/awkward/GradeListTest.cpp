@@ -250,6 +250,7 @@ TEST_P(GradeListTest, TheCsvTheWorkbookAndThePaperHoldTheSameGrades) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, GradeListTest, testing::ValuesIn(kVariants), VariantName);
+INSTANTIATE_TEST_SUITE_P(Generated, GradeListTest, testing::ValuesIn(SeedVariants()), VariantName);
 
 }  // namespace
 }  // namespace tests::awkward

@@ -496,6 +496,7 @@ TEST_P(ScoreListTest, TheSchoolSupportWorkbookHoldsEveryPupilsCellsOfEveryPeriod
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, ScoreListTest, testing::ValuesIn(kVariants), VariantName);
+INSTANTIATE_TEST_SUITE_P(Generated, ScoreListTest, testing::ValuesIn(SeedVariants()), VariantName);
 
 // The list of the class with no year row in its term-end settings (期末観点評価): its viewpoints get term marks but
 // no year mark, so each term's 評定 and 評定集計 come of that term's marks alone and the year has none.

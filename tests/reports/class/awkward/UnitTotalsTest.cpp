@@ -113,6 +113,7 @@ TEST_P(UnitTotalsTest, TheCsvTheWorkbookAndThePaperHoldTheSameFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, UnitTotalsTest, testing::ValuesIn(kVariants), VariantName);
+INSTANTIATE_TEST_SUITE_P(Generated, UnitTotalsTest, testing::ValuesIn(SeedVariants()), VariantName);
 
 }  // namespace
 }  // namespace tests::awkward
