@@ -210,6 +210,10 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
             continue;
         }
         const UnitInfo& u = unit->second;
+        // A unit weighted 0 leaves every total, as in the class's result table.
+        if (u.weight == 0) {
+            continue;
+        }
         if (u.subjectCode == kExcludedSubjectA || u.subjectCode == kExcludedSubjectB ||
             (request.subjectCode != -1 && u.subjectCode != request.subjectCode)) {
             continue;
@@ -318,11 +322,12 @@ private:
 
 void gradeScores(const ScoreSums& sums, const Grader& grader, bool wholeYear, std::vector<_stPointEvalResult>& out) {
     for (const auto& [key, s] : sums.rows) {
-        if (s.score == -1 || grader.filtered(s.period)) {
+        // Blanks only, or no full marks: nothing to rate.
+        if (s.score == -1 || s.fullMarks == 0 || grader.filtered(s.period)) {
             continue;
         }
         _stPointEvalResult result;
-        result.exactRate = s.fullMarks != 0 ? common::ExactFraction(s.score, s.fullMarks) : common::ExactFraction(0, 1);
+        result.exactRate = common::ExactFraction(s.score, s.fullMarks);
         result.rate = result.exactRate.Percent();
         result.subjectCode = s.subjectCode;
         result.viewpointCode = s.viewpointCode;

@@ -204,6 +204,11 @@ void collectScores(const classcontext::CClassContext& context, const QString& ar
             continue;
         }
         const TermUnitInfo& u = unit->second;
+        // A unit weighted 0 (or not weighted: a weight out of range reads 0) leaves every total, its unit count too:
+        // a term of such units only has no result, where a rate of 0 would print a mark the pupil never earned.
+        if (u.weight == 0) {
+            continue;
+        }
         const auto point = d.unitPoints.find({r->unitCode, r->rank});
         const int ownFullMarks = point == d.unitPoints.end() ? 0 : point->second.fullMarks;
         const int fullMarks = u.weight * (blanksCount ? ownFullMarks : language.FullMarks(*r, ownFullMarks));
@@ -395,7 +400,8 @@ std::vector<_stIndTermPointResult> ComputeTermViewpointResults(const classcontex
             row.count = total.count;
             row.score = total.score;
             row.fullMarks = total.fullMarks;
-            row.rate = total.score == -1 ? -1 : (total.fullMarks != 0 ? total.score * 100 / total.fullMarks : 0);
+            // No full marks: nothing to rate.
+            row.rate = total.score == -1 || total.fullMarks == 0 ? -1 : total.score * 100 / total.fullMarks;
             if (row.rate != -1) {
                 row.mark = markOf(row.rate, subject, row.viewpointCode, row.period);
                 if (withOpinions) {

@@ -99,7 +99,7 @@ Case languageCase(const char* name, bool absence, const Expected& expected) {
             .evaluation = Expected{expected.rate, expected.mark}};
 }
 
-// K1 (term 1) at the weight given, 40 of 50; K2 (term 2) at 100, 20 of 50: 知識's year.
+// K1 (term 1) at the weight given, 40 of 50; K2 (term 2) at 100, 20 of 50: 知識's year, of K2 alone.
 Case weightCase(const char* name, int weight) {
     return {.name = name,
             .units = WithWeight(UnitRow(kUnitK1, 30, 11, 1, 4), weight) + UnitRow(kUnitK2, 30, 12, 2, 5),
@@ -108,8 +108,19 @@ Case weightCase(const char* name, int weight) {
             .thresholds = thresholds(),
             .absence = false,
             .period = 0,
-            .computed = Expected{40, u"C"_qs},
+            .computed = Expected{40, u"C"_qs, 1},
             .evaluation = Expected{40, u"C"_qs}};
+}
+
+// The same class's term 1, whose one unit K1 weighs nothing: no unit counts, there is nothing to rate and no mark,
+// on the sheets as in the per-pupil evaluation, whether absences count 0 or not.
+Case weightlessTermCase(const char* name, int weight, bool absence) {
+    Case c = weightCase(name, weight);
+    c.absence = absence;
+    c.period = 1;
+    c.computed = std::nullopt;
+    c.evaluation = std::nullopt;
+    return c;
 }
 
 std::vector<Case> cases() {
@@ -278,13 +289,12 @@ std::vector<Case> cases() {
          .thresholds = thresholds(),
          .computed = Expected{0, u"C"_qs, 1},
          .evaluation = Expected{0, u"C"_qs}},
-        {.name = "full marks of 0 give a rate of 0, not a division by nothing",
+        // Nothing to rate: no rate and no mark, never a rate of 0 and the lowest mark, nor a division by nothing.
+        {.name = "full marks of 0 leave nothing to rate",
          .units = units(),
          .criteria = knowledge(kUnitK1, 1, 0),
          .scores = score(kUnitK1, 5),
-         .thresholds = thresholds(),
-         .computed = Expected{0, u"C"_qs, 1},
-         .evaluation = Expected{0, u"C"_qs}},
+         .thresholds = thresholds()},
         {.name = "two columns of one viewpoint count the unit once",
          .units = units(),
          .criteria = knowledge(kUnitK1, 1, 20) + knowledge(kUnitK1, 2, 30),
@@ -366,6 +376,9 @@ std::vector<Case> cases() {
         weightCase("a weight of 0 leaves its unit out of the year", 0),
         weightCase("a negative weight of another tool is not entered", -50),
         weightCase("a weight above 999 of another tool is not entered", 5000),
+        weightlessTermCase("a term of a unit weighted 0 has no result", 0, false),
+        weightlessTermCase("a term of a unit weighted 0 has no result with absences as 0", 0, true),
+        weightlessTermCase("a term of a unit weighted above 999 has no result", 5000, true),
         {.name = "a transferred pupil has no results",
          .units = units(),
          .criteria = knowledge(kUnitK1),
