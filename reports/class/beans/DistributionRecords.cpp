@@ -8,7 +8,6 @@
 #include "subjectdata/UnitDataCache.h"
 
 #include <array>
-#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -39,27 +38,25 @@ bool isUnscoredName(const QString& name) {
            name == store::classxml::kEnglishAttitudeViewpointName;
 }
 
+// A unit with the thresholds its own mark is earned by (those of 単元情報, as every report marks the unit).
 struct UnitInfo {
     QString code;
     QString name;
     int subject = 0;
     int termOfThree = 0;
     int termOfTwo = 0;
-};
-
-// One row of 単元観点評価 that counts: its place in the document, its full marks and thresholds. The distribution
-// sorts pupils by a unit's own rate, which its weight does not change (a unit weighted 0 has one too).
-struct CriteriaRow {
-    int order = 0;
-    int fullMarks = 0;
     std::array<int, 4> thresholds{};
 };
 
-// The full marks a pupil's unit collected, with the thresholds of its first counted row.
+// The full marks of one row of 単元観点評価 that counts. The distribution sorts pupils by a unit's own rate, which its
+// weight does not change (a unit weighted 0 has one too).
+struct CriteriaRow {
+    int fullMarks = 0;
+};
+
+// The full marks a pupil's unit collected.
 struct UnitPoint {
     int fullMarks = 0;
-    int firstOrder = std::numeric_limits<int>::max();
-    std::array<int, 4> thresholds{};
 };
 
 using PupilUnit = std::pair<int, int>;      // pupil, unit place
@@ -127,38 +124,37 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
         if (c.GetBoolAt(kUnitScoresEnteredAt) && c.GetBoolAt(kUnitUsedAt)) {
             const QString code = c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength);
             if (unitPlace.try_emplace(code, static_cast<int>(units.size())).second) {
-                units.push_back({code, c.GetStringAt(kUnitNameAt).left(kUnitNameLength), c.GetIntAt(kUnitSubjectAt),
-                                 c.GetIntAt(kUnitThreeTermAt), c.GetIntAt(kUnitTwoTermAt)});
+                units.push_back({code,
+                                 c.GetStringAt(kUnitNameAt).left(kUnitNameLength),
+                                 c.GetIntAt(kUnitSubjectAt),
+                                 c.GetIntAt(kUnitThreeTermAt),
+                                 c.GetIntAt(kUnitTwoTermAt),
+                                 {c.GetIntAt(kUnitThresholdAAt), c.GetIntAt(kUnitThresholdBAt),
+                                  fiveLevels ? c.GetIntAt(kUnitThresholdCAt) : -1,
+                                  fiveLevels ? c.GetIntAt(kUnitThresholdDAt) : -1}});
             }
         }
     }
 
-    // The full marks of each part of a unit (ランク, 観点コード), with the thresholds and the document
-    // order of its rows; parts that are not scored against full marks have none.
+    // The full marks of each part of a unit (ランク, 観点コード); parts that are not scored against full marks have
+    // none.
     if (!c.Select(kCriteriaTable, {}, true)) {
         throw store::CExceptionAppDb{};
     }
     std::map<PartKey, std::vector<CriteriaRow>> criteria;
-    int order = 0;
-    for (; c.HasRow(); c.MoveNext(), ++order) {
+    for (; c.HasRow(); c.MoveNext()) {
         const int viewpoint = c.GetIntAt(kCriteriaViewpointAt);
         const auto unit = unitPlace.find(c.GetStringAt(kCriteriaUnitAt).left(kUnitCodeLength));
         if (unscored.contains(viewpoint) || unit == unitPlace.end()) {
             continue;
         }
-        criteria[{unit->second, c.GetIntAt(kCriteriaRankAt), viewpoint}].push_back(
-            {order,
-             c.GetIntAt(kCriteriaFullMarksAt),
-             {c.GetIntAt(kCriteriaThresholdAAt), c.GetIntAt(kCriteriaThresholdBAt),
-              fiveLevels ? c.GetIntAt(kCriteriaThresholdCAt) : -1,
-              fiveLevels ? c.GetIntAt(kCriteriaThresholdDAt) : -1}});
+        criteria[{unit->second, c.GetIntAt(kCriteriaRankAt), viewpoint}].push_back({c.GetIntAt(kCriteriaFullMarksAt)});
     }
     c.Close();
 
     // Each pupil's points per unit, and the full marks of the parts that count: every part with a score,
     // and with absent pupils counting as zero every part without one too. A viewpoint that has no full marks adds
-    // no points either, so that no rate passes 100 %. The thresholds are those of the first row (in document order)
-    // of the pupil's counted parts.
+    // no points either, so that no rate passes 100 %.
     // The unit-score cache is shared: the per-pupil reports fill it with the tally range's units only, and the
     // distribution wants every used unit. It is read afresh here and emptied again when the records are made, so
     // that neither sees the other's rows.
@@ -188,10 +184,6 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
         UnitPoint& point = points[key];
         for (const CriteriaRow& row : part->second) {
             point.fullMarks += row.fullMarks;
-            if (row.order < point.firstOrder) {
-                point.firstOrder = row.order;
-                point.thresholds = row.thresholds;
-            }
         }
     }
 
@@ -215,7 +207,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
             r.fullMarks = point->second.fullMarks;
             const int rate = r.score * 100 / r.fullMarks;
             r.rate = rate;
-            r.mark = markOf(rate, point->second.thresholds, fiveLevels);
+            r.mark = markOf(rate, info.thresholds, fiveLevels);
             out.push_back(std::move(r));
         }
     }

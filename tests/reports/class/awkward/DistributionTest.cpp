@@ -91,7 +91,15 @@ protected:
             if (!r || r->score < 0) {
                 continue;
             }
-            placed.push_back({p.id, p.name, static_cast<double>(r->percent()), static_cast<double>(r->score),
+            // The unit's own points, unweighted as its rate is: a unit weighted 0 orders its pupils too.
+            int points = 0;
+            for (const TalliesByHand::Allotment& a : hand->unit(unit)->allotments) {
+                const auto e = hand->entry(p.id, unit, a.viewpoint);
+                if (e && a.viewpoint != kKanjiCode && a.viewpoint != kWordsCode) {
+                    points += e->points;
+                }
+            }
+            placed.push_back({p.id, p.name, static_cast<double>(r->percent()), static_cast<double>(points),
                               QString(QChar(u'A' + r->level))});
         }
         return placed;
@@ -125,35 +133,42 @@ protected:
                     full += r->fullMarks;
                 }
             }
-            if (!found) {
+            // Without full marks there is nothing to rate: the pupil stands nowhere.
+            if (!found || full == 0) {
                 continue;
             }
-            const int rate = full != 0 ? score * 100 / full : 0;
-            const QString mark =
-                full != 0 ? markOfSubject(term, subject, rate) : (hand->levels() == 5 ? u"E"_qs : u"C"_qs);
-            placed.push_back({p.id, p.name, static_cast<double>(rate), static_cast<double>(score), mark});
+            const int rate = score * 100 / full;
+            placed.push_back({p.id, p.name, static_cast<double>(rate), static_cast<double>(score),
+                              markOfSubject(term, subject, rate)});
         }
         return placed;
     }
     // Compares the chart's names, their colours and the legend with the pupils placed by hand.
     void expectChart(const reports::CReportPage* page, const Table& table, std::vector<Placed> placed,
                      const QString& output, const QString& where) {
-        std::stable_sort(placed.begin(), placed.end(), [this](const Placed& a, const Placed& b) {
+        // Each pupil stands in the band of his rate: up to 5 % the first, each next 5 % the next, over 95 % the
+        // last. Within a band the lowest stands at the bottom, by points where absences count 0 (the band's pupils
+        // missed different full marks), else by rate; among equals the larger 児童管理番号 lower.
+        const auto bandOf = [](const Placed& p) {
+            const int v = static_cast<int>(p.rate);
+            return v <= 5 ? 1 : std::min(20, (v + 4) / 5);
+        };
+        std::stable_sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+            if (bandOf(a) != bandOf(b)) {
+                return bandOf(a) < bandOf(b);
+            }
             const double va = hand->absentAsZero() ? a.score : a.rate;
             const double vb = hand->absentAsZero() ? b.score : b.rate;
             return va != vb ? va < vb : a.id > b.id;
         });
         std::map<std::pair<int, int>, const Placed*> cells;
-        int band = 1;
-        int upper = 5;
+        int band = 0;
         int row = kBottomRow;
         std::array<int, 5> counts{};
         const QString letters = u"ABCDE"_qs;
         for (const Placed& p : placed) {
-            const int v = static_cast<int>(p.rate);
-            while (v > upper && upper < 100) {
-                upper += 5;
-                ++band;
+            if (bandOf(p) != band) {
+                band = bandOf(p);
                 row = kBottomRow;
             }
             const qsizetype level = letters.indexOf(p.mark);

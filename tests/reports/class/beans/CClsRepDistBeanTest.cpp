@@ -125,16 +125,17 @@ TEST_F(CClsRepDistBeanTest, RatesPerPupilAndUnitComputedByHand) {
         bool absentAsZero;
         QStringList expected;
     };
-    // Each unit's own score over its own full marks, whatever its weight. The language viewpoint and the attitude
-    // count neither points nor full marks; the unit of weight 0 has its own rate too, 100 of 100; no transferred
-    // pupil and no pupil without 得点入力順.
+    // Each unit's own score over its own full marks, whatever its weight, marked by the unit's own thresholds
+    // (80/60), never by a viewpoint's (U30-1's 知識 has 80/76). The language viewpoint and the attitude count
+    // neither points nor full marks; the unit of weight 0 has its own rate too, 100 of 100; no transferred pupil and
+    // no pupil without 得点入力順.
     const Case cases[] = {
         {false,
-         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 C"_qs, u"0 U30-2 159/200 79 B"_qs,
-          u"2 U30-1 60/100 60 C"_qs}},
+         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 B"_qs, u"0 U30-2 159/200 79 B"_qs,
+          u"2 U30-1 60/100 60 B"_qs}},
         // An unentered part adds its full marks; a unit with nothing entered still gives no record.
         {true,
-         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 C"_qs, u"0 U30-2 159/200 79 B"_qs,
+         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 B"_qs, u"0 U30-2 159/200 79 B"_qs,
           u"2 U30-1 60/200 30 C"_qs}},
     };
     for (const Case& c : cases) {
@@ -170,7 +171,7 @@ TEST_F(CClsRepDistBeanTest, TheDistributionAndTheTalliedReportsShareNoScoreRows)
     // The distribution first: the rate by totals counts pupil 0 alone, 80 of 100 (D30-0 weighs nothing).
     reports::DistributionRecords records;
     reports::LoadDistributionRecords(*context, records);
-    EXPECT_TRUE(describe(records).contains(u"2 D30-N 60/100 60 C"_qs)) << describe(records).join(u'|').toStdString();
+    EXPECT_TRUE(describe(records).contains(u"2 D30-N 60/100 60 B"_qs)) << describe(records).join(u'|').toStdString();
     EXPECT_EQ(talliedRate(), 80) << "pupil 2, who has scores in an untallied unit only, is no pupil of the rate";
 
     // A tallied report first: the distribution still has the untallied unit.
@@ -178,20 +179,32 @@ TEST_F(CClsRepDistBeanTest, TheDistributionAndTheTalliedReportsShareNoScoreRows)
     EXPECT_EQ(talliedRate(), 80);
     records.clear();
     reports::LoadDistributionRecords(*context, records);
-    EXPECT_TRUE(describe(records).contains(u"2 D30-N 60/100 60 C"_qs)) << describe(records).join(u'|').toStdString();
+    EXPECT_TRUE(describe(records).contains(u"2 D30-N 60/100 60 B"_qs)) << describe(records).join(u'|').toStdString();
     EXPECT_EQ(talliedRate(), 80);
 }
 
-TEST_F(CClsRepDistBeanTest, FiveLevelsMarkBelowBByTheFirstCountedRowsThresholds) {
+// A unit's mark on the distribution is the one its rate earns by the unit's own thresholds, as on every report that
+// marks the unit, whichever of its viewpoints' rows came first.
+TEST_F(CClsRepDistBeanTest, FiveLevelsMarkBelowBByTheUnitsOwnThresholds) {
     FixtureClassOptions o = DistributionClass();
     o.evaluationLevels = 5;
+    // T30-1 (term 1) of its own thresholds 90/70/50/25, its 知識 row's 80/76/40/20: pupil 0 scores 75 of 100, B
+    // (C by the row's); pupil 2 scores 45, D (C by the row's).
+    o.extraUnitRows += UnitRow(u"T30-1"_qs, 30, 6, 1, 4)
+                           .replace(u"<A評価>80</A評価>"_qs, u"<A評価>90</A評価>"_qs)
+                           .replace(u"<B評価>60</B評価>"_qs, u"<B評価>70</B評価>"_qs)
+                           .replace(u"<C評価>0</C評価>"_qs, u"<C評価>50</C評価>"_qs)
+                           .replace(u"<D評価>0</D評価>"_qs, u"<D評価>25</D評価>"_qs);
+    o.extraCriteriaRows += CriteriaRow(u"T30-1"_qs, 302, 1, u"知識"_qs, 30, 100, {80, 76, 40, 20});
+    o.unitScoreRows += ScoreRow(0, u"T30-1"_qs, 302, 1, 75, 30) + ScoreRow(2, u"T30-1"_qs, 302, 1, 45, 30);
     openClass(o);
     context->applicationState().absentCountsAsZero = true;
     reports::DistributionRecords records;
     reports::LoadDistributionRecords(*context, records);
-    // 75 of U30-1 against 80/76/40/20: C; pupil 2's 30: D.
-    EXPECT_EQ(describe(records), (QStringList{u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 C"_qs,
-                                              u"0 U30-2 159/200 79 B"_qs, u"2 U30-1 60/200 30 D"_qs}));
+    // The fixture's units by their 80/60/0/0: pupil 2's 30 of U30-1 is C.
+    EXPECT_EQ(describe(records),
+              (QStringList{u"0 D30-0 100/100 100 A"_qs, u"0 T30-1 75/100 75 B"_qs, u"0 U30-1 150/200 75 B"_qs,
+                           u"0 U30-2 159/200 79 B"_qs, u"2 T30-1 45/100 45 D"_qs, u"2 U30-1 60/200 30 C"_qs}));
 }
 
 }  // namespace
