@@ -171,13 +171,20 @@ QStringList PrintedWords(const QStringList& cells) {
     return words;
 }
 
+// The first of the kana and kanji (U+3040 ひらがな).
+constexpr char16_t kFirstWideGlyph = 0x3040;
+
 std::vector<QStringList> PrintedLines(const PrintedSheet& sheet) {
     std::vector<platform::paint::DrawnText> texts = sheet.texts;
     std::sort(texts.begin(), texts.end(),
               [](const auto& a, const auto& b) { return a.ink.center().y() < b.ink.center().y(); });
     std::vector<std::vector<platform::paint::DrawnText>> lines;
     for (const platform::paint::DrawnText& t : texts) {
-        if (lines.empty() || t.ink.center().y() - lines.back().front().ink.center().y() > t.ink.height() / 2) {
+        // A small glyph drawn on its own (the point of "13.5" in a cell that squeezes its text) lies within the
+        // line's height, however low its middle.
+        const QRectF& first = lines.empty() ? t.ink : lines.back().front().ink;
+        const bool within = t.ink.top() >= first.top() && t.ink.bottom() <= first.bottom() + 1;
+        if (lines.empty() || (t.ink.center().y() - first.center().y() > t.ink.height() / 2 && !within)) {
             lines.emplace_back();
         }
         lines.back().push_back(t);
@@ -187,12 +194,21 @@ std::vector<QStringList> PrintedLines(const PrintedSheet& sheet) {
         std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
         QStringList words;
         double right = 0;
+        double height = 0;
+        bool wide = false;
         for (const auto& t : line) {
-            if (words.isEmpty() || t.ink.left() - right > t.ink.height() / 2) {
+            // Glyphs drawn one by one belong to one word when the gap is less than half the taller's height; kana
+            // and kanji (a name) stand apart by their own shapes ("く" leaves much of its square empty), so between
+            // two of them the gap is weighed against half the font's height.
+            const bool wideNow = !t.text.isEmpty() && t.text.front().unicode() >= kFirstWideGlyph;
+            const double reach = wide && wideNow && t.fontHeight > 0 ? t.fontHeight : std::max(t.ink.height(), height);
+            if (words.isEmpty() || t.ink.left() - right > reach / 2) {
                 words << QString();
             }
             words.back() += t.text;
             right = t.ink.right();
+            height = t.ink.height();
+            wide = !t.text.isEmpty() && t.text.back().unicode() >= kFirstWideGlyph;
         }
         out.push_back(words);
     }

@@ -199,6 +199,31 @@ protected:
             EXPECT_GE(share, 0) << where.toStdString() << ": a share below 0";
         }
     }
+    // The list of the period (a term's 期コード, 0 the year) in the CSV, the workbook and on paper.
+    void expectOutputs(int term) {
+        auto* screen = open(1);
+        ASSERT_NE(screen, nullptr);
+        if (term == 0) {
+            click(*screen, gradelist::kYearRadio);
+        } else {
+            choose(*screen, gradelist::kTermList, 0);
+        }
+        const QString name = u"grades_%1_%2"_qs.arg(GetParam().name).arg(term);
+        const QString where = term ? hand->termName(term) : u"年間"_qs;
+        expectList(exportCsv(*screen, gradelist::kCsvButton, name), term, 1, u"CSV"_qs, where);
+        expectList(exportWorkbook(*screen, gradelist::kWorkbookButton, name), term, 1, u"workbook"_qs, where);
+        const Table table = PageTable(*screen->definition()->book()->pageAt(0));
+        const std::vector<PrintedSheet> sheets = printPreview(*screen, gradelist::kPreviewButton, name);
+        for (const TalliesByHand::Pupil& p : hand->roster()) {
+            const auto row = std::find_if(table.begin(), table.end(), [&](const QStringList& r) {
+                return r.value(0) == QString::number(p.number) && r.value(1) == p.name;
+            });
+            ASSERT_NE(row, table.end());
+            ExpectRow(kGradeReport, u"PDF"_qs,
+                      QStringList{QString::number(p.number), p.name} + PrintedWords(row->mid(2)),
+                      printedPupil(sheets, p), where + u" "_qs + p.name);
+        }
+    }
 };
 
 TEST_P(GradeListTest, EveryGradeOfEveryTermAndTheYearFollowsTheTallyRules) {
@@ -222,31 +247,13 @@ TEST_P(GradeListTest, EveryGradeOfEveryTermAndTheYearFollowsTheTallyRules) {
     }
 }
 
-TEST_P(GradeListTest, TheCsvTheWorkbookAndThePaperHoldTheSameGrades) {
-    auto* screen = open(1);
-    ASSERT_NE(screen, nullptr);
-    for (const int term : {hand->termCodes().front(), 0}) {
-        if (term == 0) {
-            click(*screen, gradelist::kYearRadio);
-        } else {
-            choose(*screen, gradelist::kTermList, 0);
-        }
-        const QString name = u"grades_%1_%2"_qs.arg(GetParam().name).arg(term);
-        const QString where = term ? hand->termName(term) : u"年間"_qs;
-        expectList(exportCsv(*screen, gradelist::kCsvButton, name), term, 1, u"CSV"_qs, where);
-        expectList(exportWorkbook(*screen, gradelist::kWorkbookButton, name), term, 1, u"workbook"_qs, where);
-        const Table table = PageTable(*screen->definition()->book()->pageAt(0));
-        const std::vector<PrintedSheet> sheets = printPreview(*screen, gradelist::kPreviewButton, name);
-        for (const TalliesByHand::Pupil& p : hand->roster()) {
-            const auto row = std::find_if(table.begin(), table.end(), [&](const QStringList& r) {
-                return r.value(0) == QString::number(p.number) && r.value(1) == p.name;
-            });
-            ASSERT_NE(row, table.end());
-            ExpectRow(kGradeReport, u"PDF"_qs,
-                      QStringList{QString::number(p.number), p.name} + PrintedWords(row->mid(2)),
-                      printedPupil(sheets, p), where + u" "_qs + p.name);
-        }
-    }
+// The first term and the year in the CSV, the workbook and on paper: a test each, so that neither runs long.
+TEST_P(GradeListTest, TheCsvTheWorkbookAndThePaperHoldTheSameGradesOfTheFirstTerm) {
+    expectOutputs(hand->termCodes().front());
+}
+
+TEST_P(GradeListTest, TheCsvTheWorkbookAndThePaperHoldTheSameGradesOfTheYear) {
+    expectOutputs(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, GradeListTest, testing::ValuesIn(kVariants), VariantName);

@@ -288,12 +288,13 @@ TEST_F(DistributionReportTest, ByUnitAndOverallFromTheClassesScores) {
     params.unitCode = u"U30-1"_qs;
     params.unitName = u"単元U30-1"_qs;
     report->ShowFirstPage();
-    // 75 → band 15, 60 → band 12; both C.
+    // 75 → band 15, 60 → band 12; both B by the unit's own 80/60.
     EXPECT_EQ(band(15), QStringList{u"青木 一郎"_qs});
     EXPECT_EQ(band(12), QStringList{u"上野 次郎"_qs});
     EXPECT_EQ(text(10, 0), u"単元別："_qs);
     EXPECT_EQ(text(12, 0), u"単元U30-1"_qs);
-    EXPECT_EQ(text(20, 1), u"C:2人"_qs);
+    EXPECT_EQ(text(19, 1), u"B:2人"_qs);
+    EXPECT_EQ(text(20, 1), u"C:0人"_qs);
     // The weight-0 unit keeps its own rates: pupil 0's 100 of 100 stands at 100 %, A.
     params.unitCode = u"D30-0"_qs;
     report->ShowFirstPage();
