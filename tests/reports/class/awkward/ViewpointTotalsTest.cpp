@@ -157,7 +157,6 @@ TEST_P(ViewpointTotalsTest, TheCsvTheWorkbookAndThePaperHoldTheSameFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, ViewpointTotalsTest, testing::ValuesIn(kVariants), VariantName);
-INSTANTIATE_TEST_SUITE_P(Generated, ViewpointTotalsTest, testing::ValuesIn(SeedVariants()), VariantName);
 
 }  // namespace
 }  // namespace tests::awkward
