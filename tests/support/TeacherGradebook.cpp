@@ -556,6 +556,7 @@ void TeacherGradebook::compute() {
                 r.level = levelOf(r.rate, u.thresholds);
             }
             m_unitResults[{p.id, code}] = r;
+            m_ownUnitFigures[{p.id, code}] = {points, fullMarks};
         }
         computeTotals(p);
         computeAttitude(p);
@@ -900,30 +901,42 @@ QString TeacherGradebook::GuideGrade(int pupil, int subject, const std::vector<i
     return QString::number(grade);
 }
 
-std::optional<HandMean> TeacherGradebook::classMean(const std::vector<std::pair<int, std::optional<HandRate>>>& values,
-                                                    const std::set<int>& absentPupils) const {
+std::optional<HandMean> TeacherGradebook::classMean(const std::vector<ClassShare>& shares) const {
     HandMean m;
     Fraction points;
     Fraction rates;
-    int fullMarks = 0;
-    for (const auto& [pupil, value] : values) {
-        if (value && value->score >= 0) {
+    std::int64_t ratedPoints = 0;
+    std::int64_t ratedFullMarks = 0;
+    for (const ClassShare& s : shares) {
+        if (s.value && s.value->score >= 0) {
             ++m.counted;
-            points += value->score;
-            rates += value->rate;
-            fullMarks = value->fullMarks;
-        } else if (m_absentAsZero && absentPupils.count(pupil)) {
+            points += s.value->score;
+            rates += s.value->rate;
+            ratedPoints += s.rated.first;
+            ratedFullMarks += s.rated.second;
+        } else if (m_absentAsZero && s.absent) {
+            // Absent and counted as 0: no points out of the full marks he missed.
             ++m.counted;
+            ratedFullMarks += s.rated.second;
         }
     }
     if (m.counted == 0) {
         return std::nullopt;
     }
     m.mean = points / m.counted;
-    // A unit weighted 0 has weighted full marks of 0 but keeps its own rate (rule 7): its class rate is the mean of
-    // the pupils' own rates, an absent pupil's 0 among them.
-    m.percentage = m_absentAsZero && fullMarks > 0 ? m.mean / fullMarks : rates / m.counted;
+    // With absences as 0 the class's points over the full marks its pupils were rated on (rule 10); else the mean of
+    // the pupils' own rates.
+    m.percentage =
+        m_absentAsZero ? (ratedFullMarks > 0 ? Fraction(ratedPoints, ratedFullMarks) : Fraction()) : rates / m.counted;
     return m;
+}
+
+TeacherGradebook::ClassShare TeacherGradebook::share(int pupil, const std::optional<HandRate>& value, bool absent) {
+    ClassShare s{pupil, value, absent, {0, 0}};
+    if (value) {
+        s.rated = {std::max(value->score, 0), std::max(value->fullMarks, 0)};
+    }
+    return s;
 }
 
 namespace {
@@ -952,63 +965,53 @@ bool missed(const TeacherGradebook& hand, int pupil, int subject, int term, int 
 }  // namespace
 
 std::optional<HandMean> TeacherGradebook::classTerm(int subject, int term) const {
-    std::vector<std::pair<int, std::optional<HandRate>>> values;
-    std::set<int> absentPupils;
+    std::vector<ClassShare> shares;
     bool any = false;
     for (const Pupil& p : activePupils()) {
         const auto r = termResult(p.id, subject, term);
         any = any || r.has_value();
-        values.emplace_back(p.id, r);
-        if (missed(*this, p.id, subject, term, 0)) {
-            absentPupils.insert(p.id);
-        }
+        shares.push_back(share(p.id, r, missed(*this, p.id, subject, term, 0)));
     }
-    return any ? classMean(values, absentPupils) : std::nullopt;
+    return any ? classMean(shares) : std::nullopt;
 }
 
 std::optional<HandMean> TeacherGradebook::classYear(int subject) const {
-    std::vector<std::pair<int, std::optional<HandRate>>> values;
-    std::set<int> absentPupils;
+    std::vector<ClassShare> shares;
     bool any = false;
     for (const Pupil& p : activePupils()) {
         const auto r = yearResult(p.id, subject);
         any = any || r.has_value();
-        values.emplace_back(p.id, r);
-        if (missed(*this, p.id, subject, 0, 0)) {
-            absentPupils.insert(p.id);
-        }
+        shares.push_back(share(p.id, r, missed(*this, p.id, subject, 0, 0)));
     }
-    return any ? classMean(values, absentPupils) : std::nullopt;
+    return any ? classMean(shares) : std::nullopt;
 }
 
 std::optional<HandMean> TeacherGradebook::classViewpoint(int subject, int term, int viewpoint) const {
-    std::vector<std::pair<int, std::optional<HandRate>>> values;
-    std::set<int> absentPupils;
+    std::vector<ClassShare> shares;
     bool any = false;
     for (const Pupil& p : activePupils()) {
         const auto r = viewpointResult(p.id, subject, term, viewpoint);
         any = any || r.has_value();
-        values.emplace_back(p.id, r);
-        if (missed(*this, p.id, subject, term, viewpoint)) {
-            absentPupils.insert(p.id);
-        }
+        shares.push_back(share(p.id, r, missed(*this, p.id, subject, term, viewpoint)));
     }
-    return any ? classMean(values, absentPupils) : std::nullopt;
+    return any ? classMean(shares) : std::nullopt;
 }
 
 std::optional<HandMean> TeacherGradebook::classUnit(const QString& unit) const {
-    std::vector<std::pair<int, std::optional<HandRate>>> values;
-    std::set<int> absentPupils;
+    std::vector<ClassShare> shares;
     bool any = false;
     for (const Pupil& p : activePupils()) {
         const auto r = unitResult(p.id, unit);
         any = any || r.has_value();
-        values.emplace_back(p.id, r);
-        if (absent(p.id, unit)) {
-            absentPupils.insert(p.id);
+        ClassShare s = share(p.id, r, absent(p.id, unit));
+        // The unit's own rate whatever its weight (rule 7): a unit weighted 0 keeps its class rate too.
+        const auto own = m_ownUnitFigures.find({p.id, unit});
+        if (own != m_ownUnitFigures.end()) {
+            s.rated = {r && r->score >= 0 ? own->second.first : 0, own->second.second};
         }
+        shares.push_back(s);
     }
-    return any ? classMean(values, absentPupils) : std::nullopt;
+    return any ? classMean(shares) : std::nullopt;
 }
 
 std::optional<Fraction> TeacherGradebook::classUnitViewpoint(const QString& unit, int viewpoint) const {

@@ -267,8 +267,16 @@ private:
     void computeAttitude(const Pupil& p);
     void computeSheetResults(const Pupil& p);
     bool inTerms(int term) const;
-    std::optional<HandMean> classMean(const std::vector<std::pair<int, std::optional<HandRate>>>& values,
-                                      const std::set<int>& absentPupils) const;
+    // A pupil's part in a class figure: his figure, whether he missed what it counts (absent, counted 0 where
+    // 欠席の扱い says so), and the points and full marks he adds to the class's rate.
+    struct ClassShare {
+        int pupil = 0;
+        std::optional<HandRate> value;
+        bool absent = false;
+        std::pair<std::int64_t, std::int64_t> rated;
+    };
+    static ClassShare share(int pupil, const std::optional<HandRate>& value, bool absent);
+    std::optional<HandMean> classMean(const std::vector<ClassShare>& shares) const;
     QString markByThresholds(int value, int subject, int viewpoint, int period) const;
 
     bool m_ok = false;
@@ -304,6 +312,8 @@ private:
 
     std::map<std::tuple<int, QString, int>, Entry> m_entries;
     std::map<std::pair<int, QString>, HandRate> m_unitResults;
+    // pupil, unit → its points and full marks before the weight
+    std::map<std::pair<int, QString>, std::pair<int, int>> m_ownUnitFigures;
     std::map<std::tuple<int, int, int>, HandRate> m_termResults;  // pupil, subject, term (0 the year)
     // pupil, subject, term (0 the year), viewpoint: every viewpoint, thresholds or not; with the units counted
     std::map<std::tuple<int, int, int, int>, std::pair<HandRate, int>> m_viewpointTotals;
