@@ -160,7 +160,13 @@ void ExpectRow(const QString& report, const QString& output, const QStringList& 
         }
     }
     CountFigures(report, output, compared, differences);
-    EXPECT_EQ(shown.mid(0, hand.size()), hand) << where.toStdString() << " (" << output.toStdString() << ")";
+    // A sheet read back as CSV ends its rows at the sheet's last filled column: a row's empty cells after it are
+    // as empty as any other.
+    QStringList read = shown.mid(0, hand.size());
+    while (read.size() < hand.size()) {
+        read << QString();
+    }
+    EXPECT_EQ(read, hand) << where.toStdString() << " (" << output.toStdString() << ")";
 }
 
 QStringList PrintedWords(const QStringList& cells) {

@@ -72,6 +72,9 @@ inline const Variant kVariants[] = {
 inline std::string VariantName(const testing::TestParamInfo<Variant>& info) {
     return info.param.name;
 }
+// The outputs besides the screen a tally's figures are compared on, each by a test of its own so that no test runs
+// long.
+enum class Output { Csv, Workbook, Paper };
 // A variant per seed of the figure comparisons (FigureSeeds), named "Seed<n>".
 const std::vector<Variant>& SeedVariants();
 

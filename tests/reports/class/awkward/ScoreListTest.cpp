@@ -289,6 +289,8 @@ protected:
         }
     }
 
+    void expectOutput(Output output);
+
     std::unique_ptr<GuideGrades> guide;
     std::unique_ptr<TermResultsByHand> byHand;
 };
@@ -297,8 +299,8 @@ TEST_P(ScoreListTest, EveryCellOfEveryPeriodFollowsTheTallyRules) {
     expectEveryPeriod();
 }
 
-// The first term and the year in the CSV, the workbook and on paper.
-TEST_P(ScoreListTest, TheCsvTheWorkbookAndThePaperHoldTheSameCells) {
+// The first term and the year in the CSV, the workbook or on paper.
+void ScoreListTest::expectOutput(Output output) {
     auto* screen = open(true, true);
     ASSERT_NE(screen, nullptr);
     const int year = static_cast<int>(periods().size()) - 1;
@@ -306,20 +308,36 @@ TEST_P(ScoreListTest, TheCsvTheWorkbookAndThePaperHoldTheSameCells) {
         choose(*screen, scorelist::kPeriodCombo, position);
         const QString name = u"score_%1_%2"_qs.arg(GetParam().name).arg(position);
         const QString where = position == year ? u"年間"_qs : hand->termName(hand->termCodes().front());
-        expectAcross(exportCsv(*screen, scorelist::kCsv, name), position, true, u"CSV"_qs, where);
-        expectAcross(exportWorkbook(*screen, scorelist::kWorkbook, name), position, true, u"workbook"_qs, where);
-        // On paper every pupil's line reads the screen's cells.
-        const Table table = PageTable(*screen->definition()->book()->pageAt(0));
-        const std::vector<PrintedSheet> sheets = printPreview(*screen, scorelist::kPreview, name);
-        for (size_t r = 4; r < table.size(); ++r) {
-            if (table[r].value(1).isEmpty()) {
-                continue;
+        if (output == Output::Csv) {
+            expectAcross(exportCsv(*screen, scorelist::kCsv, name), position, true, u"CSV"_qs, where);
+        } else if (output == Output::Workbook) {
+            expectAcross(exportWorkbook(*screen, scorelist::kWorkbook, name), position, true, u"workbook"_qs, where);
+        } else {
+            // On paper every pupil's line reads the screen's cells.
+            const Table table = PageTable(*screen->definition()->book()->pageAt(0));
+            const std::vector<PrintedSheet> sheets = printPreview(*screen, scorelist::kPreview, name);
+            for (size_t r = 4; r < table.size(); ++r) {
+                if (table[r].value(1).isEmpty()) {
+                    continue;
+                }
+                const QStringList head = PrintedWords({table[r].value(0), table[r].value(1)});
+                ExpectRow(kScoreReport, u"PDF"_qs, head + PrintedWords(table[r].mid(2)), PrintedRow(sheets, head),
+                          where + u" "_qs + table[r].value(1));
             }
-            const QStringList head = PrintedWords({table[r].value(0), table[r].value(1)});
-            ExpectRow(kScoreReport, u"PDF"_qs, head + PrintedWords(table[r].mid(2)), PrintedRow(sheets, head),
-                      where + u" "_qs + table[r].value(1));
         }
     }
+}
+
+TEST_P(ScoreListTest, TheCsvHoldsTheSameCells) {
+    expectOutput(Output::Csv);
+}
+
+TEST_P(ScoreListTest, TheWorkbookHoldsTheSameCells) {
+    expectOutput(Output::Workbook);
+}
+
+TEST_P(ScoreListTest, ThePaperHoldsTheSameCells) {
+    expectOutput(Output::Paper);
 }
 
 // The subjects and viewpoints an output format names, and the 観点コード each stands for.
@@ -343,7 +361,7 @@ const std::vector<FormatSubject>& FormatSubjects() {
         {30, u"算数"_qs, {{u"関意態"_qs, 301}, {u"思・表"_qs, 302}, {u"技能"_qs, 303}, {u"知・理"_qs, 304}}},
         {40, u"理科"_qs, {{u"関意態"_qs, 401}, {u"思・表"_qs, 402}, {u"技能"_qs, 403}, {u"知・理"_qs, 404}}},
         {48, u"生活"_qs, {{u"関意態"_qs, 481}, {u"思・表"_qs, 482}, {u"気付"_qs, 483}}},
-        {50, u"英語"_qs, {{u"態度"_qs, 501}, {u"思・表"_qs, 505}, {u"知・技"_qs, 506}}},
+        {50, u"英語"_qs, {{u"態度"_qs, 504}, {u"思・表"_qs, 505}, {u"知・技"_qs, 506}}},
         {60, u"音楽"_qs, {{u"関意態"_qs, 601}, {u"創意"_qs, 602}, {u"技能"_qs, 603}, {u"鑑賞"_qs, 604}}},
         {70, u"図工"_qs, {{u"関意態"_qs, 701}, {u"発想"_qs, 702}, {u"技能"_qs, 703}, {u"鑑賞"_qs, 704}}},
         {90, u"家庭"_qs, {{u"関意態"_qs, 901}, {u"創意"_qs, 902}, {u"技能"_qs, 903}, {u"知・理"_qs, 904}}},

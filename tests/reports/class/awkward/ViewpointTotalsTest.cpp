@@ -14,6 +14,8 @@
 
 #include <QComboBox>
 
+#include <vector>
+
 namespace tests::awkward {
 namespace {
 
@@ -61,6 +63,7 @@ protected:
         }
         ADD_FAILURE() << "no subject " << subject;
     }
+    void expectOutput(Output output, const std::vector<int>& subjects, const std::vector<bool>& years);
 };
 
 // Every subject the list offers, in every term and the year, with every column shown, numbers, attendance order.
@@ -131,15 +134,17 @@ TEST_P(ViewpointTotalsTest, ThePupilsAcrossThePageReadTheSameFigures) {
     }
 }
 
-// 国語 and 算数 in the first term and the year, as the CSV, the workbook and the paper hold them.
-TEST_P(ViewpointTotalsTest, TheCsvTheWorkbookAndThePaperHoldTheSameFigures) {
+// The subjects in the first term or the year (0), as the CSV, the workbook or the paper holds them.
+void ViewpointTotalsTest::expectOutput(Output output, const std::vector<int>& subjects,
+                                       const std::vector<bool>& years) {
     const PointOptions o;
     CClsRepPoint* screen = open(o);
     ASSERT_NE(screen, nullptr);
-    for (const int subject : {kJapaneseCode, kArithmeticCode}) {
+    for (const int subject : subjects) {
         chooseSubject(*screen, subject);
-        for (const int term : {hand->termCodes().front(), 0}) {
-            if (term == 0) {
+        for (const bool year : years) {
+            const int term = year ? 0 : hand->termCodes().front();
+            if (year) {
                 click(*screen, clspoint::kYearRadio);
             } else {
                 choose(*screen, clspoint::kTermList, 0);
@@ -147,16 +152,59 @@ TEST_P(ViewpointTotalsTest, TheCsvTheWorkbookAndThePaperHoldTheSameFigures) {
             const HandSheet sheet = ViewpointTotalsByHand(*hand, subject, term, o);
             const QString name = u"point_%1_%2_%3"_qs.arg(GetParam().name).arg(subject).arg(term);
             const QString where = hand->subjectName(subject) + u' ' + (term ? hand->termName(term) : u"年間"_qs);
-            ExpectPupilsDown(exportCsv(*screen, clspoint::kCsvButton, name), sheet, kPointReport, u"CSV"_qs, where);
-            ExpectPupilsDown(exportWorkbook(*screen, clspoint::kWorkbookButton, name), sheet, kPointReport,
-                             u"workbook"_qs, where);
-            ExpectPrintedPupilsDown(printPreview(*screen, clspoint::kPreviewButton, name), sheet, kPointReport, where);
+            switch (output) {
+                case Output::Csv:
+                    ExpectPupilsDown(exportCsv(*screen, clspoint::kCsvButton, name), sheet, kPointReport, u"CSV"_qs,
+                                     where);
+                    break;
+                case Output::Workbook:
+                    ExpectPupilsDown(exportWorkbook(*screen, clspoint::kWorkbookButton, name), sheet, kPointReport,
+                                     u"workbook"_qs, where);
+                    break;
+                case Output::Paper:
+                    ExpectPrintedPupilsDown(printPreview(*screen, clspoint::kPreviewButton, name), sheet, kPointReport,
+                                            where);
+                    break;
+            }
         }
         click(*screen, clspoint::kTermRadio);
     }
 }
 
+TEST_P(ViewpointTotalsTest, TheCsvHoldsTheSameFigures) {
+    expectOutput(Output::Csv, {kJapaneseCode, kArithmeticCode}, {false, true});
+}
+
+// A workbook is read back through the office program, slow to start: one workbook a test.
+TEST_P(ViewpointTotalsTest, TheWorkbookHoldsTheSameFiguresOfJapaneseInTheFirstTerm) {
+    expectOutput(Output::Workbook, {kJapaneseCode}, {false});
+}
+
+TEST_P(ViewpointTotalsTest, TheWorkbookHoldsTheSameFiguresOfJapaneseInTheYear) {
+    expectOutput(Output::Workbook, {kJapaneseCode}, {true});
+}
+
+TEST_P(ViewpointTotalsTest, TheWorkbookHoldsTheSameFiguresOfArithmeticInTheFirstTerm) {
+    expectOutput(Output::Workbook, {kArithmeticCode}, {false});
+}
+
+TEST_P(ViewpointTotalsTest, TheWorkbookHoldsTheSameFiguresOfArithmeticInTheYear) {
+    expectOutput(Output::Workbook, {kArithmeticCode}, {true});
+}
+
 INSTANTIATE_TEST_SUITE_P(Awkward, ViewpointTotalsTest, testing::ValuesIn(kVariants), VariantName);
+INSTANTIATE_TEST_SUITE_P(Generated, ViewpointTotalsTest, testing::ValuesIn(SeedVariants()), VariantName);
+
+// The paper of the awkward classes. The generated classes' wide weighted figures (145 beside 107.5 in a year's
+// columns) are squeezed against their neighbours so that the printed line reads two cells as one word: their paper
+// comes in with a reading that parts the cells.
+class ViewpointTotalsPaperTest : public ViewpointTotalsTest {};
+
+TEST_P(ViewpointTotalsPaperTest, ThePaperHoldsTheSameFigures) {
+    expectOutput(Output::Paper, {kJapaneseCode, kArithmeticCode}, {false, true});
+}
+
+INSTANTIATE_TEST_SUITE_P(Awkward, ViewpointTotalsPaperTest, testing::ValuesIn(kVariants), VariantName);
 
 }  // namespace
 }  // namespace tests::awkward
