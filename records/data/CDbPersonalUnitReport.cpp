@@ -107,7 +107,7 @@ void CDbPersonalUnitReport::ResetUnits(Reset kind) {
             switch (kind) {
                 case Reset::Scores:
                     u.score = 0;
-                    u.hasScore = false;
+                    u.hasScore = u.satOrAbsent = false;
                     u.ownScore = u.ownEnteredFullMarks = 0;
                     u.thresholdA = u.thresholdB = u.thresholdC = u.thresholdD = -1;
                     break;
@@ -135,6 +135,31 @@ void CDbPersonalUnitReport::ResetUnits(Reset kind) {
 int UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero) {
     const int full = absentCountsAsZero ? unit.ownFullMarks : unit.ownEnteredFullMarks;
     return unit.hasScore && full > 0 ? common::RoundedPercent(unit.ownScore, full) : 0;
+}
+
+int UnitReportTotal::Percent() const {
+    return fullMarks > 0 ? std::max(0, common::RoundedPercent(score, fullMarks)) : 0;
+}
+
+UnitReportTotal PupilSubjectTotal(const _stUnitReportSubject& subject, bool absentCountsAsZero) {
+    UnitReportTotal total;
+    for (const _stUnitReportUnit& unit : subject.units) {
+        // A unit weighted 0 is left out of the totals.
+        if (unit.weight == 0) {
+            continue;
+        }
+        if (unit.hasScore) {
+            total.score += unit.score;
+            total.rated = true;
+        }
+        if (!absentCountsAsZero) {
+            total.fullMarks += unit.enteredFullMarks;
+        } else if (unit.satOrAbsent && unit.scored) {
+            total.fullMarks += unit.fullMarks;
+            total.rated = true;
+        }
+    }
+    return total;
 }
 
 void CDbPersonalUnitReport::LoadScores(int period, int pupilId) {
@@ -177,6 +202,12 @@ void CDbPersonalUnitReport::LoadScores(int period, int pupilId) {
             Sum& sum = sums[s->unitCode];
             sum.score += s->score;
             sum.fullMarks += it->second;
+        }
+    }
+    for (const auto& [pupil, code] : satOrAbsent(scores)) {
+        const auto unit = pupil == pupilId ? units.find(code) : units.end();
+        if (_stUnitReportUnit* entry = unit == units.end() ? nullptr : FindUnit(unit->second.subjectCode, code)) {
+            entry->satOrAbsent = true;
         }
     }
     for (const auto& [code, sum] : sums) {

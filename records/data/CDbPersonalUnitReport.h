@@ -1,10 +1,13 @@
 #pragma once
 
 #include "classdata/CDbBase.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <QString>
 
 #include <array>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace records {
@@ -21,6 +24,9 @@ struct _stUnitReportUnit {
     long long enteredFullMarks = 0;  // the pupil's full marks over the viewpoints with an entered score
     long long score = 0;             // the pupil's score
     bool hasScore = false;
+    // The pupil sat the unit (a score in any part) or is marked absent from it: where absences count as 0 its full
+    // marks count in his totals. A test given before he joined, or not marked for him yet, stays out of them.
+    bool satOrAbsent = false;
     int thresholdA = -1, thresholdB = -1, thresholdC = -1, thresholdD = -1;
     long long expectedScore = 0;
     bool hasExpectedScore = false;
@@ -53,6 +59,20 @@ inline long long WeightedHundredths(long long figure, int weight) {
 // its weight (against all its viewpoints' full marks when an absent pupil's score counts as zero); 0 without a
 // score or full marks.
 int UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero);
+
+struct _stUnitReportSubject;
+
+// A pupil's total of a subject on the sheets, units weighted 0 left out: his weighted points over the weighted full
+// marks that count for him (with absences as 0 those of the units he sat or is marked absent from, else those of his
+// entered parts). A total of blanks only has no rate; a marked absence counts 0 where absences count as 0.
+struct UnitReportTotal {
+    bool rated = false;
+    long long score = 0;
+    long long fullMarks = 0;
+    // The rate as the sheets print it, cut once; 0 without full marks. Only of a rated total.
+    int Percent() const;
+};
+UnitReportTotal PupilSubjectTotal(const _stUnitReportSubject& subject, bool absentCountsAsZero);
 
 // One subject of a pupil's unit report; subjectCode -1 marks an empty slot (the used slots come first).
 struct _stUnitReportSubject {
@@ -122,6 +142,9 @@ private:
     void selectUnitAverages(int period);
     void selectSubjectRatesByTotals(int period);
     void selectSubjectRatesByPupils(int period);
+    // (pupil, unit) of the active pupils whose blanks count 0 where absences count as 0: the units each sat or is
+    // marked absent from, of the rows given and of 単元別出欠.
+    std::set<std::pair<int, QString>> satOrAbsent(const subjectdata::CachedUnitScores& rows);
 
     std::array<_stUnitReportSubject, kUnitReportSubjects> m_subjects;
 };

@@ -3,6 +3,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "common/ExactRates.h"
+#include "records/data/BlankPartRows.h"
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/RowFields.h"
 #include "store/ClassXml.h"
@@ -47,6 +48,21 @@ std::set<std::pair<int, QString>> absences(store::XmlTableCursor& c) {
 }
 
 }  // namespace
+
+std::set<std::pair<int, QString>> CDbPersonalUnitReport::satOrAbsent(const subjectdata::CachedUnitScores& rows) {
+    std::set<int> active;
+    for (const classcontext::_stPupilInfo* pupil : context()->roster().ActivePupils()) {
+        active.insert(pupil->pupilId);
+    }
+    std::set<std::pair<int, QString>> out;
+    // A pupil who left keeps his absences in the file but counts nowhere.
+    for (const auto& key : SatOrAbsent({rows.begin(), rows.end()}, absences(cursor()))) {
+        if (active.contains(key.first)) {
+            out.insert(key);
+        }
+    }
+    return out;
+}
 
 int CDbPersonalUnitReport::SelectAverageData(int period) {
     if (!context()) {
@@ -109,17 +125,18 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
     std::map<std::pair<QString, int>, std::pair<long long, long long>> rates;
 
     if (absentCountsAsZero()) {
-        const std::set<std::pair<int, QString>> absent = absences(cursor());
+        // Every pupil who sat the unit or is marked absent from it counts, an absence with no score row too (0
+        // points); a blank of a unit he neither sat nor missed leaves him out.
+        for (const auto& [pupil, code] : satOrAbsent(scores)) {
+            if (scoreUnits.contains(code)) {
+                rates[{code, pupil}];
+            }
+        }
         for (const subjectdata::_stCacheUnitScore* s : scores) {
-            if (s->viewpointCode == kLanguageViewpoint ||
-                (s->score == -1 && !absent.contains({s->pupilId, s->unitCode}))) {
+            if (s->viewpointCode == kLanguageViewpoint || s->score == -1 || !scoreUnits.contains(s->unitCode)) {
                 continue;
             }
-            const auto unit = scoreUnits.find(s->unitCode);
-            if (unit == scoreUnits.end()) {
-                continue;
-            }
-            rates[{s->unitCode, s->pupilId}].first += std::max(0, s->score);
+            rates[{s->unitCode, s->pupilId}].first += s->score;
         }
     } else {
         // The rate leaves out the attitude viewpoints.
@@ -195,51 +212,39 @@ void CDbPersonalUnitReport::selectSubjectRatesByTotals(int period) {
             fullMarks[p->unitCode] += std::max(0, p->fullMarks);
         }
     }
-    const std::set<std::pair<int, QString>> absent = absences(cursor());
     subjectdata::CachedUnitScores scores;
     subjectdata::LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, -1, true, false);
-    std::map<int, std::set<int>> pupils;  // subject → pupils counted
-    std::map<QString, long long> scoreTotals;
-    for (const subjectdata::_stCacheUnitScore* s : scores) {
-        // A unit weighted 0 is left out of the totals.
-        const auto unit = units.find(s->unitCode);
-        if (s->viewpointCode == kLanguageViewpoint || (unit != units.end() && unit->second.weight == 0)) {
-            continue;
-        }
-        if (s->score != -1 || absent.contains({s->pupilId, s->unitCode})) {
-            pupils[s->subjectCode].insert(s->pupilId);
-        }
-        if (s->score != -1) {
-            scoreTotals[s->unitCode] += s->score;
-        }
-    }
     struct Totals {
         long long weightedScores = 0;
         long long pupilFullMarks = 0;
         long long fullMarks = 0;
     };
     std::map<int, Totals> subjects;
+    // Only the units the class has scored: one evaluated before its test would count every pupil's 0 for it. A unit
+    // weighted 0 adds 0 to the totals: a term of such units only has full marks of 0 and no rate.
+    const auto counts = [&](const QString& code) -> const PeriodUnit* {
+        const auto unit = units.find(code);
+        return unit != units.end() && unit->second.scores && unit->second.weight != 0 && fullMarks.contains(code)
+                   ? &unit->second
+                   : nullptr;
+    };
     for (const auto& [code, unit] : units) {
-        // Only the units the class has scored: one evaluated before its test would count every pupil's 0 for it.
-        if (!unit.scores) {
-            continue;
+        if (unit.scores && fullMarks.contains(code)) {
+            subjects[unit.subjectCode].fullMarks += fullMarks[code] * unit.weight;
         }
-        const auto full = fullMarks.find(code);
-        if (full == fullMarks.end()) {
-            continue;
+    }
+    // The class's points over the full marks of each pupil's units that count for him: those he sat or is marked
+    // absent from (0 points); a test given before he joined, or not marked yet, brings none. Exact, rounded once.
+    for (const auto& [pupil, code] : satOrAbsent(scores)) {
+        if (const PeriodUnit* unit = counts(code)) {
+            subjects[unit->subjectCode].pupilFullMarks += fullMarks[code] * unit->weight;
         }
-        // A unit weighted 0 adds 0 to the totals: a term of such units only has full marks of 0 and no rate.
-        Totals& t = subjects[unit.subjectCode];
-        const auto counted = pupils.find(unit.subjectCode);
-        if (counted == pupils.end() || unit.weight == 0) {
-            continue;
+    }
+    for (const subjectdata::_stCacheUnitScore* s : scores) {
+        const PeriodUnit* unit = counts(s->unitCode);
+        if (unit && s->viewpointCode != kLanguageViewpoint && s->score != -1) {
+            subjects[unit->subjectCode].weightedScores += static_cast<long long>(s->score) * unit->weight;
         }
-        // The weighted sums exactly, rounded once for the rate: the class's scores can never pass its full marks.
-        const long long n = static_cast<long long>(counted->second.size());
-        const auto total = scoreTotals.find(code);
-        t.weightedScores += (total == scoreTotals.end() ? 0 : total->second) * unit.weight;
-        t.pupilFullMarks += n * full->second * unit.weight;
-        t.fullMarks += full->second * unit.weight;
     }
     for (const auto& [code, t] : subjects) {
         if (_stUnitReportSubject* s = slot(code)) {

@@ -455,10 +455,7 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     const int row = rows.total;
     const bool several = subjectCount > 1;
 
-    long long scores = 0;
-    long long entered = 0;
     long long expected = 0;
-    bool anyScore = false;
     bool anyExpected = false;
     bool anyAverage = false;
     for (const _stUnitReportUnit& unit : subject.units) {
@@ -466,17 +463,13 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
         if (unit.weight == 0) {
             continue;
         }
-        entered += unit.enteredFullMarks;
-        if (unit.hasScore) {
-            scores += unit.score;
-            anyScore = true;
-        }
         if (unit.hasExpectedScore) {
             expected += unit.expectedScore;
             anyExpected = true;
         }
         anyAverage = anyAverage || unit.hasClassAverage;
     }
+    const UnitReportTotal own = PupilSubjectTotal(subject, zero);
     // No full marks total is none: the rate against it is 0.
     const long long fullTotal = subject.fullMarksTotal < 0 ? 0 : subject.fullMarksTotal;
 
@@ -484,7 +477,7 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     PutCell(label, several ? u"総合"_qs : u"学期平均"_qs, 0, row);
     if (!showsOpinions()) {
         putPoints(1, row, subject.fullMarksTotal < 0 ? std::nullopt : std::optional(subject.fullMarksTotal), true);
-        putPoints(2, row, anyScore ? std::optional(scores) : std::nullopt, true);
+        putPoints(2, row, own.rated ? std::optional(own.score) : std::nullopt, true);
     }
     auto bar = std::make_unique<UnitBarData>();
     bar->markerSize = markerSize();
@@ -502,10 +495,9 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
             bar->markerPercent = rate;
         }
     }
-    const UnitBarValues values{anyScore, scores, fullTotal, entered};
-    bar->percent = UnitBarPercent(values, zero);
+    bar->percent = own.Percent();
     bar->colour = 0;
-    putValue(c.rate, row, anyScore ? std::optional(bar->percent) : std::nullopt, true, false);
+    putValue(c.rate, row, own.rated ? std::optional(bar->percent) : std::nullopt, true, false);
     r.AddCellGraph(p, c.graph, row, graphId++, std::move(bar));
     if (c.opinion >= 0 && several) {
         // The merged bar cells and an empty opinion take the total row's colour.

@@ -461,24 +461,11 @@ void CReportIndRepMiniReport::putTotalRow(const Block& b) {
             putDash(4, r);
         }
     }
-    long long score = 0;
-    long long entered = 0;
-    bool anyScore = false;
-    for (const _stUnitReportUnit& u : s.units) {
-        // A unit weighted 0 is left out of the totals.
-        if (u.weight == 0) {
-            continue;
-        }
-        entered += u.enteredFullMarks;
-        if (u.hasScore) {
-            score += u.score;
-            anyScore = true;
-        }
-    }
-    if (!anyScore || s.fullMarksTotal < 0) {
+    const UnitReportTotal own = PupilSubjectTotal(s, zeroRule);
+    if (!own.rated || s.fullMarksTotal < 0) {
         putDash(c, r);
     } else {
-        putNumber(c, r, std::max(0, common::RoundedPercent(score, zeroRule ? s.fullMarksTotal : entered)));
+        putNumber(c, r, own.Percent());
     }
     PutCell(kGreyArea, std::nullopt, c + 1, r);
     PutCell(kSummary, std::nullopt, c + 6, r);

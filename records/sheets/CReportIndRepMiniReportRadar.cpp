@@ -134,22 +134,11 @@ std::optional<int> CReportIndRepMiniReportRadar::SubjectAverage(int subjectCode)
         if (s.subjectCode != subjectCode) {
             continue;
         }
-        long long score = 0;
-        long long entered = 0;
-        bool anyScore = false;
-        for (const _stUnitReportUnit& u : s.units) {
-            // A unit weighted 0 is left out of the totals.
-            if (u.hasScore && u.weight != 0) {
-                score += u.score;
-                entered += u.enteredFullMarks;
-                anyScore = true;
-            }
-        }
-        const long long denominator = absentCountsAsZero() ? s.fullMarksTotal : entered;
-        if (!anyScore || denominator <= 0) {
+        const UnitReportTotal own = PupilSubjectTotal(s, absentCountsAsZero());
+        if (!own.rated || own.fullMarks <= 0) {
             return std::nullopt;
         }
-        return std::max(0, common::RoundedPercent(score, denominator));
+        return own.Percent();
     }
     return std::nullopt;
 }

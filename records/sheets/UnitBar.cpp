@@ -23,14 +23,6 @@ constexpr double kLineWidth = 0.2;
 
 }  // namespace
 
-int UnitBarPercent(const UnitBarValues& values, bool absentCountsAsZero) {
-    const long long full = absentCountsAsZero ? values.weightedFullMarks : values.enteredFullMarks;
-    if (!values.hasScore || full <= 0) {
-        return 0;
-    }
-    return std::max(0, common::RoundedPercent(values.score, full));
-}
-
 platform::paint::ColorRef UnitBarColour(int percent, const _stUnitReportUnit& unit, bool threeLevels) {
     if (percent >= unit.thresholdA) {
         return classdata::EvaluationMarkColour(QStringLiteral("A"));

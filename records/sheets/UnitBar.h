@@ -25,18 +25,6 @@ struct UnitBarData : reports::ReportGraphData {
     double markerSize = 1.5;
 };
 
-// The measures of a bar, weighted, in hundredths: its score and the two full marks (over all viewpoints, and over
-// the viewpoints with an entered score).
-struct UnitBarValues {
-    bool hasScore = false;
-    long long score = 0;
-    long long weightedFullMarks = 0;
-    long long enteredFullMarks = 0;
-};
-
-// The rate of a bar by the program's one rounding of the exact rate: against the weighted full marks when an absent
-// pupil's score counts as zero, else against the entered full marks; 0 without a score or full marks.
-int UnitBarPercent(const UnitBarValues& values, bool absentCountsAsZero);
 // The bar's colour by the rate against the unit's thresholds A to D; a class of three levels stops at C.
 platform::paint::ColorRef UnitBarColour(int percent, const _stUnitReportUnit& unit, bool threeLevels);
 // The percentage of a weighted reference value over the weighted full marks (both in hundredths), by the program's

@@ -93,27 +93,33 @@ public:
         return total;
     }
 
-    // The rate the 学期平均 line prints: the pupil's weighted scores over the subject's full marks with absences
-    // counted as 0, else over the full marks the pupil was scored on; none without a score.
+    // The rate the 学期平均 line prints: the pupil's weighted scores over the full marks that count for him, with
+    // absences counted as 0 those of the scored units he sat or is marked absent from (a test given before he joined
+    // or not marked yet brings none), else those of his entered parts; none for a total of blanks only. A unit
+    // weighted 0 stays out.
     std::optional<int> TermRate(int pupil, int subject, int period) const {
         int scores = 0;
-        int entered = 0;
+        int full = 0;
         bool any = false;
         for (const auto& [code, u] : units) {
-            if (u.subject != subject || u.period != period) {
+            if (u.subject != subject || u.period != period || gradebook.unit(code)->weight == 0) {
                 continue;
             }
             const PupilUnit p = Pupil(pupil, code);
             if (p.score) {
                 scores += *p.score;
-                entered += p.enteredFullMarks;
+                any = true;
+            }
+            if (!absentAsZero) {
+                full += p.enteredFullMarks;
+            } else if (u.scored && (p.score || gradebook.absent(pupil, code))) {
+                full += WeightedFullMarks(code);
                 any = true;
             }
         }
         if (!any) {
             return std::nullopt;
         }
-        const int full = absentAsZero ? SubjectFullMarks(subject, period) : entered;
         return full > 0 ? Fraction(scores, full).Percent() : 0;
     }
 
@@ -182,9 +188,6 @@ TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
                 }
                 SCOPED_TRACE(testing::Message() << "subject " << subject.subjectCode);
                 std::set<QString> listed;
-                long long scores = 0;
-                long long entered = 0;
-                bool anyScore = false;
                 for (const records::_stUnitReportUnit& unit : subject.units) {
                     SCOPED_TRACE(unit.unitCode.toStdString());
                     listed.insert(unit.unitCode);
@@ -200,9 +203,6 @@ TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
                     if (own.score) {
                         EXPECT_EQ(unit.score, *own.score);
                         EXPECT_EQ(unit.enteredFullMarks, own.enteredFullMarks);
-                        scores += unit.score;
-                        entered += unit.enteredFullMarks;
-                        anyScore = true;
                     }
                     compared += 4;
                 }
@@ -210,12 +210,10 @@ TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
                     EXPECT_TRUE(u.subject != subject.subjectCode || u.period != period || listed.contains(code))
                         << code.toStdString() << " left out";
                 }
-                // The 学期平均 line, as the sheet takes it: the score sum over the subject's full marks (absences
-                // as 0) or over the full marks entered.
+                // The 学期平均 line: the subject's full marks beside it, the pupil's rate over what counts for him.
                 EXPECT_EQ(subject.fullMarksTotal, hand.SubjectFullMarks(subject.subjectCode, period));
-                const long long full = hand.absentAsZero ? subject.fullMarksTotal : entered;
-                const std::optional<int> rate =
-                    anyScore ? std::optional(full > 0 ? Fraction(scores, full).Percent() : 0) : std::nullopt;
+                const records::UnitReportTotal total = records::PupilSubjectTotal(subject, hand.absentAsZero);
+                const std::optional<int> rate = total.rated ? std::optional(total.Percent()) : std::nullopt;
                 EXPECT_EQ(rate, hand.TermRate(pupil, subject.subjectCode, period));
                 compared += 2;
             }

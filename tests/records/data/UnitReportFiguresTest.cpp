@@ -207,13 +207,21 @@ SubjectFigures handSubject(int subject) {
             }
         }
         long long total = 0;
+        // With absences as 0 a pupil brings the unit's full marks when he sat it or is marked absent from it; a
+        // blank unit he neither sat nor missed brings none.
+        std::set<int> sat;
         for (const FigScore& s : countedScores()) {
             if (q(s.unit) == q(unit.code) && s.score != -1) {
                 total += s.score;
+                sat.insert(s.pupil);
+            }
+        }
+        for (const int pupil : kFigActive) {
+            if (sat.contains(pupil) || absentFrom(pupil, unit.code)) {
+                pupilFullMarks += static_cast<long long>(full) * unit.weight;
             }
         }
         weightedScores += total * unit.weight;
-        pupilFullMarks += static_cast<long long>(counted.size()) * full * unit.weight;
         fullMarks += static_cast<long long>(full) * unit.weight;
         any = true;
     }

@@ -90,6 +90,8 @@ struct HandLine {
     std::optional<int> fullMarks;  // weighted, in hundredths; none for a unit not scored yet
     std::optional<int> score;      // weighted, in hundredths; none without an entered part
     int enteredFullMarks = 0;
+    // The pupil sat the unit or is marked absent from it: with absences as 0 its full marks count in his total.
+    bool satOrAbsent = false;
 };
 
 // The 算数 units of the last term that the unit diagnosis lists (those that count: used, tallied, scored or
@@ -99,7 +101,8 @@ std::vector<HandLine> handLines(const QString& archive, int termDivision, int pu
     std::vector<HandLine> lines;
     for (const TeacherGradebook::Unit* u : hand.units(kScoredMaths, termDivision == 3 ? 3 : 5)) {
         if (const auto line = hand.unitLine(pupil, u->code)) {
-            lines.push_back({u->name, line->fullMarks, line->score, line->enteredFullMarks});
+            lines.push_back({u->name, line->fullMarks, line->score, line->enteredFullMarks,
+                             line->score.has_value() || hand.absent(pupil, u->code)});
         }
     }
     return lines;
@@ -173,12 +176,12 @@ protected:
         screen->notifyCommand(combo, platform::ui::CBN_SELCHANGE);
         SettleEvents();
     }
-    // The first pupil's 学期平均 rate over the lines of the 算数 block: over the scored units' full marks with
-    // absences as 0, else over the full marks the pupil was scored on.
+    // The first pupil's 学期平均 rate over the lines of the 算数 block: over the full marks of the scored units he sat
+    // or is marked absent from with absences as 0, else over the full marks the pupil was scored on.
     QString handTermRate() const {
         int fullSum = 0, scoreSum = 0, enteredSum = 0;
         for (const HandLine& line : handLines(contents.archive, GetParam().termDivision, contents.pupilIds.front())) {
-            fullSum += line.fullMarks.value_or(0);
+            fullSum += line.satOrAbsent ? line.fullMarks.value_or(0) : 0;
             scoreSum += line.score.value_or(0);
             enteredSum += line.enteredFullMarks;
         }
@@ -245,6 +248,7 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     const FigureBlock figures(kFigureSuite, u"単元別個人診断表 (screen, paper)"_qs, QString::fromLatin1(v.name),
                               compared);
     int fullSum = 0;
+    int countedSum = 0;
     int scoreSum = 0;
     int enteredSum = 0;
     bool anyScore = false;
@@ -264,11 +268,12 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
         }
         EXPECT_EQ(PageCellText(page, rate, row), unitRate ? QString::number(*unitRate) : u"-"_qs);
         fullSum += line.fullMarks.value_or(0);
+        countedSum += line.satOrAbsent ? line.fullMarks.value_or(0) : 0;
         compared += 3;
     }
-    // The term line totals the lines above it and rates over them.
+    // The term line totals the lines above it and rates over those that count for the pupil.
     ASSERT_TRUE(anyScore);
-    const int over = v.absentCountsAsZero ? fullSum : enteredSum;
+    const int over = v.absentCountsAsZero ? countedSum : enteredSum;
     const QString termRate = QString::number(over > 0 ? Fraction(scoreSum, over).Percent() : 0);
     EXPECT_EQ(PageCellText(page, full, total), figure(fullSum));
     EXPECT_EQ(PageCellText(page, score, total), figure(scoreSum));

@@ -80,11 +80,13 @@ TEST_F(WeightedUnitDiagnosisTest, WeightedColumnsAddUpAndATermWeighingNothingHas
     };
     const Term terms[] = {
         // Each unit keeps its own rate and class average (80 % and 50 % → 65; 60 % and 20 % → 40) and weighs 0 of
-        // 0: the term's full marks are 0, with nothing to rate.
+        // 0: nothing of the term is rated. The 配点 adds up the lines above it, the fixture's own U30-1 (50, scored
+        // by no one) among them.
         {0,
-         {{u"単元K1", u"0", u"0", u"65", u"80"},
+         {{u"単元U30-1", u"50", u"-", u"-", u"-"},
+          {u"単元K1", u"0", u"0", u"65", u"80"},
           {u"単元K2", u"0", u"0", u"40", u"60"},
-          {u"学期平均", u"0", u"-", u"-", u"-"}}},
+          {u"学期平均", u"50", u"-", u"-", u"-"}}},
         // 27 of 30 at 50 is 13.5 of 15; with 21 of 30 and K5 left out: 34.5 of 45, 76 %; the class's mean of the
         // pupils' rates: (34.5 / 45 + 25 / 45) / 2 = 66.1 %.
         {1,

@@ -1,0 +1,234 @@
+// With absences counted as 0, the unit report rates a pupil's 学期平均/総合 over the units he sat or is marked absent
+// from, and its class figures count every such pupil: a test given before a pupil joined, or not marked for him yet,
+// stays out of both, while an absence recorded with no score row counts 0. Checked on a small class a teacher works
+// out on paper, one pupil per shape, and against the second computation (tests/support/TeacherGradebook) on the
+// generated classes with 欠席の扱い on.
+
+#include "classcontext/CClassContext.h"
+#include "records/data/CDbPersonalUnitReport.h"
+#include "subjectdata/UnitDataCache.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/records/data/RecordRows.h"
+#include "tests/support/FigureTable.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/TeacherGradebook.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <optional>
+
+namespace tests {
+namespace {
+
+constexpr int kPeriod = 3;  // the fixture's third term holds only the units below
+constexpr int kMaths = 30;
+
+// Two 算数 units: C1 (weight 100) 知識 20 + 思考 30, C2 (weight 50) 知識 25 + 思考 25. Pupil 0 sat both; pupil 1 joined
+// after C1 (no row of it); pupil 2's C1 is not marked yet (rows of -1, not absent); pupil 3 is marked absent from C1
+// and has no row of it; pupil 4 left the class, absent from C1 too.
+FixtureClassOptions countedUnitsClass() {
+    FixtureClassOptions o;
+    o.unitsMarkedEntered = true;
+    o.rosterRows = PupilRow(0, 1, u"1"_qs, u"青木"_qs, false) + PupilRow(1, 2, u"2"_qs, u"石田"_qs, false) +
+                   PupilRow(2, 3, u"3"_qs, u"上野"_qs, false) + PupilRow(3, 4, u"4"_qs, u"江口"_qs, false) +
+                   PupilRow(4, 5, u"5"_qs, u"大野"_qs, true);
+    o.extraViewpointKindRows = ViewpointKindRow(302, u"知識"_qs, kMaths) + ViewpointKindRow(303, u"思考"_qs, kMaths);
+    o.extraUnitRows = WithWeight(UnitRow(u"C1"_qs, kMaths, 20, kPeriod, 5), 100) +
+                      WithWeight(UnitRow(u"C2"_qs, kMaths, 21, kPeriod, 5), 50);
+    o.extraCriteriaRows = CriteriaRow(u"C1"_qs, 302, 1, u"知識"_qs, kMaths, 20, {80, 60, 0, 0}, 0) +
+                          CriteriaRow(u"C1"_qs, 303, 2, u"思考"_qs, kMaths, 30, {80, 60, 0, 0}, 0) +
+                          CriteriaRow(u"C2"_qs, 302, 1, u"知識"_qs, kMaths, 25, {80, 60, 0, 0}, 0) +
+                          CriteriaRow(u"C2"_qs, 303, 2, u"思考"_qs, kMaths, 25, {80, 60, 0, 0}, 0);
+    const struct {
+        int pupil;
+        const char16_t* unit;
+        int first, second;
+    } scores[] = {{0, u"C1", 18, 21}, {0, u"C2", 20, 15}, {1, u"C2", 22, 18}, {2, u"C1", -1, -1},
+                  {2, u"C2", 10, 10}, {3, u"C2", 25, 20}, {4, u"C2", 25, 25}};
+    QString rows;
+    for (const auto& s : scores) {
+        rows += ScoreRow(s.pupil, QString::fromUtf16(s.unit), 302, 1, s.first, kMaths) +
+                ScoreRow(s.pupil, QString::fromUtf16(s.unit), 303, 2, s.second, kMaths);
+    }
+    o.unitScoreRows = rows;
+    o.absenceRows = AbsenceRow(3, u"C1"_qs, kMaths) + AbsenceRow(4, u"C1"_qs, kMaths);
+    return o;
+}
+
+class UnitReportCountedUnitsTest : public OpenClassTest {
+protected:
+    void SetUp() override {
+        OpenClassTest::SetUp();
+        subjectdata::ClearUnitDataCaches();
+    }
+    void TearDown() override {
+        subjectdata::ClearUnitDataCaches();
+        OpenClassTest::TearDown();
+    }
+};
+
+const records::_stUnitReportSubject& mathsOf(const records::CDbPersonalUnitReport& report) {
+    for (const records::_stUnitReportSubject& s : report.subjects()) {
+        if (s.subjectCode == kMaths) {
+            return s;
+        }
+    }
+    static const records::_stUnitReportSubject none;
+    return none;
+}
+
+// The figures in hundredths (points times the weight): C1 weighs 5000, C2 2500.
+//   pupil 0: 3900 + 1750 = 5650 of 7500, 75 %;
+//   pupil 1: 2000 of C2's 2500 only, 80 % (C1 was given before he came);
+//   pupil 2: 1000 of 2500, 40 % (C1 not marked for him);
+//   pupil 3: 0 + 2250 of 7500, 30 % (absent from C1: 0 of its full marks).
+// Class: C1 counts pupils 0 and 3, 39 of 100, 39 %; C2 140 of 200, 70 %; the subject 10900 of 20000, 54 %. Without
+// absences as 0 every pupil is rated over his entered parts and the class rate is the mean of the pupils' rates
+// (75.3 + 80 + 40 + 90) / 4, 71 %; C1's average is pupil 0's own 78 %.
+TEST_F(UnitReportCountedUnitsTest, EachShapeOfAMissingUnitCountsAsATeacherCountsIt) {
+    openClass(countedUnitsClass());
+    const struct {
+        bool absentAsZero;
+        int totals[4];
+        int c1Average, c2Average, classRate;
+    } cases[] = {
+        {true, {75, 80, 40, 30}, 39, 70, 54},
+        {false, {75, 80, 40, 90}, 78, 70, 71},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.absentAsZero ? "absences count 0" : "absences left out");
+        context->applicationState().absentCountsAsZero = c.absentAsZero;
+        for (int pupil = 0; pupil < 4; ++pupil) {
+            SCOPED_TRACE(testing::Message() << "pupil " << pupil);
+            subjectdata::ClearUnitDataCaches();
+            records::CDbPersonalUnitReport report(context.get());
+            ASSERT_EQ(report.LoadUnits(kPeriod, nullptr, true), 1);
+            ASSERT_EQ(report.LoadShownPupil(nullptr, kPeriod, pupil), 1);
+            const records::_stUnitReportSubject& maths = mathsOf(report);
+            ASSERT_EQ(maths.subjectCode, kMaths);
+            const records::UnitReportTotal total = records::PupilSubjectTotal(maths, c.absentAsZero);
+            ASSERT_TRUE(total.rated);
+            EXPECT_EQ(total.Percent(), c.totals[pupil]);
+            // The 配点 of the total line stays the sum of the lines above it.
+            EXPECT_EQ(maths.fullMarksTotal, 7500);
+            const records::_stUnitReportUnit* c1 = report.FindUnit(kMaths, u"C1"_qs);
+            const records::_stUnitReportUnit* c2 = report.FindUnit(kMaths, u"C2"_qs);
+            ASSERT_TRUE(c1 && c2 && c1->hasClassAverage && c2->hasClassAverage);
+            EXPECT_EQ(c1->classAveragePercent, c.c1Average);
+            EXPECT_EQ(c2->classAveragePercent, c.c2Average);
+            EXPECT_EQ(c.absentAsZero ? maths.rateByTotals : maths.rateByPupils, c.classRate);
+        }
+    }
+}
+
+// A pupil marked absent from every unit of the term has a total of 0 % with absences as 0 (an absence is no blank),
+// and none without.
+TEST_F(UnitReportCountedUnitsTest, ATermOfAbsencesOnlyRatesZeroOnlyWhereAbsencesCount) {
+    FixtureClassOptions o = countedUnitsClass();
+    o.absenceRows = o.absenceRows.value_or(QString()) + AbsenceRow(2, u"C1"_qs, kMaths) +
+                    AbsenceRow(1, u"C1"_qs, kMaths) + AbsenceRow(3, u"C2"_qs, kMaths);
+    QString rows = o.unitScoreRows;
+    rows.remove(ScoreRow(3, u"C2"_qs, 302, 1, 25, kMaths));
+    rows.remove(ScoreRow(3, u"C2"_qs, 303, 2, 20, kMaths));
+    o.unitScoreRows = rows;
+    openClass(o);
+    for (const bool absentAsZero : {true, false}) {
+        SCOPED_TRACE(absentAsZero ? "absences count 0" : "absences left out");
+        context->applicationState().absentCountsAsZero = absentAsZero;
+        subjectdata::ClearUnitDataCaches();
+        records::CDbPersonalUnitReport report(context.get());
+        ASSERT_EQ(report.LoadUnits(kPeriod, nullptr, true), 1);
+        ASSERT_EQ(report.LoadShownPupil(nullptr, kPeriod, 3), 1);
+        const records::UnitReportTotal total = records::PupilSubjectTotal(mathsOf(report), absentAsZero);
+        EXPECT_EQ(total.rated, absentAsZero);
+        if (absentAsZero) {
+            EXPECT_EQ(total.fullMarks, 7500);
+            EXPECT_EQ(total.Percent(), 0);
+        }
+    }
+}
+
+// Every generated class with 欠席の扱い on: each pupil's 学期平均/総合 rate, each unit's 学級平均 and each subject's
+// class rate on the unit report equal the second computation's.
+class GeneratedUnitReportTest : public testing::TestWithParam<quint64> {
+protected:
+    static FullClassFolder& folder() {
+        static FullClassFolder made;
+        return made;
+    }
+    void TearDown() override { subjectdata::ClearUnitDataCaches(); }
+};
+
+TEST_P(GeneratedUnitReportTest, TheTotalsAndClassFiguresAreTheTeachersWithAbsencesAsZero) {
+    ASSERT_TRUE(folder().ok()) << folder().lastError().toStdString();
+    FullClassOptions options = GeneratedClass(GetParam());
+    options.absentCountsAsZero = true;
+    static int classes = 0;
+    options.className = u"Z"_qs + QString::number(++classes);
+    const auto contents = folder().MakeClass(options);
+    ASSERT_TRUE(contents) << folder().lastError().toStdString();
+    classcontext::CClassContext context;
+    ASSERT_TRUE(folder().OpenClass(context, contents->archive));
+    ASSERT_TRUE(context.applicationState().absentCountsAsZero);
+    const TeacherGradebook hand(contents->archive);
+    ASSERT_TRUE(hand.ok());
+    ASSERT_TRUE(hand.absentCountsAsZero());
+
+    int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"単元別個人診断表 (欠席を0点)"_qs, QString::number(GetParam()), compared);
+    for (const int term : hand.termCodes()) {
+        bool classChecked = false;
+        for (const TeacherGradebook::Pupil& pupil : hand.activePupils()) {
+            SCOPED_TRACE(testing::Message() << "term " << term << " pupil " << pupil.number);
+            subjectdata::ClearUnitDataCaches();
+            records::CDbPersonalUnitReport report(&context);
+            ASSERT_EQ(report.LoadUnits(term, nullptr, true), 1);
+            ASSERT_EQ(report.LoadShownPupil(nullptr, term, pupil.id), 1);
+            for (const records::_stUnitReportSubject& subject : report.subjects()) {
+                if (subject.subjectCode == -1) {
+                    break;
+                }
+                SCOPED_TRACE(testing::Message() << "subject " << subject.subjectCode);
+                const std::optional<HandRate> own = hand.termResult(pupil.id, subject.subjectCode, term);
+                const records::UnitReportTotal total = records::PupilSubjectTotal(subject, true);
+                if (own && own->score >= 0 && own->fullMarks > 0) {
+                    EXPECT_TRUE(total.rated);
+                    EXPECT_EQ(total.fullMarks, own->fullMarks);
+                    EXPECT_EQ(total.Percent(), own->percent());
+                    ++compared;
+                }
+                if (classChecked) {
+                    continue;
+                }
+                bool anyAverage = false;
+                for (const records::_stUnitReportUnit& unit : subject.units) {
+                    if (!unit.scored) {
+                        continue;
+                    }
+                    SCOPED_TRACE(unit.unitCode.toStdString());
+                    const std::optional<HandMean> mean = hand.classUnit(unit.unitCode);
+                    EXPECT_EQ(unit.hasClassAverage, mean.has_value());
+                    if (mean && unit.hasClassAverage) {
+                        EXPECT_EQ(unit.classAveragePercent, mean->percentage.Percent());
+                        ++compared;
+                    }
+                    anyAverage = anyAverage || (unit.weight != 0 && unit.hasClassAverage);
+                }
+                const std::optional<HandMean> classTerm = hand.classTerm(subject.subjectCode, term);
+                if (anyAverage && subject.fullMarksTotal > 0 && classTerm) {
+                    EXPECT_EQ(subject.rateByTotals, classTerm->percentage.Percent());
+                    ++compared;
+                }
+            }
+            classChecked = true;
+        }
+    }
+    std::cout << "[ unit report, absences 0 ] seed " << GetParam() << ": " << compared << " figures compared\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedUnitReportTest, testing::ValuesIn(FigureSeeds()),
+                         [](const testing::TestParamInfo<quint64>& info) { return std::to_string(info.param); });
+
+}  // namespace
+}  // namespace tests
