@@ -151,7 +151,8 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
     std::vector<subjectdata::_stCacheUnitScore> blankParts;
     if (blanksCount) {
         // The pupils computed: the one asked for, or every pupil of the class's rows and absences (a pupil without
-        // either has blanks only, which rate nothing).
+        // either has blanks only, which rate nothing). A pupil who left keeps his absences in the file but counts in
+        // no class figure: they must not bring him back as a 0.
         std::set<int> pupils;
         if (!request.wholeClass) {
             pupils.insert(request.pupilId);
@@ -159,8 +160,14 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
             for (const subjectdata::_stCacheUnitScore* r : rows) {
                 pupils.insert(r->pupilId);
             }
+            std::set<int> active;
+            for (const classcontext::_stPupilInfo* pupil : ctx.roster().ActivePupils()) {
+                active.insert(pupil->pupilId);
+            }
             for (const auto& [pupil, unit] : absences) {
-                pupils.insert(pupil);
+                if (active.contains(pupil)) {
+                    pupils.insert(pupil);
+                }
             }
         }
         std::vector<QString> codes;

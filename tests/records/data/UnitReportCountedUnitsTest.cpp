@@ -6,6 +6,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "records/data/CDbPersonalUnitReport.h"
+#include "records/data/CDbTermEndPointEval.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
@@ -147,6 +148,30 @@ TEST_F(UnitReportCountedUnitsTest, ATermOfAbsencesOnlyRatesZeroOnlyWhereAbsences
             EXPECT_EQ(total.Percent(), 0);
         }
     }
+}
+
+// The viewpoint sheets' class average (the mean of the pupils' 知識 rates, absences as 0) counts the pupils of the
+// class only: 江藤 left it, and his absence from C1, still in the file, brings no 0 % into it. In hundredths:
+// 青木 (1800 + 1000) / (2000 + 1250), 伊藤 C2 only 1100 / 1250, 上田 C2 only 500 / 1250, 大野 (0 + 1250) / 3250; the
+// mean 63.15 %.
+TEST_F(UnitReportCountedUnitsTest, TheViewpointClassMeanLeavesAPupilWhoLeftOut) {
+    FixtureClassOptions o = countedUnitsClass();
+    o.termViewpointRows = TermViewpointRow(kPeriod, kMaths, 302) + TermViewpointRow(kPeriod, kMaths, 303);
+    openClass(o);
+    context->applicationState().absentCountsAsZero = true;
+    records::CDbTermEndPointEval eval(context.get());
+    records::EvaluationRequest request;
+    request.wholeClass = true;
+    request.subjectCode = kMaths;
+    request.termFilter = kPeriod;
+    std::optional<records::_stPointEvalResult> knowledge;
+    for (const records::_stPointEvalResult& r : eval.ComputeEvaluations(request)) {
+        if (r.viewpointCode == 302 && r.termCode == kPeriod) {
+            knowledge = r;
+        }
+    }
+    ASSERT_TRUE(knowledge.has_value());
+    EXPECT_EQ(static_cast<int>(knowledge->rate), 63);
 }
 
 // Every generated class with 欠席の扱い on: each pupil's 学期平均/総合 rate, each unit's 学級平均 and each subject's
