@@ -68,6 +68,9 @@ public:
     bool CopySheet(const QString& name, unsigned before);
     unsigned GetSheetCount();
     bool DeleteSheet();
+    // The current sheet's printed pages: the paper's orientation, the leading rows and columns repeated on every
+    // page (0: none), the print date in the header and the page number in the footer. Replaces what it had.
+    bool SetPrintLayout(const PrintLayout& layout);
 
     // Ranges and cells.
     bool SelectRange(const QString& reference);

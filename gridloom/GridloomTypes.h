@@ -113,4 +113,13 @@ struct ExcelCell {
     int mergeRows = 0;
 };
 
+// How a sheet prints: what a report's page set-up asks of the paper.
+struct PrintLayout {
+    bool landscape = false;
+    int titleRows = 0;  // the leading rows repeated at the top of every page
+    int titleColumns = 0;
+    bool printDate = false;
+    bool pageNumber = false;
+};
+
 }  // namespace gridloom

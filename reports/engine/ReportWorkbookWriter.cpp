@@ -368,6 +368,16 @@ void ReportWorkbookWriter::dropPictures() {
     m_pictureFiles.clear();
 }
 
+void ReportWorkbookWriter::setPrintLayout(const CReportPage& page) {
+    gridloom::PrintLayout layout;
+    layout.landscape = m_book.orientation == kLandscape;
+    layout.titleRows = page.titleRows;
+    layout.titleColumns = page.titleColumns;
+    layout.printDate = m_book.printDate;
+    layout.pageNumber = m_book.printPageNumber;
+    check(m_builder->SetPrintLayout(layout));
+}
+
 // A name the teacher gave the .xlsx extension gets an .xlsx: a legacy workbook under that name would not open.
 void ReportWorkbookWriter::save(const QString& path, bool xlsx) {
     check(m_builder->SelectSheet(1u));
@@ -426,6 +436,7 @@ bool ReportWorkbookWriter::WriteTemplated(const QString& path, int mode) {
             check(m_builder->SelectSheet(static_cast<unsigned>(k + 1)));
             check(m_builder->NameSheet(page->sheetName));
             fillSheet(*page, index, true);
+            setPrintLayout(*page);
             progress(
                 kTemplateStart + kTemplateShare + (kSavingPercent - kTemplateStart - kTemplateShare) * (k + 1) / count,
                 QString::fromUtf16(kWorkbookDataProgress).arg(k + 1, 2).arg(count, 2));
@@ -461,6 +472,7 @@ bool ReportWorkbookWriter::WriteBySheet(const QString& path) {
             check(m_builder->SelectSheet(static_cast<unsigned>(k)));
             check(m_builder->NameSheet(page.sheetName));
             fillSheet(page, index, false);
+            setPrintLayout(page);
             dropPictures();
         }
     });

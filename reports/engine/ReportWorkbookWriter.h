@@ -67,6 +67,8 @@ private:
     void formatCell(const CReportCell& cell, int column, int row, const Defaults& defaults, int fontMode);
     void setSlotFont(int slot, int mode, const QString& style, const QString& numberFormat = {});
     void fillSheet(CReportPage& page, int page_, bool dropCarriageReturns);
+    // The current sheet prints as the book's pages do: orientation, repeated titles, date and page number.
+    void setPrintLayout(const CReportPage& page);
     void placePicture(const CReportCell& cell, int page, QSizeF areaMm);
     void dropPictures();
     void deleteAllButFirstSheet();

@@ -182,6 +182,7 @@ bool ReportWorkbookWriter::WriteYearComparison(const QString& path) {
             if (page->lastUsedRow >= kHeadingRows) {
                 formatDataRows(*page);
             }
+            setPrintLayout(*page);
             progress(kReportWorkbookWriterListsPagesShare * (k + 1) / count,
                      QString::fromUtf16(kWorkbookDataProgress).arg(k + 1, 2).arg(count, 2));
         }
@@ -265,6 +266,7 @@ bool ReportWorkbookWriter::WriteList(const QString& path) {
                      QString::fromUtf16(kWorkbookDataProgress).arg(k, 2).arg(count, 2));
             check(m_builder->SelectSheet(static_cast<unsigned>(k)));
             writeListPage(page);
+            setPrintLayout(page);
         }
     });
 }

@@ -78,6 +78,8 @@ int CReportBoilerplate::SetupMerges() {
 
 int CReportBoilerplate::SetupHeadings() {
     SetPrintDateAndPageNumber(true, true);
+    // A list of a hundred sentences runs over many pages: each shows the column headings again.
+    book()->SetPrintTitles(currentPage(), 0, kHeadingRows);
     return 1;
 }
 

@@ -9,12 +9,15 @@
 #include "support/screens/SupportScreenTexts.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/schoolsupport/SupportScreenFrame.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +166,63 @@ TEST_F(BoilerplatePicker, TheCategorysWorkbookListsItsSentencesInOrder) {
     EXPECT_EQ(rows[2], (QStringList{u"所見No,"_qs, u"項目名"_qs, u"所見文"_qs}));
     EXPECT_EQ(rows[3], (QStringList{u"7401"_qs, u"地域の活動"_qs, u"地域の清掃に参加しました。"_qs}));
     EXPECT_EQ(rows[4], (QStringList{u"7401"_qs, u"地域の活動"_qs, u"地域の祭りに参加しました。"_qs}));
+}
+
+// The printed workbook of a long category: a hundred sentences and more run over several pages, and every page,
+// in either format, starts with the column headings and shows its number of the whole.
+TEST(BoilerplateWorkbookPrint, EveryPrintedPageRepeatsTheHeadingsAndShowsItsNumber) {
+    tests::SupportClassOptions options;
+    options.shippedMasters = true;
+    tests::SupportScreenFrame frame(options);
+    ASSERT_TRUE(frame.error().isEmpty()) << frame.error().toStdString();
+    CSclSupOpinion* list = frame.openOpinionList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(tests::PressButton(*list, opinion::kBoilerplateButton));
+    tests::SettleEvents();
+    CSclSupOpinionBoilerplate* picker = list->picker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(tests::PressButton(*picker, boilerplate::kCategoryButtons[kSubjectLearning]));
+    tests::SettleEvents();
+    for (const QString& suffix : {u"xlsx"_qs, u"xls"_qs}) {
+        SCOPED_TRACE(suffix.toStdString());
+        tests::ScriptedPrompter prompts;
+        QTemporaryDir files;
+        const QString path = files.filePath(u"subjects."_qs + suffix);
+        prompts.answerFile(path);
+        ASSERT_TRUE(tests::PressButton(*picker, boilerplate::kWorkbookButton));
+        tests::SettleEvents();
+        ASSERT_TRUE(QFile::exists(path));
+        const QStringList pdfs = tests::convertWithOffice(path, u"pdf"_qs, files.filePath(u"pdf"_qs));
+        ASSERT_EQ(pdfs.size(), 1);
+        QProcess text;
+        text.start(tests::requiredTool(u"pdftotext"_qs), {u"-layout"_qs, pdfs.front(), u"-"_qs});
+        ASSERT_TRUE(text.waitForFinished());
+        QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+        if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) {
+            pages.removeLast();
+        }
+        ASSERT_GT(pages.size(), 2) << "the category fills several pages";
+        const QString count = QString::number(pages.size());
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList lines = pages[p].split(u'\n', Qt::SkipEmptyParts);
+            QStringList shown;
+            for (const QString& line : lines) {
+                if (!line.trimmed().isEmpty()) {
+                    shown << line.trimmed();
+                }
+            }
+            ASSERT_FALSE(shown.isEmpty()) << p;
+            // The heading row stands above the first record: 所見No and 項目名 on the left pages, 所見文 on the right.
+            const int heading = static_cast<int>(
+                std::find_if(shown.begin(), shown.end(),
+                             [](const QString& line) { return line.contains(u"所見No,"_qs) || line == u"所見文"_qs; }) -
+                shown.begin());
+            EXPECT_LT(heading, 4) << "page " << p + 1 << ":\n" << pages[p].toStdString();
+            const QString number = QString::number(p + 1) + u"/"_qs + count + u"ページ"_qs;
+            EXPECT_TRUE(shown.back().remove(u' ').contains(number))
+                << "page " << p + 1 << " ends with " << shown.back().toStdString();
+        }
+    }
 }
 
 // The picker is a window of the program: its background and its item list take the frame's dialog brush, and it

@@ -41,7 +41,7 @@ SupportScreenFrame::SupportScreenFrame(const SupportClassOptions& options) : m_a
         m_error = u"the class did not open"_qs;
         return;
     }
-    if (!InstallBoilerplateMasters()) {
+    if (!options.shippedMasters && !InstallBoilerplateMasters()) {
         m_error = u"the masters did not load"_qs;
         return;
     }

@@ -27,6 +27,8 @@ struct SupportClassOptions {
     int pupils = 6;
     int termDivision = 3;
     bool administrator = false;
+    // The program's own masters in place of the small ones: a category of a hundred sentences and more.
+    bool shippedMasters = false;
 };
 
 // A grade-4 class made by class creation, opened in the program's frame as after a login, with the boilerplate
