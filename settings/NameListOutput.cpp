@@ -3,15 +3,16 @@
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
 #include "platform/ui/Dialog.h"
-#include "reports/engine/PrintPreviewIds.h"
 #include "reports/engine/ReportFileDialogs.h"
 
 namespace settings {
 
 namespace {
 
-// The list prints on one sheet: the preview opens at the zoom that fits the whole page on the paper.
-constexpr int kPreviewFitZoom = reports::preview::kWholePage;
+// The list prints on one sheet, so no print zoom may pass the one that fits the whole page on the paper: a larger
+// one would leave the last pupils (or the right of the table) off the paper. The preview opens at the zoom that
+// fits the width, which is no larger.
+constexpr int kPreviewFitZoom = 1;
 // Names are written in the points mode, one workbook.
 constexpr int kWorkbookMode = 0;
 

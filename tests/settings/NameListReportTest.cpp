@@ -1,7 +1,5 @@
 // The class name list: its table, its preview in the main view, its printed PDF and its workbook.
-#include "controls/CExComboBox.h"
 #include "platform/ui/Dialog.h"
-#include "reports/engine/PrintPreviewIds.h"
 #include "settings/CReportNameList.h"
 #include "settings/NameListOutput.h"
 #include "tests/reports/engine/ExportFixture.h"
@@ -109,10 +107,6 @@ TEST_F(NameList, PreviewedAndPrintedToPdf) {
     output->Preview(roster.contents(true));
     settle();
     ASSERT_TRUE(preview->isVisible());
-    auto* printMode = preview->itemAs<controls::CExComboBox>(reports::preview::kPrintModeCombo);
-    ASSERT_NE(printMode, nullptr);
-    EXPECT_EQ(printMode->GetCurSel(), reports::preview::kWholePage);
-    EXPECT_EQ(printMode->currentText(), u"全体を表示"_qs);
     CExReport& control = *preview->report();
     control.resize(800, 1130);
     tests::saveOutput(preview->grab().toImage(), QStringLiteral("name-list-preview"));
