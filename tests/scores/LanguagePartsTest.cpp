@@ -5,6 +5,7 @@
 #include "scores/CScoreSubjectEnlargedDisp.h"
 #include "scores/ScoreScreenIds.h"
 #include "tests/scores/ScoreScreenFixture.h"
+#include "tests/support/SubjectOutside.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -59,19 +60,7 @@ protected:
         return scores;
     }
     // 国語 out on another computer, as the take-out records say.
-    void takeOutJapanese() {
-        auto& states = context().takeOutStates();
-        const auto found =
-            std::find_if(states.begin(), states.end(), [](const auto& s) { return s.subjectCode == 10; });
-        if (found != states.end()) {
-            found->outside = true;
-        } else {
-            classcontext::_stTakeOutState out;
-            out.subjectCode = 10;
-            out.outside = true;
-            states.push_back(out);
-        }
-    }
+    void takeOutJapanese() { MarkSubjectOutside(context(), 10); }
     // Every pupil's L1 parts stay within their own full marks and add up to 言語.
     void expectPartsWithinTheirFullMarks(const char* where) {
         const std::map<Key, int> scores = savedScores();

@@ -12,6 +12,7 @@
 #include "store/StoreFaults.h"
 #include "tests/evalscreens/entry/AttitudeScreenFixture.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/SubjectOutside.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/TypeAhead.h"
 
@@ -424,19 +425,7 @@ TEST_F(EntryScreenTest, ATermWithoutUnitsShowsAnEmptyClosedGrid) {
 TEST_F(EntryScreenTest, ASubjectOutOnAnotherComputerIsShownClosed) {
     AttitudeClassData data = evaluatedClass();
     data.stored[0].locked = true;
-    CEvaluationSetClass& screen = openAttitude(data, [this] {
-        auto& states = context().takeOutStates();
-        const auto found =
-            std::find_if(states.begin(), states.end(), [](const auto& s) { return s.subjectCode == 10; });
-        if (found != states.end()) {
-            found->outside = true;
-        } else {
-            classcontext::_stTakeOutState out;
-            out.subjectCode = 10;
-            out.outside = true;
-            states.push_back(out);
-        }
-    });
+    CEvaluationSetClass& screen = openAttitude(data, [this] { MarkSubjectOutside(context(), 10); });
     controls::CExGrid& grid = screen.grid();
     EXPECT_TRUE(screen.item(app::kExternalWorkLabel)->isVisibleTo(&screen));
     EXPECT_TRUE(readOnlyCell(grid, u"0"_qs, 0));
