@@ -5,6 +5,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -37,4 +39,32 @@ TEST(TemplateFit, EveryControlLiesInsideItsTemplatesWindow) {
                                                 << " in a window of " << window.width() << "x" << window.height();
         }
     }
+}
+
+// A pupil's name runs to 20 full-width characters; a box drawn narrower must still show it whole when dropped.
+TEST(TemplateFit, EveryComboShowsAWholeLongNameWhenDropped) {
+    const QStringList names = QDir(u":/dialogs"_qs).entryList({u"*.json"_qs});
+    const QString longName = u"１２　長谷川原田山本小野寺佐々木左衛門之助太郎"_qs;
+    int combos = 0;
+    for (const QString& name : names) {
+        const int id = name.chopped(5).toInt();
+        Dialog dialog(id, WindowKind::Screen);
+        ASSERT_TRUE(dialog.create());
+        dialog.show();
+        for (const ControlTemplate& c : dialog.dialogTemplate()->controls) {
+            auto* combo = c.kind == u"combo" ? qobject_cast<QComboBox*>(dialog.item(c.id)) : nullptr;
+            if (!combo) {
+                continue;
+            }
+            ++combos;
+            combo->addItem(u"1"_qs);
+            combo->addItem(longName);
+            combo->showPopup();
+            const int needed = combo->view()->fontMetrics().horizontalAdvance(longName);
+            EXPECT_GE(combo->view()->viewport()->width(), needed)
+                << "dialog " << id << " combo " << c.id << " drawn " << combo->width() << " px wide";
+            combo->hidePopup();
+        }
+    }
+    EXPECT_GT(combos, 0);
 }
