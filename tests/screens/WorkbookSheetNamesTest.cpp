@@ -1,6 +1,8 @@
 // Every workbook a screen of the program writes, from every registered screen whose dialog has an Excel output
 // button, reached through the menu as the teacher reaches it: its sheets carry the names the screen gives its pages,
-// never the name of a page made without one ("未記名シート0"), whatever the export builds again before writing.
+// never the name of a page made without one ("未記名シート0"), whatever the export builds again before writing; and
+// each sheet prints as the screen's paper does: its orientation, the title rows repeated on every page, the
+// print date and the page number.
 
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
@@ -31,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QXmlStreamReader>
 
 #include <map>
 #include <set>
@@ -130,6 +133,78 @@ QStringList sheetNames(const QString& path) {
     return names;
 }
 
+// How a sheet or a report page prints, as the teacher sees it on paper.
+struct PrintSetup {
+    QString orientation;
+    int titleRows = 0;
+    bool date = false;
+    bool pageNumber = false;
+
+    bool operator==(const PrintSetup&) const = default;
+    QString text() const {
+        return u"%1 見出し%2行%3%4"_qs.arg(orientation)
+            .arg(titleRows)
+            .arg(date ? u" 日付"_qs : QString(), pageNumber ? u" ページ番号"_qs : QString());
+    }
+};
+
+// How each sheet of a workbook prints, read through another program's reading of it (its document keeps the page
+// setup).
+std::vector<PrintSetup> sheetSetups(const QString& path, const QString& folder) {
+    std::vector<PrintSetup> setups;
+    QXmlStreamReader xml(gnumericDocument(path, folder));
+    QString inName;
+    QString nameText;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const QStringView element = xml.name();
+        if (xml.isStartElement()) {
+            if (element == u"Sheet"_qs) {
+                setups.push_back({u"portrait"_qs, 0, false, false});
+            } else if (setups.empty()) {
+                continue;
+            } else if (element == u"orientation"_qs) {
+                setups.back().orientation = xml.readElementText();
+            } else if (element == u"Header"_qs) {
+                setups.back().date = xml.attributes().value(u"Right"_qs).contains(u"&[DATE]"_qs);
+            } else if (element == u"Footer"_qs) {
+                setups.back().pageNumber = xml.attributes().value(u"Middle"_qs).contains(u"&[PAGE]/&[PAGES]"_qs);
+            } else if (element == u"name"_qs) {
+                inName = xml.readElementText();
+            } else if (element == u"value"_qs && inName == u"Print_Titles"_qs) {
+                // ('シート'!$A$1:$C$65536,'シート'!$A$1:$IV$4): the rows area runs over every column.
+                for (const QString& area : xml.readElementText().remove(u'(').remove(u')').split(u',')) {
+                    const QString range = area.section(u'!', -1);
+                    if (range.startsWith(u"$A$1:$IV$"_qs)) {
+                        setups.back().titleRows = range.mid(9).toInt();
+                    }
+                }
+                inName.clear();
+            }
+        }
+    }
+    return setups;
+}
+
+// How the screen's report prints each output page.
+std::vector<PrintSetup> pageSetups(platform::ui::Dialog& screen) {
+    std::vector<PrintSetup> setups;
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        auto* report = dynamic_cast<reports::CExReport*>(child);
+        const reports::CReportBook* book = report ? report->book() : nullptr;
+        if (!book) {
+            continue;
+        }
+        for (const int page : book->outputPages) {
+            if (const reports::CReportPage* p = book->pageAt(page)) {
+                setups.push_back({book->orientation == reports::kLandscape ? u"landscape"_qs : u"portrait"_qs,
+                                  p->titleRows, book->printDate, book->printPageNumber});
+            }
+        }
+    }
+    return setups;
+}
+
 // The names the screen's report gives its output pages, as they stand after the export.
 QStringList pageNames(platform::ui::Dialog& screen) {
     QStringList names;
@@ -163,8 +238,9 @@ TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt
     const QString folder = testOutputFolder(kSuite);
     ExportingTeacher teacher(folder);
     const QString unnamed = QString::fromUtf16(reports::kUnnamedSheetFormat).arg(QString());
-    QStringList table{u"| 画面 | ボタン | ダイアログ | ファイル | シート名 | 表のページ名 |"_qs,
-                      u"|---|---|---|---|---|---|"_qs};
+    QStringList table{u"| 画面 | ボタン | ダイアログ | ファイル | シート名 | 表のページ名 | 印刷設定 |"_qs,
+                      u"|---|---|---|---|---|---|---|"_qs};
+    int setupsChecked = 0;
     std::set<int> exported;
     // The grade-list variant of the program offers a screen of its own.
     for (const common::Variant variant : {common::Variant::Standard, common::Variant::GradeList}) {
@@ -215,11 +291,27 @@ TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt
                     if (!pages.isEmpty()) {
                         EXPECT_EQ(names, pages) << file.toStdString();
                     }
-                    table << u"| %1 %2 | %3 | %4 | %5 | %6 | %7 |"_qs.arg(route.templateId)
+                    QStringList printed;
+                    if (screen) {
+                        const std::vector<PrintSetup> sheets = sheetSetups(file, folder);
+                        const std::vector<PrintSetup> paper = pageSetups(*screen);
+                        ++setupsChecked;
+                        if (!paper.empty()) {
+                            ASSERT_EQ(sheets.size(), paper.size()) << file.toStdString();
+                        }
+                        for (size_t i = 0; i < sheets.size(); ++i) {
+                            if (i < paper.size()) {
+                                EXPECT_EQ(sheets[i].text(), paper[i].text())
+                                    << file.toStdString() << " sheet " << i + 1;
+                            }
+                            printed << sheets[i].text();
+                        }
+                    }
+                    table << u"| %1 %2 | %3 | %4 | %5 | %6 | %7 | %8 |"_qs.arg(route.templateId)
                                  .arg(route.name.simplified())
                                  .arg(button)
                                  .arg(dialogs.join(u", "_qs), QFileInfo(file).fileName(), names.join(u", "_qs),
-                                      pages.join(u", "_qs));
+                                      pages.join(u", "_qs), printed.join(u"; "_qs));
                 }
             }
             exported.insert(route.templateId);
@@ -227,6 +319,7 @@ TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt
         platform::ui::Dialog::setModalRunner({});
     }
     common::runMode() = common::RunMode{};
+    EXPECT_GT(setupsChecked, 0);
     for (const auto& [id, buttons] : expected) {
         EXPECT_TRUE(exported.contains(id)) << "screen " << id << " has an Excel output and was not reached";
     }
