@@ -9,6 +9,8 @@
 #include "classcontext/CClassContext.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
+#include "tests/support/ClassArchiveCache.h"
+#include "tests/support/FullClassKey.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TermResultsByHand.h"
 #include "totals/CDbYearComparison.h"
@@ -63,6 +65,11 @@ totals::LastYearPupil History(int id, int grade, const totals::MatchRecord& pupi
     return p;
 }
 
+// The printed class keeps the name its size gives; the others of its grade are numbered after it.
+QString ClassNameOf(const SchoolSize& size, int c) {
+    return c == 1 ? size.options.className : QString::number(c);
+}
+
 }  // namespace
 
 SchoolSize SmallClass() {
@@ -78,26 +85,19 @@ PrintTableClass::PrintTableClass(const SchoolSize& size, const BeforeOpening& be
         m_error = m_folder.lastError();
         return;
     }
+    // The classes of a size are made once per build of the test program, then copied.
+    QByteArray key = FullClassKey(m_size.options);
+    key += QByteArray::number(m_size.classes);
+    const auto archives = CachedClassArchives(
+        key, m_folder.dataFolder(), [this] { return makeClasses(); }, m_error);
+    if (!archives) {
+        m_error = m_error.isEmpty() ? m_folder.lastError() : m_error;
+        return;
+    }
+    m_gradeArchives.assign(archives->begin(), archives->end());
     std::vector<std::pair<QString, QString>> others;
-    std::vector<QString> names;
-    for (int c = 1; c <= std::max(1, m_size.classes); ++c) {
-        FullClassOptions options = m_size.options;
-        // The printed class keeps the name its size gives; the others of its grade are numbered after it.
-        options.className = c == 1 ? m_size.options.className : QString::number(c);
-        options.seed += static_cast<quint64>(c - 1);
-        options.namesTaken = names;
-        const auto made = m_folder.MakeClass(options);
-        if (!made) {
-            m_error = m_folder.lastError();
-            return;
-        }
-        m_gradeArchives.push_back(made->archive);
-        for (const ClassTableRow& pupil : ReadClassTable(made->archive, u"名簿"_qs)) {
-            names.push_back(pupil.value(u"氏名"_qs));
-        }
-        if (c > 1) {
-            others.emplace_back(options.className, made->archive);
-        }
+    for (size_t c = 1; c < m_gradeArchives.size(); ++c) {
+        others.emplace_back(ClassNameOf(m_size, static_cast<int>(c) + 1), m_gradeArchives[c]);
     }
     m_archive = m_gradeArchives.front();
     if (!others.empty() && !m_folder.LinkGradeTotal(m_archive, u"1"_qs, others)) {
@@ -113,6 +113,26 @@ PrintTableClass::PrintTableClass(const SchoolSize& size, const BeforeOpening& be
         return;
     }
     m_frame = OpenClassAfterLogin(m_archive, kPublisher, m_error);
+}
+
+std::optional<QStringList> PrintTableClass::makeClasses() {
+    QStringList archives;
+    std::vector<QString> names;
+    for (int c = 1; c <= std::max(1, m_size.classes); ++c) {
+        FullClassOptions options = m_size.options;
+        options.className = ClassNameOf(m_size, c);
+        options.seed += static_cast<quint64>(c - 1);
+        options.namesTaken = names;
+        const auto made = m_folder.MakeClass(options);
+        if (!made) {
+            return std::nullopt;
+        }
+        archives << made->archive;
+        for (const ClassTableRow& pupil : ReadClassTable(made->archive, u"名簿"_qs)) {
+            names.push_back(pupil.value(u"氏名"_qs));
+        }
+    }
+    return archives;
 }
 
 bool PrintTableClass::writeHistory() {

@@ -6,9 +6,11 @@
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -81,6 +83,8 @@ private:
     std::unique_ptr<classcontext::CClassContext> m_transitionContext;
     std::unique_ptr<platform::ui::Dialog> m_transition;
     bool writeHistory();
+    // The classes of the size, the printed class first: their archives, none when one was not made.
+    std::optional<QStringList> makeClasses();
 
     SchoolSize m_size;
     QString m_archive;
