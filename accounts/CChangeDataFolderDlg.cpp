@@ -150,13 +150,26 @@ bool CChangeDataFolderDlg::refuseUnusable(const QString& folder, bool written) {
     }
 }
 
-bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
+bool CChangeDataFolderDlg::refuseUnformed(const QString& folder) {
     if (folder.isEmpty()) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
     if (common::HasControlCharacter(folder)) {
         refuse(QString::fromUtf16(app::kControlCharacterMessage));
+        return false;
+    }
+    if (!app::CheckFolderPathForm(folder)) {
+        if (QWidget* browse = item(kBrowseButton)) {
+            browse->setFocus();
+        }
+        return false;
+    }
+    return true;
+}
+
+bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
+    if (!refuseUnformed(folder)) {
         return false;
     }
     if (configArchiveIn(folder).size() > app::kMaxFolderPathLength) {
@@ -265,12 +278,7 @@ bool CChangeDataFolderAdmin::onInitDialog() {
 }
 
 bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
-    if (folder.isEmpty()) {
-        refuse(QString::fromUtf16(kEnterPathMessage));
-        return false;
-    }
-    if (common::HasControlCharacter(folder)) {
-        refuse(QString::fromUtf16(app::kControlCharacterMessage));
+    if (!refuseUnformed(folder)) {
         return false;
     }
     if (folder.size() > app::kMaxFolderPathLength) {
@@ -286,26 +294,26 @@ bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
 }
 
 void CChangeDataFolderAdmin::Apply() {
-    setEnabled(false);
     const QString folder = enteredPath();
     const QString kept = storedFilePath(u"ADMIN_READ_PATH"_qs);
     common::CConfig& config = common::GetConfig();
     if (!CheckReadFolder(folder)) {
-        setEnabled(true);
         return;
     }
     if (!config.WriteAdminReadPath(folder)) {
         refuse(QString::fromUtf16(kSettingsNotWrittenMessage));
-        setEnabled(true);
         return;
     }
     bool found = false;
     if (m_classList) {
+        // The dialog takes nothing while the folders are searched; it is enabled again before anything is said, so
+        // that a refusal can put the focus on 参照.
+        setEnabled(false);
         const platform::ui::WaitCursor wait;
         found = m_classList->CollectReadDataFolders(config.adminReadPath());
+        setEnabled(true);
     }
     if (found) {
-        setEnabled(true);
         platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(common::kSuccessCaption),
                                  MessageIcon::Information);
         endDialog(platform::ui::IDOK);
@@ -321,7 +329,6 @@ void CChangeDataFolderAdmin::Apply() {
     if (!restored) {
         refuse(QString::fromUtf16(kReadFolderNotRestoredMessage));
     }
-    setEnabled(true);
 }
 
 }  // namespace accounts

@@ -36,6 +36,10 @@ protected:
     void refuse(const QString& message);
     // Refuses, with its path, a folder that is there but cannot be listed, or written when it is to be written.
     bool refuseUnusable(const QString& folder, bool written);
+    // Refuses an empty text, a control character and a folder not given from the root (or as a network folder),
+    // each with its message: a relative folder would be checked below the folder the program was started from
+    // and kept for the program folder.
+    bool refuseUnformed(const QString& folder);
 
 private:
     bool CheckDataFolder(const QString& folder);

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <map>
 #include <memory>
@@ -151,6 +152,59 @@ TEST_F(DataFolderTest, AFolderThatIsNoDataFolderIsRefusedAndNothingChanges) {
         EXPECT_EQ(dialog.result(), 0) << c.name << ": the dialog stays open";
         EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), before) << c.name;
         EXPECT_EQ(m_program.read(u"config.ini"_qs), settings) << c.name;
+    }
+}
+
+// The program may be started from any folder: a folder typed without its root would be looked at below that one and
+// then kept for the program folder, so the success message would put another data folder, or none, in force.
+TEST_F(DataFolderTest, AFolderTypedWithoutItsRootIsRefusedWhereverTheProgramWasStartedFrom) {
+    makeClass();
+    const QString home = m_program.file(u"home"_qs);
+    makeClass({.grade = 5, .className = u"2"_qs, .teacher = u"鈴木 一郎"_qs}, makeDataFolder(u"home/school"_qs));
+    makeDataFolder(u"home/read/east"_qs);
+    makeDataFolder(u"home"_qs);  // and one by the bare name
+
+    const QString startedFrom = QDir::currentPath();
+    const auto backHome = qScopeGuard([&] { QDir::setCurrent(startedFrom); });
+    ASSERT_TRUE(QDir::setCurrent(home));
+    ASSERT_NE(QDir::currentPath(), QDir::cleanPath(m_program.path()));
+
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    const QStringList listed = rows(screen);
+    ASSERT_EQ(listed.size(), 1);
+    const QByteArray settings = m_program.read(u"config.ini"_qs);
+    const QString dataFolderBefore = common::GetConfig().dataPaths().dataFolder;
+    const struct {
+        const char* name;
+        QString typed;
+        bool admin;
+    } cases[] = {
+        {"the data folder's bare name", u"Data_Talliard2019"_qs, false},
+        {"a folder below the current one", u"school/Data_Talliard2019"_qs, false},
+        {"a folder from the current one", u"./school/Data_Talliard2019"_qs, false},
+        {"the administrator's read folder", u"read"_qs, true},
+    };
+    for (const auto& c : cases) {
+        common::GetConfig().setAdminMode(c.admin);
+        dialogs.answer(kDataFolderDialog, [&](Dialog& dialog) {
+            dialog.setItemText(kNewPath, c.typed);
+            m_prompts.answerMessage();
+            tests::click(dialog, c.admin ? kAdminChangeButton : kChangeButton);
+            EXPECT_EQ(dialog.result(), 0) << c.name << ": the dialog stays open";
+            EXPECT_EQ(dialog.focusWidget(), dialog.item(kBrowseButton)) << c.name;
+            tests::click(dialog, c.admin ? kAdminCancelButton : kCancelButton);
+            return dialog.result();
+        });
+        press(screen, c.admin ? login::kAdminClassFoldersButton : login::kDataFolderButton);
+        ASSERT_FALSE(m_prompts.messages().empty()) << c.name;
+        EXPECT_EQ(lastMessage().toStdString(), QString::fromUtf16(app::kFolderFormMessage).toStdString()) << c.name;
+        EXPECT_EQ(m_prompts.messages().back().caption.toStdString(), "エラー") << c.name;
+        EXPECT_EQ(m_program.read(u"config.ini"_qs).toStdString(), settings.toStdString()) << c.name;
+        EXPECT_EQ(common::GetConfig().dataPaths().dataFolder.toStdString(), dataFolderBefore.toStdString()) << c.name;
+        if (!c.admin) {
+            EXPECT_EQ(rows(screen).join(u" / "_qs).toStdString(), listed.join(u" / "_qs).toStdString()) << c.name;
+        }
     }
 }
 
