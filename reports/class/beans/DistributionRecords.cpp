@@ -165,21 +165,25 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     std::map<PupilUnit, UnitPoint> points;
     std::set<std::tuple<int, int, int, int>> seen;  // pupil, unit, ランク, 観点コード
     for (const subjectdata::_stCacheUnitScore* s : scores) {
-        if (unscored.contains(s->viewpointCode) || (s->score == -1 && !absentAsZero) || !pupils.contains(s->pupilId)) {
+        if (unscored.contains(s->viewpointCode) || !pupils.contains(s->pupilId)) {
             continue;
         }
         const auto unit = unitPlace.find(s->unitCode);
         if (unit == unitPlace.end()) {
             continue;
         }
-        const PupilUnit key{s->pupilId, unit->second};
-        if (s->score != -1) {
-            totals[key] += s->score;
-        }
-        // A part stored twice counts once, as a keyed table holds it once.
+        // Only a part with full marks counts, and a part stored twice counts once, by its first row, as the score
+        // screens show it: checked before any point is added, so that no rate passes 100 %.
         const auto part = criteria.find({unit->second, s->rank, s->viewpointCode});
         if (part == criteria.end() || !seen.insert({s->pupilId, unit->second, s->rank, s->viewpointCode}).second) {
             continue;
+        }
+        if (s->score == -1 && !absentAsZero) {
+            continue;
+        }
+        const PupilUnit key{s->pupilId, unit->second};
+        if (s->score != -1) {
+            totals[key] += s->score;
         }
         UnitPoint& point = points[key];
         for (const CriteriaRow& row : part->second) {

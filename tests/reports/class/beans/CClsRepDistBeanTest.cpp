@@ -146,6 +146,43 @@ TEST_F(CClsRepDistBeanTest, RatesPerPupilAndUnitComputedByHand) {
     }
 }
 
+// Stored rows of an awkward shape: the score screens show a part's first row, and a part the unit has no full marks
+// for adds nothing, so each case gives the records of the fixture without its extra row, and no rate passes 100 %.
+TEST_F(CClsRepDistBeanTest, APartStoredTwiceOrWithoutFullMarksCountsAsTheScreensShowIt) {
+    const struct {
+        const char* name;
+        QString extraRows;
+    } cases[] = {
+        {"U30-2's 知識 stored twice", ScoreRow(0, u"U30-2"_qs, 302, 1, 159, 30)},
+        {"a 技能 score U30-1 has no full marks for", ScoreRow(0, u"U30-1"_qs, 304, 1, 40, 30)},
+        // Pupil 2's 思考 is blank in its first row: a second row's 40 is not shown, so it is not counted.
+        {"a blank part stored again with a score", ScoreRow(2, u"U30-1"_qs, 303, 1, 40, 30)},
+    };
+    // By hand, as in RatesPerPupilAndUnitComputedByHand.
+    const std::pair<bool, QStringList> expected[] = {
+        {false,
+         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 B"_qs, u"0 U30-2 159/200 79 B"_qs,
+          u"2 U30-1 60/100 60 B"_qs}},
+        {true,
+         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 B"_qs, u"0 U30-2 159/200 79 B"_qs,
+          u"2 U30-1 60/200 30 C"_qs}},
+    };
+    for (const auto& c : cases) {
+        FixtureClassOptions o = DistributionClass();
+        o.unitScoreRows += c.extraRows;
+        openClass(o);
+        for (const auto& [absentAsZero, records] : expected) {
+            context->applicationState().absentCountsAsZero = absentAsZero;
+            reports::DistributionRecords loaded;
+            reports::LoadDistributionRecords(*context, loaded);
+            EXPECT_EQ(describe(loaded), records) << c.name << ", absent as zero: " << absentAsZero;
+            for (const auto& r : loaded) {
+                EXPECT_LE(r.rate, 100) << c.name << ": " << r.unitCode.toStdString();
+            }
+        }
+    }
+}
+
 // The distribution counts every used unit, tallied or not; the unit-score cache that the per-pupil reports share
 // holds only the tallied ones. Neither may see the other's rows, whichever read first.
 TEST_F(CClsRepDistBeanTest, TheDistributionAndTheTalliedReportsShareNoScoreRows) {
