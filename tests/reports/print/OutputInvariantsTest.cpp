@@ -283,6 +283,13 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
     // No text cut by its cell, none under another.
     const QStringList faults = PaperFaults(drawn);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // The preview prints every output page by the split of the page on show: each page (and another pupil's, on a
+    // per-pupil screen) splits alike at every mode, and every text of every output page is on its own sheets.
+    const QStringList unlike = UnlikeSplits(printed);
+    EXPECT_TRUE(unlike.isEmpty()) << "pages split unlike: " << unlike.join(u"; "_qs).toStdString();
+    const QStringList lost = TextsOffTheirSheets(printed, drawn);
+    EXPECT_TRUE(lost.isEmpty()) << lost.size()
+                                << " texts off their page's sheets: " << lost.mid(0, 12).join(u" | "_qs).toStdString();
     QFile::remove(base + u".pdf"_qs);
     QFile::copy(printed.pdf, base + u".pdf"_qs);
     // A picture of every printed sheet, to look at.
@@ -330,7 +337,8 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
     }
     WriteSizeRows(name, expected, papers, outputs, own, refused);
     EXPECT_TRUE(report.breaks.empty()) << report.breaks.size() << " breaks\n" << report.Describe().toStdString();
-    std::cout << "[ invariants ] " << name.toStdString() << ": " << outputs.size() << " outputs ("
+    std::cout << "[ invariants ] " << name.toStdString() << ": pages split "
+              << PageSplitsText(printed.pageSplits).toStdString() << "; " << outputs.size() << " outputs ("
               << perOutput.join(u", "_qs).toStdString() << " breaks); " << report.Describe(0).toStdString() << "\n";
 }
 

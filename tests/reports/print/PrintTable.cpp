@@ -38,6 +38,7 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "reports/engine/PrintLayout.h"
 #include "reports/engine/PrintPreviewIds.h"
 #include "reports/sheets/SealMeiboIds.h"
 #include "settings/NameListIds.h"
@@ -65,6 +66,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -75,26 +77,87 @@ constexpr int kPreviewMs = 5000;
 
 // The texts of the cells a page shows: each line of every drawn cell (the anchor of a merged block, a floating cell
 // only in the rows the engine floats).
-QStringList PageCellTexts(const reports::CReportBook& book) {
+QStringList CellTextsOf(const reports::CReportPage& page) {
     QStringList texts;
-    for (const int index : book.outputPages) {
-        const reports::CReportPage* page = book.pageAt(index);
-        if (!page) {
-            continue;
-        }
-        for (int r = 0; r <= page->lastUsedRow; ++r) {
-            for (int c = 0; c <= page->lastUsedColumn; ++c) {
-                const reports::CReportCell* cell = page->cellAt(c, r);
-                if (!cell || !cell->used || cell->isCovered() || cell->text.isEmpty() || cell->object) {
-                    continue;
-                }
-                for (const QString& line : cell->text.split(u'\n')) {
-                    texts << line;
-                }
+    for (int r = 0; r <= page.lastUsedRow; ++r) {
+        for (int c = 0; c <= page.lastUsedColumn; ++c) {
+            const reports::CReportCell* cell = page.cellAt(c, r);
+            if (!cell || !cell->used || cell->isCovered() || cell->text.isEmpty() || cell->object) {
+                continue;
+            }
+            for (const QString& line : cell->text.split(u'\n')) {
+                texts << line;
             }
         }
     }
     return texts;
+}
+
+QStringList PageCellTexts(const reports::CReportBook& book) {
+    QStringList texts;
+    for (const int index : book.outputPages) {
+        if (const reports::CReportPage* page = book.pageAt(index)) {
+            texts << CellTextsOf(*page);
+        }
+    }
+    return texts;
+}
+
+// Every output page of the preview's book (and the other pupil's page, -1 none) split on its own, as pagination
+// splits a page at the preview's paper, margins, print zoom and stamps: what each page needs, whatever split the
+// preview printed it with.
+std::vector<PageSplit> OwnSplits(reports::CPrintPreviewDlg& preview, int otherPupilPage) {
+    std::vector<PageSplit> splits;
+    reports::CReportBook* book = preview.boundBook();
+    const reports::CExReport* report = preview.report();
+    if (!book || !report) {
+        return splits;
+    }
+    const reports::PaperSpace space{report->paperMm(), report->margins(), book->printPageNumber, book->datePrinted(),
+                                    report->printZoom()};
+    std::vector<int> pages = book->outputPages;
+    if (otherPupilPage >= 0) {
+        pages.push_back(otherPupilPage);
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const int index = pages[i];
+        reports::CReportPage* page = book->pageAt(index);
+        if (!page) {
+            continue;
+        }
+        PageSplit split{index, 1, {}, CellTextsOf(*page), i < book->outputPages.size()};
+        if (!page->rowBreaks.empty() && !page->columnBreaks.empty()) {
+            // Pagination sorts the break lists and takes the last body row and column from them: the page is left
+            // as the print left it.
+            const auto kept = std::tuple(page->rowBreaks, page->columnBreaks, page->lastBodyRow, page->lastBodyColumn);
+            reports::Pagination own = reports::paginate(*page, space);
+            std::tie(page->rowBreaks, page->columnBreaks, page->lastBodyRow, page->lastBodyColumn) = kept;
+            split.sheets = own.result;
+            split.slices = std::move(own.sheets);
+        }
+        splits.push_back(std::move(split));
+    }
+    return splits;
+}
+
+// A per-pupil screen prints the pupil shown: the page of the class's last pupil is built beside it (page i is the
+// pupil numbered i + 1), so that the splits show whether one pupil's page would print by another's split. -1 where
+// the screen is not one, prints more than the pupil shown, or has no other pupil with a page.
+int BuildOtherPupilPage(PrintTableClass& table, platform::ui::Dialog& screen, reports::CReportBook& book) {
+    auto* view = dynamic_cast<records::views::CViewIndBase*>(&screen);
+    const std::vector<int> numbers = table.PupilNumbers();
+    if (!view || book.outputPages.size() != 1 || numbers.size() < 2) {
+        return -1;
+    }
+    const int page = numbers.back() - 1;
+    const int shown = book.currentPage;
+    if (page == book.outputPages.front() || view->BuildReportPage(page) != 0) {
+        book.SetCurrentPage(shown);
+        return -1;
+    }
+    book.RecalcPage(page);
+    book.SetCurrentPage(shown);
+    return page;
 }
 
 // The screen's pixels per millimetre at 96 dots per inch.
@@ -115,7 +178,7 @@ void SettlePreview(reports::CPrintPreviewDlg& preview) {
 // The preview chooses each print mode of its list but the one it opened with (the free zoom typed in), prints, and
 // comes back to the mode it opened with.
 std::vector<ModePrint> PrintAtOtherModes(reports::CPrintPreviewDlg& preview, const std::function<QString()>& print,
-                                         const std::vector<OutputSheet>& printedSheets) {
+                                         const std::vector<OutputSheet>& printedSheets, int otherPupilPage) {
     namespace ids = reports::preview;
     std::vector<ModePrint> prints;
     auto* modes = preview.itemAs<controls::CExComboBox>(ids::kPrintModeCombo);
@@ -152,6 +215,7 @@ std::vector<ModePrint> PrintAtOtherModes(reports::CPrintPreviewDlg& preview, con
         if (!done.refused) {
             done.pdf = print();
             done.sheets = printedSheets;
+            done.pageSplits = OwnSplits(preview, otherPupilPage);
         }
         prints.push_back(std::move(done));
     }
@@ -213,8 +277,16 @@ Printed PrintTheShownPreview(PrintTableClass& table, platform::ui::Dialog& scree
     };
     printed.pdf = printNow();
     printed.sheets = lastSheets;
+    int otherPupilPage = -1;
+    if (reports::CReportBook* book = preview->boundBook(); book && !printed.pdf.isEmpty()) {
+        for (const reports::ReportPrintItem& item : book->printItems) {
+            printed.sheetPages.push_back(item.page);
+        }
+        otherPupilPage = BuildOtherPupilPage(table, screen, *book);
+        printed.pageSplits = OwnSplits(*preview, otherPupilPage);
+    }
     if (request.everyPrintMode && !printed.pdf.isEmpty()) {
-        printed.otherModes = PrintAtOtherModes(*preview, printNow, lastSheets);
+        printed.otherModes = PrintAtOtherModes(*preview, printNow, lastSheets, otherPupilPage);
     }
     preview->OnClose();
     SettleEvents();
@@ -800,6 +872,78 @@ OutputSheet PageSheet(const reports::CReportPage& page, const QString& name) {
 }
 
 }  // namespace
+
+QStringList TextsOffTheirSheets(const Printed& printed, const PaperTexts& paper) {
+    QStringList lost;
+    const std::vector<PrintedSheet>& sheets = paper.sheets();
+    if (sheets.size() < printed.sheetPages.size()) {
+        return {u"the paper holds %1 sheets of the %2 printed"_qs.arg(sheets.size()).arg(printed.sheetPages.size())};
+    }
+    for (const PageSplit& split : printed.pageSplits) {
+        if (!split.output) {
+            continue;
+        }
+        QString onPaper;
+        for (size_t s = 0; s < printed.sheetPages.size(); ++s) {
+            if (printed.sheetPages[s] != split.page) {
+                continue;
+            }
+            for (const platform::paint::DrawnText& drawn : sheets[s].texts) {
+                onPaper += drawn.text;
+            }
+        }
+        onPaper = Squeezed(onPaper);
+        for (const QString& text : split.texts) {
+            if (const QString squeezed = Squeezed(text); !squeezed.isEmpty() && !onPaper.contains(squeezed)) {
+                lost << u"page %1: %2"_qs.arg(split.page + 1).arg(text);
+            }
+        }
+    }
+    return lost;
+}
+
+namespace {
+
+bool SplitAlike(const std::vector<PageSplit>& splits) {
+    return std::all_of(splits.begin(), splits.end(), [&](const PageSplit& split) {
+        return split.sheets == splits.front().sheets && split.slices == splits.front().slices;
+    });
+}
+
+}  // namespace
+
+QStringList UnlikeSplits(const Printed& printed) {
+    QStringList unlike;
+    if (!SplitAlike(printed.pageSplits)) {
+        unlike << u"opened: "_qs + PageSplitsText(printed.pageSplits);
+    }
+    for (const ModePrint& mode : printed.otherModes) {
+        if (!SplitAlike(mode.pageSplits)) {
+            unlike << mode.mode + u": "_qs + PageSplitsText(mode.pageSplits);
+        }
+    }
+    return unlike;
+}
+
+QString PageSplitsText(const std::vector<PageSplit>& splits) {
+    std::vector<std::pair<int, int>> counts;
+    bool unlike = false;
+    for (const PageSplit& split : splits) {
+        unlike = unlike || (split.sheets == splits.front().sheets && split.slices != splits.front().slices);
+        const auto found =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == split.sheets; });
+        if (found == counts.end()) {
+            counts.emplace_back(split.sheets, 1);
+        } else {
+            ++found->second;
+        }
+    }
+    QStringList parts;
+    for (const auto& [sheets, pages] : counts) {
+        parts << u"%1 of %2"_qs.arg(pages).arg(sheets);
+    }
+    return parts.join(u", "_qs) + (unlike ? u" unlike"_qs : QString());
+}
 
 std::vector<OutputSheet> BookSheets(const reports::CReportBook& book) {
     std::vector<OutputSheet> sheets;
