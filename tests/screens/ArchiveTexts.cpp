@@ -215,6 +215,15 @@ bool ArchiveTexts::gained(const ArchiveTexts& before, const QString& value) cons
 }
 
 std::vector<ArchiveField> ArchiveTexts::fieldsGained(const ArchiveTexts& before, const QString& value) const {
+    return fieldsNow(before, value);
+}
+
+std::vector<ArchiveField> ArchiveTexts::fieldsChanged(const ArchiveTexts& before) const {
+    return fieldsNow(before, std::nullopt);
+}
+
+std::vector<ArchiveField> ArchiveTexts::fieldsNow(const ArchiveTexts& before,
+                                                  const std::optional<QString>& value) const {
     std::vector<ArchiveField> fields;
     for (const auto& [document, records] : m_documents) {
         const auto then = before.m_documents.find(document);
@@ -239,7 +248,7 @@ std::vector<ArchiveField> ArchiveTexts::fieldsGained(const ArchiveTexts& before,
             }
             const bool byAttribute = !record.attributes.empty();
             for (const auto& [name, held] : byAttribute ? record.attributes : record.leaves) {
-                if (held != value) {
+                if (value && held != *value) {
                     continue;
                 }
                 const Record* counterpart = nullptr;
@@ -259,7 +268,7 @@ std::vector<ArchiveField> ArchiveTexts::fieldsGained(const ArchiveTexts& before,
                                    !byAttribute};
                 field.key = fewestNaming(*records, record.element, std::move(field.key));
                 // A record the value already stood in, untouched, or rewritten with it in place, gained nothing.
-                if (old && before.valueAt(field) == value) {
+                if (old && before.valueAt(field) == held) {
                     continue;
                 }
                 fields.push_back(std::move(field));

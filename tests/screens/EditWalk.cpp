@@ -37,7 +37,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace tests {
 
@@ -136,6 +138,41 @@ controls::GridCell* editableCell(const controls::CExGrid& grid) {
         }
     }
     return direct;
+}
+
+// The kinds of cell the undo is walked from, each named for the table.
+enum class CellKind { Mark, Check, Text, Figure };
+
+std::optional<CellKind> cellKindOf(const controls::GridCell& cell) {
+    if (cell.isLockedOrDisabled() || cell.isMergedInner()) {
+        return std::nullopt;
+    }
+    if (cell.type == controls::GridCellType::CheckBox) {
+        return cell.isCheckActive() ? std::optional(CellKind::Check) : std::nullopt;
+    }
+    if (cell.type != controls::GridCellType::Text) {
+        return std::nullopt;
+    }
+    if (cell.hasFlag(controls::kCellNoEditor)) {
+        return CellKind::Mark;
+    }
+    const bool numeric = cell.hasFlag(controls::kCellDigits) || cell.hasLimit(controls::kLimitMinValue) ||
+                         cell.hasLimit(controls::kLimitMaxValue);
+    return numeric ? CellKind::Figure : CellKind::Text;
+}
+
+QString describe(CellKind kind) {
+    switch (kind) {
+        case CellKind::Mark:
+            return u"記号"_qs;
+        case CellKind::Check:
+            return u"チェック"_qs;
+        case CellKind::Text:
+            return u"文字"_qs;
+        case CellKind::Figure:
+            return u"数値"_qs;
+    }
+    return {};
 }
 
 // The texts of the grid's cells but the target's: they change when the screen shows another record.
@@ -683,6 +720,40 @@ std::vector<EditTarget> EditWalk::editTargets(platform::ui::Dialog& screen) cons
     return targets;
 }
 
+std::vector<EditTarget> EditWalk::undoTargets(platform::ui::Dialog& screen) const {
+    std::vector<EditTarget> targets;
+    std::map<int, int> seen;
+    for (QWidget* w : controlsOf(screen)) {
+        const std::optional<EditKind> kind = editKindOf(w);
+        if (kind != EditKind::GridCell) {
+            continue;
+        }
+        const int id = controlIdOf(w);
+        const int ordinal = seen[id]++;
+        const auto* grid = static_cast<controls::CExGrid*>(w);
+        if (grid->readOnly() || grid->typingBlocked()) {
+            continue;
+        }
+        std::set<CellKind> found;
+        for (int row = 0; row < grid->GetRowCount(); ++row) {
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                const controls::GridCell* cell = grid->GetCell(column, row);
+                const std::optional<CellKind> cellKind = cell ? cellKindOf(*cell) : std::nullopt;
+                if (!cellKind || !found.insert(*cellKind).second) {
+                    continue;
+                }
+                EditTarget t{EditKind::GridCell, id, ordinal, column, row, {}, *cellKind == CellKind::Mark};
+                t.toggles = *cellKind == CellKind::Check;
+                const controls::GridColumn* c = grid->column(column);
+                t.name =
+                    u"表%1 %2「%3」%4行目"_qs.arg(id).arg(describe(*cellKind), c ? c->name : QString()).arg(row + 1);
+                targets.push_back(t);
+            }
+        }
+    }
+    return targets;
+}
+
 std::vector<WayOut> EditWalk::waysOut(platform::ui::Dialog& screen) const {
     std::vector<WayOut> ways;
     std::map<std::pair<int, int>, int> seen;
@@ -780,6 +851,14 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
         controls::GridCell* cell = grid->GetCell(target.column, target.row);
         if (!cell) {
             return {};
+        }
+        if (target.toggles) {
+            // A check turns at a click: what it shows then is what was entered.
+            const QString was = cell->text;
+            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(3, 3));
+            QApplication::processEvents();
+            const controls::GridCell* now = grid->GetCell(target.column, target.row);
+            return now && now->text != was ? now->text : QString();
         }
         for (const QString& value : skipped(cellValues(*cell, marker))) {
             if (!grid->editedCell()) {

@@ -89,6 +89,8 @@ struct EditTarget {
     QString name;
     // A cell that takes a key at once, without an editor (a mark): nothing stays open, nothing is composed.
     bool direct = false;
+    // A check cell (a lock, an absence): a click turns it, it takes no text.
+    bool toggles = false;
 };
 
 struct WalkCase {
@@ -150,6 +152,9 @@ public:
     platform::ui::Dialog* open(const ScreenRoute& route, int depth = 0);
     // What takes typing on the shown screen, and its ways out.
     std::vector<EditTarget> editTargets(platform::ui::Dialog& screen) const;
+    // One cell of each kind in each grid of the shown screen, for the undo: a mark taken by a key, a check clicked
+    // (a lock, an absence), a text and a figure typed into the editor.
+    std::vector<EditTarget> undoTargets(platform::ui::Dialog& screen) const;
     std::vector<WayOut> waysOut(platform::ui::Dialog& screen) const;
     // Whether the value a target takes reaches the archive when the teacher ends its edit and leaves with はい.
     bool keptOnLeaving(const ScreenRoute& route, const EditTarget& target, QString& note);

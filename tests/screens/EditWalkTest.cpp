@@ -13,6 +13,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "tests/screens/EditWalk.h"
 #include "tests/screens/TypingTemplates.h"
+#include "tests/screens/WalkReach.h"
 #include "tests/screens/WalkedClass.h"
 #include "tests/support/TestOutput.h"
 
@@ -26,10 +27,10 @@
 namespace tests {
 namespace {
 
-constexpr int kShards = 16;
+constexpr int kShards = kScreenWalkShards;
 // Each shard's screens are walked by this many tests, each taking every kParts-th case of a screen; the ways out
 // of the other parts' cases are still taken once, with nothing typed, to find the screens and dialogs they open.
-constexpr int kParts = 4;
+constexpr int kParts = kScreenWalkParts;
 const QString kWalkSuite = u"screens_walk"_qs;
 
 bool takesComposition(const EditTarget& target) {
@@ -107,6 +108,8 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
     int cases = 0;
     int failed = 0;
     int walked = 0;
+    // The screens and dialogs this test walked, for the check that every template is reached by a walk.
+    Reached reached;
     QStringList screensLine;
     // The shard's screens of the menu, then the screens they showed in their place (another way of entry), and
     // those these showed, each once.
@@ -136,7 +139,9 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             continue;
         }
         ++walked;
+        reached[route.templateId] = u"画面の歩行: 画面 "_qs + route.name;
         const std::vector<EditTarget> targets = walk.editTargets(*screen);
+        const std::vector<EditTarget> undoCells = walk.undoTargets(*screen);
         const std::vector<WayOut> ways = walk.waysOut(*screen);
         QString reached;
         if (!route.via.empty()) {
@@ -202,28 +207,44 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                 }
             }
         }
-        // Undo after each switch, on the first control typed into, where the screen offers undo.
-        bool undoOffered = firstTyped != nullptr;
-        for (const WayOut& way : ways) {
-            if (way.kind != WayKind::Switch || !undoOffered) {
-                continue;
-            }
-            for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel}) {
-                if (!ours(way)) {
+        // Undo after each switch where the screen offers undo, from a cell of each kind of its grids (a mark taken
+        // by a key, a check, a text, a figure), or from the first control typed into where it has no grid: the first
+        // with each answer, the others answered はい (the answers tell the questions apart, not the cells).
+        std::vector<EditTarget> undoFrom = undoCells;
+        if (undoFrom.empty() && firstTyped) {
+            undoFrom.push_back(*firstTyped);
+        }
+        bool screenUndoes = true;
+        for (size_t k = 0; k < undoFrom.size() && screenUndoes; ++k) {
+            const EditTarget& from = undoFrom[k];
+            bool undoOffered = true;
+            for (const WayOut& way : ways) {
+                if (way.kind != WayKind::Switch || !undoOffered) {
                     continue;
                 }
-                const WalkVerdict v = walk.runUndo({route, *firstTyped, WayIn::Keys, way, answer}, undoOffered);
-                if (!undoOffered) {
-                    break;
-                }
-                ++cases;
-                const QString row = u"| %1 | %2 | 切替後の取り消し | %3 (%4) | %5 | %6 %7 |"_qs.arg(
-                    screenName, firstTyped->name, way.name, QString::number(way.controlId), describe(answer),
-                    v.pass ? u"○"_qs : u"×"_qs, v.text);
-                table << row;
-                if (!v.pass) {
-                    ++failed;
-                    ADD_FAILURE() << row.toStdString();
+                for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel}) {
+                    if ((k > 0 && answer != WalkAnswer::Yes) || !ours(way)) {
+                        continue;
+                    }
+                    const WalkVerdict v = walk.runUndo({route, from, WayIn::Keys, way, answer}, undoOffered);
+                    if (!undoOffered) {
+                        // No undo on the screen; or the cell took nothing, which the table tells.
+                        screenUndoes = !v.text.isEmpty();
+                        if (screenUndoes) {
+                            table << u"| %1 | %2 | 切替後の取り消し | | | 歩かず: %3 |"_qs.arg(screenName, from.name,
+                                                                                               v.text);
+                        }
+                        break;
+                    }
+                    ++cases;
+                    const QString row = u"| %1 | %2 | 切替後の取り消し | %3 (%4) | %5 | %6 %7 |"_qs.arg(
+                        screenName, from.name, way.name, QString::number(way.controlId), describe(answer),
+                        v.pass ? u"○"_qs : u"×"_qs, v.text);
+                    table << row;
+                    if (!v.pass) {
+                        ++failed;
+                        ADD_FAILURE() << row.toStdString();
+                    }
                 }
             }
         }
@@ -272,6 +293,8 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             continue;
         }
         ++modalsWalked;
+        reached[modal.templateId] =
+            u"画面の歩行: %1 の「%2」が開く"_qs.arg(modal.screen.templateId).arg(modal.opener.name);
         const bool canCancel = std::any_of(ways.begin(), ways.end(), givesUp);
         const qsizetype dialogLine = screensLine.size();
         screensLine << u"%1: 入力欄 %2、離れ方 %3"_qs.arg(dialogName).arg(targets.size()).arg(ways.size());
@@ -354,6 +377,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         summary << u"- "_qs + s;
     }
     summary << QString();
+    ASSERT_TRUE(writeReached(screensReachFile(shard, part), reached));
     const QString path = testOutputFolder(kWalkSuite) + u"/walk-%1-%2.md"_qs.arg(shard + 1).arg(part + 1);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -94,7 +94,9 @@ WalkVerdict EditWalk::runUndo(const WalkCase& c, bool& offered) {
     }
     m_fixture.settle();
     const ArchiveTexts had = ArchiveTexts::read(m_fixture.archive);
-    const std::vector<ArchiveField> fields = had.fieldsGained(unsaved, saving);
+    // A check is written as the archive writes it, not as the cell shows it: its fields are those the save changed.
+    const std::vector<ArchiveField> fields =
+        c.target.toggles ? had.fieldsChanged(unsaved) : had.fieldsGained(unsaved, saving);
     if (!screen || fields.empty()) {
         verdict.text = u"保存した「%1」が書庫のどの欄にも入らない"_qs.arg(saving);
         leaveScreen();
@@ -163,12 +165,21 @@ WalkVerdict EditWalk::runUndo(const WalkCase& c, bool& offered) {
     pressIfOffered(*shown, app::kSaveButton);
     m_fixture.settle();
     const QStringList atEnd = heldIn(ArchiveTexts::read(m_fixture.archive));
+    // What the fields hold when the cell shows a value: the value itself; for a check, what they held when it
+    // showed the same (after the first save, or as the class was made).
+    const auto heldFor = [&](const QString& shownValue) -> QStringList {
+        if (!c.target.toggles) {
+            return QStringList(static_cast<qsizetype>(fields.size()), shownValue);
+        }
+        return shownValue == before ? heldIn(had) : shownValue == value ? heldIn(unsaved) : QStringList();
+    };
+    const QStringList expected = heldFor(endValue);
     // The archive after 保存 holds what the screen shows: where the edited cell is shown, its field holds what the
     // cell shows; on another view, the field keeps what it held after the switch.
     const bool cellShown = stayed || undoneWhole;
     for (qsizetype i = 0; i < atEnd.size(); ++i) {
         const QString where = fields[static_cast<size_t>(i)].describe();
-        if (cellShown && atEnd[i] != endValue) {
+        if (cellShown && (i >= expected.size() || atEnd[i] != expected[i])) {
             faults << u"画面の「%1」でなく「%2」が保存された (%3)"_qs.arg(endValue, atEnd[i], where);
         } else if (!cellShown && atEnd[i] != atSwitch[i]) {
             faults << u"画面にない「%1」が「%2」に代わって保存された (%3)"_qs.arg(atEnd[i], atSwitch[i], where);
