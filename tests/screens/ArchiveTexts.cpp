@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <set>
 
 namespace tests {
 
@@ -215,15 +217,6 @@ bool ArchiveTexts::gained(const ArchiveTexts& before, const QString& value) cons
 }
 
 std::vector<ArchiveField> ArchiveTexts::fieldsGained(const ArchiveTexts& before, const QString& value) const {
-    return fieldsNow(before, value);
-}
-
-std::vector<ArchiveField> ArchiveTexts::fieldsChanged(const ArchiveTexts& before) const {
-    return fieldsNow(before, std::nullopt);
-}
-
-std::vector<ArchiveField> ArchiveTexts::fieldsNow(const ArchiveTexts& before,
-                                                  const std::optional<QString>& value) const {
     std::vector<ArchiveField> fields;
     for (const auto& [document, records] : m_documents) {
         const auto then = before.m_documents.find(document);
@@ -248,7 +241,7 @@ std::vector<ArchiveField> ArchiveTexts::fieldsNow(const ArchiveTexts& before,
             }
             const bool byAttribute = !record.attributes.empty();
             for (const auto& [name, held] : byAttribute ? record.attributes : record.leaves) {
-                if (value && held != *value) {
+                if (held != value) {
                     continue;
                 }
                 const Record* counterpart = nullptr;
@@ -268,7 +261,7 @@ std::vector<ArchiveField> ArchiveTexts::fieldsNow(const ArchiveTexts& before,
                                    !byAttribute};
                 field.key = fewestNaming(*records, record.element, std::move(field.key));
                 // A record the value already stood in, untouched, or rewritten with it in place, gained nothing.
-                if (old && before.valueAt(field) == held) {
+                if (old && before.valueAt(field) == value) {
                     continue;
                 }
                 fields.push_back(std::move(field));
@@ -276,6 +269,65 @@ std::vector<ArchiveField> ArchiveTexts::fieldsNow(const ArchiveTexts& before,
         }
     }
     return fields;
+}
+
+QString ArchiveTexts::Scope::describe() const {
+    QStringList parts;
+    for (const auto& [name, value] : attributes) {
+        parts << name + u"=\""_qs + value + u'"';
+    }
+    return document + u':' + element + (parts.isEmpty() ? QString() : u' ' + parts.join(u' '));
+}
+
+std::vector<ArchiveTexts::Scope> ArchiveTexts::scopesChanged(const ArchiveTexts& before) const {
+    // The records of one side that the other lacks, by document and element.
+    std::map<std::pair<QString, QString>, std::vector<const Record*>> apart;
+    for (const auto& [one, other] : {std::pair{this, &before}, std::pair{&before, this}}) {
+        for (const auto& [document, records] : one->m_documents) {
+            std::set<QString> there;
+            if (const auto then = other->m_documents.find(document); then != other->m_documents.end()) {
+                for (const Record& r : *then->second) {
+                    there.insert(r.text);
+                }
+            }
+            for (const Record& record : *records) {
+                if (!there.contains(record.text)) {
+                    apart[{document, record.element}].push_back(&record);
+                }
+            }
+        }
+    }
+    std::vector<Scope> scopes;
+    for (const auto& [where, records] : apart) {
+        Scope scope{where.first, where.second, records.front()->attributes};
+        for (const Record* record : records) {
+            std::erase_if(scope.attributes, [&](const std::pair<QString, QString>& a) {
+                return std::find(record->attributes.begin(), record->attributes.end(), a) == record->attributes.end();
+            });
+        }
+        scopes.push_back(std::move(scope));
+    }
+    return scopes;
+}
+
+QStringList ArchiveTexts::recordsIn(const std::vector<Scope>& scopes) const {
+    QStringList texts;
+    for (const Scope& scope : scopes) {
+        const auto it = m_documents.find(scope.document);
+        if (it == m_documents.end()) {
+            continue;
+        }
+        for (const Record& record : *it->second) {
+            if (record.element == scope.element &&
+                std::all_of(scope.attributes.begin(), scope.attributes.end(), [&](const auto& a) {
+                    return std::find(record.attributes.begin(), record.attributes.end(), a) != record.attributes.end();
+                })) {
+                texts << scope.document + u':' + record.text;
+            }
+        }
+    }
+    texts.sort();
+    return texts;
 }
 
 std::optional<QString> ArchiveTexts::valueAt(const ArchiveField& field) const {

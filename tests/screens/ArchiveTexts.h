@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -47,15 +48,23 @@ public:
     // that holds the value now where the same record held another or was not there. The record is told by the
     // attributes it kept: its counterpart before is a record of the same element gone since, that differs least.
     std::vector<ArchiveField> fieldsGained(const ArchiveTexts& before, const QString& value) const;
-    // The fields that hold another value than `before` did, whatever it is (a check written as the archive writes it).
-    std::vector<ArchiveField> fieldsChanged(const ArchiveTexts& before) const;
+    // Where the records that differ from `before`'s lie (added, taken away or rewritten): for each element, the
+    // attributes all of them hold alike (a pupil, a unit). A check cell is written as the archive writes it (an
+    // absence is a record of its own, there or not), not as a value.
+    struct Scope {
+        QString document;
+        QString element;
+        std::vector<std::pair<QString, QString>> attributes;
+        QString describe() const;
+    };
+    std::vector<Scope> scopesChanged(const ArchiveTexts& before) const;
+    // The records within the scopes as texts, sorted: what they hold whatever order they were written in.
+    QStringList recordsIn(const std::vector<Scope>& scopes) const;
     // What the field holds; nothing when no record has the field's key.
     std::optional<QString> valueAt(const ArchiveField& field) const;
 
 private:
     std::vector<QString> holding(const QString& value) const;
-    // The fields that changed since `before` to the value, or to any value.
-    std::vector<ArchiveField> fieldsNow(const ArchiveTexts& before, const std::optional<QString>& value) const;
 
     bool m_ok = false;
     std::map<QString, std::shared_ptr<const Records>> m_documents;

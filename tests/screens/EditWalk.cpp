@@ -362,6 +362,13 @@ void chooseLine(QComboBox& combo, int line) {
     QTest::keyClick(view, Qt::Key_Return);
 }
 
+QPoint cellClickPoint(const controls::CExGrid& grid, const controls::GridCell& cell) {
+    if (cell.type == controls::GridCellType::CheckBox) {
+        return grid.GetCellOrigin(&cell) + grid.cellRect(&cell).center() - grid.cellRect(&cell).topLeft();
+    }
+    return grid.GetCellOrigin(&cell) + QPoint(3, 3);
+}
+
 void closeAsTheWindowSystemDoes(QWidget* window) {
     if (window) {
         QCloseEvent event;
@@ -855,14 +862,14 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
         if (target.toggles) {
             // A check turns at a click: what it shows then is what was entered.
             const QString was = cell->text;
-            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(3, 3));
+            QTest::mouseClick(grid, Qt::LeftButton, {}, cellClickPoint(*grid, *cell));
             QApplication::processEvents();
             const controls::GridCell* now = grid->GetCell(target.column, target.row);
             return now && now->text != was ? now->text : QString();
         }
         for (const QString& value : skipped(cellValues(*cell, marker))) {
             if (!grid->editedCell()) {
-                QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(3, 3));
+                QTest::mouseClick(grid, Qt::LeftButton, {}, cellClickPoint(*grid, *cell));
                 QApplication::processEvents();
             }
             if (grid->editedCell() == cell) {
@@ -939,6 +946,12 @@ bool EditWalk::showsValue(platform::ui::Dialog& screen, const EditTarget& target
         }
     }
     return false;
+}
+
+bool EditWalk::showsAnotherRecord(platform::ui::Dialog& screen, const EditTarget& target) const {
+    auto* grid = target.kind == EditKind::GridCell ? dynamic_cast<controls::CExGrid*>(find(screen, target)) : nullptr;
+    return grid &&
+           (anotherRecord(otherCells(*grid, target), m_otherCells) || selectionOf(screen, *grid) != m_selection);
 }
 
 EditWalk::MirroredCell EditWalk::mirrorOf(platform::ui::Dialog& screen, const controls::CExGrid& grid,
@@ -1120,7 +1133,7 @@ bool EditWalk::commandWritesTheCell(const WalkCase& c) {
             c.target.kind == EditKind::GridCell ? dynamic_cast<controls::CExGrid*>(find(*screen, c.target)) : nullptr) {
         // The cell the typing would have chosen is the one the button works on.
         if (controls::GridCell* cell = grid->GetCell(c.target.column, c.target.row)) {
-            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(3, 3));
+            QTest::mouseClick(grid, Qt::LeftButton, {}, cellClickPoint(*grid, *cell));
         }
     }
     const QString before = shownValue(*screen, c.target);
@@ -1189,11 +1202,7 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
     const bool classOpen = frame() && frame()->IsClassOpen();
     const bool stillShown = classOpen && screen && shownScreen() == screen;
     // After a switch to another unit or pupil the same cell holds another record's value.
-    auto* grid = stillShown && c.target.kind == EditKind::GridCell
-                     ? dynamic_cast<controls::CExGrid*>(find(*screen, c.target))
-                     : nullptr;
-    const bool otherRecord = grid && (anotherRecord(otherCells(*grid, c.target), m_otherCells) ||
-                                      selectionOf(*screen, *grid) != m_selection);
+    const bool otherRecord = stillShown && showsAnotherRecord(*screen, c.target);
     const bool onScreen = stillShown && !otherRecord && showsValue(*screen, c.target, value);
     const QString question = asked.isEmpty() ? QString() : u" 「"_qs + asked.front().simplified() + u"」"_qs;
 

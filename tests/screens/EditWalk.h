@@ -2,6 +2,7 @@
 
 #include "tests/screens/WalkPrompter.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -216,6 +217,9 @@ private:
     QString openAndType(const ScreenRoute& route, const EditTarget& target, WayIn in,
                         QPointer<platform::ui::Dialog>& screen, QString& before);
     bool showsValue(platform::ui::Dialog& screen, const EditTarget& target, const QString& value) const;
+    // Whether the target's grid shows another record than when the value was typed (another unit, term or pupil):
+    // its other cells or the selectors that govern it changed.
+    bool showsAnotherRecord(platform::ui::Dialog& screen, const EditTarget& target) const;
     QString shownValue(platform::ui::Dialog& screen, const EditTarget& target) const;
     void take(platform::ui::Dialog& screen, const WayOut& way);
     // The keys of a key way, where the keyboard is or on the way's control.
@@ -284,6 +288,9 @@ bool givesUp(const WayOut& way);
 
 // Picks a line of a list as the teacher does, from the list opened.
 void chooseLine(QComboBox& combo, int line);
+
+// Where the teacher clicks a cell: a check cell on its box, which alone turns it; any other near its top left.
+QPoint cellClickPoint(const controls::CExGrid& grid, const controls::GridCell& cell);
 
 // The close the title bar's × sends the window; what the window does with it is its own.
 void closeAsTheWindowSystemDoes(QWidget* window);

@@ -274,7 +274,7 @@ QString routeKey(const OutsideRoute& route) {
     }
     for (const Hop& hop : route.hops) {
         key += u" > %1:%2/%3"_qs.arg(hop.inTemplate).arg(hop.controlId).arg(hop.ordinal);
-        if (hop.kind != Hop::Kind::Press) {
+        if (hop.kind == Hop::Kind::CellPress || hop.kind == Hop::Kind::CellDoubleClick) {
             key += u"@%1,%2"_qs.arg(hop.column).arg(hop.row);
         }
     }
@@ -439,7 +439,17 @@ void EditWalkOutside::pressPageButtons(const OutsideRoute& route) {
             m_fixture.settle();
             noteNewWindows(route, hop, before);
         } else {
-            // Not as the teacher can: the button is not there to click. What it opens is noted as behind it.
+            // Not as the teacher can: the button is not there to click. What it opens is noted as behind it, also a
+            // window that ends as it is set up (one that cannot read what it shows).
+            const Dialog::InitialisedWatcher previous = Dialog::setInitialisedWatcher({});
+            Dialog::setInitialisedWatcher([this, previous](Dialog& dialog) {
+                if (previous) {
+                    previous(dialog);
+                }
+                if (m_pressingHidden) {
+                    m_behindHidden.emplace(dialog.templateId(), *m_pressingHidden);
+                }
+            });
             m_pressingHidden =
                 u"メニューのページ %1 の隠れたボタン %2「%3」"_qs.arg(pageTemplate).arg(id).arg(hop.name);
             if (auto* ex = dynamic_cast<controls::CExButton*>(button)) {
@@ -449,6 +459,7 @@ void EditWalkOutside::pressPageButtons(const OutsideRoute& route) {
             }
             m_fixture.settle();
             m_pressingHidden.reset();
+            Dialog::setInitialisedWatcher(previous);
         }
         m_fixture.screens->closeStrayWindows();
     }
@@ -475,7 +486,7 @@ void EditWalkOutside::giveForm(Dialog& window, const Form& form, int skip) {
                 if (auto* grid = dynamic_cast<controls::CExGrid*>(w)) {
                     if (const controls::GridCell* cell = grid->GetCell(step.column, step.row)) {
                         grid->EnsureCellVisible(step.row, step.column, 0);
-                        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(3, 3));
+                        QTest::mouseClick(grid, Qt::LeftButton, {}, cellClickPoint(*grid, *cell));
                     }
                 }
                 break;
@@ -518,8 +529,10 @@ bool EditWalkOutside::takeHop(Dialog& window, const Hop& hop) {
     walk.m_prompts.clear();
     walk.m_prompts.setAnswer(hop.answer);
     switch (hop.kind) {
-        case Hop::Kind::Press: {
-            QWidget* w = walk.find(window, WayOut{WayKind::Command, hop.controlId, hop.ordinal, hop.name});
+        case Hop::Kind::Press:
+        case Hop::Kind::Choose: {
+            const WayKind kind = hop.kind == Hop::Kind::Press ? WayKind::Command : WayKind::Switch;
+            QWidget* w = walk.find(window, WayOut{kind, hop.controlId, hop.ordinal, hop.name});
             if (!w) {
                 return false;
             }
@@ -543,7 +556,7 @@ bool EditWalkOutside::takeHop(Dialog& window, const Hop& hop) {
                 return false;
             }
             grid->EnsureCellVisible(hop.row, hop.column, 0);
-            const QPoint at = grid->GetCellOrigin(cell) + QPoint(3, 3);
+            const QPoint at = cellClickPoint(*grid, *cell);
             if (hop.kind == Hop::Kind::CellPress) {
                 QTest::mouseClick(grid, Qt::LeftButton, {}, at);
             } else {
@@ -618,15 +631,30 @@ bool EditWalkOutside::reach(const OutsideRoute& route, const std::function<int(D
             return;
         }
         if (final && route.modeless) {
-            for (const QPointer<QWidget>& w : windowsShown()) {
-                auto* dialog = dynamic_cast<Dialog*>(w.data());
-                const bool was =
-                    std::any_of(before.begin(), before.end(), [&](const QPointer<QWidget>& b) { return b == w; });
-                if (dialog && !was && dialog->templateId() == route.templateId) {
-                    QApplication::setActiveWindow(dialog->window());
-                    last(*dialog);
-                    return;
+            const auto lastShown = [&](const std::vector<QPointer<QWidget>>& shownBefore) {
+                for (const QPointer<QWidget>& w : windowsShown()) {
+                    auto* dialog = dynamic_cast<Dialog*>(w.data());
+                    const bool was = std::find(shownBefore.begin(), shownBefore.end(), w) != shownBefore.end();
+                    if (dialog && !was && dialog->templateId() == route.templateId) {
+                        QApplication::setActiveWindow(dialog->window());
+                        last(*dialog);
+                        return true;
+                    }
                 }
+                return false;
+            };
+            // A window the screen shows as it opens (the score page's keyboard) is put away by the button that shows
+            // it: pressed again, it shows it.
+            const std::vector<QPointer<QWidget>> after = windowsShown();
+            const bool putAway = std::any_of(before.begin(), before.end(), [&](const QPointer<QWidget>& w) {
+                auto* dialog = dynamic_cast<Dialog*>(w.data());
+                return dialog && dialog->templateId() == route.templateId &&
+                       std::find(after.begin(), after.end(), w) == after.end();
+            });
+            if (!lastShown(before) && putAway && stays && stays->isVisible()) {
+                takeHop(*stays, route.hops[i]);
+                m_fixture.settle();
+                lastShown(after);
             }
         }
     };
@@ -790,6 +818,7 @@ void EditWalkOutside::findWindows(const OutsideRoute& route) {
     }
     std::vector<Hop> hops;
     bool hasForm = false;
+    const bool screenHost = (route.start == Start::Screen || route.start == Start::GradeListScreen) && route.host;
     reach(route, [&](Dialog& window) {
         hasForm = !formOf(window).empty();
         giveForm(window, formOf(window));
@@ -803,6 +832,13 @@ void EditWalkOutside::findWindows(const OutsideRoute& route) {
         for (const WayOut& way : m_fixture.screens->waysOut(window)) {
             if (way.kind == WayKind::Command) {
                 hops.push_back(pressOf(window.templateId(), way));
+            } else if (way.kind == WayKind::Switch && screenHost &&
+                       qobject_cast<QRadioButton*>(m_fixture.screens->find(window, way))) {
+                // A screen's choice among panels (the levels of a grade) shows the panel chosen in place of the
+                // other.
+                Hop choose = pressOf(window.templateId(), way);
+                choose.kind = Hop::Kind::Choose;
+                hops.push_back(choose);
             }
         }
         for (const Hop& hop : cellHops(window)) {
@@ -816,7 +852,6 @@ void EditWalkOutside::findWindows(const OutsideRoute& route) {
     // A screen's own buttons open dialogs that the screens' walk walks: those it opens with nothing chosen are left to
     // it; here its windows beside it, its preview, what its cells open, and the dialogs its buttons open only after a
     // choice the teacher makes on it first (its form).
-    const bool screenHost = (route.start == Start::Screen || route.start == Start::GradeListScreen) && route.host;
     if (screenHost && !route.menuPage) {
         pressPageButtons(route);
     }
@@ -840,10 +875,10 @@ void EditWalkOutside::findWindows(const OutsideRoute& route) {
                 const QPointer<Dialog> guard(&window);
                 m_opened.clear();
                 m_noting = std::pair{route, hop};
-                m_notNoted = screenHost && hop.kind == Hop::Kind::Press && !withForm
-                                 ? std::nullopt
-                                 : std::optional<std::set<int>>(openedPlainly);
-                if (screenHost && hop.kind == Hop::Kind::Press && !withForm) {
+                const bool ownControl = hop.kind == Hop::Kind::Press || hop.kind == Hop::Kind::Choose;
+                m_notNoted =
+                    screenHost && ownControl && !withForm ? std::nullopt : std::optional<std::set<int>>(openedPlainly);
+                if (screenHost && ownControl && !withForm) {
                     m_noting.reset();
                 }
                 takeHop(window, hop);
@@ -855,11 +890,23 @@ void EditWalkOutside::findWindows(const OutsideRoute& route) {
                 }
                 // A screen a screen's button shows in its place is the screens' walk's, as the menu's are.
                 if (const Dialog* now = screenHost && frame() ? frame()->ShellState().subScreen() : nullptr;
-                    now && now->templateId() != route.templateId && !withForm && hop.kind == Hop::Kind::Press &&
+                    now && now->templateId() != route.templateId && !withForm && ownControl &&
                     !m_seen.contains(now->templateId())) {
                     m_seen[now->templateId()] = u"その場の画面"_qs;
                 }
                 noteNewWindows(route, hop, before);
+                // A button that shows a window beside the screen and puts it away again (a software keyboard) put
+                // away the one an earlier press left shown: pressed again, it shows it.
+                const std::vector<QPointer<QWidget>> after = windowsShown();
+                const bool putAway = std::any_of(before.begin(), before.end(), [&](const QPointer<QWidget>& w) {
+                    return w && dynamic_cast<Dialog*>(w.data()) &&
+                           std::find(after.begin(), after.end(), w) == after.end();
+                });
+                if (screenHost && ownControl && putAway && guard && guard->isVisible()) {
+                    takeHop(*guard, hop);
+                    m_fixture.settle();
+                    noteNewWindows(route, hop, after);
+                }
                 m_noting.reset();
                 m_notNoted.reset();
                 // A page shown in place: in a window, or a panel a screen's button shows inside it.

@@ -54,10 +54,11 @@ struct FormStep {
 };
 using Form = std::vector<FormStep>;
 
-// A step toward a window, taken in the window then on top: a button pressed (the window's form given first), a grid's
-// button cell pressed or a cell double-clicked, a button of the menu page around the screen pressed.
+// A step toward a window, taken in the window then on top: a button pressed (the window's form given first), a radio
+// button chosen (a choice that shows a panel in its place), a grid's button cell pressed or a cell double-clicked, a
+// button of the menu page around the screen pressed.
 struct Hop {
-    enum class Kind { Press, CellPress, CellDoubleClick, PagePress };
+    enum class Kind { Press, Choose, CellPress, CellDoubleClick, PagePress };
     Kind kind = Kind::Press;
     int inTemplate = 0;
     int controlId = -1;

@@ -43,6 +43,7 @@
 #include "tests/screens/EditWalk.h"
 #include "tests/screens/EditWalkOutside.h"
 #include "tests/screens/StoreTexts.h"
+#include "tests/screens/WalkCases.h"
 #include "tests/screens/WalkReach.h"
 #include "tests/screens/WindowKindFit.h"
 #include "tests/support/FullClass.h"
@@ -408,26 +409,6 @@ protected:
     platform::ui::Dialog::InitialisedWatcher m_previousWatcher;
 };
 
-// Whether a way in other than keys reaches the field: a composition needs a text field, the keys typed ahead any
-// field, the paste (a line break after the text) a field or an editor.
-bool takes(const EditTarget& target, WayIn in) {
-    switch (in) {
-        case WayIn::Keys:
-        case WayIn::KeysAhead:
-            return true;
-        case WayIn::PastedLine:
-            return !target.direct;
-        case WayIn::ComposedIme:
-        case WayIn::OpenIme:
-            return target.kind != EditKind::Spin && !target.direct;
-    }
-    return false;
-}
-
-bool answersWalked(WayIn in) {
-    return in != WayIn::KeysAhead && in != WayIn::PastedLine;
-}
-
 QString caseRow(const QString& where, const QString& target, WayIn in, const OutsideWay& way, WalkAnswer answer,
                 const OutsideVerdict& v) {
     return u"| %1 | %2 | %3 | %4 | %5 | %6 %7 |"_qs.arg(where, target, describe(in), describe(way), describe(answer),
@@ -558,10 +539,8 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
         mine[i] = static_cast<int>(least) == walker;
     }
 
-    QStringList table;
-    table << u"| 窓 | 欄 | 入力 | 離れ方 | 答え | 判定 |"_qs << u"|---|---|---|---|---|---|"_qs;
-    int cases = 0;
-    int failed = 0;
+    CaseTable table;
+    table.rows << u"| 窓 | 欄 | 入力 | 離れ方 | 答え | 判定 |"_qs << u"|---|---|---|---|---|---|"_qs;
     QStringList windowsLine;
     std::set<size_t> described;
     for (size_t u = 0; u < units.size(); ++u) {
@@ -586,75 +565,50 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
         }
         const bool typed = targets.size() > 1;
         const EditTarget& target = targets[units[u].target];
-        {
-            struct Row {
-                QString text;
-                OutsideVerdict verdict;
-            };
-            std::vector<Row> rows;
-            bool stored = false;
-            for (WayIn in : {WayIn::Keys, WayIn::ComposedIme, WayIn::KeysAhead, WayIn::PastedLine}) {
-                if (in != WayIn::Keys && (target.controlId < 0 || !takes(target, in))) {
-                    continue;
-                }
-                for (const OutsideWay& way : ways) {
-                    // Enter as the window opened is pressed with nothing typed, beside the default button.
-                    const bool asOpened = way.key == KeyWay::EnterAsOpened;
-                    const bool none = target.controlId < 0;
-                    const bool reference = way.key == KeyWay::None && way.way.kind == WayKind::Command &&
-                                           way.way.controlId == defaultButtonOf(route.templateId);
-                    if (none ? typed && !asOpened && !reference : asOpened) {
-                        continue;
-                    }
-                    // A composition goes in before the first button, the window's × and Enter in the field; the keys
-                    // typed ahead and the paste, before the first button and Enter in the field.
-                    const bool firstCommand = &way == &*std::find_if(ways.begin(), ways.end(), [](const OutsideWay& w) {
-                        return w.key == KeyWay::None && w.way.kind == WayKind::Command;
-                    });
-                    const bool onControl = way.key == KeyWay::EnterOn || way.key == KeyWay::EscapeOn;
-                    const bool inField = way.key == KeyWay::EnterOn && way.focusId == target.controlId;
-                    // Enter and Esc with the focus on each control after typing into the first field; after the
-                    // others, Enter in the field itself (Esc in the field is the window's Esc way).
-                    if (onControl && !inField && !none && &target != &targets[1]) {
-                        continue;
-                    }
-                    if (way.key == KeyWay::EscapeOn && way.focusId == target.controlId && !none) {
-                        continue;
-                    }
-                    if (in != WayIn::Keys && !firstCommand && way.way.kind != WayKind::WindowClose && !inField) {
-                        continue;
-                    }
-                    if (!answersWalked(in) && way.way.kind == WayKind::WindowClose && !inField) {
-                        continue;
-                    }
-                    bool askedAtYes = false;
-                    for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel}) {
-                        // The keys typed ahead and the paste are about what lands, which はい shows.
-                        if (answer != WalkAnswer::Yes && (!askedAtYes || !answersWalked(in))) {
-                            continue;
-                        }
-                        const OutsideVerdict v = walk.run({route, target, in, way, answer, !(none && typed)});
-                        askedAtYes = askedAtYes || (answer == WalkAnswer::Yes && v.asked);
-                        stored = stored || v.stored;
-                        rows.push_back({caseRow(windowName, target.name, in, way, answer, v), v});
-                    }
-                }
+        const bool none = target.controlId < 0;
+        const auto command = std::find_if(ways.begin(), ways.end(), [](const OutsideWay& w) {
+            return w.key == KeyWay::None && w.way.kind == WayKind::Command;
+        });
+        const OutsideWay* firstCommand = command != ways.end() ? &*command : nullptr;
+        const auto wanted = [&](WayIn in, size_t w) {
+            const OutsideWay& way = ways[w];
+            if (in != WayIn::Keys && none) {
+                return false;
             }
-            for (Row& row : rows) {
-                ++cases;
-                if (row.verdict.lost && !stored) {
-                    // No way of the window puts this field anywhere: it is what a command works with (a password
-                    // checked, a file to read), not something the window keeps.
-                    row.text.replace(u"| × "_qs, u"| ○ 離れて保存されない欄(どの離れ方でも保存先に届かない) ← × "_qs);
-                    row.verdict.pass = true;
-                }
-                table << row.text;
-                if (!row.verdict.pass) {
-                    ++failed;
-                    ADD_FAILURE() << row.text.toStdString();
-                }
+            // Enter as the window opened is pressed with nothing typed, beside the default button.
+            const bool asOpened = way.key == KeyWay::EnterAsOpened;
+            const bool reference = way.key == KeyWay::None && way.way.kind == WayKind::Command &&
+                                   way.way.controlId == defaultButtonOf(route.templateId);
+            if (none ? typed && !asOpened && !reference : asOpened) {
+                return false;
             }
-        }
+            // A composition goes in before the first button, the window's × and Enter in the field; the keys typed
+            // ahead and the paste, before the first button and Enter in the field.
+            const bool onControl = way.key == KeyWay::EnterOn || way.key == KeyWay::EscapeOn;
+            const bool inField = way.key == KeyWay::EnterOn && way.focusId == target.controlId;
+            // Enter and Esc with the focus on each control after typing into the first field; after the others,
+            // Enter in the field itself (Esc in the field is the window's Esc way).
+            if (onControl && !inField && !none && &target != &targets[1]) {
+                return false;
+            }
+            if (way.key == KeyWay::EscapeOn && way.focusId == target.controlId && !none) {
+                return false;
+            }
+            if (in != WayIn::Keys && &way != firstCommand && way.way.kind != WayKind::WindowClose && !inField) {
+                return false;
+            }
+            return answersWalked(in) || way.way.kind != WayKind::WindowClose || inField;
+        };
+        const auto run = [&](const FieldCase& c) {
+            const OutsideVerdict v = walk.run({route, target, c.in, ways[c.way], c.answer, !(none && typed)});
+            return FieldCaseRow{caseRow(windowName, target.name, c.in, ways[c.way], c.answer, v), v.pass, v.asked,
+                                v.stored, v.lost};
+        };
+        // No way of the window puts a field that nothing stored anywhere: it is what a command works with (a password
+        // checked, a file to read), not something the window keeps.
+        table.addField(walkField(target, {WayIn::Keys, WayIn::ComposedIme, WayIn::KeysAhead, WayIn::PastedLine},
+                                 ways.size(), wanted, false, run),
+                       u"保存先"_qs);
     }
 
     for (const auto& [templateId, kind] : m_misfits) {
@@ -701,8 +655,8 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
     summary << u"# 画面の外の入力の歩行 (分割 %1/%2)"_qs.arg(GetParam() + 1).arg(kShards) << QString()
             << u"- 窓: %1 (見つけるのに %2 ms)、場合: %3、不合格: %4、全体 %5 ms"_qs.arg(routes.size())
                    .arg(findingMs)
-                   .arg(cases)
-                   .arg(failed)
+                   .arg(table.cases)
+                   .arg(table.failed)
                    .arg(clock.elapsed())
             << QString();
     for (const QString& s : windowsLine) {
@@ -715,7 +669,7 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
     const QString path = testOutputFolder(kWalkSuite) + u"/outside-%1.md"_qs.arg(GetParam() + 1);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write((summary + table).join(u'\n').toUtf8());
+    file.write((summary + table.rows).join(u'\n').toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, EditWalkOutsideTest, testing::Range(0, kShards));

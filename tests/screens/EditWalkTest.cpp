@@ -13,6 +13,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "tests/screens/EditWalk.h"
 #include "tests/screens/TypingTemplates.h"
+#include "tests/screens/WalkCases.h"
 #include "tests/screens/WalkReach.h"
 #include "tests/screens/WalkedClass.h"
 #include "tests/support/TestOutput.h"
@@ -21,7 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <functional>
+#include <algorithm>
 #include <set>
 
 namespace tests {
@@ -33,25 +34,6 @@ constexpr int kShards = kScreenWalkShards;
 constexpr int kParts = kScreenWalkParts;
 const QString kWalkSuite = u"screens_walk"_qs;
 
-bool takesComposition(const EditTarget& target) {
-    return target.kind != EditKind::Spin && !target.direct;
-}
-
-// Whether the way in reaches the target: a composition and a paste need a field or an editor (a mark takes a key).
-bool takes(const EditTarget& target, WayIn in) {
-    switch (in) {
-        case WayIn::Keys:
-        case WayIn::KeysAhead:
-            return true;
-        case WayIn::PastedLine:
-            return !target.direct;
-        case WayIn::ComposedIme:
-        case WayIn::OpenIme:
-            return takesComposition(target);
-    }
-    return false;
-}
-
 // The ways out an input-method composition is left open before: a command and leaving by the menu.
 bool imeWay(const WayOut& way, const std::vector<WayOut>& ways) {
     if (way.kind == WayKind::MenuBand) {
@@ -60,27 +42,6 @@ bool imeWay(const WayOut& way, const std::vector<WayOut>& ways) {
     const auto first =
         std::find_if(ways.begin(), ways.end(), [](const WayOut& w) { return w.kind == WayKind::Command; });
     return first != ways.end() && &*first == &way;
-}
-
-// Whether the way in is one of the typing the answers are walked with; the keys typed ahead and the paste are about
-// what lands, which the first answer shows.
-bool answersWalked(WayIn in) {
-    return in != WayIn::KeysAhead && in != WayIn::PastedLine;
-}
-
-// Each case answered はい, then いいえ and キャンセル where はい met a question, and once with a save that fails.
-void eachAnswer(const std::function<bool(WalkAnswer)>& runAsking, bool allAnswers = true) {
-    bool askedAtYes = false;
-    for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel, WalkAnswer::FailedSave}) {
-        if (answer != WalkAnswer::Yes && !allAnswers) {
-            break;
-        }
-        if ((answer == WalkAnswer::No || answer == WalkAnswer::Cancel) && !askedAtYes) {
-            continue;
-        }
-        const bool asked = runAsking(answer);
-        askedAtYes = askedAtYes || (answer == WalkAnswer::Yes && asked);
-    }
 }
 
 QString caseRow(const QString& where, const QString& target, WayIn in, const WayOut& way, WalkAnswer answer,
@@ -103,10 +64,8 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
 
     const std::vector<ScreenRoute> routes = walk.menuScreens();
     ASSERT_FALSE(routes.empty());
-    QStringList table;
-    table << u"| 画面 | 欄 | 入力 | 離れ方 | 答え | 判定 |"_qs << u"|---|---|---|---|---|---|"_qs;
-    int cases = 0;
-    int failed = 0;
+    CaseTable table;
+    table.rows << u"| 画面 | 欄 | 入力 | 離れ方 | 答え | 判定 |"_qs << u"|---|---|---|---|---|---|"_qs;
     int walked = 0;
     // The screens and dialogs this test walked, for the check that every template is reached by a walk.
     Reached reached;
@@ -143,14 +102,14 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         const std::vector<EditTarget> targets = walk.editTargets(*screen);
         const std::vector<EditTarget> undoCells = walk.undoTargets(*screen);
         const std::vector<WayOut> ways = walk.waysOut(*screen);
-        QString reached;
+        QString cameFrom;
         if (!route.via.empty()) {
-            reached = u" (%1 の「%2」から)"_qs.arg(route.via.back().fromTemplate).arg(route.via.back().way.name);
+            cameFrom = u" (%1 の「%2」から)"_qs.arg(route.via.back().fromTemplate).arg(route.via.back().way.name);
         }
         const qsizetype screenLine = screensLine.size();
-        screensLine << u"%1%2: 入力欄 %3、離れ方 %4"_qs.arg(screenName, reached).arg(targets.size()).arg(ways.size());
+        screensLine << u"%1%2: 入力欄 %3、離れ方 %4"_qs.arg(screenName, cameFrom).arg(targets.size()).arg(ways.size());
         if (targets.empty()) {
-            table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(screenName);
+            table.rows << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(screenName);
         }
         // The screen's cases, each a way in and a way out with its answers, numbered to deal them out among the
         // parts; the ways out this part took, so that the others are taken alone.
@@ -170,46 +129,30 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             if (!note.isEmpty()) {
                 // A control that takes no key even on the class as it was made (a grid whose cells the screen
                 // opens through a button of its own) has no edit to leave open.
-                table << u"| %1 | %2 | | | | 歩かず: %3 |"_qs.arg(screenName, target.name, note);
+                table.rows << u"| %1 | %2 | | | | 歩かず: %3 |"_qs.arg(screenName, target.name, note);
                 continue;
             }
             if (!firstTyped && !target.direct) {
                 firstTyped = &target;
             }
             const QString targetName = target.name + (kept ? QString() : u" (離れて保存されない)"_qs);
-            for (WayIn in : {WayIn::Keys, WayIn::ComposedIme, WayIn::OpenIme, WayIn::KeysAhead, WayIn::PastedLine}) {
-                if (!takes(target, in)) {
-                    continue;
-                }
-                for (const WayOut& way : ways) {
-                    if (in != WayIn::Keys && !imeWay(way, ways)) {
-                        continue;
-                    }
-                    if (!answersWalked(in) && way.kind == WayKind::MenuBand) {
-                        continue;
-                    }
-                    if (!ours(way)) {
-                        continue;
-                    }
-                    eachAnswer(
-                        [&](WalkAnswer answer) {
-                            const WalkVerdict v = walk.run({route, target, in, way, answer}, kept);
-                            ++cases;
-                            const QString row = caseRow(screenName, targetName, in, way, answer, v);
-                            table << row;
-                            if (!v.pass) {
-                                ++failed;
-                                ADD_FAILURE() << row.toStdString();
-                            }
-                            return v.asked;
-                        },
-                        answersWalked(in));
-                }
-            }
+            const auto wanted = [&](WayIn in, size_t w) {
+                const WayOut& way = ways[w];
+                return (in == WayIn::Keys || imeWay(way, ways)) &&
+                       (answersWalked(in) || way.kind != WayKind::MenuBand) && ours(way);
+            };
+            const auto run = [&](const FieldCase& c) {
+                const WalkVerdict v = walk.run({route, target, c.in, ways[c.way], c.answer}, kept);
+                return FieldCaseRow{caseRow(screenName, targetName, c.in, ways[c.way], c.answer, v), v.pass, v.asked};
+            };
+            table.addField(walkField(
+                target, {WayIn::Keys, WayIn::ComposedIme, WayIn::OpenIme, WayIn::KeysAhead, WayIn::PastedLine},
+                ways.size(), wanted, true, run));
         }
-        // Undo after each switch where the screen offers undo, from a cell of each kind of its grids (a mark taken
-        // by a key, a check, a text, a figure), or from the first control typed into where it has no grid: the first
-        // with each answer, the others answered はい (the answers tell the questions apart, not the cells).
+        // Undo after a switch where the screen offers undo, from a cell of each kind of its grids (a mark taken by
+        // a key, a check, a text, a figure), or from the first control typed into where it has no grid: the first
+        // after each switch with each answer, the others once, after the first switch answered はい (the switches
+        // and answers tell the questions apart, not the cells).
         std::vector<EditTarget> undoFrom = undoCells;
         if (undoFrom.empty() && firstTyped) {
             undoFrom.push_back(*firstTyped);
@@ -218,10 +161,12 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         for (size_t k = 0; k < undoFrom.size() && screenUndoes; ++k) {
             const EditTarget& from = undoFrom[k];
             bool undoOffered = true;
+            bool walkedOnce = false;
             for (const WayOut& way : ways) {
-                if (way.kind != WayKind::Switch || !undoOffered) {
+                if (way.kind != WayKind::Switch || !undoOffered || (k > 0 && walkedOnce)) {
                     continue;
                 }
+                walkedOnce = true;
                 for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel}) {
                     if ((k > 0 && answer != WalkAnswer::Yes) || !ours(way)) {
                         continue;
@@ -231,20 +176,15 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                         // No undo on the screen; or the cell took nothing, which the table tells.
                         screenUndoes = !v.text.isEmpty();
                         if (screenUndoes) {
-                            table << u"| %1 | %2 | 切替後の取り消し | | | 歩かず: %3 |"_qs.arg(screenName, from.name,
-                                                                                               v.text);
+                            table.rows << u"| %1 | %2 | 切替後の取り消し | | | 歩かず: %3 |"_qs.arg(screenName,
+                                                                                                    from.name, v.text);
                         }
                         break;
                     }
-                    ++cases;
-                    const QString row = u"| %1 | %2 | 切替後の取り消し | %3 (%4) | %5 | %6 %7 |"_qs.arg(
-                        screenName, from.name, way.name, QString::number(way.controlId), describe(answer),
-                        v.pass ? u"○"_qs : u"×"_qs, v.text);
-                    table << row;
-                    if (!v.pass) {
-                        ++failed;
-                        ADD_FAILURE() << row.toStdString();
-                    }
+                    table.add(u"| %1 | %2 | 切替後の取り消し | %3 (%4) | %5 | %6 %7 |"_qs.arg(
+                                  screenName, from.name, way.name, QString::number(way.controlId), describe(answer),
+                                  v.pass ? u"○"_qs : u"×"_qs, v.text),
+                              v.pass);
                 }
             }
         }
@@ -299,10 +239,11 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         const qsizetype dialogLine = screensLine.size();
         screensLine << u"%1: 入力欄 %2、離れ方 %3"_qs.arg(dialogName).arg(targets.size()).arg(ways.size());
         if (targets.empty()) {
-            table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(dialogName);
+            table.rows << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(dialogName);
         }
-        const auto firstCommand =
+        const auto command =
             std::find_if(ways.begin(), ways.end(), [](const WayOut& w) { return w.kind == WayKind::Command; });
+        const WayOut* firstCommand = command != ways.end() ? &*command : nullptr;
         for (size_t t = 0; t < targets.size(); ++t) {
             // A field is walked whole by one part: whether what is typed in it reaches the archive is judged over
             // all its cases. The dialog's template spreads its fields over the parts whatever the order the
@@ -311,45 +252,20 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                 continue;
             }
             const EditTarget& target = targets[t];
-            struct Row {
-                QString text;
-                bool pass;
+            const auto wanted = [&](WayIn in, size_t w) {
+                return in == WayIn::Keys || &ways[w] == firstCommand || ways[w].kind == WayKind::WindowClose;
             };
-            std::vector<Row> rows;
-            bool kept = false;
-            for (WayIn in : {WayIn::Keys, WayIn::OpenIme, WayIn::KeysAhead, WayIn::PastedLine}) {
-                if (!takes(target, in)) {
-                    continue;
-                }
-                for (const WayOut& way : ways) {
-                    if (in != WayIn::Keys && &way != &*firstCommand && way.kind != WayKind::WindowClose) {
-                        continue;
-                    }
-                    eachAnswer(
-                        [&](WalkAnswer answer) {
-                            bool reached = false;
-                            const WalkVerdict v = walk.runModal({modal, target, in, way, answer, canCancel}, reached);
-                            kept = kept || reached;
-                            rows.push_back({caseRow(dialogName, target.name, in, way, answer, v), v.pass});
-                            return v.asked;
-                        },
-                        answersWalked(in));
-                }
-            }
-            for (Row& row : rows) {
-                ++cases;
-                if (!row.pass && !kept) {
-                    // No way of the dialog puts this field into the archive: it is an argument of a command (a
-                    // range, a choice), not something the dialog saves.
-                    row.text.replace(u"| × "_qs, u"| ○ 離れて保存されない欄(どの離れ方でも書庫に届かない) ← × "_qs);
-                    row.pass = true;
-                }
-                table << row.text;
-                if (!row.pass) {
-                    ++failed;
-                    ADD_FAILURE() << row.text.toStdString();
-                }
-            }
+            const auto run = [&](const FieldCase& c) {
+                bool kept = false;
+                const WalkVerdict v = walk.runModal({modal, target, c.in, ways[c.way], c.answer, canCancel}, kept);
+                return FieldCaseRow{caseRow(dialogName, target.name, c.in, ways[c.way], c.answer, v), v.pass, v.asked,
+                                    kept, !v.pass};
+            };
+            // No way of the dialog puts a field that nothing kept into the archive: it is an argument of a command (a
+            // range, a choice), not something the dialog saves.
+            table.addField(walkField(target, {WayIn::Keys, WayIn::OpenIme, WayIn::KeysAhead, WayIn::PastedLine},
+                                     ways.size(), wanted, true, run),
+                           u"書庫"_qs);
         }
         screensLine[dialogLine] += seconds(took);
     }
@@ -366,7 +282,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             << u"- うち、歩いた画面のボタン・切替がその場に示した画面: %1"_qs.arg(inPlace)
             << u"- 歩いた画面のボタンが開いたダイアログ、歩いたもの: %1"_qs.arg(modalsWalked)
             << u"- 入力・選択を受けるダイアログ定義: %1"_qs.arg(templates.size())
-            << u"- 場合: %1、不合格: %2"_qs.arg(cases).arg(failed);
+            << u"- 場合: %1、不合格: %2"_qs.arg(table.cases).arg(table.failed);
     QStringList seen;
     for (int id : std::set<int>(walk.dialogsSeen().begin(), walk.dialogsSeen().end())) {
         seen << QString::number(id);
@@ -381,7 +297,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
     const QString path = testOutputFolder(kWalkSuite) + u"/walk-%1-%2.md"_qs.arg(shard + 1).arg(part + 1);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write((summary + table).join(u'\n').toUtf8());
+    file.write((summary + table.rows).join(u'\n').toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, EditWalkTest, testing::Range(0, kShards* kParts));

@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tests {
 
 namespace {
@@ -63,6 +66,13 @@ bool backToTheStart(const QStringList& now, const QStringList& typed, const QStr
     return true;
 }
 
+// How many records stand in one list and not the other (both sorted).
+qsizetype recordsApart(const QStringList& a, const QStringList& b) {
+    QStringList apart;
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(apart));
+    return apart.size();
+}
+
 }  // namespace
 
 WalkVerdict EditWalk::runUndo(const WalkCase& c, bool& offered) {
@@ -94,21 +104,35 @@ WalkVerdict EditWalk::runUndo(const WalkCase& c, bool& offered) {
     }
     m_fixture.settle();
     const ArchiveTexts had = ArchiveTexts::read(m_fixture.archive);
-    // A check is written as the archive writes it, not as the cell shows it: its fields are those the save changed.
-    const std::vector<ArchiveField> fields =
-        c.target.toggles ? had.fieldsChanged(unsaved) : had.fieldsGained(unsaved, saving);
-    if (!screen || fields.empty()) {
+    // A check is written as the archive writes it, not as the cell shows it (an absence is a record, there or not,
+    // and clears the pupil's scores): what it is kept as is every record where its save changed records (the
+    // pupil's, the unit's).
+    const bool check = c.target.toggles;
+    const std::vector<ArchiveField> fields = check ? std::vector<ArchiveField>{} : had.fieldsGained(unsaved, saving);
+    const std::vector<ArchiveTexts::Scope> scopes =
+        check ? had.scopesChanged(unsaved) : std::vector<ArchiveTexts::Scope>{};
+    if (!screen || (check ? scopes.empty() : fields.empty())) {
         verdict.text = u"保存した「%1」が書庫のどの欄にも入らない"_qs.arg(saving);
         leaveScreen();
         return verdict;
     }
     const auto heldIn = [&](const ArchiveTexts& archive) {
+        if (check) {
+            return archive.recordsIn(scopes);
+        }
         QStringList values;
         for (const ArchiveField& field : fields) {
             values << archive.valueAt(field).value_or(u"(なし)"_qs);
         }
         return values;
     };
+    QStringList where;
+    for (const ArchiveField& field : fields) {
+        where << field.describe();
+    }
+    for (const ArchiveTexts::Scope& scope : scopes) {
+        where << scope.describe();
+    }
     const QString before = shownValue(*screen, c.target);
     const QString value = type(*screen, c.target, WayIn::Keys);
     // The edit ends as Enter ends it, so that the undo has a step to take.
@@ -134,7 +158,9 @@ WalkVerdict EditWalk::runUndo(const WalkCase& c, bool& offered) {
         leaveScreen();
         return verdict;
     }
-    const bool stayed = shown == screen && showsValue(*shown, c.target, value);
+    // A check shows one of two values: the same may stand on the record a switch showed.
+    const bool stayed = shown == screen && showsValue(*shown, c.target, value) &&
+                        !(c.target.toggles && showsAnotherRecord(*shown, c.target));
     const QStringList afterSwitch = everythingShown(*shown);
     const QStringList atSwitch = heldIn(ArchiveTexts::read(m_fixture.archive));
     // The teacher presses 元に戻す as long as it is on offer.
@@ -165,24 +191,27 @@ WalkVerdict EditWalk::runUndo(const WalkCase& c, bool& offered) {
     pressIfOffered(*shown, app::kSaveButton);
     m_fixture.settle();
     const QStringList atEnd = heldIn(ArchiveTexts::read(m_fixture.archive));
-    // What the fields hold when the cell shows a value: the value itself; for a check, what they held when it
-    // showed the same (after the first save, or as the class was made).
-    const auto heldFor = [&](const QString& shownValue) -> QStringList {
-        if (!c.target.toggles) {
-            return QStringList(static_cast<qsizetype>(fields.size()), shownValue);
-        }
-        return shownValue == before ? heldIn(had) : shownValue == value ? heldIn(unsaved) : QStringList();
-    };
-    const QStringList expected = heldFor(endValue);
     // The archive after 保存 holds what the screen shows: where the edited cell is shown, its field holds what the
     // cell shows; on another view, the field keeps what it held after the switch.
     const bool cellShown = stayed || undoneWhole;
-    for (qsizetype i = 0; i < atEnd.size(); ++i) {
-        const QString where = fields[static_cast<size_t>(i)].describe();
-        if (cellShown && (i >= expected.size() || atEnd[i] != expected[i])) {
-            faults << u"画面の「%1」でなく「%2」が保存された (%3)"_qs.arg(endValue, atEnd[i], where);
+    if (check) {
+        // The records are as they were when the box showed the same: after the first save, or as the class was
+        // made.
+        const QStringList expected = !cellShown           ? atSwitch
+                                     : endValue == before ? heldIn(had)
+                                     : endValue == value  ? heldIn(unsaved)
+                                                          : QStringList();
+        if (atEnd != expected) {
+            faults << (cellShown ? u"画面の「%1」の時と違う記録が保存された"_qs.arg(endValue)
+                                 : u"画面にない記録が切替後の記録に代わって保存された"_qs) +
+                          u" (%1: 違う記録 %2)"_qs.arg(where.join(u", "_qs)).arg(recordsApart(atEnd, expected));
+        }
+    }
+    for (qsizetype i = 0; !check && i < atEnd.size(); ++i) {
+        if (cellShown && atEnd[i] != endValue) {
+            faults << u"画面の「%1」でなく「%2」が保存された (%3)"_qs.arg(endValue, atEnd[i], where[i]);
         } else if (!cellShown && atEnd[i] != atSwitch[i]) {
-            faults << u"画面にない「%1」が「%2」に代わって保存された (%3)"_qs.arg(atEnd[i], atSwitch[i], where);
+            faults << u"画面にない「%1」が「%2」に代わって保存された (%3)"_qs.arg(atEnd[i], atSwitch[i], where[i]);
         }
     }
     verdict.pass = faults.isEmpty();
@@ -191,10 +220,17 @@ WalkVerdict EditWalk::runUndo(const WalkCase& c, bool& offered) {
                    : cellShown && endValue == value  ? u"保存済みの値が残り、保存も同じ"_qs
                    : undoneWhole                     ? u"切り替えごと取り消し"_qs
                                                      : u"切り替え後の画面は取り消しで変わらない"_qs;
-    // What the edited field held through the case, for the table.
-    verdict.text += u" (%1: %2 → 切替後 %3 → 保存後 %4%5)"_qs.arg(
-        fields.front().describe(), heldIn(had).front(), atSwitch.front(), atEnd.front(),
-        fields.size() > 1 ? u"、ほか %1 欄"_qs.arg(fields.size() - 1) : QString());
+    // What the edited field held through the case, for the table; for a check, how many of its records differ
+    // from those it had after the first save.
+    if (check) {
+        verdict.text += u" (%1: 保存後の記録と切替後 %2 件違い → 保存後 %3 件違い)"_qs.arg(where.join(u", "_qs))
+                            .arg(recordsApart(atSwitch, heldIn(had)))
+                            .arg(recordsApart(atEnd, heldIn(had)));
+    } else {
+        verdict.text += u" (%1: %2 → 切替後 %3 → 保存後 %4%5)"_qs.arg(
+            where.front(), heldIn(had).front(), atSwitch.front(), atEnd.front(),
+            fields.size() > 1 ? u"、ほか %1 欄"_qs.arg(fields.size() - 1) : QString());
+    }
     leaveScreen();
     return verdict;
 }
