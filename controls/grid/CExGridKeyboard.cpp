@@ -366,6 +366,12 @@ void CExGrid::keyPressEvent(QKeyEvent* e) {
     }
     if (!m_editCell && !(modifiers & Qt::AltModifier) && m_mouseState == 0) {
         if (HandleKey(e->key(), modifiers)) {
+            // With no cell being edited, Esc has only cleared the selection: it is the window's key too, which
+            // decides it (a dialog's キャンセル; a screen stays).
+            if (e->key() == Qt::Key_Escape) {
+                e->ignore();
+                return;
+            }
             e->accept();
             return;
         }
@@ -375,7 +381,8 @@ void CExGrid::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    // Enter and Esc belong to the grid even when it does not move: they never close the dialog around it.
+    // Enter belongs to the grid even when it does not move, and so does Esc while a cell is being edited: they
+    // never close the dialog around it.
     if (isEnter(e->key()) || e->key() == Qt::Key_Escape) {
         e->accept();
         return;

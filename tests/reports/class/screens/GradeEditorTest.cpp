@@ -20,6 +20,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -413,6 +414,32 @@ TEST_F(GradeEditorTest, EnterDoesNothingAndEscapeAsksAsCancelDoes) {
     EXPECT_TRUE(editor->isVisible()) << "cancel stays";
     prompts.answerMessage(IDNO);
     QTest::keyClick(editor.get(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible()) << "no ends it";
+    EXPECT_EQ(editor->result(), 1);
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
+}
+
+// Esc with the focus on any of the editor's grids is 取消 too: the grid that has no cell being edited leaves it to
+// the editor. Enter on a grid stays the grid's.
+TEST_F(GradeEditorTest, EscapeOnEachGridAsksAsCancelDoes) {
+    open();
+    clickGrade(3);
+    QApplication::setActiveWindow(editor.get());
+    for (controls::CExGrid* grid :
+         {&editor->viewpointGrid(), &editor->yearViewpointGrid(), &editor->termGradeGrid(), &editor->yearGradeGrid()}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        grid->setFocus();
+        const size_t asked = prompts.messages().size();
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(prompts.messages().size(), asked);
+        prompts.answerMessage(IDCANCEL);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        ASSERT_EQ(prompts.messages().size(), asked + 1) << "Esc on the grid asks as 取消 does";
+        EXPECT_EQ(prompts.messages().back().text, u"データが編集されています。保存しますか？"_qs);
+        EXPECT_TRUE(editor->isVisible()) << "cancel stays";
+    }
+    prompts.answerMessage(IDNO);
+    QTest::keyClick(&editor->termGradeGrid(), Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible()) << "no ends it";
     EXPECT_EQ(editor->result(), 1);
     EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
