@@ -501,9 +501,17 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
         std::vector<OutsideWay> ways;
         bool opened = false;
     };
+    // The print preview is the same window whichever screen prints: nearly every set's screens open it, and only the
+    // first set of the screens walks it (the check that every template is reached tells when that set no longer
+    // finds it).
+    const auto walkedHere = [&](const OutsideRoute& route) {
+        const bool previewOfALaterSet =
+            !loginShard && finder != 0 && route.templateId == reports::preview::kPreviewDialog;
+        return (!(route.host && route.start == Start::Screen) || route.menuPage) && !previewOfALaterSet;
+    };
     std::vector<Window> windows;
     for (const OutsideRoute& route : routes) {
-        if (!(route.host && route.start == Start::Screen) || route.menuPage) {
+        if (walkedHere(route)) {
             Window w{&route, {}, {}};
             w.opened = walk.readWindow(route, w.targets, w.ways);
             // Enter as the window opened, and, when nothing takes typing, every way all the same: for the keys and
@@ -622,9 +630,8 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
     QStringList templatesLine;
     Reached reached;
     for (int id : walker == 0 ? registry : std::vector<int>{}) {
-        const auto walked = std::find_if(routes.begin(), routes.end(), [&](const OutsideRoute& r) {
-            return r.templateId == id && (!(r.host && r.start == Start::Screen) || r.menuPage);
-        });
+        const auto walked = std::find_if(routes.begin(), routes.end(),
+                                         [&](const OutsideRoute& r) { return r.templateId == id && walkedHere(r); });
         const auto seen = walk.seen().find(id);
         const auto part = walk.partOf().find(id);
         const auto hidden = walk.behindHiddenButtons().find(id);
@@ -632,6 +639,9 @@ TEST_P(EditWalkOutsideTest, NothingTypedIsLostOutsideAClass) {
         if (walked != routes.end()) {
             what = u"歩いた: "_qs + routeKey(*walked);
             reached[id] = u"画面の外の歩行: "_qs + routeKey(*walked);
+        } else if (std::any_of(routes.begin(), routes.end(),
+                               [&](const OutsideRoute& r) { return r.templateId == id && !r.host; })) {
+            what = u"見つけた印刷プレビュー (画面の最初の組が歩く)"_qs;
         } else if (screensWalkedElsewhere.contains(id)) {
             what = u"画面 (画面の歩行が歩く)"_qs;
         } else if (part != walk.partOf().end()) {
