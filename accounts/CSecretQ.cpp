@@ -117,8 +117,16 @@ std::optional<bool> CSecretQ::CheckStoredAnswer(const QString& answer) {
     return classdata::CheckClassSecretAnswer(m_account.archivePath, answer);
 }
 
+// The dialog is there to let a teacher who forgot the password in again: left empty, it would take the class's
+// password away and call that a change.
 std::optional<PasswordRefusal> CSecretQ::CheckPassword(const QString& password, const QString& confirmation) {
-    return CheckNewPassword(password, confirmation);
+    if (auto refusal = CheckNewPassword(password, confirmation)) {
+        return refusal;
+    }
+    if (password.isEmpty()) {
+        return PasswordRefusal{QString::fromUtf16(kNewPasswordMissingMessage), MessageIcon::Exclamation};
+    }
+    return std::nullopt;
 }
 
 bool CSecretQ::WriteNewPassword(const QString& password) {

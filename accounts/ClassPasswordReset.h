@@ -24,6 +24,7 @@ bool ResetClassPassword(const QString& classArchive, const QString& password);
 inline constexpr char16_t kPasswordCharactersMessage[] =
     u"パスワードの中に使用できない文字が含まれています。\nパスワードに指定できる文字は半角の英数字，および記号だけです"
     u"。";
+inline constexpr char16_t kNewPasswordMissingMessage[] = u"パスワードを入力してください。";
 inline constexpr char16_t kPasswordMissingOnRemovableMessage[] =
     u"新しいパスワードが未入力です。\nUSBメモリ等のリムーバブルディスクでのご利用時には，\n"
     u"必ずパスワードを設定して下さい。";

@@ -712,6 +712,8 @@ TEST_F(LoginScreenTest, TheSecretQuestionWantsTheStoredQuestionItsExactAnswerAnd
         {u"卒業した小学校の名前は？", u"たま", u"abc", u"abd", u"新しいパスワードに誤りがあります。"_qs},
         {u"卒業した小学校の名前は？", u"たま", u"あいう", u"あいう",
          u"パスワードの中に使用できない文字が含まれています。\nパスワードに指定できる文字は半角の英数字，および記号だけです。"_qs},
+        // Nothing typed for the new password, and Enter: the class keeps its password.
+        {u"卒業した小学校の名前は？", u"たま", u"", u"", u"パスワードを入力してください。"_qs},
     };
     for (const Try& t : tries) {
         questions->setCurrentIndex(questions->findText(QString::fromUtf16(t.question)));
