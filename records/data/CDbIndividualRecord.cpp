@@ -1,6 +1,8 @@
 #include "records/data/CDbIndividualRecord.h"
 
 #include "classcontext/CClassContext.h"
+#include "common/ExactRates.h"
+#include "common/PercentOverFullMarks.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/TermViewpointComputation.h"
 #include "store/CExceptionAppDb.h"
@@ -188,9 +190,12 @@ std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClas
         full += static_cast<long long>(unit->second.weight) * std::max(0, c.GetIntByTag(kFullMarksField));
         exp += static_cast<long long>(unit->second.weight) * expected;
     }
+    // A viewpoint whose units of the period weigh 0 or carry no 満点 has no expected rate: it gets no record.
     for (const auto& [key, sum] : sums) {
         const auto& [subject, viewpoint, period, full, expected] = sum;
-        out.push_back({full != 0 ? static_cast<int>(expected * 100 / full) : 0, subject, viewpoint, period});
+        if (const std::optional<int> rate = common::PercentOverFullMarks(expected, full)) {
+            out.push_back({*rate, subject, viewpoint, period});
+        }
     }
     return out;
 }

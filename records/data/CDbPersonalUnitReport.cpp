@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "common/ExactRates.h"
+#include "common/PercentOverFullMarks.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
@@ -132,13 +133,13 @@ void CDbPersonalUnitReport::ResetUnits(Reset kind) {
     }
 }
 
-int UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero) {
+std::optional<int> UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero) {
     const int full = absentCountsAsZero ? unit.ownFullMarks : unit.ownEnteredFullMarks;
-    return unit.hasScore && full > 0 ? common::RoundedPercent(unit.ownScore, full) : 0;
+    return unit.hasScore ? common::PercentOverFullMarks(unit.ownScore, full) : std::nullopt;
 }
 
-int UnitReportTotal::Percent() const {
-    return fullMarks > 0 ? std::max(0, common::RoundedPercent(score, fullMarks)) : 0;
+std::optional<int> UnitReportTotal::Percent() const {
+    return rated ? common::PercentOverFullMarks(score, fullMarks) : std::nullopt;
 }
 
 UnitReportTotal PupilSubjectTotal(const _stUnitReportSubject& subject, bool absentCountsAsZero) {
@@ -159,6 +160,8 @@ UnitReportTotal PupilSubjectTotal(const _stUnitReportSubject& subject, bool abse
             total.rated = true;
         }
     }
+    // Points without full marks measure nothing: an absence from a test whose parts have no 満点 is no 0 %.
+    total.rated = total.rated && total.fullMarks > 0;
     return total;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -56,21 +57,22 @@ inline long long WeightedHundredths(long long figure, int weight) {
 }
 
 // The rate of a unit on the sheets: its own points over its own full marks by the program's one rule, whatever
-// its weight (against all its viewpoints' full marks when an absent pupil's score counts as zero); 0 without a
+// its weight (against all its viewpoints' full marks when an absent pupil's score counts as zero); none without a
 // score or full marks.
-int UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero);
+std::optional<int> UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero);
 
 struct _stUnitReportSubject;
 
 // A pupil's total of a subject on the sheets, units weighted 0 left out: his weighted points over the weighted full
 // marks that count for him (with absences as 0 those of the units he sat or is marked absent from, else those of his
-// entered parts). A total of blanks only has no rate; a marked absence counts 0 where absences count as 0.
+// entered parts). A total of blanks only, or one without full marks, has no rate (and no score to print); a marked
+// absence counts 0 where absences count as 0.
 struct UnitReportTotal {
     bool rated = false;
     long long score = 0;
     long long fullMarks = 0;
-    // The rate as the sheets print it, cut once; 0 without full marks. Only of a rated total.
-    int Percent() const;
+    // The rate as the sheets print it, cut once; none when the total is not rated.
+    std::optional<int> Percent() const;
 };
 UnitReportTotal PupilSubjectTotal(const _stUnitReportSubject& subject, bool absentCountsAsZero);
 

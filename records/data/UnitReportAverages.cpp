@@ -3,6 +3,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "common/ExactRates.h"
+#include "common/PercentOverFullMarks.h"
 #include "records/data/BlankPartRows.h"
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/RowFields.h"
@@ -174,30 +175,44 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
 
     // With absences as zero the mean weighted points, else the mean of the pupils' rates: exact, so that the
     // program's one rounding of it is the teacher's (a class of one has his own rate as its average).
+    // A pupil's points against no full marks are no rate: he counts in no mean of rates, and a unit without full
+    // marks has no class average.
     struct Average {
         long long points = 0;
+        long long pupils = 0;
         common::ExactRateMean rates;
     };
     std::map<QString, Average> averages;
     for (const auto& [key, sum] : rates) {
         Average& a = averages[key.first];
         a.points += sum.first;
-        a.rates.Add(sum.first, sum.second);
+        ++a.pupils;
+        if (sum.second > 0) {
+            a.rates.Add(sum.first, sum.second);
+        }
     }
     for (const auto& [code, average] : averages) {
-        if (_stUnitReportUnit* entry = FindUnit(scoreUnits[code].subjectCode, code)) {
-            const int weight = scoreUnits[code].weight;
-            const long long pupils = average.rates.count();
-            if (absentCountsAsZero()) {
-                entry->classAverage = common::ExactFraction(average.points * weight, 100 * pupils).Value();
-                entry->classAveragePercent =
-                    std::max(0, common::RoundedPercent(average.points, pupils * entry->ownFullMarks));
-            } else {
-                entry->classAverage = average.rates.Percent();
-                entry->classAveragePercent = average.rates.RoundedPercent();
-            }
-            entry->hasClassAverage = true;
+        _stUnitReportUnit* entry = FindUnit(scoreUnits[code].subjectCode, code);
+        if (!entry) {
+            continue;
         }
+        const int weight = scoreUnits[code].weight;
+        if (absentCountsAsZero()) {
+            const std::optional<int> percent =
+                common::PercentOverFullMarks(average.points, average.pupils * entry->ownFullMarks);
+            if (!percent) {
+                continue;
+            }
+            entry->classAverage = common::ExactFraction(average.points * weight, 100 * average.pupils).Value();
+            entry->classAveragePercent = *percent;
+        } else {
+            if (average.rates.count() == 0) {
+                continue;
+            }
+            entry->classAverage = average.rates.Percent();
+            entry->classAveragePercent = average.rates.RoundedPercent();
+        }
+        entry->hasClassAverage = true;
     }
 }
 
@@ -287,8 +302,11 @@ void CDbPersonalUnitReport::selectSubjectRatesByPupils(int period) {
         scoreSum += static_cast<long long>(s->score) * unit->second.weight;
     }
     std::map<int, common::ExactRateMean> subjects;
+    // A pupil whose points had no full marks has no rate to count.
     for (const auto& [key, sums] : perPupil) {
-        subjects[key.first].Add(sums.second, sums.first);
+        if (sums.first > 0) {
+            subjects[key.first].Add(sums.second, sums.first);
+        }
     }
     for (const auto& [code, mean] : subjects) {
         if (_stUnitReportSubject* s = slot(code)) {

@@ -433,9 +433,11 @@ void CReportIndPersonalUnit::putUnitRows(const SubjectRows& rows, int& graphId) 
             putValue(c.reference, row, average, false, false);
             bar->markerPercent = average;
         }
-        bar->percent = UnitOwnPercent(unit, zero);
+        // A unit without a rate keeps an empty bar.
+        const std::optional<int> rate = UnitOwnPercent(unit, zero);
+        bar->percent = rate.value_or(0);
         bar->colour = UnitBarColour(bar->percent, unit, threeLevels);
-        putValue(c.rate, row, unit.hasScore ? std::optional(bar->percent) : std::nullopt, false, false);
+        putValue(c.rate, row, rate, false, false);
         r.AddCellGraph(p, c.graph, row, graphId++, std::move(bar));
         if (c.opinion >= 0) {
             PutCell(kOpinion, m_opinions == UnitOpinions::OneExample ? unit.oneExample : unit.twoExamples, c.opinion,
@@ -470,8 +472,6 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
         anyAverage = anyAverage || unit.hasClassAverage;
     }
     const UnitReportTotal own = PupilSubjectTotal(subject, zero);
-    // No full marks total is none: the rate against it is 0.
-    const long long fullTotal = subject.fullMarksTotal < 0 ? 0 : subject.fullMarksTotal;
 
     CellDescriptor label{-1, -1, nullptr, kRightMiddle, several ? kTotalFill : kWhite, kBlack, several ? 4 : 0};
     PutCell(label, several ? u"総合"_qs : u"学期平均"_qs, 0, row);
@@ -484,7 +484,7 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     if (m_reference == UnitReference::ExpectedScore) {
         putPoints(c.reference, row, anyExpected ? std::optional(expected) : std::nullopt, true);
         if (anyExpected) {
-            bar->markerPercent = ReferencePercent(expected, fullTotal);
+            bar->markerPercent = ReferencePercent(expected, subject.fullMarksTotal);
         }
     } else if (m_reference == UnitReference::ClassAverage) {
         // A subject without weighted full marks has no class rate to show.
@@ -495,9 +495,10 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
             bar->markerPercent = rate;
         }
     }
-    bar->percent = own.Percent();
+    const std::optional<int> rate = own.Percent();
+    bar->percent = rate.value_or(0);
     bar->colour = 0;
-    putValue(c.rate, row, own.rated ? std::optional(bar->percent) : std::nullopt, true, false);
+    putValue(c.rate, row, rate, true, false);
     r.AddCellGraph(p, c.graph, row, graphId++, std::move(bar));
     if (c.opinion >= 0 && several) {
         // The merged bar cells and an empty opinion take the total row's colour.

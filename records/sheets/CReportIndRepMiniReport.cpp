@@ -415,9 +415,11 @@ void CReportIndRepMiniReport::putUnitRows(const Block& b, int& barId, int opinio
                 putDash(4, row);
             }
         }
-        bar->percent = UnitOwnPercent(u, zeroRule);
-        if (u.hasScore) {
-            putNumber(c, row, bar->percent);
+        // A unit without a rate keeps an empty bar.
+        const std::optional<int> rate = UnitOwnPercent(u, zeroRule);
+        bar->percent = rate.value_or(0);
+        if (rate) {
+            putNumber(c, row, *rate);
         } else {
             putDash(c, row);
         }
@@ -461,11 +463,11 @@ void CReportIndRepMiniReport::putTotalRow(const Block& b) {
             putDash(4, r);
         }
     }
-    const UnitReportTotal own = PupilSubjectTotal(s, zeroRule);
-    if (!own.rated || s.fullMarksTotal < 0) {
+    const std::optional<int> rate = PupilSubjectTotal(s, zeroRule).Percent();
+    if (!rate || s.fullMarksTotal < 0) {
         putDash(c, r);
     } else {
-        putNumber(c, r, own.Percent());
+        putNumber(c, r, *rate);
     }
     PutCell(kGreyArea, std::nullopt, c + 1, r);
     PutCell(kSummary, std::nullopt, c + 6, r);

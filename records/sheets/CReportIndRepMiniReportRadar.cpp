@@ -134,11 +134,7 @@ std::optional<int> CReportIndRepMiniReportRadar::SubjectAverage(int subjectCode)
         if (s.subjectCode != subjectCode) {
             continue;
         }
-        const UnitReportTotal own = PupilSubjectTotal(s, absentCountsAsZero());
-        if (!own.rated || own.fullMarks <= 0) {
-            return std::nullopt;
-        }
-        return own.Percent();
+        return PupilSubjectTotal(s, absentCountsAsZero()).Percent();
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "classdata/DisplayTables.h"
 #include "common/ExactRates.h"
+#include "common/PercentOverFullMarks.h"
 #include "platform/paint/ChartRecords.h"
 #include "platform/paint/PaintContext.h"
 #include "records/data/CDbPersonalUnitReport.h"
@@ -39,8 +40,8 @@ platform::paint::ColorRef UnitBarColour(int percent, const _stUnitReportUnit& un
     return classdata::EvaluationMarkColour(QStringLiteral("E"));
 }
 
-int ReferencePercent(long long value, long long weightedFullMarks) {
-    return weightedFullMarks <= 0 ? 0 : std::max(0, common::RoundedPercent(value, weightedFullMarks));
+std::optional<int> ReferencePercent(long long value, long long weightedFullMarks) {
+    return common::PercentOverFullMarks(value, weightedFullMarks);
 }
 
 void DrawUnitBar(const reports::ReportGraphDrawRequest& request) {

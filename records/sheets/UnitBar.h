@@ -28,8 +28,8 @@ struct UnitBarData : reports::ReportGraphData {
 // The bar's colour by the rate against the unit's thresholds A to D; a class of three levels stops at C.
 platform::paint::ColorRef UnitBarColour(int percent, const _stUnitReportUnit& unit, bool threeLevels);
 // The percentage of a weighted reference value over the weighted full marks (both in hundredths), by the program's
-// one rounding; 0 for no full marks.
-int ReferencePercent(long long value, long long weightedFullMarks);
+// one rounding; none without full marks.
+std::optional<int> ReferencePercent(long long value, long long weightedFullMarks);
 
 // Draws the bar of the request's cell from its data: the 50 % line, the bar and the marker. Nothing without data.
 void DrawUnitBar(const reports::ReportGraphDrawRequest& request);

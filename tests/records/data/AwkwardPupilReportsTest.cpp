@@ -213,8 +213,7 @@ TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
                 // The 学期平均 line: the subject's full marks beside it, the pupil's rate over what counts for him.
                 EXPECT_EQ(subject.fullMarksTotal, hand.SubjectFullMarks(subject.subjectCode, period));
                 const records::UnitReportTotal total = records::PupilSubjectTotal(subject, hand.absentAsZero);
-                const std::optional<int> rate = total.rated ? std::optional(total.Percent()) : std::nullopt;
-                EXPECT_EQ(rate, hand.TermRate(pupil, subject.subjectCode, period));
+                EXPECT_EQ(total.Percent(), hand.TermRate(pupil, subject.subjectCode, period));
                 compared += 2;
             }
         }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace tests {
 namespace {
@@ -258,6 +259,35 @@ TEST_F(RecordServicesTest, ExpectedScoreRatesWeighEachUnit) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// A viewpoint whose only unit of the term weighs 0, or whose parts carry no 満点, has no expected rate to mark (not
+// 0 %); one tested in a weighted and a weight-0 unit has the weighted unit's rate alone.
+TEST_F(RecordServicesTest, ExpectedScoreRatesNeedFullMarksThatCount) {
+    FixtureClassOptions o = unitClass();
+    o.extraUnitRows = UnitRow(K1, 30, 11, 1, 4) + WithWeight(UnitRow(K2, 30, 12, 1, 4), 0);
+    o.extraViewpointKindRows += ViewpointKindRow(304, u"技能"_qs, 30) + ViewpointKindRow(305, u"資料"_qs, 30);
+    o.extraCriteriaRows = CriteriaRow(K1, 302, 1, u"知識"_qs, 30, 50, {80, 60, 40, 20}, 40) +
+                          CriteriaRow(K1, 305, 2, u"資料"_qs, 30, 0, {80, 60, 40, 20}, 0) +
+                          CriteriaRow(K2, 302, 1, u"知識"_qs, 30, 50, {80, 60, 40, 20}, 10) +
+                          CriteriaRow(K2, 304, 2, u"技能"_qs, 30, 50, {80, 60, 40, 20}, 30);
+    openClass(o);
+    const std::vector<records::_stIndExpectedRate> rates = records::LoadExpectedScoreRates(*context);
+    const struct {
+        int viewpoint;
+        std::optional<int> rate;
+    } cases[] = {{302, 80}, {304, std::nullopt}, {305, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "viewpoint " << c.viewpoint);
+        std::optional<int> found;
+        for (const records::_stIndExpectedRate& r : rates) {
+            if (r.subjectCode == 30 && r.viewpointCode == c.viewpoint && r.period == 1) {
+                EXPECT_FALSE(found) << "a second rate";
+                found = r.rate;
+            }
+        }
+        EXPECT_EQ(found, c.rate);
+    }
 }
 
 TEST_F(RecordServicesTest, GuideListsExchange48And50OnlyWhenBothAreThere) {
