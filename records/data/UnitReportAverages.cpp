@@ -175,11 +175,12 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
 
     // With absences as zero the mean weighted points, else the mean of the pupils' rates: exact, so that the
     // program's one rounding of it is the teacher's (a class of one has his own rate as its average).
-    // A pupil's points against no full marks are no rate: he counts in no mean of rates, and a unit without full
-    // marks has no class average.
+    // A unit without full marks (none of its pupils has any) has no class average; a pupil without full marks in a
+    // unit that has some counts 0 % in its mean of rates.
     struct Average {
         long long points = 0;
         long long pupils = 0;
+        bool anyFullMarks = false;
         common::ExactRateMean rates;
     };
     std::map<QString, Average> averages;
@@ -187,9 +188,8 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
         Average& a = averages[key.first];
         a.points += sum.first;
         ++a.pupils;
-        if (sum.second > 0) {
-            a.rates.Add(sum.first, sum.second);
-        }
+        a.anyFullMarks = a.anyFullMarks || sum.second > 0;
+        a.rates.Add(sum.first, sum.second);
     }
     for (const auto& [code, average] : averages) {
         _stUnitReportUnit* entry = FindUnit(scoreUnits[code].subjectCode, code);
@@ -206,7 +206,7 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
             entry->classAverage = common::ExactFraction(average.points * weight, 100 * average.pupils).Value();
             entry->classAveragePercent = *percent;
         } else {
-            if (average.rates.count() == 0) {
+            if (!average.anyFullMarks) {
                 continue;
             }
             entry->classAverage = average.rates.Percent();
@@ -302,11 +302,8 @@ void CDbPersonalUnitReport::selectSubjectRatesByPupils(int period) {
         scoreSum += static_cast<long long>(s->score) * unit->second.weight;
     }
     std::map<int, common::ExactRateMean> subjects;
-    // A pupil whose points had no full marks has no rate to count.
     for (const auto& [key, sums] : perPupil) {
-        if (sums.first > 0) {
-            subjects[key.first].Add(sums.second, sums.first);
-        }
+        subjects[key.first].Add(sums.second, sums.first);
     }
     for (const auto& [code, mean] : subjects) {
         if (_stUnitReportSubject* s = slot(code)) {
