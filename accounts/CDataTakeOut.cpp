@@ -38,6 +38,7 @@
 #include "platform/xml/XPathText.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
+#include "store/WholeClassDocument.h"
 #include "store/XmlTableCursor.h"
 
 #include <QAbstractButton>
@@ -98,6 +99,9 @@ QString withPath(const char16_t* format, const QString& path) {
 std::set<int> subjectsInUse(const QString& copyArchive, const QString& destination,
                             const std::vector<classcontext::_stTakeOutState>& states) {
     std::set<int> codes;
+    // The copy is read as the class teacher has it: a special-subject teacher's view of it holds that teacher's
+    // subjects alone, and the return of the last of them would take the copy from under everyone else's.
+    const store::WholeClassDocument whole(copyArchive);
     store::XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, copyArchive, documents::kClassXml)) {
         return codes;

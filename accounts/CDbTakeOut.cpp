@@ -135,22 +135,34 @@ struct SubjectKeys {
 
 // Each returns false at the first write that failed; what was written before stays in the loaded target.
 
+// The target's rows are replaced by what the source holds of the same units, viewpoints and subjects: rows of a unit
+// or viewpoint the source does not know stay, for nothing of the source stands in their place.
 bool replaceRows(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
     const SubjectKeys from(source, subjects);
-    const SubjectKeys to(target, subjects);
     for (const MovedTable& table : kMovedTables) {
         const QString& name = table.name;
-        if (const QString old = to.condition(table);
-            !old.isEmpty() && target.Exists(name, old) && !target.Delete(name, old)) {
+        const QString rows = from.condition(table);
+        if (rows.isEmpty()) {
+            continue;
+        }
+        if (target.Exists(name, rows) && !target.Delete(name, rows)) {
             return false;
         }
-        const QString rows = from.condition(table);
-        if (!rows.isEmpty() && source.Select(name, rows, true) && source.GetRowCount() > 0 &&
-            !target.CopyTable(source, name, rows)) {
+        if (source.Select(name, rows, true) && source.GetRowCount() > 0 && !target.CopyTable(source, name, rows)) {
             return false;
         }
     }
     return true;
+}
+
+// A source without a single unit of a subject the target has units of does not hold that subject (a copy saved from
+// another teacher's view, or one whose units went missing): what it holds of it would replace the target's work with
+// its empty tables.
+bool holdsTheSubjects(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
+    return std::ranges::all_of(subjects, [&](int code) {
+        return !keysOf(source, tables::kUnits, kUnitCode, {code}).isEmpty() ||
+               keysOf(target, tables::kUnits, kUnitCode, {code}).isEmpty();
+    });
 }
 
 bool updateUnitFlags(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
@@ -235,6 +247,17 @@ private:
     bool m_kept = false;
 };
 
+// Only the subjects' tests are in use in the copy, it records them out, and it opens on the score page.
+bool markCopy(store::XmlTableCursor& copy, const std::vector<int>& subjects,
+              const std::vector<classcontext::_stTakeOutState>& states) {
+    return updateRows(copy, fields::kUsed, u"0"_qs, tables::kTestSettings) && SetSubjectTestUse(subjects, copy, true) &&
+           WriteTakeOutState(copy, ofTheSubjects(states, subjects)) &&
+           updateRows(copy, classxml::kCurrentPageField, QString::number(kNextScreen), tables::kApplicationState) &&
+           updateRows(copy, classxml::kCurrentInputModeField, QString::number(kNextInputMode),
+                      tables::kApplicationState) &&
+           (!copy.Exists(tables::kScreenSettings, {}) || copy.Delete(tables::kScreenSettings, {}));
+}
+
 bool moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects,
                      bool threeLevels) {
     return replaceRows(source, target, subjects) && updateUnitFlags(source, target, subjects) &&
@@ -305,16 +328,15 @@ int CDbTakeOut::StartTakeOut(const std::vector<int>& subjects, const QString& cl
         !classdata::OpenDocument(copyConfig, copyConfigArchive, documents::kConfigXml)) {
         return 0;
     }
-    const bool marked =
-        WriteTakeOutState(open, states) &&
-        updateRows(copyConfig, fields::kExternalWork, u"1"_qs, tables::kEnvironment) &&
-        updateRows(copy, fields::kUsed, u"0"_qs, tables::kTestSettings) && SetSubjectTestUse(subjects, copy, true) &&
-        WriteTakeOutState(copy, ofTheSubjects(states, subjects)) &&
-        updateRows(copy, classxml::kCurrentPageField, QString::number(kNextScreen), tables::kApplicationState) &&
-        updateRows(copy, classxml::kCurrentInputModeField, QString::number(kNextInputMode),
-                   tables::kApplicationState) &&
-        (!copy.Exists(tables::kScreenSettings, {}) || copy.Delete(tables::kScreenSettings, {}));
+    const bool marked = WriteTakeOutState(open, states) &&
+                        updateRows(copyConfig, fields::kExternalWork, u"1"_qs, tables::kEnvironment) &&
+                        markCopy(copy, subjects, states);
     return marked ? 1 : 0;
+}
+
+int CDbTakeOut::MarkCopy(const std::vector<int>& subjects, const QString& copyArchive, const TakeOutStates& states) {
+    store::XmlTableCursor copy;
+    return classdata::OpenDocument(copy, copyArchive, documents::kClassXml) && markCopy(copy, subjects, states) ? 1 : 0;
 }
 
 int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& sourceArchive, const QString& targetArchive,
@@ -323,6 +345,9 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
     store::XmlTableCursor target;
     if (!classdata::OpenDocument(source, sourceArchive, documents::kClassXml) ||
         !classdata::OpenDocument(target, targetArchive, documents::kClassXml)) {
+        return 0;
+    }
+    if (!holdsTheSubjects(source, target, subjects)) {
         return 0;
     }
     const bool takingOut = direction == 1;

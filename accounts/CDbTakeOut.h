@@ -32,8 +32,13 @@ public:
     int StartTakeOut(const std::vector<int>& subjects, const QString& classArchive, const QString& copyArchive,
                      const QString& copyConfigArchive, const TakeOutStates& states);
 
+    // The copy's part of StartTakeOut alone, for the copy's "class.xml" as it is loaded now. Nothing is saved.
+    int MarkCopy(const std::vector<int>& subjects, const QString& copyArchive, const TakeOutStates& states);
+
     // Direction 1 (source the class, target the copy): more subjects taken out. Direction 0 (source the copy,
-    // target the class): subjects brought back. The subjects' rows of the target are replaced by the source's,
+    // target the class): subjects brought back. The subjects' rows of the target are replaced by the source's (a
+    // unit or viewpoint the source does not hold keeps the target's rows; a source holding no unit of a subject
+    // the target has units of cannot stand for it, and the merge is refused before anything changes),
     // the subjects' tests switched on in the target (1) or off in the copy (0), both documents given the take-out
     // state and saved, the copy first. 1 when every write was made and both documents were saved; else 0, and
     // neither loaded document keeps an unsaved part of the merge; a copy saved before the class's save failed gets its

@@ -10,6 +10,7 @@
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
+#include "store/WholeClassDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,10 +92,18 @@ bool keepTheCopysAccountsOnly(const TakeOutPaths& copy) {
            config.DeleteRows(tables::kAdmin, {});
 }
 
+// A special-subject teacher's copy is marked in their view, which goes into their own file there. The copy's
+// "class.xml" is marked whole as well: none of the class teacher's subjects is out by this take-out, so none of
+// their tests is in use there, and whoever looks at the copy reads its take-out state from it.
+bool markWholeCopy(const TakeOutJob& job, const TakeOutPaths& copy) {
+    const store::WholeClassDocument whole(copy.classArchive);
+    return CDbTakeOut().MarkCopy(job.subjects, copy.classArchive, job.states) == 1 &&
+           saveChecked(copy.classArchive, documents::kClassXml);
+}
+
 bool saveCopy(const TakeOutJob& job, const TakeOutPaths& copy) {
     return saveChecked(copy.configArchive, documents::kConfigXml) &&
-           saveChecked(copy.classArchive, documents::kClassXml) &&
-           (!job.specialTeacher || store::MyXmlRWApp::SaveXMLAll(copy.classArchive, {documents::kClassXml}));
+           saveChecked(copy.classArchive, documents::kClassXml) && (!job.specialTeacher || markWholeCopy(job, copy));
 }
 
 }  // namespace

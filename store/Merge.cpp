@@ -7,6 +7,7 @@
 #include "store/StoreSteps.h"
 #include "store/StoredText.h"
 #include "store/SubjectTables.h"
+#include "store/WholeClassDocument.h"
 
 #include <algorithm>
 #include <functional>
@@ -175,7 +176,7 @@ bool copyTeacherRows(const QString& archive, int id) {
 
 bool MyXmlRWApp::ConvertXMLFileName(const QString& archive, QString& xml) {
     const QString teacher = common::GetConfig().specialTeacherName();
-    if (xml != store::classxml::kDocument || teacher.isEmpty()) {
+    if (xml != store::classxml::kDocument || teacher.isEmpty() || IsWholeClassDocument(archive)) {
         return true;
     }
     // A teacher the class list does not know has no file of their own to save into.
@@ -193,7 +194,8 @@ bool MyXmlRWApp::ConvertXMLFileName(const QString& archive, QString& xml) {
 
 bool MyXmlRWApp::MergeAllClassXml(const QString& archive) {
     const common::CConfig& config = common::GetConfig();
-    if (common::runMode().takeOut && !config.specialTeacherMode()) {
+    const bool teachersView = config.specialTeacherMode() && !IsWholeClassDocument(archive);
+    if (common::runMode().takeOut && !teachersView) {
         return true;
     }
     const std::vector<int> teachers = specialTeacherIds(archive);
@@ -201,7 +203,7 @@ bool MyXmlRWApp::MergeAllClassXml(const QString& archive) {
         return true;
     }
     const std::vector<int> classSubjects = subjectsOf(archive, 0);
-    if (config.specialTeacherMode()) {
+    if (teachersView) {
         DeleteSpecialSubjectXml(archive, classXml(), {});
         const int own = getSpecialID(archive, config.specialTeacherName());
         if (own < 0) {

@@ -1,11 +1,14 @@
+#include "common/CConfig.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
 #include "store/ArchiveLock.h"
+#include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
+#include "store/WholeClassDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -169,6 +172,25 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
 }
 
 bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames) {
+    // A special-subject teacher's "class.xml" is their own view, with everyone else's rows left out: written as it is
+    // it would erase them. It goes into the teacher's file, and the archive's "class.xml" is then saved as the class
+    // teacher has it, its rows of that teacher taken afresh from that file.
+    const QString& classXml = classxml::kDocument;
+    if (xmlNames.contains(classXml) && !common::GetConfig().specialTeacherName().isEmpty() &&
+        !IsWholeClassDocument(archive)) {
+        QStringList others = xmlNames;
+        others.removeAll(classXml);
+        if (SaveXML(archive, classXml) != 0) {
+            return false;
+        }
+        {
+            const WholeClassDocument whole(archive);
+            if (!LoadXML(archive, classXml) || SaveXML(archive, classXml) != 0) {
+                return false;
+            }
+        }
+        return others.isEmpty() || SaveXMLAll(archive, others);
+    }
     SaveOutcome outcome;
     if (!QFileInfo::exists(archive) || WriteFails(StoreWrite::Save, archive, xmlNames.join(u','))) {
         return false;

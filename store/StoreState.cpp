@@ -16,6 +16,7 @@ void resetStoreState() {
     s.tempFolderInUse.reset();
     s.started = false;
     s.saveInProgress = false;
+    s.wholeClassDocuments.clear();
 }
 
 QString archivePassword() {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 #include <memory>
 #include <optional>
@@ -25,6 +26,9 @@ struct StoreState {
     bool saveInProgress = false;
     // Saves into an archive that did not reach it, counted so that nothing announces them as done.
     std::uint64_t failedSaves = 0;
+    // The archives whose "class.xml" is read whole while a special-subject teacher is logged in, with how many
+    // scopes ask so.
+    std::map<QString, int> wholeClassDocuments;
 };
 
 StoreState& storeState();

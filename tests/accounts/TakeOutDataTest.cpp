@@ -198,6 +198,68 @@ TEST_F(TakeOutDataTest, AReturnTheClassCannotSaveLeavesTheCopyOfferingItAgain) {
               (QStringList{u"0"_qs, u"0"_qs}));
 }
 
+// A merge replaces the target's work on a subject with the source's, unit by unit: a unit the source does not know
+// keeps the target's scores, and a source that knows none of the subject's units cannot stand for the subject at
+// all: the merge is refused and neither archive changes. Both directions: a return (copy to class) and a further
+// take-out (class to copy).
+TEST_F(TakeOutDataTest, AMergeNeverLeavesASubjectWithFewerScoresThanEitherSideHolds) {
+    const QStringList home = {u"71"_qs, u"72"_qs, u"73"_qs};     // U10-1 pupils 0 and 1, U10-2 pupil 0
+    const QStringList outside = {u"81"_qs, u"82"_qs, u"83"_qs};  // the same, worked on in the copy
+    const struct {
+        const char* name;
+        QStringList unitsGone;  // from the source
+        int direction;
+        int result;
+        QStringList target;  // the target's scores afterwards, U10-1 then U10-2
+    } cases[] = {
+        {"whole copy, return", {}, 0, 1, outside},
+        {"copy without U10-2, return", {u"U10-2"_qs}, 0, 1, {u"81"_qs, u"82"_qs, u"73"_qs}},
+        {"copy without 国語's units, return", {u"U10-1"_qs, u"U10-2"_qs}, 0, 0, home},
+        {"whole class, take-out", {}, 1, 1, home},
+        {"class without U10-2, take-out", {u"U10-2"_qs}, 1, 1, {u"71"_qs, u"72"_qs, u"83"_qs}},
+        {"class without 国語's units, take-out", {u"U10-1"_qs, u"U10-2"_qs}, 1, 0, outside},
+    };
+    const auto scores = [](const QString& archive) {
+        return values(archive, u"単元別得点"_qs, attributeCondition(u"単元コード"_qs, u"U10-1"_qs), u"得点"_qs) +
+               values(archive, u"単元別得点"_qs, attributeCondition(u"単元コード"_qs, u"U10-2"_qs), u"得点"_qs);
+    };
+    const auto testUse = [](const QString& archive) {
+        return values(archive, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10), u"使用フラグ"_qs);
+    };
+    const std::vector<classcontext::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
+    const QString pristine = m_program.file(u"pristine.zip"_qs);
+    ASSERT_TRUE(platform::fs::copyFileReplacing(m_class, pristine));
+    for (const auto& c : cases) {
+        for (const auto& [archive, marks] : {std::pair{m_class, home}, std::pair{m_copy, outside}}) {
+            ASSERT_TRUE(platform::fs::copyFileReplacing(pristine, archive)) << c.name;
+            store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
+            store::XmlTableCursor cursor;
+            ASSERT_TRUE(classdata::OpenDocument(cursor, archive, u"class.xml"_qs));
+            addScore(cursor, 0, u"U10-1"_qs, 10, marks[0].toInt());
+            addScore(cursor, 1, u"U10-1"_qs, 10, marks[1].toInt());
+            addScore(cursor, 0, u"U10-2"_qs, 10, marks[2].toInt());
+            const bool isSource = (archive == m_copy) == (c.direction == 0);
+            for (const QString& unit : isSource ? c.unitsGone : QStringList()) {
+                ASSERT_TRUE(cursor.Delete(u"単元情報"_qs, attributeCondition(u"単元コード"_qs, unit))) << c.name;
+            }
+            ASSERT_TRUE(cursor.Save()) << c.name;
+        }
+        const QString& source = c.direction == 0 ? m_copy : m_class;
+        const QString& target = c.direction == 0 ? m_class : m_copy;
+        const QStringList sourceScores = scores(source);
+        const QStringList targetUse = testUse(target);
+        const QStringList sourceUse = testUse(source);
+
+        EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(states, source, target, {10}, c.direction), c.result) << c.name;
+        EXPECT_EQ(scores(target), c.target) << c.name;
+        EXPECT_EQ(scores(source), sourceScores) << c.name << ": the source keeps its work";
+        if (c.result == 0) {
+            EXPECT_EQ(testUse(target), targetUse) << c.name << ": nothing of a refused merge is written";
+            EXPECT_EQ(testUse(source), sourceUse) << c.name;
+        }
+    }
+}
+
 TEST_F(TakeOutDataTest, AMissingCopyChangesNothing) {
     const std::vector<classcontext::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
     EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_program.file(u"gone.zip"_qs), {10}, 1), 0);
