@@ -169,7 +169,7 @@ TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {
         {"the copy's whole class document",
          {StoreWrite::Save, copy, kTakeOutWorkflowClassXml, {}, 2},
          TakeOutResult::CopyNotSaved,
-         {},
+         {saveFailed},
          false,
          true},
         {"the class's take-out state saved",
