@@ -8,6 +8,7 @@
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassXml.h"
 #include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
@@ -35,7 +36,7 @@ void visitFields(State& s, Visit&& visit) {
     visit(u"学習の記録タイトル"_qs, s.studyRecordTitle, kTitleLength);
     visit(u"ミニ通知表タイトル"_qs, s.miniReportTitle, kTitleLength);
     visit(u"集計逐次更新"_qs, s.runningTotals, 0);
-    visit(u"欠席の扱い"_qs, s.absentCountsAsZero, 0);
+    visit(store::classxml::kAbsentHandlingField, s.absentCountsAsZero, 0);
     visit(kSoundField, s.soundOn, 0);
     visit(store::classxml::kCurrentPageField, s.currentPage, 0);
     visit(u"カレントサブダイアログ"_qs, s.currentSubScreen, 0);

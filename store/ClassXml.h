@@ -90,7 +90,8 @@ inline const QString kTakenOutAtField = u"持出し日時"_qs;
 inline const QString kDestinationField = u"持出し先パス"_qs;
 inline const QString kSettingValueField = u"設定値"_qs;
 inline const QString kFirstLoginField = u"初回ログイン"_qs;
-// アプリケーション状態: the screen and the input mode the class opens on
+// アプリケーション状態: the screen and the input mode the class opens on, how its figures count an absence
+inline const QString kAbsentHandlingField = u"欠席の扱い"_qs;
 inline const QString kCurrentPageField = u"カレントダイアログ"_qs;
 inline const QString kCurrentInputModeField = u"カレント入力モード"_qs;
 inline const QString kPupilIdField = u"児童管理番号"_qs;

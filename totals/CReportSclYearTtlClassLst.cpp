@@ -3,7 +3,9 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "reports/book/CReportPage.h"
+#include "reports/class/achievement/AchievementCalculator.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/class/achievement/ClassDataModel.h"
 #include "store/ClassValues.h"
 
 #include <array>
@@ -99,6 +101,23 @@ QString subjectName(int subject) {
         }
     }
     return {};
+}
+
+// The thresholds the open class grades a viewpoint (viewpoint > 0) or a subject by in a term (0 the year); none where
+// it has no such setting.
+const Thresholds* openThresholds(const ClassDataModel& open, int subject, int term, int viewpoint) {
+    if (viewpoint > 0) {
+        const int row = open.FindTermViewpointRow(subject, term);
+        const int setting = open.FindTermViewpointEntry(row, viewpoint);
+        return setting < 0
+                   ? nullptr
+                   : &open.termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds;
+    }
+    const int row = open.FindSubjectEvalRow(subject);
+    const int setting = open.FindSubjectEvalTerm(row, term);
+    return setting < 0
+               ? nullptr
+               : &open.subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds;
 }
 
 }  // namespace
@@ -344,6 +363,16 @@ int CReportSclYearTtlClassLst::SetupBody() {
     for (int c = 0; c < classCount(); ++c) {
         const CClsRepAchievementBean& bean = beans[static_cast<size_t>(m_classBeans[static_cast<size_t>(c)])];
         const _stClassResults& results = bean.results();
+        const bool ownClass = m_classBeans[static_cast<size_t>(c)] == 0;
+        // Another class's rates are its own; its marks read against the legend over the list, the open class's
+        // thresholds and levels, so that one letter means one range on the whole sheet.
+        const auto markOf = [&](double percentage, int level, int subject, int term, int viewpoint) {
+            if (ownClass || level < 0) {
+                return level;
+            }
+            const Thresholds* t = openThresholds(m_cache.model(), subject, term, viewpoint);
+            return t ? LevelOf(percentage, *t) : level;
+        };
         const int first = kFirstClassRow + c * blockRows();
         PutCell(kClassLabel, u"%1年　%2組"_qs.arg(m_grade).arg(bean.className()), -1, first);
         for (size_t t = 0; t < m_terms.size(); ++t) {
@@ -355,16 +384,20 @@ int CReportSclYearTtlClassLst::SetupBody() {
                     const int viewpoint = m_cache.viewpointList()[static_cast<size_t>(index)].viewpoint;
                     const int at = bean.FindViewpointResult(s.subject, term, viewpoint);
                     const auto* v = at < 0 ? nullptr : &results.viewpointResults[static_cast<size_t>(at)];
-                    putResult(v ? v->percentage : 0, v ? v->level : -1, v != nullptr, column, rateRow);
+                    putResult(v ? v->percentage : 0,
+                              v ? markOf(v->percentage, v->level, s.subject, term, viewpoint) : -1, v != nullptr,
+                              column, rateRow);
                 }
                 if (term != 0) {
                     const int at = bean.FindTermResult(s.subject, term);
                     const auto* r = at < 0 ? nullptr : &results.termResults[static_cast<size_t>(at)];
-                    putResult(r ? r->percentage : 0, r ? r->level : -1, r != nullptr, s.average, rateRow);
+                    putResult(r ? r->percentage : 0, r ? markOf(r->percentage, r->level, s.subject, term, 0) : -1,
+                              r != nullptr, s.average, rateRow);
                 } else {
                     const int at = bean.FindSubjectResult(s.subject);
                     const auto* r = at < 0 ? nullptr : &results.subjectResults[static_cast<size_t>(at)];
-                    putResult(r ? r->percentage : 0, r ? r->level : -1, r != nullptr, s.average, rateRow);
+                    putResult(r ? r->percentage : 0, r ? markOf(r->percentage, r->level, s.subject, 0, 0) : -1,
+                              r != nullptr, s.average, rateRow);
                 }
             }
         }

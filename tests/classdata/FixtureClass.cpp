@@ -451,7 +451,7 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
                                                  {{u"ID"_qs, u"0"_qs},
                                                   {u"学習の記録タイトル"_qs, u"学習のきろく"_qs},
                                                   {u"ミニ通知表タイトル"_qs, u"がんばりカード"_qs},
-                                                  {u"欠席の扱い"_qs, u"1"_qs},
+                                                  {u"欠席の扱い"_qs, options.absentCountsAsZero ? u"1"_qs : u"0"_qs},
                                                   {u"カレントダイアログ"_qs, u"106"_qs},
                                                   {u"カレントサブダイアログ"_qs, u"1149"_qs},
                                                   {u"カレントセルカラム"_qs, u"得点1"_qs},

@@ -28,6 +28,8 @@ struct FixtureClassOptions {
     // The class password as stored (a value of an older version in the clear, by default).
     QString password = u"pass1"_qs;
     QString secretAnswer = u"たま"_qs;
+    // 欠席の扱い: an absence counts as 0.
+    bool absentCountsAsZero = true;
     // Rows of 名簿 in place of the fixture's four pupils.
     std::optional<QString> rosterRows;
     // Rows of 単元別得点 and 単元別関意態総評価 (none by default).

@@ -42,15 +42,17 @@ std::vector<int> drawPupils(SplitMix& random, int pupils) {
     return orders;
 }
 
-}  // namespace
-
-FullClassOptions GeneratedClass(quint64 seed) {
+// A class drawn from the seed; a grade or term division other than 0 is taken instead of the drawn one, before the
+// picks that depend on them are drawn (a class of a grade lies in the grade's terms).
+FullClassOptions drawClass(quint64 seed, int grade, int termDivision) {
     SplitMix random(seed);
     FullClassOptions o;
     o.seed = seed;
     o.grade = 1 + random.below(6);
+    o.grade = grade > 0 ? grade : o.grade;
     o.pupils = 9 + random.below(5);
     o.termDivision = random.percent(50) ? 3 : 2;
+    o.termDivision = termDivision > 0 ? termDivision : o.termDivision;
     o.evaluationLevels = random.percent(50) ? 5 : 3;
     o.absentCountsAsZero = random.percent(50);
     o.languageMerged = random.percent(50);
@@ -117,15 +119,19 @@ FullClassOptions GeneratedClass(quint64 seed) {
     return o;
 }
 
+}  // namespace
+
+FullClassOptions GeneratedClass(quint64 seed) {
+    return drawClass(seed, 0, 0);
+}
+
 std::vector<FullClassOptions> GeneratedGrade(quint64 seed) {
     std::vector<FullClassOptions> classes;
     for (int k = 0; k < 3; ++k) {
-        FullClassOptions o = GeneratedClass(seed + static_cast<quint64>(k) * 7919);
+        FullClassOptions o = classes.empty() ? GeneratedClass(seed)
+                                             : drawClass(seed + static_cast<quint64>(k) * 7919, classes.front().grade,
+                                                         classes.front().termDivision);
         o.className = QString::number(k + 1);
-        if (!classes.empty()) {
-            o.grade = classes.front().grade;
-            o.termDivision = classes.front().termDivision;
-        }
         // Set differently: 欠席の扱い on in the first class and off in the second; three levels in the first, five in
         // the second; the third as its seed draws it.
         if (k == 0) {

@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace totals {
 namespace grade40 {
@@ -51,8 +52,6 @@ namespace grade40 {
 const QString kSuite = u"totals"_qs;
 constexpr int kPupilsPerClass = 40;
 const std::vector<QString> kClassNames = {u"1"_qs, u"2"_qs, u"3"_qs};
-// The subjects of the third grade the lists offer, in the lists' order.
-const std::vector<int> kSubjects = {10, 20, 30, 40};
 constexpr int kLanguage = 105;
 constexpr int kKanji = 151;
 constexpr int kWords = 152;
@@ -100,10 +99,11 @@ struct HandPupil {
         }
         return rateText(s->second.at(period).first, s->second.at(period).second);
     }
-    double overall(int period) const {
+    // The mean of his rates of these subjects.
+    double overall(const std::vector<int>& shownSubjects, int period) const {
         double sum = 0;
         int count = 0;
-        for (const int subject : kSubjects) {
+        for (const int subject : shownSubjects) {
             const double r = rate(subject, period);
             if (r >= 0) {
                 sum += r;
@@ -135,7 +135,7 @@ std::vector<HandPupil> handPupils(const std::vector<QString>& archives, std::vec
             p.id = row.value(u"児童管理番号"_qs).toInt();
             p.number = row.value(u"出席番号"_qs).toInt();
             p.active = row.value(u"転出フラグ"_qs) == u"0";
-            for (const int subject : kSubjects) {
+            for (const int subject : hand.subjects()) {
                 const int attitude = hand.AttitudeViewpoint(subject);
                 for (const int period : own) {
                     long long points = 0;
@@ -301,6 +301,16 @@ protected:
         EXPECT_EQ(sheets.size(), 1);
         return sheets.isEmpty() ? std::vector<QStringList>{} : tests::readWithPythonCsv(sheets.front());
     }
+    // The code of a subject by the name the open class gives it; 0 for none.
+    int subjectNamed(const QString& name) const {
+        const tests::TermResultsByHand hand(s_archives[0]);
+        for (const int code : hand.subjects()) {
+            if (!name.isEmpty() && hand.subjectName(code) == name) {
+                return code;
+            }
+        }
+        return 0;
+    }
     // Names repeat in a grade: a pupil is his class and his number.
     const HandPupil* find(const QString& className, int number) const {
         for (const HandPupil& p : m_pupils) {
@@ -327,6 +337,7 @@ protected:
     GradeTotalFrame m_opened;
     std::vector<HandPupil> m_pupils;
     std::vector<int> m_periods;  // the class's terms, then the year
+    bool m_figuresOnly = false;  // the files and the paper are checked on the fixed grades
 };
 
 // Every pupil's rate of every subject and period, his 総合 and the grade's averages, against the second computation;
@@ -337,8 +348,16 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->hasClasses());
     const std::vector<QStringList> page = shown(*screen);
-    const int groups = 1 + static_cast<int>(kSubjects.size());
     const int periods = static_cast<int>(m_periods.size());
+    // The subjects in the lists' order, by the names over their groups (the first group is 総合).
+    std::vector<int> subjects;
+    for (qsizetype c = 4 + periods; c < page[3].size(); c += periods) {
+        const int code = subjectNamed(page[3][c]);
+        ASSERT_GT(code, 0) << "no subject named " << page[3][c].toStdString();
+        subjects.push_back(code);
+    }
+    ASSERT_FALSE(subjects.empty()) << page[3].join(u'|').toStdString();
+    const int groups = 1 + static_cast<int>(subjects.size());
     int active = 0;
     for (const HandPupil& p : m_pupils) {
         active += p.active ? 1 : 0;
@@ -364,7 +383,8 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
             for (int t = 0; t < periods; ++t) {
                 const int column = 4 + g * periods + t;
                 const int period = m_periods[static_cast<size_t>(t)];
-                const QString expected = g == 0 ? rateText(p->overall(period)) : p->text(kSubjects[g - 1], period);
+                const QString expected = g == 0 ? rateText(p->overall(subjects, period))
+                                                : p->text(subjects[static_cast<size_t>(g - 1)], period);
                 ++compared;
                 if (row.value(column) != expected) {
                     differences << u"%1組 %2 [%3]: %4 by hand %5"_qs.arg(p->className, p->name)
@@ -391,7 +411,8 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
             double low = 101;
             double high = -1;
             for (const HandPupil& p : m_pupils) {
-                const double v = g == 0 ? p.overall(period) : p.rate(kSubjects[g - 1], period);
+                const double v =
+                    g == 0 ? p.overall(subjects, period) : p.rate(subjects[static_cast<size_t>(g - 1)], period);
                 if (p.active && v >= 0) {
                     sum += v;
                     ++count;
@@ -420,6 +441,9 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
     std::cout << "pupil list: " << compared << " figures compared, " << differences.size() << " differences ("
               << listed.size() << " pupils, " << active << " active)\n";
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    if (m_figuresOnly) {
+        return;
+    }
 
     const std::vector<QStringList> file = csv(*screen, screens::pupillist::kCsvButton, stem);
     ASSERT_GE(file.size(), r + 1);
@@ -481,10 +505,8 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
     std::vector<Column> columns;
     int subject = 0;
     for (qsizetype c = 2; c < page[2].size(); ++c) {
-        const QString name = page[2][c];
-        for (const auto& [code, subjectName] : std::vector<std::pair<int, QString>>{
-                 {10, u"国語"_qs}, {20, u"社会"_qs}, {30, u"算数"_qs}, {40, u"理科"_qs}}) {
-            subject = name == subjectName ? code : subject;
+        if (const int named = subjectNamed(page[2][c]); named > 0) {
+            subject = named;
         }
         const QString label = page[3][c].isEmpty() ? page[4][c] : page[3][c];
         if (label == u"学級平均"_qs) {
@@ -497,13 +519,20 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
             }
         }
     }
-    ASSERT_GE(columns.size(), kSubjects.size() * 3) << page[3].join(u'|').toStdString();
+    std::set<int> listedSubjects;
+    for (const Column& col : columns) {
+        listedSubjects.insert(col.subject);
+    }
+    ASSERT_GE(listedSubjects.size(), 2u) << page[2].join(u'|').toStdString();
+    ASSERT_GT(columns.size(), 2 * listedSubjects.size()) << page[3].join(u'|').toStdString();
 
     // A figure by hand: the mean of the rates of the pupils who have one, of a class (its index) or of the whole
     // grade (-1); -1 none.
     const auto meanRate = [&](int k, const Column& col, int period) {
         double sum = 0;
         int count = 0;
+        long long points = 0;
+        long long fullMarks = 0;
         for (const HandPupil& p : m_pupils) {
             if ((k >= 0 && p.className != kClassNames[static_cast<size_t>(k)]) || !p.active) {
                 continue;
@@ -513,15 +542,27 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
             double r = -1;
             if (col.viewpoint == 0) {
                 r = p.rate(col.subject, period);
+                if (r >= 0) {
+                    points += p.subjects.at(col.subject).at(period).first;
+                    fullMarks += p.subjects.at(col.subject).at(period).second;
+                }
             } else if (const auto v = hands[own].Result(p.id, col.subject, col.viewpoint, period); v && v->score >= 0) {
-                r = col.viewpoint == hands[own].AttitudeViewpoint(col.subject)
-                        ? v->rate
-                        : (v->fullMarks > 0 ? 100.0 * v->score / v->fullMarks : -1);
+                const bool attitude = col.viewpoint == hands[own].AttitudeViewpoint(col.subject);
+                r = attitude ? v->rate : (v->fullMarks > 0 ? 100.0 * v->score / v->fullMarks : -1);
+                if (!attitude && r >= 0) {
+                    points += v->score;
+                    fullMarks += v->fullMarks;
+                }
             }
             if (r >= 0) {
                 sum += r;
                 ++count;
             }
+        }
+        // A class that counts an absence as 0 gives its points over the full marks its pupils were rated on, as its
+        // own reports do; otherwise, and for the attitude and the grade's line, the mean over the pupils.
+        if (k >= 0 && fullMarks > 0 && hands[static_cast<size_t>(k)].absentCountsAsZero()) {
+            return 100.0 * double(points) / double(fullMarks);
         }
         return count ? sum / count : -1.0;
     };
@@ -538,7 +579,7 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
     for (size_t k = 0; k < s_archives.size(); ++k) {
         const size_t first = 5 + k * static_cast<size_t>(blockRows);
         ASSERT_LT(first, page.size());
-        EXPECT_EQ(page[first].value(0), u"3年　%1組"_qs.arg(kClassNames[k]));
+        EXPECT_EQ(page[first].value(0), u"%1年　%2組"_qs.arg(hands[0].grade()).arg(kClassNames[k]));
         for (int t = 0; t < periods; ++t) {
             const size_t rateRow = first + 2 * static_cast<size_t>(t);
             for (const Column& col : columns) {
@@ -554,6 +595,59 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
             }
         }
     }
+    // Every mark reads as the legend over the list says, whichever class's levels and thresholds are its own: 国語's
+    // year 学級平均 of each class gets the letter the legend gives its printed rate, and no letter lies beyond the
+    // legend's levels.
+    QString legend;
+    for (const QStringList& row : page) {
+        for (const QString& cell : row) {
+            legend = cell.startsWith(u"【評価設定"_qs) ? cell : legend;
+        }
+    }
+    std::vector<std::pair<QChar, int>> minimums;
+    for (const QRegularExpressionMatch& m : QRegularExpression(u"([A-E])=(\\d+)%"_qs).globalMatch(legend)) {
+        minimums.emplace_back(m.captured(1).front(), m.captured(2).toInt());
+    }
+    ASSERT_TRUE(minimums.size() == 2 || minimums.size() == 4) << legend.toStdString();
+    const QChar lowest = QChar(u'A' + static_cast<char16_t>(minimums.size()));
+    const auto legendMark = [&](int rate) {
+        for (const auto& [letter, minimum] : minimums) {
+            if (rate >= minimum) {
+                return QString(letter);
+            }
+        }
+        return QString(lowest);
+    };
+    const auto language = std::find_if(columns.begin(), columns.end(),
+                                       [](const Column& col) { return col.subject == 10 && col.viewpoint == 0; });
+    for (size_t k = 0; k < s_archives.size(); ++k) {
+        const size_t first = 5 + k * static_cast<size_t>(blockRows);
+        for (int t = 0; t < periods; ++t) {
+            const size_t markRow = first + 2 * static_cast<size_t>(t) + 1;
+            for (const Column& col : columns) {
+                const QString mark = page[markRow].value(col.column);
+                ++compared;
+                if (mark.size() == 1 && mark.front() > lowest && mark.front() <= u'E') {
+                    differences << u"%1組 period %2 column %3: %4 under %5"_qs.arg(kClassNames[k])
+                                       .arg(m_periods[static_cast<size_t>(t)])
+                                       .arg(col.column)
+                                       .arg(mark, legend);
+                }
+            }
+        }
+        const size_t yearRow = first + 2 * static_cast<size_t>(periods - 1);
+        bool printed = false;
+        if (language != columns.end() && (page[yearRow].value(language->column).toInt(&printed), printed)) {
+            const QString rate = page[yearRow].value(language->column);
+            ++compared;
+            if (page[yearRow + 1].value(language->column) != legendMark(rate.toInt())) {
+                differences << u"%1組 国語 年間 %2: %3 where the legend %4 gives %5"_qs.arg(kClassNames[k])
+                                   .arg(rate, page[yearRow + 1].value(language->column), legend,
+                                        legendMark(rate.toInt()));
+            }
+        }
+    }
+
     // The grade's line: the mean of the yearly figures of the grade's pupils, cut once, as the pupil list's 学年平均.
     const size_t gradeRow = 5 + s_archives.size() * static_cast<size_t>(blockRows);
     ASSERT_LT(gradeRow, page.size());
@@ -571,6 +665,9 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
                         static_cast<int>(differences.size()));
     std::cout << "class list: " << compared << " figures compared, " << differences.size() << " differences\n";
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    if (m_figuresOnly) {
+        return;
+    }
 
     const std::vector<QStringList> file = csv(*screen, screens::classlist::kCsvButton, stem);
     ASSERT_GE(file.size(), gradeRow + 2);
@@ -616,6 +713,36 @@ TEST_F(HalvesGradeWithAThreeTermClass, EachClassIsTalliedInItsOwnTerms) {
     CheckPupilList(u"3年 前後期と3期"_qs, u"mixed2_pupils"_qs);
     CheckClassList(u"3年 前後期と3期"_qs, u"mixed2_classes"_qs);
 }
+
+// Grades drawn from the figure seeds: three classes set differently (欠席の扱い on and off, three and five levels),
+// every shape of data the generator makes, grades 1 to 6 with their own subjects. Each list's figures against the
+// second computation, each class by its own settings.
+class GeneratedGradeTotals : public GradeOfForty, public testing::WithParamInterface<quint64> {
+protected:
+    void SetUp() override {
+        s_archives.clear();
+        s_folder = std::make_unique<tests::FullClassFolder>();
+        ASSERT_TRUE(s_folder->ok()) << s_folder->lastError().toStdString();
+        const auto made = s_folder->MakeGrade(tests::GeneratedGrade(GetParam()));
+        ASSERT_TRUE(made && made->size() == kClassNames.size()) << s_folder->lastError().toStdString();
+        for (const tests::FullClassContents& c : *made) {
+            s_archives.push_back(c.archive);
+        }
+        m_figuresOnly = true;
+        GradeOfForty::SetUp();
+    }
+};
+
+TEST_P(GeneratedGradeTotals, BothListsFiguresAreThePupilsAndClassesOwn) {
+    const QString grade = u"生成 %1"_qs.arg(GetParam());
+    CheckPupilList(grade, u"generated_pupils"_qs);
+    CheckClassList(grade, u"generated_classes"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedGradeTotals, testing::ValuesIn(tests::FigureSeeds()),
+                         [](const testing::TestParamInfo<quint64>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 // A fifth grade of two terms, five levels and 言語 merged, in classes of 45 and 50: six groups of three columns are
 // wider than a sheet. Every pupil is on paper once, and with him, on a sheet of its own, his 英語.

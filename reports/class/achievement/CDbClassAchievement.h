@@ -131,6 +131,9 @@ private:
     // Whether the class at the archive counts three terms: the open class as its context says, another class of the
     // grade total by its own クラス設定, since its units lie in its own terms. None when that cannot be read.
     std::optional<bool> readsThreeTerms(const QString& archive) const;
+    // Whether the class at the archive counts an absence as 0: the open class as this cache was made for, another
+    // class by its own 欠席の扱い, so that its pupils' figures are those its own reports show.
+    bool countsAbsentAsZero(const QString& archive) const;
 
     bool m_absenceFlag;
     classcontext::CClassContext* m_context;

@@ -9,6 +9,7 @@
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
+#include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
 namespace reports {
@@ -53,6 +54,18 @@ std::optional<bool> CDbClassAchievement::readsThreeTerms(const QString& archive)
     return c.GetInt(store::classxml::kTermDivisionField) == store::classxml::kThreeTerms;
 }
 
+bool CDbClassAchievement::countsAbsentAsZero(const QString& archive) const {
+    if (archive == context().archivePath()) {
+        return m_absenceFlag;
+    }
+    store::XmlTableCursor c;
+    if (!classdata::OpenDocument(c, archive, kDocument) || !c.Select(store::classxml::kApplicationStateTable) ||
+        !c.HasRow()) {
+        return m_absenceFlag;
+    }
+    return c.GetInt(store::classxml::kAbsentHandlingField) == 1;
+}
+
 void CDbClassAchievement::LoadGradeTotalSettings() {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kGradeTotalTable, kTakingPart)) {
@@ -75,7 +88,7 @@ void CDbClassAchievement::LoadGradeTotalSettings() {
                 }
             }
             if (bean < 0) {
-                CClsRepAchievementBean other(name, archive, m_absenceFlag);
+                CClsRepAchievementBean other(name, archive, countsAbsentAsZero(archive));
                 other.SetModel(&m_model);
                 m_beans.push_back(std::move(other));
                 bean = static_cast<int>(m_beans.size()) - 1;
@@ -120,7 +133,8 @@ void CDbClassAchievement::LoadGradeClasses() {
             }
             continue;
         }
-        CClsRepAchievementBean reread(bean.className(), bean.archivePath(), m_absenceFlag);
+        CClsRepAchievementBean reread(bean.className(), bean.archivePath(),
+                                      entry.beanIndex == 0 ? m_absenceFlag : countsAbsentAsZero(bean.archivePath()));
         // Another class keeps its own units' weights, thresholds and absences: its pupils' figures are those its own
         // reports show, over the units the grade total's tally range counts. Without a readable model the scores
         // cannot be read either, and the class is left out.

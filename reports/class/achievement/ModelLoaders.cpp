@@ -154,7 +154,7 @@ bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeT
         model.AddUnitViewpoint(r);
     }
     // Leaving absent pupils out, a unit counts the full marks of the parts a pupil has scores for.
-    if (!m_absenceFlag) {
+    if (!countsAbsentAsZero(archive)) {
         std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
             return std::tie(a.unitCode, a.rank, a.viewpoint) < std::tie(b.unitCode, b.rank, b.viewpoint);
         });

@@ -125,7 +125,7 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
     };
     for (const PupilIdentity& pupil : roster) {
         const auto scores = scoresOf.find(pupil.pupilId);
-        if (m_absenceFlag) {
+        if (bean.absenceFlag()) {
             // A unit's parts of one viewpoint are summed.
             if (scores == scoresOf.end()) {
                 bean.AddPupil(pupil);

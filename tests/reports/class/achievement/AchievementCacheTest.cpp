@@ -201,6 +201,8 @@ protected:
     void writeOther(int firstScore) {
         FixtureClassOptions other = LoaderClass();
         other.className = u"2"_qs;
+        // Each class is rated by its own 欠席の扱い: this one leaves absences out, as the cache of the open class does.
+        other.absentCountsAsZero = false;
         other.unitScoreRows =
             ScoreRow(0, u"U30-1"_qs, 302, 1, firstScore, 30) + ScoreRow(2, u"U30-1"_qs, 302, 1, 20, 30);
         writeArchive(m_other, {{u"class.xml"_qs, FixtureClassXml(other)}});

@@ -233,6 +233,8 @@ TEST_F(AchievementLoadersTest, AnotherClassUnderItsNameIsRefusedAndLeftOut) {
 TEST_F(AchievementLoadersTest, TheGradesTallyRangeCountsInEveryClass) {
     FixtureClassOptions other = LoaderClass();
     other.className = u"2"_qs;
+    // Rated by its own 欠席の扱い, which leaves absences out as the open class's cache does.
+    other.absentCountsAsZero = false;
     other.extraUnitRows = UnitRow(u"U30-3"_qs, 30, 3, 1, 4);
     other.extraCriteriaRows += CriteriaRow(u"U30-3"_qs, 302, 1, u"知識"_qs, 30, 50);
     other.unitScoreRows = ScoreRow(0, u"U30-1"_qs, 302, 1, 16, 30) + ScoreRow(0, u"U30-1"_qs, 302, 2, 24, 30) +
