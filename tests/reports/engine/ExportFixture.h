@@ -13,6 +13,8 @@
 #include <set>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace tests {
 
 // The screen behind an exported report: every page the book has is built; the pages it refuses are not.
@@ -39,25 +41,46 @@ struct ExportOwner : reports::ReportOwner {
     std::vector<int> graphFontHeights;
 };
 
+// CSV files as Python's csv module reads them, all in one run of Python (slow to start): per file, in their order,
+// the rows of its fields. The running test fails when Python does not answer.
+inline std::vector<std::vector<QStringList>> readWithPythonCsv(const QStringList& paths) {
+    constexpr int kReadLimitMs = 120'000;
+    std::vector<std::vector<QStringList>> files(static_cast<size_t>(paths.size()));
+    if (paths.isEmpty()) {
+        return files;
+    }
+    QProcess python;
+    python.start(
+        requiredTool(QStringLiteral("python3")),
+        QStringList{QStringLiteral("-c"), QStringLiteral("import csv, json, sys\n"
+                                                         "out = []\n"
+                                                         "for path in sys.argv[1:]:\n"
+                                                         "    with open(path, encoding='utf-8-sig', newline='') as f:\n"
+                                                         "        out.append(list(csv.reader(f)))\n"
+                                                         "print(json.dumps(out))")} +
+            paths);
+    if (!python.waitForFinished(kReadLimitMs)) {
+        ADD_FAILURE() << "Python did not read the CSV files in time: " << paths.join(u' ').toStdString();
+        python.kill();
+        python.waitForFinished();
+        return files;
+    }
+    const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    for (qsizetype i = 0; i < read.size() && i < paths.size(); ++i) {
+        for (const QJsonValue row : read[i].toArray()) {
+            QStringList fields;
+            for (const QJsonValue field : row.toArray()) {
+                fields << field.toString();
+            }
+            files[static_cast<size_t>(i)].push_back(fields);
+        }
+    }
+    return files;
+}
+
 // A CSV file as Python's csv module reads it: the rows of its fields.
 inline std::vector<QStringList> readWithPythonCsv(const QString& path) {
-    QProcess python;
-    python.start(requiredTool(QStringLiteral("python3")),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv, json, sys\n"
-                                 "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                                 "    print(json.dumps(list(csv.reader(f))))"),
-                  path});
-    python.waitForFinished();
-    std::vector<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue field : row.toArray()) {
-            fields << field.toString();
-        }
-        rows.push_back(fields);
-    }
-    return rows;
+    return readWithPythonCsv(QStringList{path}).front();
 }
 
 }  // namespace tests

@@ -268,6 +268,7 @@ void AwkwardFrameTest::SetUp() {
 }
 
 void AwkwardFrameTest::TearDown() {
+    EXPECT_TRUE(pending.empty()) << pending.size() << " exports were never read back nor compared";
     frame.reset();
     app::InstallPrintPreviewFactory({});
     ForgetProgramFrameServices();
@@ -298,38 +299,85 @@ platform::ui::Dialog* AwkwardFrameTest::openScoreList() {
 }
 
 std::vector<QStringList> AwkwardFrameTest::exportCsv(platform::ui::Dialog& screen, int button, const QString& name) {
+    std::vector<QStringList> rows;
+    exportCsvThen(screen, button, name, [&](const std::vector<QStringList>& read) { rows = read; });
+    readBack();
+    return rows;
+}
+
+std::vector<QStringList> AwkwardFrameTest::exportWorkbook(platform::ui::Dialog& screen, int button,
+                                                          const QString& name) {
+    std::vector<QStringList> rows;
+    exportWorkbookThen(screen, button, name, [&](const std::vector<QStringList>& read) { rows = read; });
+    readBack();
+    return rows;
+}
+
+void AwkwardFrameTest::exportCsvThen(platform::ui::Dialog& screen, int button, const QString& name, RowsCheck check) {
     const QString path = testOutputFolder(kSuite) + u'/' + name + u".csv"_qs;
     QFile::remove(path);
     prompts.answerFile(path);
     if (!PressButton(screen, button)) {
         ADD_FAILURE() << "no CSV button";
-        return {};
+        return;
     }
     SettleEvents();
-    return readWithPythonCsv(path);
+    readLater(path, false, std::move(check));
 }
 
-std::vector<QStringList> AwkwardFrameTest::exportWorkbook(platform::ui::Dialog& screen, int button,
-                                                          const QString& name) {
+void AwkwardFrameTest::exportWorkbookThen(platform::ui::Dialog& screen, int button, const QString& name,
+                                          RowsCheck check) {
     const QString path = testOutputFolder(kSuite) + u'/' + name + u".xls"_qs;
     QFile::remove(path);
     prompts.answerFile(path);
     screen.showItem(button, true);
     if (!PressButton(screen, button)) {
         ADD_FAILURE() << "no workbook button";
-        return {};
+        return;
     }
     SettleEvents();
-    if (requiredTool(u"soffice"_qs).isEmpty()) {
-        return {};
+    readLater(path, true, std::move(check));
+}
+
+void AwkwardFrameTest::readLater(const QString& path, bool workbook, RowsCheck check) {
+    pending.push_back({path, workbook, std::move(check)});
+}
+
+void AwkwardFrameTest::readBack() {
+    const std::vector<Pending> exports = std::move(pending);
+    pending.clear();
+    QStringList workbooks;
+    for (const Pending& p : exports) {
+        if (p.workbook) {
+            workbooks << p.path;
+        }
     }
     TempFolder converted;
-    const QStringList sheets = convertWithOffice(path, kCsvPerSheetFilter, converted.path());
-    if (sheets.size() != 1) {
-        ADD_FAILURE() << "the workbook has " << sheets.size() << " sheets";
-        return {};
+    const std::vector<QStringList> sheets = convertWithOffice(workbooks, kCsvPerSheetFilter, converted.path());
+    // The files Python reads: each CSV as exported, each workbook's sheet as the office program wrote it. A workbook
+    // read otherwise is checked as empty, so its figures count as differing.
+    QStringList files;
+    std::vector<int> fileOf;
+    size_t book = 0;
+    for (const Pending& p : exports) {
+        if (!p.workbook) {
+            fileOf.push_back(static_cast<int>(files.size()));
+            files << p.path;
+            continue;
+        }
+        const QStringList& made = sheets[book++];
+        if (made.size() != 1) {
+            ADD_FAILURE() << p.path.toStdString() << " has " << made.size() << " sheets as the office program reads it";
+            fileOf.push_back(-1);
+            continue;
+        }
+        fileOf.push_back(static_cast<int>(files.size()));
+        files << made.front();
     }
-    return readWithPythonCsv(sheets.front());
+    const std::vector<std::vector<QStringList>> rows = readWithPythonCsv(files);
+    for (size_t i = 0; i < exports.size(); ++i) {
+        exports[i].check(fileOf[i] < 0 ? std::vector<QStringList>{} : rows[static_cast<size_t>(fileOf[i])]);
+    }
 }
 
 std::vector<PrintedSheet> AwkwardFrameTest::printPreview(platform::ui::Dialog& screen, int button,

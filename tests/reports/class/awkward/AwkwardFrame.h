@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -72,8 +73,7 @@ inline const Variant kVariants[] = {
 inline std::string VariantName(const testing::TestParamInfo<Variant>& info) {
     return info.param.name;
 }
-// The outputs besides the screen a tally's figures are compared on, each by a test of its own so that no test runs
-// long.
+// The outputs besides the screen a tally's figures are compared on.
 enum class Output { Csv, Workbook, Paper };
 // A variant per seed of the figure comparisons (FigureSeeds), named "Seed<n>".
 const std::vector<Variant>& SeedVariants();
@@ -124,6 +124,15 @@ protected:
     // Exports through the screen's button: the rows of the CSV, or of the workbook as the office program reads it.
     std::vector<QStringList> exportCsv(platform::ui::Dialog& screen, int button, const QString& name);
     std::vector<QStringList> exportWorkbook(platform::ui::Dialog& screen, int button, const QString& name);
+    // The same, its rows handed to `check` by readBack(): the office program and Python are slow to start, so every
+    // export of a test is read back by one run of each. A test that exports so reads back before it ends, or fails.
+    using RowsCheck = std::function<void(const std::vector<QStringList>&)>;
+    void exportCsvThen(platform::ui::Dialog& screen, int button, const QString& name, RowsCheck check);
+    void exportWorkbookThen(platform::ui::Dialog& screen, int button, const QString& name, RowsCheck check);
+    // A file the test wrote otherwise, read back with the exports.
+    void readLater(const QString& path, bool workbook, RowsCheck check);
+    // Reads back every export waiting, each workbook's one sheet, and runs their checks in the order exported.
+    void readBack();
     // Presses the screen's preview button and prints the preview as the teacher does: the sheets printed. The PDF
     // and a picture of each sheet go to the suite's output folder under `name`.
     std::vector<PrintedSheet> printPreview(platform::ui::Dialog& screen, int button, const QString& name);
@@ -134,6 +143,13 @@ protected:
 
     QString archive;
     std::unique_ptr<TalliesByHand> hand;
+    // The exports waiting for readBack().
+    struct Pending {
+        QString path;
+        bool workbook;
+        RowsCheck check;
+    };
+    std::vector<Pending> pending;
     ScriptedPrompter prompts;
     std::unique_ptr<app::CMainFrame> frame;
 };

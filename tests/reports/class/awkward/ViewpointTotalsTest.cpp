@@ -63,7 +63,8 @@ protected:
         }
         ADD_FAILURE() << "no subject " << subject;
     }
-    void expectOutput(Output output, const std::vector<int>& subjects, const std::vector<bool>& years);
+    void expectOutputs(const std::vector<Output>& outputs, const std::vector<int>& subjects,
+                       const std::vector<bool>& years);
 };
 
 // Every subject the list offers, in every term and the year, with every column shown, numbers, attendance order.
@@ -125,18 +126,19 @@ TEST_P(ViewpointTotalsTest, ThePupilsAcrossThePageReadTheSameFigures) {
         const HandSheet term = ViewpointTotalsByHand(*hand, subject, first, o);
         const QString where = hand->subjectName(subject) + u' ' + hand->termName(first);
         ExpectPupilsAcross(shown(*screen), term, kPointReport, u"screen"_qs, where);
-        ExpectPupilsAcross(exportCsv(*screen, clspoint::kCsvButton, u"point_across_"_qs + GetParam().name), term,
-                           kPointReport, u"CSV"_qs, where);
+        exportCsvThen(*screen, clspoint::kCsvButton, u"point_across_%1_%2"_qs.arg(GetParam().name).arg(subject),
+                      [=](const Table& rows) { ExpectPupilsAcross(rows, term, kPointReport, u"CSV"_qs, where); });
         click(*screen, clspoint::kYearRadio);
         ExpectPupilsAcross(shown(*screen), ViewpointTotalsByHand(*hand, subject, 0, o), kPointReport, u"screen"_qs,
                            hand->subjectName(subject) + u" 年間"_qs);
         click(*screen, clspoint::kTermRadio);
     }
+    readBack();
 }
 
 // The subjects in the first term or the year (0), as the CSV, the workbook or the paper holds them.
-void ViewpointTotalsTest::expectOutput(Output output, const std::vector<int>& subjects,
-                                       const std::vector<bool>& years) {
+void ViewpointTotalsTest::expectOutputs(const std::vector<Output>& outputs, const std::vector<int>& subjects,
+                                        const std::vector<bool>& years) {
     const PointOptions o;
     CClsRepPoint* screen = open(o);
     ASSERT_NE(screen, nullptr);
@@ -152,44 +154,34 @@ void ViewpointTotalsTest::expectOutput(Output output, const std::vector<int>& su
             const HandSheet sheet = ViewpointTotalsByHand(*hand, subject, term, o);
             const QString name = u"point_%1_%2_%3"_qs.arg(GetParam().name).arg(subject).arg(term);
             const QString where = hand->subjectName(subject) + u' ' + (term ? hand->termName(term) : u"年間"_qs);
-            switch (output) {
-                case Output::Csv:
-                    ExpectPupilsDown(exportCsv(*screen, clspoint::kCsvButton, name), sheet, kPointReport, u"CSV"_qs,
-                                     where);
-                    break;
-                case Output::Workbook:
-                    ExpectPupilsDown(exportWorkbook(*screen, clspoint::kWorkbookButton, name), sheet, kPointReport,
-                                     u"workbook"_qs, where);
-                    break;
-                case Output::Paper:
-                    ExpectPrintedPupilsDown(printPreview(*screen, clspoint::kPreviewButton, name), sheet, kPointReport,
-                                            where);
-                    break;
+            for (const Output output : outputs) {
+                switch (output) {
+                    case Output::Csv:
+                        exportCsvThen(*screen, clspoint::kCsvButton, name, [=](const Table& rows) {
+                            ExpectPupilsDown(rows, sheet, kPointReport, u"CSV"_qs, where);
+                        });
+                        break;
+                    case Output::Workbook:
+                        exportWorkbookThen(*screen, clspoint::kWorkbookButton, name, [=](const Table& rows) {
+                            ExpectPupilsDown(rows, sheet, kPointReport, u"workbook"_qs, where);
+                        });
+                        break;
+                    case Output::Paper:
+                        ExpectPrintedPupilsDown(printPreview(*screen, clspoint::kPreviewButton, name), sheet,
+                                                kPointReport, where);
+                        break;
+                }
             }
         }
         click(*screen, clspoint::kTermRadio);
     }
+    readBack();
 }
 
-TEST_P(ViewpointTotalsTest, TheCsvHoldsTheSameFigures) {
-    expectOutput(Output::Csv, {kJapaneseCode, kArithmeticCode}, {false, true});
-}
-
-// A workbook is read back through the office program, slow to start: one workbook a test.
-TEST_P(ViewpointTotalsTest, TheWorkbookHoldsTheSameFiguresOfJapaneseInTheFirstTerm) {
-    expectOutput(Output::Workbook, {kJapaneseCode}, {false});
-}
-
-TEST_P(ViewpointTotalsTest, TheWorkbookHoldsTheSameFiguresOfJapaneseInTheYear) {
-    expectOutput(Output::Workbook, {kJapaneseCode}, {true});
-}
-
-TEST_P(ViewpointTotalsTest, TheWorkbookHoldsTheSameFiguresOfArithmeticInTheFirstTerm) {
-    expectOutput(Output::Workbook, {kArithmeticCode}, {false});
-}
-
-TEST_P(ViewpointTotalsTest, TheWorkbookHoldsTheSameFiguresOfArithmeticInTheYear) {
-    expectOutput(Output::Workbook, {kArithmeticCode}, {true});
+// Both subjects in the first term and the year: every CSV and workbook is read back at once, the workbooks by one run
+// of the office program.
+TEST_P(ViewpointTotalsTest, TheCsvAndTheWorkbookHoldTheSameFigures) {
+    expectOutputs({Output::Csv, Output::Workbook}, {kJapaneseCode, kArithmeticCode}, {false, true});
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, ViewpointTotalsTest, testing::ValuesIn(kVariants), VariantName);
@@ -201,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Generated, ViewpointTotalsTest, testing::ValuesIn(SeedV
 class ViewpointTotalsPaperTest : public ViewpointTotalsTest {};
 
 TEST_P(ViewpointTotalsPaperTest, ThePaperHoldsTheSameFigures) {
-    expectOutput(Output::Paper, {kJapaneseCode, kArithmeticCode}, {false, true});
+    expectOutputs({Output::Paper}, {kJapaneseCode, kArithmeticCode}, {false, true});
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, ViewpointTotalsPaperTest, testing::ValuesIn(kVariants), VariantName);
