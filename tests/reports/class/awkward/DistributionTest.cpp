@@ -284,9 +284,13 @@ TEST_P(DistributionTest, TheCsvTheWorkbookAndThePaperHoldTheSameChart) {
     const QString code = unitCodeOf(30, units->itemText(0));
     const std::vector<Placed> placed = byUnit(code);
     const QString name = u"distribution_%1"_qs.arg(GetParam().name);
-    expectChart(nullptr, exportCsv(*screen, distribution::kCsvButton, name), placed, u"CSV"_qs, units->itemText(0));
-    expectChart(nullptr, exportWorkbook(*screen, distribution::kExcelButton, name), placed, u"workbook"_qs,
-                units->itemText(0));
+    const QString unit = units->itemText(0);
+    // The CSV and the workbook read back by one run of Python.
+    exportCsvThen(*screen, distribution::kCsvButton, name,
+                  [=, this](const Table& rows) { expectChart(nullptr, rows, placed, u"CSV"_qs, unit); });
+    exportWorkbookThen(*screen, distribution::kExcelButton, name,
+                       [=, this](const Table& rows) { expectChart(nullptr, rows, placed, u"workbook"_qs, unit); });
+    readBack();
     const std::vector<PrintedSheet> sheets = printPreview(*screen, distribution::kPrintButton, name);
     ASSERT_EQ(sheets.size(), 1u);
     // Each line of the sheet as one text: the names of a row of the chart stand in it from the left.

@@ -199,21 +199,24 @@ protected:
             EXPECT_GE(share, 0) << where.toStdString() << ": a share below 0";
         }
     }
-    // The list of the period (a term's 期コード, 0 the year) in the CSV, the workbook and on paper.
-    void expectOutputs(int term) {
-        auto* screen = open(1);
-        ASSERT_NE(screen, nullptr);
+    // The list of the period (a term's 期コード, 0 the year) in the CSV, the workbook and on paper; the CSV and the
+    // workbook are compared by readBack().
+    void expectOutputs(platform::ui::Dialog& screen, int term) {
         if (term == 0) {
-            click(*screen, gradelist::kYearRadio);
+            click(screen, gradelist::kYearRadio);
         } else {
-            choose(*screen, gradelist::kTermList, 0);
+            choose(screen, gradelist::kTermList, 0);
         }
         const QString name = u"grades_%1_%2"_qs.arg(GetParam().name).arg(term);
         const QString where = term ? hand->termName(term) : u"年間"_qs;
-        expectList(exportCsv(*screen, gradelist::kCsvButton, name), term, 1, u"CSV"_qs, where);
-        expectList(exportWorkbook(*screen, gradelist::kWorkbookButton, name), term, 1, u"workbook"_qs, where);
-        const Table table = PageTable(*screen->definition()->book()->pageAt(0));
-        const std::vector<PrintedSheet> sheets = printPreview(*screen, gradelist::kPreviewButton, name);
+        exportCsvThen(screen, gradelist::kCsvButton, name,
+                      [=, this](const Table& rows) { expectList(rows, term, 1, u"CSV"_qs, where); });
+        exportWorkbookThen(screen, gradelist::kWorkbookButton, name,
+                           [=, this](const Table& rows) { expectList(rows, term, 1, u"workbook"_qs, where); });
+        auto* list = dynamic_cast<reports::classscreens::CClsRepPointTable*>(&screen);
+        ASSERT_NE(list, nullptr);
+        const Table table = PageTable(*list->definition()->book()->pageAt(0));
+        const std::vector<PrintedSheet> sheets = printPreview(screen, gradelist::kPreviewButton, name);
         for (const TalliesByHand::Pupil& p : hand->roster()) {
             const auto row = std::find_if(table.begin(), table.end(), [&](const QStringList& r) {
                 return r.value(0) == QString::number(p.number) && r.value(1) == p.name;
@@ -247,13 +250,14 @@ TEST_P(GradeListTest, EveryGradeOfEveryTermAndTheYearFollowsTheTallyRules) {
     }
 }
 
-// The first term and the year in the CSV, the workbook and on paper: a test each, so that neither runs long.
-TEST_P(GradeListTest, TheCsvTheWorkbookAndThePaperHoldTheSameGradesOfTheFirstTerm) {
-    expectOutputs(hand->termCodes().front());
-}
-
-TEST_P(GradeListTest, TheCsvTheWorkbookAndThePaperHoldTheSameGradesOfTheYear) {
-    expectOutputs(0);
+// The first term and the year in the CSV, the workbook and on paper; the four files read back by one run of the
+// office program and one of Python.
+TEST_P(GradeListTest, TheCsvTheWorkbookAndThePaperHoldTheSameGradesOfTheFirstTermAndTheYear) {
+    auto* screen = open(1);
+    ASSERT_NE(screen, nullptr);
+    expectOutputs(*screen, hand->termCodes().front());
+    expectOutputs(*screen, 0);
+    readBack();
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, GradeListTest, testing::ValuesIn(kVariants), VariantName);

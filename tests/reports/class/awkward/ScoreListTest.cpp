@@ -289,7 +289,21 @@ protected:
         }
     }
 
-    void expectOutput(Output output);
+    void expectOutputs();
+    // A column of the school-support format: a subject's viewpoint or its 評定 (kGradeColumn).
+    struct SupportColumn {
+        int subject;
+        int viewpoint;
+        QString name;
+    };
+    // The format's names of the periods, the class's terms and the year.
+    QStringList supportSuffixes() const {
+        return hand->terms() == 3 ? QStringList{u"_1学期"_qs, u"_2学期"_qs, u"_3学期"_qs, u"_年間"_qs}
+                                  : QStringList{u"_前期"_qs, u"_後期"_qs, u"_年間"_qs};
+    }
+    void expectSchoolSupportWorkbook();
+    // The workbook's rows: a block of `block` rows per pupil, a row per period, of the columns `placed`.
+    void expectSupportRows(std::vector<QStringList> rows, const std::vector<SupportColumn>& placed, int block);
 
     std::unique_ptr<GuideGrades> guide;
     std::unique_ptr<TermResultsByHand> byHand;
@@ -299,8 +313,9 @@ TEST_P(ScoreListTest, EveryCellOfEveryPeriodFollowsTheTallyRules) {
     expectEveryPeriod();
 }
 
-// The first term and the year in the CSV, the workbook or on paper.
-void ScoreListTest::expectOutput(Output output) {
+// The first term and the year in the CSV, the workbook and on paper; the CSV and the workbook compared by
+// readBack().
+void ScoreListTest::expectOutputs() {
     auto* screen = open(true, true);
     ASSERT_NE(screen, nullptr);
     const int year = static_cast<int>(periods().size()) - 1;
@@ -308,36 +323,22 @@ void ScoreListTest::expectOutput(Output output) {
         choose(*screen, scorelist::kPeriodCombo, position);
         const QString name = u"score_%1_%2"_qs.arg(GetParam().name).arg(position);
         const QString where = position == year ? u"年間"_qs : hand->termName(hand->termCodes().front());
-        if (output == Output::Csv) {
-            expectAcross(exportCsv(*screen, scorelist::kCsv, name), position, true, u"CSV"_qs, where);
-        } else if (output == Output::Workbook) {
-            expectAcross(exportWorkbook(*screen, scorelist::kWorkbook, name), position, true, u"workbook"_qs, where);
-        } else {
-            // On paper every pupil's line reads the screen's cells.
-            const Table table = PageTable(*screen->definition()->book()->pageAt(0));
-            const std::vector<PrintedSheet> sheets = printPreview(*screen, scorelist::kPreview, name);
-            for (size_t r = 4; r < table.size(); ++r) {
-                if (table[r].value(1).isEmpty()) {
-                    continue;
-                }
-                const QStringList head = PrintedWords({table[r].value(0), table[r].value(1)});
-                ExpectRow(kScoreReport, u"PDF"_qs, head + PrintedWords(table[r].mid(2)), PrintedRow(sheets, head),
-                          where + u" "_qs + table[r].value(1));
+        exportCsvThen(*screen, scorelist::kCsv, name,
+                      [=, this](const Table& rows) { expectAcross(rows, position, true, u"CSV"_qs, where); });
+        exportWorkbookThen(*screen, scorelist::kWorkbook, name,
+                           [=, this](const Table& rows) { expectAcross(rows, position, true, u"workbook"_qs, where); });
+        // On paper every pupil's line reads the screen's cells.
+        const Table table = PageTable(*screen->definition()->book()->pageAt(0));
+        const std::vector<PrintedSheet> sheets = printPreview(*screen, scorelist::kPreview, name);
+        for (size_t r = 4; r < table.size(); ++r) {
+            if (table[r].value(1).isEmpty()) {
+                continue;
             }
+            const QStringList head = PrintedWords({table[r].value(0), table[r].value(1)});
+            ExpectRow(kScoreReport, u"PDF"_qs, head + PrintedWords(table[r].mid(2)), PrintedRow(sheets, head),
+                      where + u" "_qs + table[r].value(1));
         }
     }
-}
-
-TEST_P(ScoreListTest, TheCsvHoldsTheSameCells) {
-    expectOutput(Output::Csv);
-}
-
-TEST_P(ScoreListTest, TheWorkbookHoldsTheSameCells) {
-    expectOutput(Output::Workbook);
-}
-
-TEST_P(ScoreListTest, ThePaperHoldsTheSameCells) {
-    expectOutput(Output::Paper);
 }
 
 // The subjects and viewpoints an output format names, and the 観点コード each stands for.
@@ -371,25 +372,18 @@ const std::vector<FormatSubject>& FormatSubjects() {
 }
 
 // A format of one row per pupil: number, name, then every subject's viewpoints and 評定 in every period of the
-// class (each by its period's name), filled through 書式選択 from the list, read back by the office program. Each
-// cell is the list's cell of that pupil, subject, viewpoint and period by the tally rules; a subject or viewpoint the
-// list has no column for leaves its cell empty.
-TEST_P(ScoreListTest, TheSchoolSupportWorkbookHoldsEveryPupilsCellsOfEveryPeriod) {
+// class (each by its period's name), filled through 書式選択 from the list, read back by the office program (by
+// readBack()). Each cell is the list's cell of that pupil, subject, viewpoint and period by the tally rules; a subject
+// or viewpoint the list has no column for leaves its cell empty.
+void ScoreListTest::expectSchoolSupportWorkbook() {
     ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
     auto* screen = open(true, true);
     ASSERT_NE(screen, nullptr);
-    const bool threeTerms = hand->terms() == 3;
-    const QStringList suffixes = threeTerms ? QStringList{u"_1学期"_qs, u"_2学期"_qs, u"_3学期"_qs, u"_年間"_qs}
-                                            : QStringList{u"_前期"_qs, u"_後期"_qs, u"_年間"_qs};
+    const QStringList suffixes = supportSuffixes();
     ASSERT_EQ(suffixes.size(), static_cast<qsizetype>(periods().size()));
 
     // A block of a row per period: the row's period is its place in the block.
-    struct Placed {
-        int subject;
-        int viewpoint;  // kGradeColumn: 評定
-        QString name;
-    };
-    std::vector<Placed> placed;
+    std::vector<SupportColumn> placed;
     std::vector<QStringList> texts;
     for (const QString& suffix : suffixes) {
         QStringList row = {u"$番号$"_qs, u"$氏名$"_qs};
@@ -453,10 +447,13 @@ TEST_P(ScoreListTest, TheSchoolSupportWorkbookHoldsEveryPupilsCellsOfEveryPeriod
         EXPECT_TRUE(dialogs.allAnswersUsed());
     }
     removeFormats();
-    TempFolder converted;
-    const QStringList sheets = convertWithOffice(path, kCsvPerSheetFilter, converted.path());
-    ASSERT_EQ(sheets.size(), 1) << "the grade's one sheet";
-    std::vector<QStringList> rows = readWithPythonCsv(sheets.front());
+    readLater(path, true, [=, this](std::vector<QStringList> rows) { expectSupportRows(rows, placed, block); });
+}
+
+void ScoreListTest::expectSupportRows(std::vector<QStringList> rows, const std::vector<SupportColumn>& placed,
+                                      int block) {
+    const bool threeTerms = hand->terms() == 3;
+    const QStringList suffixes = supportSuffixes();
     while (!rows.empty() && rows.back().join(QString()).isEmpty()) {
         rows.pop_back();
     }
@@ -498,7 +495,7 @@ TEST_P(ScoreListTest, TheSchoolSupportWorkbookHoldsEveryPupilsCellsOfEveryPeriod
         for (int position = 0; position < block; ++position) {
             const QStringList& row = rows[1 + i * static_cast<size_t>(block) + static_cast<size_t>(position)];
             QStringList expected = {QString::number(p.number), p.name};
-            for (const Placed& at : placed) {
+            for (const SupportColumn& at : placed) {
                 QString text;
                 if (listed(at.subject, at.viewpoint) && at.viewpoint == kGradeColumn) {
                     const int g = grade(p.id, at.subject, position);
@@ -511,6 +508,14 @@ TEST_P(ScoreListTest, TheSchoolSupportWorkbookHoldsEveryPupilsCellsOfEveryPeriod
             ExpectRow(u"学校支援の成績入力"_qs, u"workbook"_qs, expected, row, p.name + u' ' + suffixes[position]);
         }
     }
+}
+
+// The list's CSV, workbook and paper and the school-support workbook, the three workbooks read back by one run of
+// the office program.
+TEST_P(ScoreListTest, TheCsvTheWorkbookThePaperAndTheSchoolSupportWorkbookHoldTheSameCells) {
+    expectOutputs();
+    expectSchoolSupportWorkbook();
+    readBack();
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, ScoreListTest, testing::ValuesIn(kVariants), VariantName);

@@ -105,11 +105,15 @@ TEST_P(UnitTotalsTest, TheCsvTheWorkbookAndThePaperHoldTheSameFigures) {
         const HandSheet sheet = UnitTotalsByHand(*hand, subject, term, o);
         const QString name = u"units_%1_%2"_qs.arg(GetParam().name).arg(subject);
         const QString where = hand->subjectName(subject) + u' ' + hand->termName(term);
-        ExpectPupilsDown(exportCsv(*screen, unittotals::kCsvButton, name), sheet, kUnitReport, u"CSV"_qs, where);
-        ExpectPupilsDown(exportWorkbook(*screen, unittotals::kWorkbookButton, name), sheet, kUnitReport, u"workbook"_qs,
-                         where);
+        exportCsvThen(*screen, unittotals::kCsvButton, name,
+                      [=](const Table& rows) { ExpectPupilsDown(rows, sheet, kUnitReport, u"CSV"_qs, where); });
+        exportWorkbookThen(*screen, unittotals::kWorkbookButton, name, [=](const Table& rows) {
+            ExpectPupilsDown(rows, sheet, kUnitReport, u"workbook"_qs, where);
+        });
         ExpectPrintedPupilsDown(printPreview(*screen, unittotals::kPreviewButton, name), sheet, kUnitReport, where);
     }
+    // Both subjects' CSVs and workbooks at once: one run of the office program.
+    readBack();
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, UnitTotalsTest, testing::ValuesIn(kVariants), VariantName);
