@@ -70,7 +70,8 @@ TEST(Master, StartsTheProgramInItsFolderBelowAndTellsWhenItIsMissing) {
     placeProgram(apps.file(u"Talliard2019/talliard"_qs));
     const Finished started = runProgram(master, record);
     EXPECT_EQ(started.exitCode, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, kProgramMs));
+    // The record is there once its line is whole: the program may have made the file and not yet written it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outside.read(u"record.txt"_qs).endsWith('\n'); }, kProgramMs));
     EXPECT_EQ(outside.read(u"record.txt"_qs), "started " + QFile::encodeName(apps.file(u"Talliard2019"_qs)) + "\n");
 }
 
@@ -124,7 +125,7 @@ TEST(Outside, StartsTheCopyInTheTakeOutFolderBesideItAndTellsWhenItIsMissing) {
     placeProgram(stick.file(copy));
     const Finished started = runProgram(launcher, record);
     EXPECT_EQ(started.exitCode, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, kProgramMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outside.read(u"record.txt"_qs).endsWith('\n'); }, kProgramMs));
     EXPECT_EQ(outside.read(u"record.txt"_qs),
               "started " + QFile::encodeName(stick.file(u"_Talliard2019_持出し"_qs)) + "\n");
 }
