@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace totals {
@@ -231,6 +232,7 @@ protected:
         ASSERT_NE(m_opened.settings, nullptr);
         platform::print::installPrinterSystem(&m_printers);
         m_pupils = handPupils(s_archives, m_periods);
+        m_openClass.emplace(s_archives[0]);
     }
     void TearDown() override {
         CloseGradeTotalFrame(m_opened);
@@ -303,9 +305,8 @@ protected:
     }
     // The code of a subject by the name the open class gives it; 0 for none.
     int subjectNamed(const QString& name) const {
-        const tests::TermResultsByHand hand(s_archives[0]);
-        for (const int code : hand.subjects()) {
-            if (!name.isEmpty() && hand.subjectName(code) == name) {
+        for (const int code : m_openClass->subjects()) {
+            if (!name.isEmpty() && m_openClass->subjectName(code) == name) {
                 return code;
             }
         }
@@ -336,8 +337,9 @@ protected:
     QTemporaryDir m_files;
     GradeTotalFrame m_opened;
     std::vector<HandPupil> m_pupils;
-    std::vector<int> m_periods;  // the class's terms, then the year
-    bool m_figuresOnly = false;  // the files and the paper are checked on the fixed grades
+    std::vector<int> m_periods;                           // the class's terms, then the year
+    std::optional<tests::TermResultsByHand> m_openClass;  // read once: the subjects' names
+    bool m_figuresOnly = false;                           // the files and the paper are checked on the fixed grades
 };
 
 // Every pupil's rate of every subject and period, his 総合 and the grade's averages, against the second computation;

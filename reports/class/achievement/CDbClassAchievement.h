@@ -127,12 +127,13 @@ private:
     void failScores(int beanIndex);
     // The class's units, allotments and term-end settings from its archive into the model; false when the archive
     // cannot be read.
-    bool readClassDataModel(const QString& archive, bool threeTerms, ClassDataModel& model) const;
+    bool readClassDataModel(const QString& archive, bool threeTerms, bool absentAsZero, ClassDataModel& model) const;
     // Whether the class at the archive counts three terms: the open class as its context says, another class of the
     // grade total by its own クラス設定, since its units lie in its own terms. None when that cannot be read.
     std::optional<bool> readsThreeTerms(const QString& archive) const;
     // Whether the class at the archive counts an absence as 0: the open class as this cache was made for, another
-    // class by its own 欠席の扱い, so that its pupils' figures are those its own reports show.
+    // class by its own 欠席の扱い, so that its pupils' figures are those its own reports show. A class whose setting
+    // cannot be read is left out by the model's read, which opens the same document.
     bool countsAbsentAsZero(const QString& archive) const;
 
     bool m_absenceFlag;

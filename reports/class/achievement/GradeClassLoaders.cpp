@@ -133,8 +133,8 @@ void CDbClassAchievement::LoadGradeClasses() {
             }
             continue;
         }
-        CClsRepAchievementBean reread(bean.className(), bean.archivePath(),
-                                      entry.beanIndex == 0 ? m_absenceFlag : countsAbsentAsZero(bean.archivePath()));
+        const bool absentAsZero = entry.beanIndex == 0 ? m_absenceFlag : countsAbsentAsZero(bean.archivePath());
+        CClsRepAchievementBean reread(bean.className(), bean.archivePath(), absentAsZero);
         // Another class keeps its own units' weights, thresholds and absences: its pupils' figures are those its own
         // reports show, over the units the grade total's tally range counts. Without a readable model the scores
         // cannot be read either, and the class is left out.
@@ -142,7 +142,7 @@ void CDbClassAchievement::LoadGradeClasses() {
         if (entry.beanIndex != 0) {
             auto own = std::make_unique<ClassDataModel>();
             if (const std::optional<bool> threeTerms = readsThreeTerms(bean.archivePath());
-                threeTerms && readClassDataModel(bean.archivePath(), *threeTerms, *own)) {
+                threeTerms && readClassDataModel(bean.archivePath(), *threeTerms, absentAsZero, *own)) {
                 applyTallyRange(m_model, *own);
                 std::unique_ptr<ClassDataModel>& kept = m_otherModels[bean.archivePath()];
                 kept = std::move(own);

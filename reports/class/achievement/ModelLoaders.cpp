@@ -66,14 +66,15 @@ void CDbClassAchievement::LoadClassDataModel() {
     // The viewpoint list belongs to the model it was read with.
     m_viewpointListLoaded = false;
     const classcontext::CClassContext& ctx = context();
-    if (!readClassDataModel(ctx.archivePath(), ctx.screen().classSetting.termDivision == 3, m_model)) {
+    if (!readClassDataModel(ctx.archivePath(), ctx.screen().classSetting.termDivision == 3, m_absenceFlag, m_model)) {
         giveUp(kDatabaseOpenFailedMessage);
     }
     ++m_classDataLoads;
     m_loadStamp = nextLoadStamp();
 }
 
-bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeTerms, ClassDataModel& model) const {
+bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeTerms, bool absentAsZero,
+                                             ClassDataModel& model) const {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, archive, kDocument)) {
         return false;
@@ -154,7 +155,7 @@ bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeT
         model.AddUnitViewpoint(r);
     }
     // Leaving absent pupils out, a unit counts the full marks of the parts a pupil has scores for.
-    if (!countsAbsentAsZero(archive)) {
+    if (!absentAsZero) {
         std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
             return std::tie(a.unitCode, a.rank, a.viewpoint) < std::tie(b.unitCode, b.rank, b.viewpoint);
         });
