@@ -1,0 +1,396 @@
+// Every screen the program registers is held to its row of the manifest of compared outputs
+// (tests/support/ComparedOutputs.h): compared over the figure seeds, owed that comparison, or showing no figure of the
+// gradebook for a reason given. What a screen shows is found by reading it, not by its name: every screen is opened
+// on two generated classes alike in every setting, pupil number and unit, the scores and marks their pupils were given
+// apart, as the teacher opens it (the menu's pages and their buttons, the dialogs those open) or, when no button of a
+// page shows it, made over a screen of its own id; the numbers and marks of its grids, report pages, charts and fields
+// are read where they stand. Where the two classes' differ, the screen shows a figure of the gradebook. A screen
+// registered anew fails here until a row names it. The manifest with what was read goes to
+// build/test-output/teacher_figures/manifest.md.
+
+#include "accounts/CLoginBase.h"
+#include "app/CLoginView.h"
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/CMenuPage.h"
+#include "app/CShellState.h"
+#include "app/PrintPreviewPanel.h"
+#include "app/ScreenProtocol.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/ClassScreenSettings.h"
+#include "common/RunMode.h"
+#include "controls/grid/CExGrid.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Prompts.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
+#include "reports/class/screens/ScoreListScreenIds.h"
+#include "reports/engine/CExReport.h"
+#include "subjectdata/UnitDataCache.h"
+#include "tests/support/ComparedOutputs.h"
+#include "tests/support/FigureTable.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/TestOutput.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <iostream>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace tests::figuremanifest {
+
+// What a screen shows that reads as a figure, by where it stands: a number (whole, decimal, a percentage) or a mark.
+using Figures = std::map<QString, QString>;
+
+struct Seen {
+    Figures figures;
+    QString how;
+};
+
+// A number or a mark, full-width digits and letters read as their ASCII forms.
+bool IsFigure(const QString& token) {
+    static const QRegularExpression number(u"^[-+]?[0-9]+(\\.[0-9]+)?%?$"_qs);
+    static const QString marks = u"ABCDE◎○△"_qs;
+    return number.match(token).hasMatch() || (token.size() == 1 && marks.contains(token));
+}
+
+QString Narrow(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) {
+            c = QChar(c.unicode() - 0xFEE0);
+        }
+    }
+    return out;
+}
+
+void AddFigures(Figures& out, const QString& where, const QString& text) {
+    static const QRegularExpression blanks(u"\\s+"_qs);
+    const QStringList tokens = Narrow(text).split(blanks, Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (IsFigure(tokens[i])) {
+            out[u"%1#%2"_qs.arg(where).arg(i)] = tokens[i];
+        }
+    }
+}
+
+// The dialog a control stands on: the nearest dialog holding it (a page hosts its screens, a screen its inner pages).
+const platform::ui::Dialog* DialogOf(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (const auto* dialog = dynamic_cast<const platform::ui::Dialog*>(p)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// Every grid's cells, every report page's cells (the pages the screen built), and every label and field, by the
+// dialog (template id) each stands on: the screen's own and those it holds inside itself.
+std::map<int, Figures> FiguresOf(const platform::ui::Dialog& screen) {
+    std::map<int, Figures> out;
+    out[screen.templateId()];
+    int controls = 0;
+    // The program's controls carry no meta-object of their own: they are told apart by their classes.
+    for (const QWidget* w : screen.findChildren<QWidget*>()) {
+        const platform::ui::Dialog* on = DialogOf(w);
+        if (!on) {
+            continue;
+        }
+        Figures& figures = out[on->templateId()];
+        const int k = controls++;
+        if (const auto* grid = dynamic_cast<const controls::CExGrid*>(w)) {
+            for (int r = 0; r < grid->GetRowCount(); ++r) {
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    if (const std::optional<QString> text = grid->GetCellTextAt(c, r)) {
+                        AddFigures(figures, u"grid%1 %2,%3"_qs.arg(k).arg(c).arg(r), *text);
+                    }
+                }
+            }
+        } else if (const auto* report = dynamic_cast<const reports::CExReport*>(w)) {
+            const reports::CReportBook* book = report->book();
+            for (int p = 0; book && p < book->pageCount(); ++p) {
+                const reports::CReportPage* page = book->pageAt(p);
+                for (int r = 0; page && r <= page->lastUsedRow; ++r) {
+                    for (int c = 0; c <= page->lastUsedColumn; ++c) {
+                        if (const reports::CReportCell* cell = page->cellAt(c, r); cell && cell->used) {
+                            AddFigures(figures, u"report%1 page%2 %3,%4"_qs.arg(k).arg(p).arg(c).arg(r), cell->text);
+                        }
+                    }
+                }
+            }
+        } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            AddFigures(figures, u"field%1"_qs.arg(k), label->text());
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            AddFigures(figures, u"field%1"_qs.arg(k), edit->text());
+        }
+    }
+    return out;
+}
+
+// The first place where the two readings differ; empty when they show the same.
+QString FirstDifference(const Figures& a, const Figures& b) {
+    for (const auto& [where, text] : a) {
+        const auto other = b.find(where);
+        if (other == b.end() || other->second != text) {
+            return u"%1: %2 / %3"_qs.arg(where, text, other == b.end() ? u"-"_qs : other->second);
+        }
+    }
+    for (const auto& [where, text] : b) {
+        if (!a.contains(where)) {
+            return u"%1: - / %2"_qs.arg(where, text);
+        }
+    }
+    return {};
+}
+
+// Answers as a teacher who only looks: OK to a notice, no to a question, no file, folder or colour chosen.
+class LookingTeacher final : public platform::ui::Prompter {
+public:
+    LookingTeacher() : m_previous(&platform::ui::prompter()) { platform::ui::installPrompter(this); }
+    ~LookingTeacher() override { platform::ui::installPrompter(m_previous); }
+    LookingTeacher(const LookingTeacher&) = delete;
+    LookingTeacher& operator=(const LookingTeacher&) = delete;
+
+    int messageBox(const platform::ui::MessageBoxRequest& request) override {
+        using platform::notices::MessageButtons;
+        return request.buttons == MessageButtons::YesNo || request.buttons == MessageButtons::YesNoCancel
+                   ? platform::ui::IDNO
+                   : platform::ui::IDOK;
+    }
+    std::optional<QString> chooseFolder(const platform::ui::FolderRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const platform::ui::FileRequest&) override { return std::nullopt; }
+    std::optional<QColor> chooseColour(platform::ui::ColourRequest&) override { return std::nullopt; }
+
+private:
+    platform::ui::Prompter* m_previous;
+};
+
+// A dialog a screen opens by a button, where no page shows it.
+struct Opener {
+    int screen;
+    int button;
+};
+const Opener kOpeners[] = {
+    {reports::classscreens::scorelist::kTemplate, reports::classscreens::scorelist::kSubjectOrder},
+};
+
+// Every registered screen of the class, read as it opened, and the ids the registry held while the class was open.
+std::map<int, Seen> ReadEveryScreen(const QString& archive, std::vector<int>& registered, QString& error) {
+    std::map<int, Seen> seen;
+    LookingTeacher teacher;
+    subjectdata::ClearUnitDataCaches();
+    std::unique_ptr<app::CMainFrame> frame = OpenClassAfterLogin(archive, 0, error);
+    if (!frame) {
+        return seen;
+    }
+    const auto note = [&](const platform::ui::Dialog& screen, const QString& how) {
+        for (const auto& [id, figures] : FiguresOf(screen)) {
+            Seen& s = seen[id];
+            s.figures.insert(figures.begin(), figures.end());
+            s.how = s.how.isEmpty() ? how : s.how;
+        }
+    };
+    // A dialog a screen or page opens over itself is read while it runs, then given up.
+    platform::ui::Dialog::setModalRunner([&](platform::ui::Dialog& dialog) {
+        note(dialog, u"opened over a screen"_qs);
+        return platform::ui::IDCANCEL;
+    });
+    app::CMainBase* menu = frame->ShellState().mainMenu();
+    for (int slot = 0; menu && slot <= static_cast<int>(classcontext::MainMenuPage::Seal); ++slot) {
+        const app::CMenuPage* page = menu->page(static_cast<classcontext::MainMenuPage>(slot));
+        if (!page) {
+            continue;
+        }
+        const int pageId = page->templateId();
+        std::vector<int> buttons{0};
+        for (const app::CMenuPage::PageScreen& entry : page->screens()) {
+            buttons.push_back(entry.command);
+        }
+        for (const int button : buttons) {
+            menu->SetCurrentSubScreen(0);
+            platform::ui::Dialog* screen = OpenMenuScreen(*frame, pageId, button);
+            if (const app::CMenuPage* shown = menu->page(static_cast<classcontext::MainMenuPage>(slot))) {
+                note(*shown, u"menu page %1"_qs.arg(pageId));
+            }
+            if (!screen) {
+                continue;
+            }
+            note(*screen, u"menu page %1, button %2"_qs.arg(pageId).arg(button));
+            // The dialogs the screen opens by its buttons, read while they run.
+            for (const Opener& opener : kOpeners) {
+                if (opener.screen == screen->templateId()) {
+                    PressButton(*screen, opener.button);
+                    SettleEvents();
+                }
+            }
+        }
+    }
+    // The registered screens no button of a page shows, each made as a screen asking for it makes it.
+    // The registered screens no button of a page shows, each made as a screen asking for it makes it: over a screen
+    // of its own id, then, once the class's screens are read, over the login screen.
+    registered = app::RegisteredScreenIds();
+    const auto makeAlone = [&](int id, platform::ui::Dialog& owner) {
+        std::unique_ptr<platform::ui::Dialog> screen = app::MakeScreen(id, owner);
+        if (!screen) {
+            return;
+        }
+        screen->setParent(frame->mainView());
+        if (!screen->create()) {
+            return;
+        }
+        screen->send(app::WM_SCREEN_INIT);
+        screen->show();
+        SettleEvents();
+        note(*screen, u"made alone"_qs);
+        screen.reset();
+        SettleEvents();
+    };
+    for (const int id : registered) {
+        if (!seen.contains(id)) {
+            platform::ui::Dialog owner{id, platform::ui::WindowKind::Screen};
+            makeAlone(id, owner);
+        }
+    }
+    if (std::any_of(registered.begin(), registered.end(), [&](int id) { return !seen.contains(id); })) {
+        auto* login = new accounts::CLoginBase(frame->loginView()->canvas());
+        if (!login->create()) {
+            error = u"the login screen was not created"_qs;
+            delete login;
+        } else {
+            frame->loginView()->SetLoginScreen(login);
+            frame->SwitchView(app::kLoginView);
+            SettleEvents();
+            for (const int id : registered) {
+                if (!seen.contains(id)) {
+                    makeAlone(id, *login);
+                }
+            }
+        }
+    }
+    platform::ui::Dialog::setModalRunner({});
+    frame.reset();
+    common::runMode().variant = common::Variant::Standard;
+    ForgetProgramFrameServices();
+    app::InstallPrintPreviewFactory({});
+    subjectdata::ClearUnitDataCaches();
+    return seen;
+}
+
+// Two classes of the first figure seed alike but for what their pupils scored and were marked: the thresholds stay
+// the class's own, which the scores would otherwise move.
+std::optional<std::pair<QString, QString>> TwoClasses(FullClassFolder& folder) {
+    FullClassOptions first = GeneratedClass(FigureSeeds().front());
+    first.thresholdsOnMeans = false;
+    first.className = u"甲"_qs;
+    FullClassOptions second = first;
+    second.seed = first.seed + 1;
+    second.className = u"乙"_qs;
+    const auto a = folder.MakeClass(first);
+    const auto b = a ? folder.MakeClass(second) : std::nullopt;
+    if (!b) {
+        return std::nullopt;
+    }
+    return std::pair{a->archive, b->archive};
+}
+
+template <typename Row>
+const Row* Find(const std::vector<Row>& rows, int id) {
+    for (const Row& row : rows) {
+        if (row.screen == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+TEST(FigureManifest, EveryScreenShowingAFigureIsComparedOrOwed) {
+    FullClassFolder folder;
+    ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
+    const auto classes = TwoClasses(folder);
+    ASSERT_TRUE(classes) << folder.lastError().toStdString();
+    QString error;
+    std::vector<int> ids;
+    const std::map<int, Seen> first = ReadEveryScreen(classes->first, ids, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    std::vector<int> again;
+    const std::map<int, Seen> second = ReadEveryScreen(classes->second, again, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(ids, again);
+    ASSERT_FALSE(ids.empty());
+    QStringList table{
+        u"| dialog | screen | state | compared by / why / owed | figures read | a figure that differs | "
+        u"opened |"_qs,
+        u"| ---: | --- | --- | --- | ---: | --- | --- |"_qs};
+    std::map<QString, int> counts;
+    for (const int id : ids) {
+        SCOPED_TRACE(testing::Message() << "screen " << id);
+        const ComparedOutput* compared = Find(ComparedOutputs(), id);
+        const FigurelessScreen* figureless = Find(FigurelessScreens(), id);
+        const OwedComparison* owed = Find(OwedComparisons(), id);
+        const int rows = (compared ? 1 : 0) + (figureless ? 1 : 0) + (owed ? 1 : 0);
+        const auto a = first.find(id);
+        const auto b = second.find(id);
+        if (a == first.end() || b == second.end()) {
+            ADD_FAILURE() << "screen " << id << " was not opened: neither a page's button nor its registry made it";
+            continue;
+        }
+        const QString difference = FirstDifference(a->second.figures, b->second.figures);
+        const bool showsFigures = !difference.isEmpty();
+        EXPECT_EQ(rows, 1) << "screen " << id << (showsFigures ? " shows figures of the gradebook" : " shows none")
+                           << " and stands in " << rows
+                           << " lists of the manifest; the first figure that differs: " << difference.toStdString();
+        EXPECT_FALSE(figureless && showsFigures)
+            << figureless->name << " (" << id << ") is said to show no figure of the gradebook and shows "
+            << difference.toStdString();
+        const QString state = compared ? u"compared"_qs : figureless ? u"no figure"_qs : owed ? u"owed"_qs : u"-"_qs;
+        const QString name = QString::fromUtf8(compared     ? compared->name
+                                               : figureless ? figureless->name
+                                               : owed       ? owed->name
+                                                            : "");
+        const QString note = QString::fromUtf8(compared     ? compared->family
+                                               : figureless ? figureless->why
+                                               : owed       ? owed->owed
+                                                            : "");
+        ++counts[state];
+        table << u"| %1 | %2 | %3 | %4 | %5 | %6 | %7 |"_qs.arg(id)
+                     .arg(name, state, note)
+                     .arg(a->second.figures.size())
+                     .arg(QString(difference).replace(u'|', u'/'), a->second.how);
+    }
+    for (const auto& rows : {ComparedOutputs().size(), FigurelessScreens().size(), OwedComparisons().size()}) {
+        EXPECT_GT(rows, 0u);
+    }
+    const auto registered = [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    for (const ComparedOutput& row : ComparedOutputs()) {
+        EXPECT_TRUE(registered(row.screen)) << row.name << " (" << row.screen << ") is no longer registered";
+    }
+    for (const FigurelessScreen& row : FigurelessScreens()) {
+        EXPECT_TRUE(registered(row.screen)) << row.name << " (" << row.screen << ") is no longer registered";
+    }
+    for (const OwedComparison& row : OwedComparisons()) {
+        EXPECT_TRUE(registered(row.screen)) << row.name << " (" << row.screen << ") is no longer registered";
+    }
+    QStringList summary;
+    for (const auto& [state, count] : counts) {
+        summary << u"%1 %2"_qs.arg(state).arg(count);
+        std::cout << "[ manifest ] " << state.toStdString() << ": " << count << "\n";
+    }
+    QFile file(testOutputFolder(kFigureSuite) + u"/manifest.md"_qs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    file.write(
+        ((QStringList{u"# The registered screens and their figures (%1)"_qs.arg(summary.join(u", "_qs)), QString()} +
+          table)
+             .join(u'\n') +
+         u'\n')
+            .toUtf8());
+}
+
+}  // namespace tests::figuremanifest

@@ -1,0 +1,78 @@
+#include "tests/support/ComparedOutputs.h"
+
+namespace tests {
+
+// One row per dialog id, ascending; a screen moves from the owed list to the compared one when its family compares
+// it over the seeds.
+
+const std::vector<ComparedOutput>& ComparedOutputs() {
+    static const std::vector<ComparedOutput> rows{
+        {131, "学年集計 児童一覧", "GeneratedGradeTotals (tests/totals/GradeOfFortyTest.cpp)"},
+        {136, "学年集計 学級一覧", "GeneratedGradeTotals (tests/totals/GradeOfFortyTest.cpp)"},
+        {200, "観点別得点集計表", "ViewpointTotalsTest (tests/reports/class/awkward)"},
+        {201, "単元別得点集計表", "UnitTotalsTest (tests/reports/class/awkward)"},
+        {230, "指導要録", "AwkwardRecordSheetsTest (tests/records/views)"},
+        {5172, "単元別個人診断表", "GeneratedUnitReportTest (tests/records/data/UnitReportCountedUnitsTest.cpp)"},
+        {5173, "成績個表", "AwkwardRecordSheetsTest (tests/records/views)"},
+        {5174, "学習の記録", "AwkwardRecordSheetsTest (tests/records/views)"},
+        {5175, "年間成績推移表", "AwkwardRecordSheetsTest (tests/records/views)"},
+        {6006, "児童成績一覧表", "ScoreListTest (tests/reports/class/awkward)"},
+        {6007, "得点分布表", "DistributionTest (tests/reports/class/awkward)"},
+        {8076, "成績一覧表", "GradeListTest (tests/reports/class/awkward)"},
+        {10181, "学校支援の成績入力 (出力形式)",
+         "ScoreListTest (tests/reports/class/awkward): the school-support workbook"},
+    };
+    return rows;
+}
+
+const std::vector<FigurelessScreen>& FigurelessScreens() {
+    static const std::vector<FigurelessScreen> rows{
+        {108, "テスト設定", "the tests' settings: full marks and dates a teacher types, no pupil's figure"},
+        {115, "学年集計 学級選択", "the classes a grade total takes"},
+        {116, "ファイル設定", "the data and backup folders"},
+        {124, "マスタ閲覧", "the master data as shipped"},
+        {127, "評価項目編集", "the attitude items' names"},
+        {128, "ロック編集", "which entries are locked"},
+        {130, "評価基準", "the criteria texts"},
+        {140, "クラス設定", "the class's own settings"},
+        {141, "名簿", "the pupils' names and numbers"},
+        {144, "バージョン", "the program's version"},
+        {202, "集計範囲", "the units a tally takes"},
+        {204, "データ持ち出し", "the files taken out"},
+        {208, "単元所見文", "sentences a teacher writes per unit"},
+        {210, "ミニ通知表所見文", "a card's sentences, written or chosen"},
+        {276, "印鑑名簿", "names and seals"},
+        {373, "評価記号", "the marks' symbols, not a pupil's mark"},
+        {377, "児童成績一覧表 並び順", "the order of the subjects and viewpoints"},
+        {378, "学校支援", "the page's buttons"},
+        {380, "所見一覧", "sentences"},
+        {6000, "得点キーボード", "the keys a score is typed with"},
+        {6008, "単元設定", "the units' settings: order, weights and use"},
+        {6009, "観点別評価設定", "the thresholds a class sets"},
+        {6011, "観点設定", "the viewpoints' names"},
+        {8017, "観点所見文", "the sentence bank"},
+        {8075, "評価キーボード", "the keys a mark is typed with"},
+    };
+    return rows;
+}
+
+const std::vector<OwedComparison>& OwedComparisons() {
+    static const std::vector<OwedComparison> rows{
+        {107, "教科別得点入力", "the pupils' unit scores and totals: compared over school sizes, not the seeds"},
+        {371, "道徳 ポートフォリオ", "the moral marks"},
+        {372, "道徳 分析", "the questionnaire's counts and rates"},
+        {385, "年度比較 成績推移", "成績推移表: compared on third and sixth grades of six, not the seeds"},
+        {5010, "関意態入力", "the attitude marks and their totals: compared over school sizes, not the seeds"},
+        {5502, "ミニ通知表", "its rates, marks and charts"},
+        {5999, "観点別個人診断表", "its rates and marks"},
+        {8051, "観点別得点集計入力", "the viewpoint totals of the entry screen: over school sizes, not the seeds"},
+        {8052, "観点別単元別一覧表", "its weighted points, totals and rates"},
+        {8074, "単元別得点入力", "the unit's scores and totals: compared over school sizes, not the seeds"},
+        {8079, "評定編集", "the 評定 worked out beside those set by hand"},
+        {10235, "道徳 心のチェック", "the questionnaire's answers and counts"},
+        {10236, "道徳 個人票", "a pupil's answers"},
+    };
+    return rows;
+}
+
+}  // namespace tests
