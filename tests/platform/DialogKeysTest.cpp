@@ -5,6 +5,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Notifications.h"
+#include "tests/support/KeyLog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,46 +15,23 @@
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using tests::kDefaultButton;
+using tests::kDefaultTemplate;
+using tests::KeyLog;
+using tests::kNoDefaultTemplate;
+using tests::kPanelTemplate;
 
 namespace {
 
-// Template 387: a number field, an up-down and three buttons, no default button. Template 139: a list, a field and
-// the default button 7091. Panels: template 125 (a wizard's page) has fields and no default button, template 235
-// (the guidance record's minimums) the default button 7000.
-constexpr int kNoDefaultTemplate = 387;
+// Template 387 has a number field, an up-down and three buttons; template 139 a list and a field beside its default
+// button; panel 125 (a wizard's page) fields. Template 235 is a panel (the guidance record's minimums) with the
+// default button 7000.
 constexpr int kNoDefaultField = 10876;
-constexpr int kDefaultTemplate = 139;
 constexpr int kDefaultField = 3050;
-constexpr int kDefaultButton = 7091;
-constexpr int kPanelTemplate = 125;
 constexpr int kPanelField = 3002;
 constexpr int kDefaultPanelTemplate = 235;
 constexpr int kDefaultPanelField = 7001;
 constexpr int kDefaultPanelButton = 7000;
-
-// A window that keeps what it was asked to do.
-class KeyLog : public Dialog {
-public:
-    KeyLog(int templateId, WindowKind kind, QWidget* parent = nullptr) : Dialog(templateId, kind, parent) {}
-    std::vector<int> clicked;
-    int oks = 0;
-    int cancels = 0;
-
-protected:
-    void onCommand(int id, int code) override {
-        if (code == BN_CLICKED) {
-            clicked.push_back(id);
-        }
-    }
-    void onOK() override {
-        ++oks;
-        Dialog::onOK();
-    }
-    void onCancel() override {
-        ++cancels;
-        Dialog::onCancel();
-    }
-};
 
 void press(QWidget& window, int fieldId, Qt::Key key) {
     auto* dialog = dynamic_cast<Dialog*>(&window);

@@ -7,7 +7,7 @@
 #include "controls/CExEdit.h"
 #include "controls/CExList.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/Notifications.h"
+#include "tests/support/KeyLog.h"
 
 #include <QTest>
 
@@ -16,39 +16,13 @@
 using namespace gridtests;
 using platform::ui::Dialog;
 using platform::ui::WindowKind;
+using tests::kDefaultButton;
+using tests::kDefaultTemplate;
+using tests::KeyLog;
+using tests::kNoDefaultTemplate;
+using tests::kPanelTemplate;
 
 namespace {
-
-// Template 387 has no default button; template 139 has the default button 7091; template 125 is a panel (a wizard's
-// page) without one.
-constexpr int kNoDefaultTemplate = 387;
-constexpr int kDefaultTemplate = 139;
-constexpr int kDefaultButton = 7091;
-constexpr int kPanelTemplate = 125;
-
-// A window that keeps what it was asked to do.
-class KeyLog : public Dialog {
-public:
-    KeyLog(int templateId, WindowKind kind, QWidget* parent = nullptr) : Dialog(templateId, kind, parent) {}
-    std::vector<int> clicked;
-    int oks = 0;
-    int cancels = 0;
-
-protected:
-    void onCommand(int id, int code) override {
-        if (code == platform::ui::BN_CLICKED) {
-            clicked.push_back(id);
-        }
-    }
-    void onOK() override {
-        ++oks;
-        Dialog::onOK();
-    }
-    void onCancel() override {
-        ++cancels;
-        Dialog::onCancel();
-    }
-};
 
 // A grid of a text column and a list column, three rows, laid into a window; the window of that window (the one the
 // teacher sees) shown and active, the grid's first cell current and selected, the grid in focus.
