@@ -34,6 +34,7 @@
 #include "store/StoreMessages.h"
 #include "store/StoreState.h"
 #include "tests/app/menu/MenuFixture.h"
+#include "tests/app/menu/TakeOutProgram.h"
 #include "tests/support/CraftedZips.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/InstalledProgram.h"
@@ -41,7 +42,6 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include "tests/support/OtherProgramCopy.h"
-#include "tests/support/ProgramFolderFiles.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -75,16 +75,10 @@ protected:
         // Every page can show something, and the take-out screen is the program's own.
         registerAllScreens();
         program::RegisterProgramScreens();
-        // The program's files as an installation has them; the archiver is the real one, so that the copy runs.
-        m_program.write(u"talliard"_qs, "#!/bin/sh\n");
+        ASSERT_NO_FATAL_FAILURE(WriteTakeOutProgram(m_program, m_destination));
         QFile::setPermissions(m_program.file(u"talliard"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                                   QFile::ReadGroup | QFile::ExeGroup);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TALLIARD_ARCHIVER), m_program.file(u"libtalliard-archiver.so"_qs)));
         m_program.write(u"Image/Stuff/star.png"_qs, "png");
-        m_program.write(platform::fs::takeOutLauncherFileName(), "launcher");
-        WriteMissingProgramFiles(m_program);
-        m_destination = m_program.file(u"usb"_qs);
-        QDir().mkpath(m_destination);
     }
     void TearDown() override {
         common::runMode() = common::RunMode{};

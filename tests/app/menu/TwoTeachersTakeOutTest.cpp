@@ -6,12 +6,11 @@
 #include "common/CConfig.h"
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridMessages.h"
-#include "platform/fs/ProgramFiles.h"
 #include "platform/xml/XPathText.h"
 #include "program/ProgramScreens.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/app/menu/MenuFixture.h"
-#include "tests/support/ProgramFolderFiles.h"
+#include "tests/app/menu/TakeOutProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +42,7 @@ protected:
         MenuTest::SetUp();
         registerAllScreens();
         program::RegisterProgramScreens();
-        m_program.write(u"talliard"_qs, "#!/bin/sh\n");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TALLIARD_ARCHIVER), m_program.file(u"libtalliard-archiver.so"_qs)));
-        m_program.write(platform::fs::takeOutLauncherFileName(), "launcher");
-        WriteMissingProgramFiles(m_program);
-        m_destination = m_program.file(u"usb"_qs);
-        QDir().mkpath(m_destination);
+        ASSERT_NO_FATAL_FAILURE(WriteTakeOutProgram(m_program, m_destination));
 
         m_archive = makeClass();
         EnterMusicTeacherData(m_archive);
