@@ -186,9 +186,9 @@ std::vector<PrintSetup> sheetSetups(const QString& path, const QString& folder) 
     return setups;
 }
 
-// How the screen's report prints each output page.
-std::vector<PrintSetup> pageSetups(platform::ui::Dialog& screen) {
-    std::vector<PrintSetup> setups;
+// Each output page of the screen's reports, with the book it is in.
+template <typename Visit>
+void forEachOutputPage(platform::ui::Dialog& screen, Visit visit) {
     for (QWidget* child : screen.findChildren<QWidget*>()) {
         auto* report = dynamic_cast<reports::CExReport*>(child);
         const reports::CReportBook* book = report ? report->book() : nullptr;
@@ -197,29 +197,27 @@ std::vector<PrintSetup> pageSetups(platform::ui::Dialog& screen) {
         }
         for (const int page : book->outputPages) {
             if (const reports::CReportPage* p = book->pageAt(page)) {
-                setups.push_back({book->orientation == reports::kLandscape ? u"landscape"_qs : u"portrait"_qs,
-                                  p->titleRows, book->printDate, book->printPageNumber});
+                visit(*book, *p);
             }
         }
     }
+}
+
+// How the screen's report prints each output page.
+std::vector<PrintSetup> pageSetups(platform::ui::Dialog& screen) {
+    std::vector<PrintSetup> setups;
+    forEachOutputPage(screen, [&](const reports::CReportBook& book, const reports::CReportPage& page) {
+        setups.push_back({book.orientation == reports::kLandscape ? u"landscape"_qs : u"portrait"_qs, page.titleRows,
+                          book.printDate, book.printPageNumber});
+    });
     return setups;
 }
 
 // The names the screen's report gives its output pages, as they stand after the export.
 QStringList pageNames(platform::ui::Dialog& screen) {
     QStringList names;
-    for (QWidget* child : screen.findChildren<QWidget*>()) {
-        auto* report = dynamic_cast<reports::CExReport*>(child);
-        const reports::CReportBook* book = report ? report->book() : nullptr;
-        if (!book) {
-            continue;
-        }
-        for (const int page : book->outputPages) {
-            if (const reports::CReportPage* p = book->pageAt(page)) {
-                names << p->sheetName;
-            }
-        }
-    }
+    forEachOutputPage(screen,
+                      [&](const reports::CReportBook&, const reports::CReportPage& page) { names << page.sheetName; });
     return names;
 }
 

@@ -167,31 +167,15 @@ std::vector<HandPupil> handPupils(const std::vector<QString>& archives, std::vec
 class GradeOfForty : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_folder = std::make_unique<tests::FullClassFolder>();
-        if (!s_folder->ok()) {
-            s_error = s_folder->lastError();
-            return;
-        }
-        std::vector<std::pair<QString, QString>> others;
+        std::vector<tests::FullClassOptions> classes;
         for (size_t k = 0; k < kClassNames.size(); ++k) {
             tests::FullClassOptions options =
                 k == 1 ? tests::AwkwardClass(3, 3, false, false) : tests::FullClassOptions{};
-            options.className = kClassNames[k];
             options.pupils = kPupilsPerClass;
             options.seed += 40 + k;
-            const auto made = s_folder->MakeClass(options);
-            if (!made) {
-                s_error = s_folder->lastError();
-                return;
-            }
-            s_archives.push_back(made->archive);
-            if (k > 0) {
-                others.emplace_back(kClassNames[k], made->archive);
-            }
+            classes.push_back(options);
         }
-        if (!s_folder->LinkGradeTotal(s_archives[0], kClassNames[0], others)) {
-            s_error = s_folder->lastError();
-        }
+        MakeGradeOpenOnFirst(classes);
     }
     static void TearDownTestSuite() {
         s_archives.clear();
@@ -200,18 +184,28 @@ protected:
     // A plain grade of the third year: classes 1, 2, … of these sizes and 期区分, class 1 open with the others in
     // its grade total.
     static void MakePlainGrade(const std::vector<std::pair<int, int>>& sizesAndDivisions) {
+        std::vector<tests::FullClassOptions> classes;
+        for (size_t k = 0; k < sizesAndDivisions.size(); ++k) {
+            tests::FullClassOptions options;
+            options.pupils = sizesAndDivisions[k].first;
+            options.termDivision = sizesAndDivisions[k].second;
+            options.seed += 70 + k;
+            classes.push_back(options);
+        }
+        MakeGradeOpenOnFirst(classes);
+    }
+    // Classes 1, 2, … of a grade made in a new data folder, class 1 open with the others in its grade total; a step
+    // that fails leaves its error for each test to report.
+    static void MakeGradeOpenOnFirst(const std::vector<tests::FullClassOptions>& classes) {
         s_folder = std::make_unique<tests::FullClassFolder>();
         if (!s_folder->ok()) {
             s_error = s_folder->lastError();
             return;
         }
         std::vector<std::pair<QString, QString>> others;
-        for (size_t k = 0; k < sizesAndDivisions.size(); ++k) {
-            tests::FullClassOptions options;
+        for (size_t k = 0; k < classes.size(); ++k) {
+            tests::FullClassOptions options = classes[k];
             options.className = kClassNames[k];
-            options.pupils = sizesAndDivisions[k].first;
-            options.termDivision = sizesAndDivisions[k].second;
-            options.seed += 70 + k;
             const auto made = s_folder->MakeClass(options);
             if (!made) {
                 s_error = s_folder->lastError();
@@ -751,31 +745,18 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedGradeTotals, testing::ValuesIn(tests::F
 class FifthGradeOfNinetyFive : public GradeOfForty {
 protected:
     static void SetUpTestSuite() {
-        s_folder = std::make_unique<tests::FullClassFolder>();
-        if (!s_folder->ok()) {
-            s_error = s_folder->lastError();
-            return;
-        }
-        const std::vector<int> sizes = {45, 50};
-        for (size_t k = 0; k < sizes.size(); ++k) {
+        std::vector<tests::FullClassOptions> classes;
+        for (const int size : {45, 50}) {
             tests::FullClassOptions options;
             options.grade = 5;
-            options.className = kClassNames[k];
-            options.pupils = sizes[k];
+            options.pupils = size;
             options.termDivision = 2;
             options.evaluationLevels = 5;
             options.languageMerged = true;
-            options.seed += 50 + k;
-            const auto made = s_folder->MakeClass(options);
-            if (!made) {
-                s_error = s_folder->lastError();
-                return;
-            }
-            s_archives.push_back(made->archive);
+            options.seed += 50 + classes.size();
+            classes.push_back(options);
         }
-        if (!s_folder->LinkGradeTotal(s_archives[0], kClassNames[0], {{kClassNames[1], s_archives[1]}})) {
-            s_error = s_folder->lastError();
-        }
+        MakeGradeOpenOnFirst(classes);
     }
 };
 

@@ -120,29 +120,22 @@ TEST_F(CClsRepDistBeanTest, TheRememberedViewpointAndAnUnreadableClass) {
     EXPECT_THROW(reports::LoadDistributionRecords(*context, records), store::CExceptionAppDb);
 }
 
+// The fixture's records worked out by hand. Each unit's own score over its own full marks, whatever its weight,
+// marked by the unit's own thresholds (80/60), never by a viewpoint's (U30-1's 知識 has 80/76). The language
+// viewpoint and the attitude count neither points nor full marks; the unit of weight 0 has its own rate too, 100 of
+// 100; no transferred pupil and no pupil without 得点入力順. With absences as 0 an unentered part adds its full
+// marks; a unit with nothing entered still gives no record.
+QStringList recordsByHand(bool absentAsZero) {
+    return {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 B"_qs, u"0 U30-2 159/200 79 B"_qs,
+            absentAsZero ? u"2 U30-1 60/200 30 C"_qs : u"2 U30-1 60/100 60 B"_qs};
+}
+
 TEST_F(CClsRepDistBeanTest, RatesPerPupilAndUnitComputedByHand) {
-    struct Case {
-        bool absentAsZero;
-        QStringList expected;
-    };
-    // Each unit's own score over its own full marks, whatever its weight, marked by the unit's own thresholds
-    // (80/60), never by a viewpoint's (U30-1's 知識 has 80/76). The language viewpoint and the attitude count
-    // neither points nor full marks; the unit of weight 0 has its own rate too, 100 of 100; no transferred pupil and
-    // no pupil without 得点入力順.
-    const Case cases[] = {
-        {false,
-         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 B"_qs, u"0 U30-2 159/200 79 B"_qs,
-          u"2 U30-1 60/100 60 B"_qs}},
-        // An unentered part adds its full marks; a unit with nothing entered still gives no record.
-        {true,
-         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 B"_qs, u"0 U30-2 159/200 79 B"_qs,
-          u"2 U30-1 60/200 30 C"_qs}},
-    };
-    for (const Case& c : cases) {
-        context->applicationState().absentCountsAsZero = c.absentAsZero;
+    for (const bool absentAsZero : {false, true}) {
+        context->applicationState().absentCountsAsZero = absentAsZero;
         reports::DistributionRecords records;
         reports::LoadDistributionRecords(*context, records);
-        EXPECT_EQ(describe(records), c.expected) << "absent as zero: " << c.absentAsZero;
+        EXPECT_EQ(describe(records), recordsByHand(absentAsZero)) << "absent as zero: " << absentAsZero;
     }
 }
 
@@ -158,24 +151,15 @@ TEST_F(CClsRepDistBeanTest, APartStoredTwiceOrWithoutFullMarksCountsAsTheScreens
         // Pupil 2's 思考 is blank in its first row: a second row's 40 is not shown, so it is not counted.
         {"a blank part stored again with a score", ScoreRow(2, u"U30-1"_qs, 303, 1, 40, 30)},
     };
-    // By hand, as in RatesPerPupilAndUnitComputedByHand.
-    const std::pair<bool, QStringList> expected[] = {
-        {false,
-         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 B"_qs, u"0 U30-2 159/200 79 B"_qs,
-          u"2 U30-1 60/100 60 B"_qs}},
-        {true,
-         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 B"_qs, u"0 U30-2 159/200 79 B"_qs,
-          u"2 U30-1 60/200 30 C"_qs}},
-    };
     for (const auto& c : cases) {
         FixtureClassOptions o = DistributionClass();
         o.unitScoreRows += c.extraRows;
         openClass(o);
-        for (const auto& [absentAsZero, records] : expected) {
+        for (const bool absentAsZero : {false, true}) {
             context->applicationState().absentCountsAsZero = absentAsZero;
             reports::DistributionRecords loaded;
             reports::LoadDistributionRecords(*context, loaded);
-            EXPECT_EQ(describe(loaded), records) << c.name << ", absent as zero: " << absentAsZero;
+            EXPECT_EQ(describe(loaded), recordsByHand(absentAsZero)) << c.name << ", absent as zero: " << absentAsZero;
             for (const auto& r : loaded) {
                 EXPECT_LE(r.rate, 100) << c.name << ": " << r.unitCode.toStdString();
             }
