@@ -8,6 +8,7 @@
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/reports/class/achievement/LoaderClass.h"
+#include "tests/subjectdata/FreshUnitCachesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +30,8 @@ QStringList texts(const CachedUnitScores& scores) {
     return out;
 }
 
-class UnitDataCacheTest : public OpenClassTest {
+class UnitDataCacheTest : public FreshUnitCachesTest {
 protected:
-    void SetUp() override {
-        OpenClassTest::SetUp();
-        subjectdata::ClearUnitDataCaches();
-    }
-    void TearDown() override {
-        subjectdata::ClearUnitDataCaches();
-        OpenClassTest::TearDown();
-    }
-
     QStringList load(int period, int pupil, bool talliedOnly = false, bool unfiltered = false) {
         CachedUnitScores out;
         subjectdata::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath(), out, period, pupil,

@@ -18,6 +18,7 @@
 #include "gridloom/GridloomMessages.h"
 #include "moral/MoralEvaluations.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/Notifications.h"
 #include "program/FrameServicesMaker.h"
 #include "program/GridNumberSpeaker.h"
 #include "program/GridloomPrompts.h"
@@ -33,6 +34,7 @@
 #include "tests/support/WindowBrushes.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
@@ -179,6 +181,16 @@ bool PressButton(platform::ui::Dialog& dialog, int id) {
     } else {
         button->click();
     }
+    return true;
+}
+
+bool ChooseEntry(platform::ui::Dialog& dialog, int id, int index) {
+    auto* list = dialog.itemAs<QComboBox>(id);
+    if (!list) {
+        return false;
+    }
+    list->setCurrentIndex(index);
+    dialog.notifyCommand(id, platform::ui::CBN_SELCHANGE);
     return true;
 }
 

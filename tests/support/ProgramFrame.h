@@ -43,6 +43,10 @@ platform::ui::Dialog* OpenMenuScreen(app::CMainFrame& frame, int page, int butto
 // Clicks a button of the dialog as the user does; false when it is missing or disabled.
 bool PressButton(platform::ui::Dialog& dialog, int id);
 
+// Chooses the entry at `index` of the dialog's list as the user does (-1: none), the dialog told of the new choice;
+// false when the list is missing.
+bool ChooseEntry(platform::ui::Dialog& dialog, int id, int index);
+
 // Runs the pending events and the deferred deletions.
 void SettleEvents();
 

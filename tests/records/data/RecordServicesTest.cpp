@@ -13,6 +13,7 @@
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
+#include "tests/subjectdata/FreshUnitCachesTest.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/NoticeRecorder.h"
 
@@ -27,17 +28,8 @@ namespace {
 const QString K1 = u"K1"_qs;
 const QString K2 = u"K2"_qs;
 
-class RecordServicesTest : public OpenClassTest {
+class RecordServicesTest : public FreshUnitCachesTest {
 protected:
-    void SetUp() override {
-        OpenClassTest::SetUp();
-        subjectdata::ClearUnitDataCaches();
-    }
-    void TearDown() override {
-        subjectdata::ClearUnitDataCaches();
-        OpenClassTest::TearDown();
-    }
-
     // A class of 算数 units K1 (term 1) and K2 (term 1), both entered.
     FixtureClassOptions unitClass() {
         FixtureClassOptions o;

@@ -8,6 +8,7 @@
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
+#include "tests/subjectdata/FreshUnitCachesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -394,16 +395,8 @@ std::vector<Case> cases() {
     };
 }
 
-class TermViewpointCasesTest : public OpenClassTest {
+class TermViewpointCasesTest : public FreshUnitCachesTest {
 protected:
-    void SetUp() override {
-        OpenClassTest::SetUp();
-        subjectdata::ClearUnitDataCaches();
-    }
-    void TearDown() override {
-        subjectdata::ClearUnitDataCaches();
-        OpenClassTest::TearDown();
-    }
     void check(const Case& c);
 };
 

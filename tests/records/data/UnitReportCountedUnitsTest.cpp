@@ -9,7 +9,9 @@
 #include "records/data/CDbTermEndPointEval.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/records/data/CountedUnitScores.h"
 #include "tests/records/data/RecordRows.h"
+#include "tests/subjectdata/FreshUnitCachesTest.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/TeacherGradebook.h"
@@ -41,33 +43,11 @@ FixtureClassOptions countedUnitsClass() {
                           CriteriaRow(u"C1"_qs, 303, 2, u"思考"_qs, kMaths, 30, {80, 60, 0, 0}, 0) +
                           CriteriaRow(u"C2"_qs, 302, 1, u"知識"_qs, kMaths, 25, {80, 60, 0, 0}, 0) +
                           CriteriaRow(u"C2"_qs, 303, 2, u"思考"_qs, kMaths, 25, {80, 60, 0, 0}, 0);
-    const struct {
-        int pupil;
-        const char16_t* unit;
-        int first, second;
-    } scores[] = {{0, u"C1", 18, 21}, {0, u"C2", 20, 15}, {1, u"C2", 22, 18}, {2, u"C1", -1, -1},
-                  {2, u"C2", 10, 10}, {3, u"C2", 25, 20}, {4, u"C2", 25, 25}};
-    QString rows;
-    for (const auto& s : scores) {
-        rows += ScoreRow(s.pupil, QString::fromUtf16(s.unit), 302, 1, s.first, kMaths) +
-                ScoreRow(s.pupil, QString::fromUtf16(s.unit), 303, 2, s.second, kMaths);
-    }
-    o.unitScoreRows = rows;
-    o.absenceRows = AbsenceRow(3, u"C1"_qs, kMaths) + AbsenceRow(4, u"C1"_qs, kMaths);
+    SetCountedUnitScores(o, kMaths, 3, 4);
     return o;
 }
 
-class UnitReportCountedUnitsTest : public OpenClassTest {
-protected:
-    void SetUp() override {
-        OpenClassTest::SetUp();
-        subjectdata::ClearUnitDataCaches();
-    }
-    void TearDown() override {
-        subjectdata::ClearUnitDataCaches();
-        OpenClassTest::TearDown();
-    }
-};
+class UnitReportCountedUnitsTest : public FreshUnitCachesTest {};
 
 const records::_stUnitReportSubject& mathsOf(const records::CDbPersonalUnitReport& report) {
     for (const records::_stUnitReportSubject& s : report.subjects()) {

@@ -9,6 +9,7 @@
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
+#include "tests/subjectdata/FreshUnitCachesTest.h"
 #include "tests/support/Exact.h"
 
 #include <gtest/gtest.h>
@@ -304,17 +305,7 @@ FixtureClassOptions figuresClass() {
     return o;
 }
 
-class UnitReportFiguresTest : public OpenClassTest {
-protected:
-    void SetUp() override {
-        OpenClassTest::SetUp();
-        subjectdata::ClearUnitDataCaches();
-    }
-    void TearDown() override {
-        subjectdata::ClearUnitDataCaches();
-        OpenClassTest::TearDown();
-    }
-};
+class UnitReportFiguresTest : public FreshUnitCachesTest {};
 
 TEST_F(UnitReportFiguresTest, EveryFigureEqualsTheSecondComputation) {
     openClass(figuresClass());

@@ -21,14 +21,14 @@
 #include "reports/engine/CExReport.h"
 #include "store/ClassXml.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/records/data/CountedUnitScores.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/records/views/PageCells.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
 
-#include <QLineEdit>
-#include <QTest>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -51,19 +51,7 @@ FixtureClassOptions countedClass() {
                           CriteriaRow(u"C1"_qs, 303, 2, u"思考"_qs, kCountedMaths, 30) +
                           CriteriaRow(u"C2"_qs, 302, 1, u"知識"_qs, kCountedMaths, 25) +
                           CriteriaRow(u"C2"_qs, 303, 2, u"思考"_qs, kCountedMaths, 25);
-    const struct {
-        int pupil;
-        const char16_t* unit;
-        int first, second;
-    } scores[] = {{0, u"C1", 18, 21}, {0, u"C2", 20, 15}, {1, u"C2", 22, 18}, {2, u"C1", -1, -1},
-                  {2, u"C2", 10, 10}, {4, u"C2", 25, 20}, {3, u"C2", 25, 25}};
-    QString rows;
-    for (const auto& s : scores) {
-        rows += ScoreRow(s.pupil, QString::fromUtf16(s.unit), 302, 1, s.first, kCountedMaths) +
-                ScoreRow(s.pupil, QString::fromUtf16(s.unit), 303, 2, s.second, kCountedMaths);
-    }
-    o.unitScoreRows = rows;
-    o.absenceRows = AbsenceRow(4, u"C1"_qs, kCountedMaths) + AbsenceRow(3, u"C1"_qs, kCountedMaths);
+    SetCountedUnitScores(o, kCountedMaths, 4, 3);  // 大野 absent, 江藤 left
     o.extraTables = FixtureTable(store::classxml::kPupilUnitSentence1Table, {}) +
                     FixtureTable(store::classxml::kPupilUnitSentence2Table, {});
     return o;
@@ -80,19 +68,17 @@ struct PupilTotal {
 // 青木 5650 of 7500, 75 %; 伊藤 2000 of C2's 2500 only, 80 %; 上田 1000 of 2500, 40 %; 大野 2250 of 7500, 30 %.
 const PupilTotal kTotals[] = {{1, u"56.5", u"75"}, {2, u"20", u"80"}, {3, u"10", u"40"}, {5, u"22.5", u"30"}};
 
-void showPupil(CViewIndBase& view, int number) {
-    view.selector().numberEdit().setText(QString::number(number));
-    QTest::keyClick(&view.selector().numberEdit(), Qt::Key_Return);
-    SettleEvents();
-}
-
-class CountedUnitsDiagnosisTest : public PupilScreenTest {
+// The class on the screen of that selection, absences counted as 0.
+template <int Selection>
+class CountedUnitsScreenTest : public PupilScreenTest {
 protected:
     void SetUp() override {
-        SetUpScreen(countedClass(), classcontext::kUnitDiagnosisSelection, kCountedMaths);
+        SetUpScreen(countedClass(), Selection, kCountedMaths);
         frame->ClassContext().applicationState().absentCountsAsZero = true;
     }
 };
+using CountedUnitsDiagnosisTest = CountedUnitsScreenTest<classcontext::kUnitDiagnosisSelection>;
+using CountedUnitsMiniCardTest = CountedUnitsScreenTest<classcontext::kMiniReportSelection>;
 
 TEST_F(CountedUnitsDiagnosisTest, TheTermLineRatesEachPupilOverTheTestsThatCountForHim) {
     auto& view = open<CViewINDUnitTBL>(unitdiagnosis::kTemplate);
@@ -100,16 +86,12 @@ TEST_F(CountedUnitsDiagnosisTest, TheTermLineRatesEachPupilOverTheTestsThatCount
     ASSERT_TRUE(PressButton(view, unitdiagnosis::kClassAverageRadio));
     for (const PupilTotal& pupil : kTotals) {
         SCOPED_TRACE(pupil.number);
-        showPupil(view, pupil.number);
+        ShowPupil(view, pupil.number);
         ASSERT_EQ(view.shownNumber(), pupil.number);
         const reports::CReportPage& page = *view.report()->book()->pageAt(pupil.number - 1);
-        const int heading = PageRowOf(page, u"単元名"_qs);
-        ASSERT_GE(heading, 0);
-        const int full = PageColumnOf(page, heading, u"配点"_qs);
-        const int score = PageColumnOf(page, heading, u"得点"_qs);
-        const int average = PageColumnOf(page, heading, u"学級平均"_qs);
-        const int rate = PageColumnOf(page, heading, u"到達度％"_qs);
-        ASSERT_TRUE(full >= 0 && score >= 0 && average >= 0 && rate >= 0);
+        const std::optional<FigureColumns> columns = FigureColumnsOf(page);
+        ASSERT_TRUE(columns) << "the heading row or a figure column is missing";
+        const auto [full, score, average, rate] = *columns;
         const int c1 = PageRowOf(page, u"単元C1"_qs);
         const int c2 = PageRowOf(page, u"単元C2"_qs);
         const int total = PageRowOf(page, u"学期平均"_qs);
@@ -127,19 +109,11 @@ TEST_F(CountedUnitsDiagnosisTest, TheTermLineRatesEachPupilOverTheTestsThatCount
     }
 }
 
-class CountedUnitsMiniCardTest : public PupilScreenTest {
-protected:
-    void SetUp() override {
-        SetUpScreen(countedClass(), classcontext::kMiniReportSelection, kCountedMaths);
-        frame->ClassContext().applicationState().absentCountsAsZero = true;
-    }
-};
-
 TEST_F(CountedUnitsMiniCardTest, TheOverallRateIsTheSameAsTheDiagnosisSheets) {
     auto& view = open<IndRepMiniReport>(minireport::kTemplate);
     for (const PupilTotal& pupil : kTotals) {
         SCOPED_TRACE(pupil.number);
-        showPupil(view, pupil.number);
+        ShowPupil(view, pupil.number);
         ASSERT_EQ(view.shownNumber(), pupil.number);
         const reports::CReportPage& page = *view.card()->book()->pageAt(pupil.number - 1);
         const int total = PageRowOf(page, u"総合到達度"_qs);

@@ -53,15 +53,7 @@ protected:
 };
 
 TEST_F(EmptyRangeOutputs, ARangeWithoutAPageWritesEmptyFilesAndPrintsNothing) {
-    // The registered screens that are per-pupil views: each has a print range.
-    std::vector<int> views;
-    for (const int id : app::RegisteredScreenIds()) {
-        platform::ui::Dialog asking{id, platform::ui::WindowKind::Screen};
-        if (dynamic_cast<CViewIndBase*>(app::MakeScreen(id, asking).get())) {
-            views.push_back(id);
-        }
-    }
-    EXPECT_GE(views.size(), 8u) << "the per-pupil screens of the personal-report page";
+    const std::vector<int> views = PerPupilScreenIds();
     std::cout << "[ empty range ] " << views.size() << " per-pupil screens\n";
     for (const int id : views) {
         SCOPED_TRACE(testing::Message() << "screen " << id);

@@ -195,10 +195,7 @@ protected:
         return *view;
     }
     void choose(int combo, int index) {
-        auto* box = screen->itemAs<QComboBox>(combo);
-        ASSERT_NE(box, nullptr);
-        box->setCurrentIndex(index);
-        screen->notifyCommand(combo, platform::ui::CBN_SELCHANGE);
+        ASSERT_TRUE(ChooseEntry(*screen, combo, index)) << combo;
         SettleEvents();
     }
     void typeAndLeave(int id, const QString& text) {

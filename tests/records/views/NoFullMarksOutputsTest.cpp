@@ -137,16 +137,8 @@ protected:
         PupilScreenTest::TearDown();
         classdata::InstallTermViewpointComputation({});
     }
-    void showPupil(CViewIndBase& view, int number) {
-        view.selector().numberEdit().setText(QString::number(number));
-        QTest::keyClick(&view.selector().numberEdit(), Qt::Key_Return);
-        SettleEvents();
-    }
     void choose(int combo, int index) {
-        auto* box = screen->itemAs<QComboBox>(combo);
-        ASSERT_NE(box, nullptr);
-        box->setCurrentIndex(index);
-        screen->notifyCommand(combo, platform::ui::CBN_SELCHANGE);
+        ASSERT_TRUE(ChooseEntry(*screen, combo, index)) << combo;
         SettleEvents();
     }
     const reports::CReportPage& pageOf(CViewIndBase& view, int number) {
@@ -169,7 +161,7 @@ TEST_F(NoFullMarksOutputsTest, AnAbsenceFromAUnitWithoutFullMarksRatesNothing) {
             auto& sheet = open<CViewINDUnitTBL>(unitdiagnosis::kTemplate);
             ASSERT_TRUE(PressButton(sheet, unitdiagnosis::kNoOpinionRadio));
             ASSERT_TRUE(PressButton(sheet, unitdiagnosis::kClassAverageRadio));
-            showPupil(sheet, kOno);
+            ShowPupil(sheet, kOno);
             const reports::CReportPage& page = pageOf(sheet, kOno);
             EXPECT_EQ(Printed(CellUnder(page, u"得点"_qs, u"学期平均"_qs)), c.ownTotal);
             EXPECT_EQ(Printed(CellUnder(page, u"到達度％"_qs, u"学期平均"_qs)), c.ownTotal);
@@ -177,7 +169,7 @@ TEST_F(NoFullMarksOutputsTest, AnAbsenceFromAUnitWithoutFullMarksRatesNothing) {
         }
         {
             auto& card = open<IndRepMiniReport>(minireport::kTemplate);
-            showPupil(card, kOno);
+            ShowPupil(card, kOno);
             const reports::CReportPage& page = pageOf(card, kOno);
             EXPECT_EQ(Printed(CellUnder(page, u"到達度％"_qs, u"総合到達度"_qs)), c.ownTotal);
             EXPECT_EQ(Printed(CellUnder(page, u"学級平均"_qs, u"単元N1"_qs)), c.n1Average);
@@ -303,20 +295,12 @@ TEST_F(NoFullMarksOutputsTest, NoPerPupilOutputShowsAZeroOfNothingMeasured) {
     QStringList faults;
     for (const bool absentAsZero : {true, false}) {
         SetUpClass(0, absentAsZero);
-        std::vector<int> views;
-        for (const int id : app::RegisteredScreenIds()) {
-            platform::ui::Dialog asking{id, platform::ui::WindowKind::Screen};
-            if (dynamic_cast<CViewIndBase*>(app::MakeScreen(id, asking).get())) {
-                views.push_back(id);
-            }
-        }
-        EXPECT_GE(views.size(), 8u) << "the per-pupil screens of the personal-report page";
-        for (const int id : views) {
+        for (const int id : PerPupilScreenIds()) {
             auto& view = dynamic_cast<CViewIndBase&>(openScreen(id));
             ++screens;
             const auto look = [&](const QString& choice) {
                 for (const int number : {kAoki, kOno}) {
-                    showPupil(view, number);
+                    ShowPupil(view, number);
                     ++pages;
                     for (const QString& fault :
                          ZerosOfNothing(pageOf(view, number),

@@ -8,8 +8,14 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
+#include "records/views/CViewIndBase.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/support/ProgramFrame.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace tests {
 
@@ -17,6 +23,24 @@ QString PupilScreenRoster() {
     return PupilRow(0, 1, u"1"_qs, u"青木"_qs, false) + PupilRow(1, 2, u"2"_qs, u"伊藤"_qs, false) +
            PupilRow(2, 3, u"3"_qs, u"上田"_qs, false) + PupilRow(3, 4, u"4"_qs, u"江藤"_qs, true) +
            PupilRow(4, 5, u"5"_qs, u"大野"_qs, false) + PupilRow(5, 12, u"6"_qs, kLongPupilName, false);
+}
+
+std::vector<int> PerPupilScreenIds() {
+    std::vector<int> views;
+    for (const int id : app::RegisteredScreenIds()) {
+        platform::ui::Dialog asking{id, platform::ui::WindowKind::Screen};
+        if (dynamic_cast<records::views::CViewIndBase*>(app::MakeScreen(id, asking).get())) {
+            views.push_back(id);
+        }
+    }
+    EXPECT_GE(views.size(), 8u) << "the per-pupil screens of the personal-report page";
+    return views;
+}
+
+void ShowPupil(records::views::CViewIndBase& view, int number) {
+    view.selector().numberEdit().setText(QString::number(number));
+    QTest::keyClick(&view.selector().numberEdit(), Qt::Key_Return);
+    SettleEvents();
 }
 
 void PupilScreenTest::SetUpScreen(const FixtureClassOptions& options, int selection, int subjectCode) {

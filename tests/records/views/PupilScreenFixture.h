@@ -13,6 +13,11 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
+
+namespace records::views {
+class CViewIndBase;
+}  // namespace records::views
 
 namespace tests {
 
@@ -20,6 +25,13 @@ namespace tests {
 // numbered 12 with a name of 28 characters.
 QString PupilScreenRoster();
 inline const QString kLongPupilName = u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふ"_qs;
+
+// The registered screens that are per-pupil views (each has a print range); a failure unless the personal-report
+// page's are among them.
+std::vector<int> PerPupilScreenIds();
+
+// Shows the pupil of that 出席番号 as the teacher does: typed into the selector, then Enter.
+void ShowPupil(records::views::CViewIndBase& view, int number);
 
 // A per-pupil screen on the program's frame, opened as the personal-report page opens it, with a PDF printer
 // installed and only the given subject chosen in the screen's selection.

@@ -28,6 +28,7 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "subjectdata/UnitDataCache.h"
+#include "tests/records/views/PupilScreenFixture.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -443,14 +444,7 @@ TEST_F(ShownPupilAfterOutputTest, EveryPerPupilScreenStepsInPlaceOnTheShownPupil
     for (int selection = 0; selection < classcontext::kSubjectSelectionArrays; ++selection) {
         chooseEverySubject(selection);
     }
-    std::vector<int> views;
-    for (const int id : app::RegisteredScreenIds()) {
-        platform::ui::Dialog asking{id, platform::ui::WindowKind::Screen};
-        if (dynamic_cast<CViewIndBase*>(app::MakeScreen(id, asking).get())) {
-            views.push_back(id);
-        }
-    }
-    EXPECT_GE(views.size(), 8u) << "the per-pupil screens of the personal-report page";
+    const std::vector<int> views = PerPupilScreenIds();
     YesToEverything answers(out.path());
     platform::ui::installPrompter(&answers);
     // The range written to CSV; the file's bytes.

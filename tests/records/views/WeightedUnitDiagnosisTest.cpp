@@ -7,7 +7,6 @@
 // - term 2: K3 at 50 (27 and 20 of 30), K4 at 100 (21 and 15 of 30), K5 at 0 (50 and 45 of 50).
 
 #include "classcontext/CClassContext.h"
-#include "platform/ui/Notifications.h"
 #include "records/views/CViewINDUnitTBL.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/UnitDiagnosisIds.h"
@@ -22,7 +21,7 @@
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
 
-#include <QComboBox>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -98,21 +97,14 @@ TEST_F(WeightedUnitDiagnosisTest, WeightedColumnsAddUpAndATermWeighingNothingHas
     auto& view = open<CViewINDUnitTBL>(unitdiagnosis::kTemplate);
     ASSERT_TRUE(PressButton(view, unitdiagnosis::kNoOpinionRadio));
     ASSERT_TRUE(PressButton(view, unitdiagnosis::kClassAverageRadio));
-    auto* termList = screen->itemAs<QComboBox>(unitdiagnosis::kTermCombo);
-    ASSERT_NE(termList, nullptr);
     for (const Term& term : terms) {
         SCOPED_TRACE(term.position);
-        termList->setCurrentIndex(term.position);
-        screen->notifyCommand(unitdiagnosis::kTermCombo, platform::ui::CBN_SELCHANGE);
+        ASSERT_TRUE(ChooseEntry(*screen, unitdiagnosis::kTermCombo, term.position));
         SettleEvents();
         const reports::CReportPage& page = *view.report()->book()->pageAt(0);
-        const int heading = PageRowOf(page, u"単元名"_qs);
-        ASSERT_GE(heading, 0);
-        const int full = PageColumnOf(page, heading, u"配点"_qs);
-        const int score = PageColumnOf(page, heading, u"得点"_qs);
-        const int average = PageColumnOf(page, heading, u"学級平均"_qs);
-        const int rate = PageColumnOf(page, heading, u"到達度％"_qs);
-        ASSERT_TRUE(full >= 0 && score >= 0 && average >= 0 && rate >= 0);
+        const std::optional<FigureColumns> columns = FigureColumnsOf(page);
+        ASSERT_TRUE(columns) << "the heading row or a figure column is missing";
+        const auto [full, score, average, rate] = *columns;
         for (const Line& line : term.lines) {
             SCOPED_TRACE(QString::fromUtf16(line.name).toStdString());
             const int row = PageRowOf(page, QString::fromUtf16(line.name));

@@ -56,13 +56,13 @@ TEST(ListSettings, KeptOnTheWayAwayAndBackAndWrittenWithTheClass) {
 
     auto* seals = dynamic_cast<reports::CSealMeibo*>(school.Open(app::kSealPage, app::kSealButtonOfPage));
     ASSERT_NE(seals, nullptr);
-    ChooseEntry(*seals, sealids::kKindList, 1);
-    ChooseEntry(*seals, sealids::kCopiesList, 2);
-    ChooseEntry(*seals, sealids::kStartRowList, 3);
-    ChooseEntry(*seals, sealids::kStartColumnList, 1);
-    ChooseEntry(*seals, sealids::kHonorificList, 1);
-    ChooseEntry(*seals, sealids::kGradeList, 1);
-    ChooseEntry(*seals, sealids::kClassList, 2);
+    EXPECT_TRUE(ChooseEntry(*seals, sealids::kKindList, 1)) << sealids::kKindList;
+    EXPECT_TRUE(ChooseEntry(*seals, sealids::kCopiesList, 2)) << sealids::kCopiesList;
+    EXPECT_TRUE(ChooseEntry(*seals, sealids::kStartRowList, 3)) << sealids::kStartRowList;
+    EXPECT_TRUE(ChooseEntry(*seals, sealids::kStartColumnList, 1)) << sealids::kStartColumnList;
+    EXPECT_TRUE(ChooseEntry(*seals, sealids::kHonorificList, 1)) << sealids::kHonorificList;
+    EXPECT_TRUE(ChooseEntry(*seals, sealids::kGradeList, 1)) << sealids::kGradeList;
+    EXPECT_TRUE(ChooseEntry(*seals, sealids::kClassList, 2)) << sealids::kClassList;
     ASSERT_TRUE(PressButton(*seals, sealids::kReadingRadio));
     school.prompts().answerColour(QColor(0x20, 0x40, 0x80));
     ASSERT_TRUE(PressButton(*seals, sealids::kNameColourButton));

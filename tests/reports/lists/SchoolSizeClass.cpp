@@ -135,13 +135,6 @@ std::vector<RosterPupil> SchoolSizeClass::Roster() const {
     return pupils;
 }
 
-void ChooseEntry(platform::ui::Dialog& screen, int list, int index) {
-    auto* combo = screen.itemAs<QComboBox>(list);
-    ASSERT_NE(combo, nullptr) << list;
-    combo->setCurrentIndex(index);
-    screen.notifyCommand(list, platform::ui::CBN_SELCHANGE);
-}
-
 QRectF InkMm(const PrintedSheet& sheet, const platform::paint::DrawnText& text) {
     const double k = 1 / sheet.dotsPerMm;
     return {text.ink.left() * k, text.ink.top() * k, text.ink.width() * k, text.ink.height() * k};

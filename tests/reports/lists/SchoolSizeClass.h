@@ -84,9 +84,6 @@ private:
     QString m_error;
 };
 
-// Chooses the entry of a screen's list as the teacher does, with the notice the list sends.
-void ChooseEntry(platform::ui::Dialog& screen, int list, int index);
-
 // The words a printed sheet shows, as a reader takes them in: the characters drawn along one line, joined from left
 // to right, a new word where the space between two characters is wider than two characters; white space left out
 // (Squeezed). A word is whole when the ink of each of its characters lies within its clip (a quarter millimetre

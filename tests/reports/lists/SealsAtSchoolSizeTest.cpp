@@ -88,14 +88,14 @@ void Tick(platform::ui::Dialog& screen, int id, bool on) {
 }
 
 void Set(platform::ui::Dialog& screen, const SealChoice& c) {
-    ChooseEntry(screen, seal::kKindList, c.kind);
-    ChooseEntry(screen, seal::kCopiesList, c.copies - 1);
-    ChooseEntry(screen, seal::kStartRowList, c.startRow - 1);
-    ChooseEntry(screen, seal::kStartColumnList, c.startColumn - 1);
+    EXPECT_TRUE(ChooseEntry(screen, seal::kKindList, c.kind)) << seal::kKindList;
+    EXPECT_TRUE(ChooseEntry(screen, seal::kCopiesList, c.copies - 1)) << seal::kCopiesList;
+    EXPECT_TRUE(ChooseEntry(screen, seal::kStartRowList, c.startRow - 1)) << seal::kStartRowList;
+    EXPECT_TRUE(ChooseEntry(screen, seal::kStartColumnList, c.startColumn - 1)) << seal::kStartColumnList;
     ASSERT_TRUE(PressButton(screen, c.reading ? seal::kReadingRadio : seal::kNameRadio));
-    ChooseEntry(screen, seal::kHonorificList, c.honorific ? 0 : 1);
-    ChooseEntry(screen, seal::kGradeList, c.gradeForm);
-    ChooseEntry(screen, seal::kClassList, c.classForm);
+    EXPECT_TRUE(ChooseEntry(screen, seal::kHonorificList, c.honorific ? 0 : 1)) << seal::kHonorificList;
+    EXPECT_TRUE(ChooseEntry(screen, seal::kGradeList, c.gradeForm)) << seal::kGradeList;
+    EXPECT_TRUE(ChooseEntry(screen, seal::kClassList, c.classForm)) << seal::kClassList;
     if (c.kind == 2) {
         Tick(screen, seal::kBreakCheck, c.breakAtBlank);
     }
