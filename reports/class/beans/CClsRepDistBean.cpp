@@ -179,6 +179,11 @@ void CClsRepDistBean::FillUnits() {
         }
     }
     SelectUnitIndex(header().currentItemIndex);
+    // Over the year the chosen unit's term is the current one, as choosing the unit makes it: a unit kept from
+    // before, or the first of another subject, is shown with its own term whatever term another screen left.
+    if (header().periodMode == 0) {
+        SelectTermOfChosenUnit();
+    }
 }
 
 void CClsRepDistBean::FillViewpoints() {
@@ -214,18 +219,25 @@ int CClsRepDistBean::FindTermOfUnit(const QString& code) {
     return -1;
 }
 
+void CClsRepDistBean::SelectTermOfChosenUnit() {
+    const _stDistUnit* unit = GetRow(header().currentItemIndex);
+    if (!unit) {
+        return;
+    }
+    const int term = FindTermOfUnit(unit->code);
+    const auto it =
+        std::find_if(terms().begin(), terms().end(), [term](const _stRepTerm& t) { return t.code == term; });
+    SelectTerm(it == terms().end() ? 0 : static_cast<int>(it - terms().begin()));
+}
+
 void CClsRepDistBean::SelectUnit(int index) {
     SelectUnitIndex(index);
     const _stDistUnit* unit = GetRow(header().currentItemIndex);
     if (!unit) {
         return;
     }
-    const QString code = unit->code;
-    const int term = FindTermOfUnit(code);
-    const auto it =
-        std::find_if(terms().begin(), terms().end(), [term](const _stRepTerm& t) { return t.code == term; });
-    SelectTerm(it == terms().end() ? 0 : static_cast<int>(it - terms().begin()));
-    context().SetCurrentUnitCode(code);
+    SelectTermOfChosenUnit();
+    context().SetCurrentUnitCode(unit->code);
 }
 
 const _stDistUnit* CClsRepDistBean::GetRow(int index) const {

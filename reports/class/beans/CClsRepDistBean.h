@@ -51,7 +51,8 @@ public:
     void Init();
     // After the tally range changed: the units again.
     void Reload();
-    // The units of the chosen subject and period; the remembered unit stays chosen when it is among them.
+    // The units of the chosen subject and period; the remembered unit stays chosen when it is among them. Over the
+    // year the chosen unit's term becomes the current term.
     void FillUnits();
     // The chosen subject's viewpoints; the first becomes chosen.
     void FillViewpoints();
@@ -81,6 +82,8 @@ private:
     void ClearUnits();
     void AddUnit(const _stDistUnit& unit);
     void SelectUnitIndex(int index);
+    // The term that holds the chosen unit becomes the current term (the first term when none does).
+    void SelectTermOfChosenUnit();
 
     int m_mode = kDistByUnit;
     std::vector<_stDistViewpoint> m_viewpoints;

@@ -98,6 +98,53 @@ TEST_F(CClsRepDistBeanTest, PublishedSubjectsTheirTalliedUnitsByPeriodAndTheirSc
     EXPECT_TRUE(reports::IsSelectedSubjectJapanese(bean));
 }
 
+// Opened again with a unit remembered while another screen left some term current: over the year the unit stays
+// chosen and its own term becomes current, as choosing it makes it; over one term the term stays and its first unit
+// is chosen.
+TEST_F(CClsRepDistBeanTest, OpenedAgainOverTheYearTheRememberedUnitBringsItsTerm) {
+    struct Case {
+        const char* name;
+        int periodMode;
+        QString remembered;
+        int termLeft;
+        QString chosen;
+        int term;
+    };
+    const Case cases[] = {
+        {"a second-term unit, the third term left", 0, u"D30-0"_qs, 2, u"D30-0"_qs, 1},
+        {"a first-term unit, the second term left", 0, u"U30-2"_qs, 1, u"U30-2"_qs, 0},
+        {"a unit of no list: the year's first", 0, u"X99-9"_qs, 2, u"U30-1"_qs, 0},
+        {"one term keeps its term", 1, u"D30-0"_qs, 0, u"U30-1"_qs, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context->screen().setCurrentSubjectPosition(2);
+        context->GetHeaderTexts().periodMode = c.periodMode;
+        context->GetHeaderTexts().itemKey = c.remembered;
+        context->screen().setCurrentTermPosition(c.termLeft);
+        CClsRepDistBean bean(*context);
+        bean.Init();
+        ASSERT_EQ(bean.chosenSubjectCode(), 30);
+        const reports::_stDistUnit* unit = bean.GetRow(bean.header().currentItemIndex);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->code, c.chosen);
+        EXPECT_EQ(bean.currentTermIndex(), c.term);
+    }
+
+    // Over the year another subject's first unit brings its term as well.
+    context->GetHeaderTexts().periodMode = 0;
+    context->GetHeaderTexts().itemKey = u"D30-0"_qs;
+    CClsRepDistBean bean(*context);
+    bean.Init();
+    ASSERT_EQ(bean.currentTermIndex(), 1);
+    bean.SelectSubject(0);
+    bean.FillUnits();
+    const reports::_stDistUnit* first = bean.GetRow(bean.header().currentItemIndex);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->code, u"U10-1"_qs);
+    EXPECT_EQ(bean.currentTermIndex(), 0);
+}
+
 TEST_F(CClsRepDistBeanTest, TheRememberedViewpointAndAnUnreadableClass) {
     // Init chooses the remembered viewpoint when the chosen subject has it, else the first.
     context->screen().values.SetNumber(classcontext::kRowDistributionViewpoint, 2);

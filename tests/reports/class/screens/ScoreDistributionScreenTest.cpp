@@ -355,6 +355,12 @@ TEST_F(ScoreDistributionScreenTest, AUnitsChartNamesTheUnitsTermWhateverTermIsCu
     ASSERT_EQ(s.params().mode, reports::kDistByUnit);
     ASSERT_EQ(s.params().unitCode, unit);
     EXPECT_EQ(cellText(s, 3, 0), heading);
+    // The term list shows the unit's term as when the unit was chosen, so one term keeps the unit and its heading.
+    EXPECT_EQ(s.itemAs<QComboBox>(kTermCombo)->currentIndex(), 0);
+    click(s, kTermRadio);
+    EXPECT_EQ(s.params().unitCode, unit);
+    EXPECT_EQ(s.itemAs<QComboBox>(kUnitCombo)->currentText(), s.params().unitName);
+    EXPECT_EQ(cellText(s, 3, 0), heading);
 }
 
 TEST_F(ScoreDistributionScreenTest, FileAndSheetNamesOfAUnit) {
