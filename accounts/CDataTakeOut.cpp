@@ -545,15 +545,21 @@ bool CDataTakeOut::checkCopyPassword() {
         return true;
     }
     bool matches = false;
+    bool cancelled = false;
     if (ownPassword()) {
         matches = classdata::CheckClassPassword(m_paths.classArchive, passwordText());
     } else {
-        // The copy was made with the login password: its stored form is the class's.
-        const std::optional<QString> mine = classdata::ReadClassPassword(context().archivePath());
-        const std::optional<QString> copy = classdata::ReadClassPassword(m_paths.classArchive);
-        matches = mine && copy && *mine == *copy;
+        // The copy was made with the login password: it must still hold the class's, however each side stored it
+        // since. The teacher is asked for it only when the stored forms cannot tell.
+        matches = classdata::SameClassPassword(context().archivePath(), m_paths.classArchive, [this, &cancelled] {
+            std::optional<QString> typed =
+                platform::ui::prompter().askPassword({this, QString::fromUtf16(kLoginPasswordCaption),
+                                                      QString::fromUtf16(kLoginPasswordQuestion), kPasswordLength});
+            cancelled = !typed;
+            return typed;
+        });
     }
-    if (!matches) {
+    if (!matches && !cancelled) {
         tell(this, kWrongPasswordMessage, QString::fromUtf16(common::kPasswordErrorCaption));
     }
     return matches;

@@ -97,6 +97,9 @@ inline constexpr char16_t kProgramFilesMissingMessage[] =
     u"プログラムのフォルダに次のファイルがないため，持出しできません。\n%1\n\n"
     u"Talliard2019をインストールし直してから，もう一度持出してください。";
 inline constexpr char16_t kWrongPasswordMessage[] = u"パスワードが違います！";
+// Asked when the copy and the class keep the login password in forms that only the password itself can compare.
+inline constexpr char16_t kLoginPasswordQuestion[] = u"ログインパスワードを入力してください。";
+inline constexpr char16_t kLoginPasswordCaption[] = u"パスワードの確認";
 inline constexpr char16_t kTakeBackFailedMessage[] = u"データの復元に失敗しました。";
 inline constexpr char16_t kRestoreQuestion[] =
     u"選択された教科の持出しを取り消して，持出し前の状態に戻します。\r\nこの操作を行った後，持出していた教科を戻すこと"

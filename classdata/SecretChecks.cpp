@@ -113,6 +113,28 @@ bool CheckSpecialTeacherSecretAnswer(const QString& teacher, const QString& conf
     return CheckStoredValue(configArchive, answer, configXml(), kSpecialTeacherTable, kSecretAnswerField, teacher);
 }
 
+bool SameClassPassword(const QString& classArchive, const QString& otherArchive,
+                       const std::function<std::optional<QString>()>& askPassword) {
+    const std::optional<QString> mine = ReadClassPassword(classArchive);
+    const std::optional<QString> other = ReadClassPassword(otherArchive);
+    if (!mine || !other) {
+        return false;
+    }
+    if (*mine == *other) {
+        return true;
+    }
+    if (mine->isEmpty() || other->isEmpty()) {
+        return false;
+    }
+    for (const auto& [clear, stored] : {std::pair{*mine, *other}, std::pair{*other, *mine}}) {
+        if (!platform::crypto::isSecretHash(clear)) {
+            return platform::crypto::verifySecret(clear, stored) != platform::crypto::SecretMatch::No;
+        }
+    }
+    const std::optional<QString> password = askPassword();
+    return password && CheckClassPassword(classArchive, *password) && CheckClassPassword(otherArchive, *password);
+}
+
 bool ClassHasPassword() {
     const std::optional<QString> stored = ReadClassPassword(OpenClassArchive());
     return stored && !stored->isEmpty();

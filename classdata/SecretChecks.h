@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,9 +32,18 @@ bool CheckSpecialTeacherPassword(const QString& teacher, const QString& configAr
 bool CheckClassSecretAnswer(const QString& classArchive, const QString& answer);
 bool CheckAdminSecretAnswer(const QString& configArchive, const QString& answer);
 bool CheckSpecialTeacherSecretAnswer(const QString& teacher, const QString& configArchive, const QString& answer);
+// Whether two classes hold the same password (a take-out copy and its class): the password, not how each stored it.
+// Every write salts anew, and each document hashes a password kept in the clear at its own first check, so two
+// different forms may hold one password. One form holds one password; a form in the clear is checked against the
+// other; an empty one (no password) matches no other. Two different hashes only the password itself can compare:
+// it is asked for then, must open both, and is kept no longer than the check. A document that cannot be read and a
+// cancelled question are no match.
+bool SameClassPassword(const QString& classArchive, const QString& otherArchive,
+                       const std::function<std::optional<QString>()>& askPassword);
 // The open class has a password.
 bool ClassHasPassword();
-// The stored forms, for copying them from one document into another (never for showing).
+// The stored forms, for copying them from one document into another (never for showing, nor for comparing: two
+// stored forms are compared through SameClassPassword).
 std::optional<QString> ReadClassPassword(const QString& classArchive);
 std::optional<QString> ReadSecretAnswer(const QString& table, const QString& teacher, const QString& archive,
                                         const QString& xml);

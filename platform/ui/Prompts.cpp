@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -144,6 +146,14 @@ public:
         }
         return chosen ? std::optional<QColor>(dialog->selectedColor()) : std::nullopt;
     }
+
+    std::optional<QString> askPassword(const PasswordRequest& r) override {
+        const std::unique_ptr<QInputDialog> dialog = makePasswordDialog(r);
+        if (dialog->exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return dialog->textValue();
+    }
 };
 
 Prompter*& installed() {
@@ -200,6 +210,28 @@ std::unique_ptr<QColorDialog> makeColourDialog(const ColourRequest& r) {
     auto dialog = std::make_unique<QColorDialog>(r.initial, r.owner);
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     return dialog;
+}
+
+std::unique_ptr<QInputDialog> makePasswordDialog(const PasswordRequest& r) {
+    auto dialog = std::make_unique<QInputDialog>(r.owner);
+    dialog->setOption(QInputDialog::UsePlainTextEditForTextInput, false);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(r.caption);
+    dialog->setLabelText(r.text);
+    dialog->setTextEchoMode(QLineEdit::Password);
+    dialog->setOkButtonText(QString::fromUtf16(buttonText(IDOK).text));
+    dialog->setCancelButtonText(QString::fromUtf16(buttonText(IDCANCEL).text));
+    if (r.maxLength > 0) {
+        // The dialog makes its line edit when the input mode is set.
+        if (auto* edit = dialog->findChild<QLineEdit*>()) {
+            edit->setMaxLength(r.maxLength);
+        }
+    }
+    return dialog;
+}
+
+std::optional<QString> Prompter::askPassword(const PasswordRequest&) {
+    return std::nullopt;
 }
 
 Prompter& prompter() {

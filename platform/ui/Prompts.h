@@ -12,6 +12,7 @@
 
 class QColorDialog;
 class QFileDialog;
+class QInputDialog;
 class QMessageBox;
 
 namespace platform::ui {
@@ -53,6 +54,13 @@ struct FileRequest {
     QString fileName;
 };
 
+struct PasswordRequest {
+    QWidget* owner = nullptr;
+    QString caption;
+    QString text;
+    int maxLength = 0;  // 0: no limit
+};
+
 // The colour dialog's 16 custom colours: the dialog shows them and the user may change them, chosen or not.
 inline constexpr int kCustomColourCount = 16;
 using CustomColours = std::array<QColor, kCustomColourCount>;
@@ -73,6 +81,9 @@ public:
     virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;
     // The chosen colour, or nullopt when the user cancelled; the request's custom colours become the dialog's.
     virtual std::optional<QColor> chooseColour(ColourRequest& request) = 0;
+    // The password typed, or nullopt when the user cancelled. It goes to the caller alone: no prompter keeps or
+    // records it. One that was never asked for a password answers as a cancel.
+    virtual std::optional<QString> askPassword(const PasswordRequest& request);
 };
 
 Prompter& prompter();
@@ -90,6 +101,8 @@ std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request);
 std::unique_ptr<QFileDialog> makeFolderDialog(const FolderRequest& request);
 // The full colour dialog with the request's colour chosen and its custom colours offered.
 std::unique_ptr<QColorDialog> makeColourDialog(const ColourRequest& request);
+// A one-line question whose text is hidden as it is typed, at most the request's length, with Japanese buttons.
+std::unique_ptr<QInputDialog> makePasswordDialog(const PasswordRequest& request);
 
 int messageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon = MessageIcon::None,
                MessageButtons buttons = MessageButtons::Ok, int defaultButton = 0);

@@ -1,4 +1,5 @@
 #include "classcontext/CClassContext.h"
+#include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "platform/crypto/SecretHash.h"
 #include "store/MyXmlRWApp.h"
@@ -142,4 +143,62 @@ TEST_F(SecretChecksTest, AccountsOfTheConfigurationWithNamesHoldingQuotes) {
     EXPECT_EQ(questions[1], (std::pair<int, QString>{4, u"好きな本は？"_qs}));
     EXPECT_EQ(FindSecretQuestionCode(u"好きな色は？"_qs), 6) << "the later of two rows";
     EXPECT_EQ(FindSecretQuestionCode(u"ない質問"_qs), -1);
+}
+
+// A take-out copy and its class hold the same password however each stored it: each write salts anew, and each
+// document hashes a password kept in the clear at its own first check. The password itself is asked for only when
+// the two stored forms cannot tell, and it must open both.
+TEST_F(SecretChecksTest, TwoClassesHoldTheSamePasswordWhateverFormEachKeepsItIn) {
+    const QString hashOfPass1 = *platform::crypto::hashSecret(u"pass1"_qs);
+    const QString otherHashOfPass1 = *platform::crypto::hashSecret(u"pass1"_qs);
+    const QString hashOfPass2 = *platform::crypto::hashSecret(u"pass2"_qs);
+    ASSERT_NE(hashOfPass1, otherHashOfPass1);
+    const struct {
+        const char* name;
+        QString mine;
+        QString copy;
+        std::optional<QString> typed;  // what the teacher types when asked
+        bool asked;
+        bool same;
+    } cases[] = {
+        {"one stored form", hashOfPass1, hashOfPass1, {}, false, true},
+        {"both in the clear", u"pass1"_qs, u"pass1"_qs, {}, false, true},
+        {"in the clear at home, hashed in the copy", u"pass1"_qs, hashOfPass1, {}, false, true},
+        {"hashed at home, in the clear in the copy", hashOfPass1, u"pass1"_qs, {}, false, true},
+        {"two hashes of it, the password typed", hashOfPass1, otherHashOfPass1, u"pass1"_qs, true, true},
+        {"two hashes of it, the question cancelled", hashOfPass1, otherHashOfPass1, std::nullopt, true, false},
+        {"two hashes of it, another password typed", hashOfPass1, otherHashOfPass1, u"pass2"_qs, true, false},
+        {"different passwords, the home one typed", hashOfPass1, hashOfPass2, u"pass1"_qs, true, false},
+        {"different passwords, the copy's typed", hashOfPass1, hashOfPass2, u"pass2"_qs, true, false},
+        {"different passwords in the clear", u"pass1"_qs, u"pass2"_qs, {}, false, false},
+        {"in the clear at home, another hashed in the copy", u"pass1"_qs, hashOfPass2, {}, false, false},
+        {"a password at home, none in the copy", hashOfPass1, QString(), {}, false, false},
+    };
+    const QString copy = archive(u"copy.zip"_qs);
+    // The class password as a document stores it, written over the fixture's.
+    const auto storePassword = [](const QString& archive, const QString& form) {
+        XmlTableCursor cursor;
+        ASSERT_TRUE(OpenDocument(cursor, archive, u"class.xml"_qs));
+        ASSERT_TRUE(cursor.Update(kPasswordField, form, kClassSettingTable));
+        ASSERT_TRUE(cursor.Save());
+        MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFixtureClass();
+        storePassword(classArchive, c.copy);
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(classArchive, copy));
+        storePassword(classArchive, c.mine);
+
+        int questions = 0;
+        const bool same = SameClassPassword(classArchive, copy, [&] {
+            ++questions;
+            return c.typed;
+        });
+        EXPECT_EQ(same, c.same);
+        EXPECT_EQ(questions, c.asked ? 1 : 0);
+    }
+    EXPECT_FALSE(SameClassPassword(classArchive, archive(u"none.zip"_qs), [] { return u"pass1"_qs; }))
+        << "a copy that cannot be read holds no password";
 }

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -77,6 +78,30 @@ TEST(MessageBoxes, CaptionTheirButtonsInJapaneseAndAnswerWithTheirCodes) {
     EXPECT_EQ(box->escapeButton()->text(), u"キャンセル"_qs);
     box->setText(u"データが編集されています。保存しますか？"_qs);
     EXPECT_FALSE(tests::saveTestPicture(box->grab().toImage(), u"prompts"_qs, u"message-box"_qs).isEmpty());
+}
+
+// The password question hides what is typed, takes no more than the password's length, and answers OK with the
+// text and キャンセル with nothing.
+TEST(PasswordQuestions, HideTheTextAndKeepToTheLength) {
+    const auto dialog =
+        makePasswordDialog({nullptr, u"パスワードの確認"_qs, u"ログインパスワードを入力してください。"_qs, 8});
+    EXPECT_EQ(dialog->windowTitle(), u"パスワードの確認"_qs);
+    EXPECT_EQ(dialog->labelText(), u"ログインパスワードを入力してください。"_qs);
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    edit->insert(u"abcdefghij"_qs);
+    EXPECT_EQ(edit->text(), u"abcdefgh"_qs);
+    QStringList buttons;
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        buttons << button->text();
+    }
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{u"OK"_qs, u"キャンセル"_qs}));
+    EXPECT_FALSE(tests::saveTestPicture(dialog->grab().toImage(), u"prompts"_qs, u"password"_qs).isEmpty());
+
+    const auto unlimited = makePasswordDialog({nullptr, {}, {}, 0});
+    EXPECT_EQ(unlimited->findChild<QLineEdit*>()->maxLength(), QLineEdit().maxLength());
 }
 
 TEST(QtTexts, AreJapanese) {

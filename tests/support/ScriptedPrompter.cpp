@@ -37,6 +37,10 @@ public:
         ADD_FAILURE() << "unexpected colour dialog";
         return std::nullopt;
     }
+    std::optional<QString> askPassword(const platform::ui::PasswordRequest& r) override {
+        ADD_FAILURE() << "unexpected password question: " << r.caption.toStdString();
+        return std::nullopt;
+    }
 };
 
 }  // namespace
@@ -92,6 +96,20 @@ std::optional<QColor> ScriptedPrompter::chooseColour(platform::ui::ColourRequest
     return answer.colour;
 }
 
+ScriptedPrompter& ScriptedPrompter::answerPassword(std::optional<QString> password) {
+    m_passwordAnswers.push_back(std::move(password));
+    return *this;
+}
+
+std::optional<QString> ScriptedPrompter::askPassword(const platform::ui::PasswordRequest& request) {
+    m_passwords.push_back(request);
+    if (m_passwordAnswers.empty()) {
+        ADD_FAILURE() << "password question without a scripted answer: " << request.caption.toStdString();
+        return std::nullopt;
+    }
+    return takeFirst(m_passwordAnswers);
+}
+
 QStringList ScriptedPrompter::messageTexts() const {
     QStringList texts;
     for (const auto& m : m_messages) {
@@ -101,7 +119,8 @@ QStringList ScriptedPrompter::messageTexts() const {
 }
 
 bool ScriptedPrompter::allAnswersUsed() const {
-    return m_messageAnswers.empty() && m_folderAnswers.empty() && m_fileAnswers.empty() && m_colourAnswers.empty();
+    return m_messageAnswers.empty() && m_folderAnswers.empty() && m_fileAnswers.empty() && m_colourAnswers.empty() &&
+           m_passwordAnswers.empty();
 }
 
 int ScriptedPrompter::messageBox(const platform::ui::MessageBoxRequest& request) {

@@ -25,11 +25,14 @@ public:
     // colours the user leaves in the dialog, when given.
     ScriptedPrompter& answerColour(std::optional<QColor> colour,
                                    std::optional<platform::ui::CustomColours> customColours = std::nullopt);
+    // Given: the next password question is answered with this text (nullopt: the user cancels).
+    ScriptedPrompter& answerPassword(std::optional<QString> password);
 
     const std::vector<platform::ui::MessageBoxRequest>& messages() const { return m_messages; }
     const std::vector<platform::ui::FolderRequest>& folderQuestions() const { return m_folders; }
     const std::vector<platform::ui::FileRequest>& fileQuestions() const { return m_files; }
     const std::vector<platform::ui::ColourRequest>& colourQuestions() const { return m_colours; }
+    const std::vector<platform::ui::PasswordRequest>& passwordQuestions() const { return m_passwords; }
     QStringList messageTexts() const;
     bool allAnswersUsed() const;
 
@@ -37,6 +40,7 @@ public:
     std::optional<QString> chooseFolder(const platform::ui::FolderRequest& request) override;
     std::optional<QString> chooseFile(const platform::ui::FileRequest& request) override;
     std::optional<QColor> chooseColour(platform::ui::ColourRequest& request) override;
+    std::optional<QString> askPassword(const platform::ui::PasswordRequest& request) override;
 
     // Installs a prompter that fails any test that shows a dialog without a ScriptedPrompter of its own.
     static void installGuard();
@@ -54,6 +58,8 @@ private:
     };
     std::deque<ColourAnswer> m_colourAnswers;
     std::vector<platform::ui::ColourRequest> m_colours;
+    std::deque<std::optional<QString>> m_passwordAnswers;
+    std::vector<platform::ui::PasswordRequest> m_passwords;
     platform::ui::Prompter* m_previous;
 };
 

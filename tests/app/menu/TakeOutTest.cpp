@@ -1,5 +1,7 @@
 #include "accounts/AccountNames.h"
 #include "accounts/CDataTakeOut.h"
+#include "accounts/CSecretQ.h"
+#include "accounts/ClassPasswordReset.h"
 #include "accounts/ContextLoaders.h"
 #include "accounts/DataTakeOutIds.h"
 #include "accounts/TakeOutFolder.h"
@@ -43,6 +45,8 @@
 
 #include "tests/support/OtherProgramCopy.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QProcess>
@@ -85,9 +89,13 @@ protected:
         MenuTest::TearDown();
     }
 
-    // Logs in to a class of the tests and opens the take-out screen through the other-PC page.
-    CDataTakeOut& openScreen(const ClassOptions& options = {}) {
+    // Logs in to a class of the tests and opens the take-out screen through the other-PC page. The class keeps its
+    // password in the clear, as an older version did, unless the login screen has checked it (and stored its hash).
+    CDataTakeOut& openScreen(const ClassOptions& options = {}, bool passwordChecked = false) {
         m_archive = makeClass(options);
+        if (passwordChecked) {
+            EXPECT_TRUE(classdata::CheckClassPassword(m_archive, options.password));
+        }
         login(m_archive);
         click(menu(), app::kOtherPcButton);
         auto* screen = dynamic_cast<CDataTakeOut*>(shownScreen());
@@ -156,6 +164,13 @@ protected:
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
         return codes;
+    }
+
+    // The score of the first pupil in 国語's first unit, as the class holds it.
+    QString japaneseScoreAtHome() {
+        return stored(m_archive, u"class.xml"_qs, u"単元別得点"_qs,
+                      attributeCondition(u"単元コード"_qs, u"U10-1"_qs) + attributeCondition(u"児童管理番号"_qs, 1),
+                      u"得点"_qs);
     }
 
     QStringList lastMessages(qsizetype count) const {
@@ -376,6 +391,192 @@ TEST_F(TakeOutTest, AnotherSubjectJoinsTheCopyBehindItsOwnPassword) {
     screen.RestoreBeforeTakeOut();
     EXPECT_TRUE(outInContext(10));
     EXPECT_EQ(outState(m_archive, 10), u"1"_qs);
+}
+
+// With 「ログインパスワードを使用する」 the copy holds the class's password; what counts is that password, not how
+// each side stored it. Every write salts anew, and each side hashes a password an older version kept in the clear at
+// its own first check.
+struct LoginPasswordCase {
+    const char* name;
+    bool checkedBeforeTakeOut;  // the login screen had hashed the class's password before the take-out
+    // What became of the passwords while 国語 was out: (class archive, copy's class archive).
+    std::function<void(const QString&, const QString&)> meanwhile;
+    bool asked;                    // the teacher is asked for the password
+    std::optional<QString> typed;  // and answers this; nullopt: cancels
+    bool comesHome;
+};
+
+void PrintTo(const LoginPasswordCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const LoginPasswordCase kLoginPasswordCases[] = {
+    {"nothing set again", true, [](const QString&, const QString&) {}, false, std::nullopt, true},
+    {"the class's set again to its own text", true,
+     [](const QString& home, const QString&) { ASSERT_TRUE(accounts::ResetClassPassword(home, u"pass1"_qs)); }, true,
+     u"pass1"_qs, true},
+    {"the copy's set again to the same text", true,
+     [](const QString&, const QString& copy) { ASSERT_TRUE(accounts::ResetClassPassword(copy, u"pass1"_qs)); }, true,
+     u"pass1"_qs, true},
+    {"kept in the clear, then checked once at home and once in the copy", false,
+     [](const QString& home, const QString& copy) {
+         ASSERT_TRUE(classdata::CheckClassPassword(home, u"pass1"_qs));
+         ASSERT_TRUE(classdata::CheckClassPassword(copy, u"pass1"_qs));
+     },
+     true, u"pass1"_qs, true},
+    {"another password at home, it typed", true,
+     [](const QString& home, const QString&) { ASSERT_TRUE(accounts::ResetClassPassword(home, u"newpw"_qs)); }, true,
+     u"newpw"_qs, false},
+    {"another password at home, the copy's typed", true,
+     [](const QString& home, const QString&) { ASSERT_TRUE(accounts::ResetClassPassword(home, u"newpw"_qs)); }, true,
+     u"pass1"_qs, false},
+    {"the class's set again to its own text, the question cancelled", true,
+     [](const QString& home, const QString&) { ASSERT_TRUE(accounts::ResetClassPassword(home, u"pass1"_qs)); }, true,
+     std::nullopt, false},
+};
+
+class TakeOutLoginPasswordTest : public TakeOutTest, public ::testing::WithParamInterface<LoginPasswordCase> {};
+
+TEST_P(TakeOutLoginPasswordTest, TheClassPasswordBringsTheSubjectBackHoweverEachSideStoredIt) {
+    const LoginPasswordCase& c = GetParam();
+    CDataTakeOut& screen = openScreen({}, c.checkedBeforeTakeOut);
+    chooseDestination(screen, m_destination);
+    ASSERT_TRUE(screen.itemAs<QAbstractButton>(kLoginPasswordRadio)->isChecked());
+    // 音楽 goes too and stays out, so that the copy is still there to be read when 国語 has come back.
+    takeOut(screen, {kJapaneseRow, kMusicRow});
+    const accounts::TakeOutPaths p = paths();
+    ASSERT_EQ(outState(p.classArchive, 10), u"1"_qs);
+
+    // The work outside: a score of 国語 entered in the copy.
+    {
+        store::XmlTableCursor copy;
+        ASSERT_TRUE(classdata::OpenDocument(copy, p.classArchive, u"class.xml"_qs));
+        AddRow(copy, u"単元別得点"_qs,
+               {{u"児童管理番号"_qs, u"1"_qs},
+                {u"単元コード"_qs, u"U10-1"_qs},
+                {u"観点コード"_qs, u"0"_qs},
+                {u"教科コード"_qs, u"10"_qs}},
+               {{u"児童管理番号"_qs, u"1"_qs},
+                {u"単元コード"_qs, u"U10-1"_qs},
+                {u"観点コード"_qs, u"0"_qs},
+                {u"ランク"_qs, u"1"_qs},
+                {u"得点"_qs, u"87"_qs}});
+        ASSERT_TRUE(copy.Save());
+        store::MyXmlRWApp::ReleaseXML(p.classArchive, u"class.xml"_qs);
+    }
+    c.meanwhile(m_archive, p.classArchive);
+    store::MyXmlRWApp::ReleaseXML(p.classArchive, u"class.xml"_qs);
+    const QString homePassword = stored(m_archive, u"class.xml"_qs, u"クラス設定"_qs, {}, u"パスワード"_qs);
+    const QString copyPassword = stored(p.classArchive, u"class.xml"_qs, u"クラス設定"_qs, {}, u"パスワード"_qs);
+    const QString scoreBefore = japaneseScoreAtHome();
+    ASSERT_NE(scoreBefore, u"87"_qs);
+
+    // 「<戻す」 as the screen offers it, with the login password.
+    chooseDestination(screen, m_destination);
+    select(screen, false, {kJapaneseRow});
+    ASSERT_TRUE(screen.item(kTakeBackButton)->isEnabled());
+    if (c.asked) {
+        m_prompts.answerPassword(c.typed);
+    }
+    if (!c.comesHome && c.typed) {
+        m_prompts.answerMessage();
+    }
+    const qsizetype messagesBefore = m_prompts.messageTexts().size();
+    click(screen, kTakeBackButton);
+
+    EXPECT_EQ(m_prompts.passwordQuestions().size(), c.asked ? 1u : 0u);
+    for (const platform::ui::PasswordRequest& question : m_prompts.passwordQuestions()) {
+        EXPECT_EQ(question.text, u"ログインパスワードを入力してください。"_qs);
+        EXPECT_EQ(question.maxLength, 8);
+    }
+    const QStringList said = m_prompts.messageTexts().mid(messagesBefore);
+    const QString score = japaneseScoreAtHome();
+    if (c.comesHome) {
+        EXPECT_TRUE(said.isEmpty()) << said.join(u" | "_qs).toStdString();
+        EXPECT_FALSE(outInContext(10));
+        EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+        EXPECT_EQ(outState(p.classArchive, 10), u"0"_qs);
+        EXPECT_EQ(score, u"87"_qs);
+        EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kJapaneseRow), u"国語： 待機中"_qs);
+    } else {
+        EXPECT_EQ(said, c.typed ? QStringList{u"パスワードが違います！"_qs} : QStringList{})
+            << "a cancel is no mistake";
+        EXPECT_TRUE(outInContext(10));
+        EXPECT_EQ(outState(m_archive, 10), u"1"_qs);
+        EXPECT_EQ(outState(p.classArchive, 10), u"1"_qs);
+        EXPECT_EQ(score, scoreBefore) << "nothing of the copy came home";
+        EXPECT_TRUE(QFileInfo(p.folder).isDir());
+    }
+    // The check compares passwords; it writes no password anywhere.
+    EXPECT_EQ(stored(m_archive, u"class.xml"_qs, u"クラス設定"_qs, {}, u"パスワード"_qs), homePassword);
+    EXPECT_EQ(stored(p.classArchive, u"class.xml"_qs, u"クラス設定"_qs, {}, u"パスワード"_qs), copyPassword);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakeOutLoginPasswordTest, ::testing::ValuesIn(kLoginPasswordCases));
+
+// 「外部へ>」 to the copy runs the same check: after the class's password was set again to its own text, 音楽 joins
+// 国語 in the copy once the teacher has typed it.
+TEST_F(TakeOutTest, AnotherSubjectJoinsTheCopyAfterTheClassPasswordWasSetAgain) {
+    CDataTakeOut& screen = openScreen({}, true);
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    ASSERT_TRUE(accounts::ResetClassPassword(m_archive, u"pass1"_qs));
+
+    chooseDestination(screen, m_destination);
+    m_prompts.answerPassword(u"pass1"_qs);
+    takeOut(screen, {kMusicRow});
+    EXPECT_EQ(m_prompts.passwordQuestions().size(), 1u);
+    EXPECT_TRUE(outInContext(60));
+    EXPECT_EQ(outState(m_archive, 60), u"1"_qs);
+    EXPECT_EQ(outState(p.classArchive, 60), u"1"_qs);
+    EXPECT_EQ(usedSubjects(p.classArchive), (std::vector<int>{10, 60}));
+}
+
+// A new class password set through the secret question while 国語 is out leaves the copy with the forgotten one.
+// The way back at home: the copy's own 「パスワードを忘れた場合」 (the copy holds the class's secret question and
+// answer) given the same new password, then 「<戻す」 with the login password.
+TEST_F(TakeOutTest, AfterTheForgottenPasswordIsSetAgainTheCopyFollowsThroughItsOwnSecretQuestion) {
+    CDataTakeOut& screen = openScreen({}, true);
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    ASSERT_TRUE(accounts::ResetClassPassword(m_archive, u"newpw"_qs));
+
+    // The copy still holds the forgotten password: the new one does not open it.
+    chooseDestination(screen, m_destination);
+    select(screen, false, {kJapaneseRow});
+    m_prompts.answerPassword(u"newpw"_qs).answerMessage();
+    click(screen, kTakeBackButton);
+    EXPECT_EQ(m_prompts.messages().back().text, u"パスワードが違います！"_qs);
+    EXPECT_TRUE(outInContext(10));
+
+    // The copy's own secret question: its class record as its login screen lists it.
+    accounts::_stClassInfo copyRecord;
+    copyRecord.archivePath = p.classArchive;
+    copyRecord.secretQuestionCode = classdata::ReadClassSecretQuestion(p.classArchive);
+    ASSERT_GT(copyRecord.secretQuestionCode, 0);
+    {
+        accounts::CSecretQ dialog(copyRecord);
+        ASSERT_TRUE(dialog.create());
+        auto* questions = dialog.itemAs<QComboBox>(accounts::secretq::kQuestionList);
+        questions->setCurrentIndex(questions->findText(u"卒業した小学校の名前は？"_qs));
+        dialog.setItemText(accounts::secretq::kAnswerEdit, u"たま"_qs);
+        dialog.setItemText(accounts::secretq::kNewPasswordEdit, u"newpw"_qs);
+        dialog.setItemText(accounts::secretq::kConfirmationEdit, u"newpw"_qs);
+        m_prompts.answerMessage();
+        dialog.OnSetNewPassword();
+        EXPECT_EQ(m_prompts.messages().back().text, u"パスワードを変更しました。"_qs);
+    }
+    store::MyXmlRWApp::ReleaseXML(p.classArchive, u"class.xml"_qs);
+
+    chooseDestination(screen, m_destination);
+    select(screen, false, {kJapaneseRow});
+    m_prompts.answerPassword(u"newpw"_qs);
+    click(screen, kTakeBackButton);
+    EXPECT_FALSE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+    EXPECT_FALSE(QFileInfo(p.folder).exists()) << "国語 was the copy's last subject";
 }
 
 TEST_F(TakeOutTest, AClassWithoutPupilsOffersNothing) {
