@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace subjectdata {
 
@@ -276,6 +277,9 @@ std::shared_ptr<UnitPointEvals> fillUnitPointEvals(const classcontext::CClassCon
     const std::map<QString, CachedUnitInfo> units = readUnits(c, threeTerms(context), UnitFilter::ScoreOrAttitude);
     selectOrThrow(c, kCriteriaTable);
     auto data = std::make_shared<UnitPointEvals>();
+    // A part (unit, 観点コード, ランク) defined twice counts once, by its first row: a second row would add its full
+    // marks and its score again to every total read from here.
+    std::set<std::tuple<QString, int, int>> parts;
     for (; c.HasRow(); c.MoveNext()) {
         const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength);
         const auto unit = units.find(unitCode);
@@ -287,6 +291,9 @@ std::shared_ptr<UnitPointEvals> fillUnitPointEvals(const classcontext::CClassCon
         r.viewpointCode = c.GetIntByTag(kViewpointCodeField);
         r.back = c.GetIntByTag(kBackField) == 1;
         r.rank = c.GetIntByTag(kRankField);
+        if (!parts.insert({r.unitCode, r.viewpointCode, r.rank}).second) {
+            continue;
+        }
         r.thresholdA = c.GetIntByTag(kThresholdAField);
         r.thresholdB = c.GetIntByTag(kThresholdBField);
         r.thresholdC = c.GetIntByTag(kThresholdCField);

@@ -137,18 +137,19 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     }
 
     // The full marks of each part of a unit (ランク, 観点コード); parts that are not scored against full marks have
-    // none.
+    // none. A part defined twice counts once, by its first row, as a score row stored twice does.
     if (!c.Select(kCriteriaTable, {}, true)) {
         throw store::CExceptionAppDb{};
     }
-    std::map<PartKey, std::vector<CriteriaRow>> criteria;
+    std::map<PartKey, CriteriaRow> criteria;
     for (; c.HasRow(); c.MoveNext()) {
         const int viewpoint = c.GetIntAt(kCriteriaViewpointAt);
         const auto unit = unitPlace.find(c.GetStringAt(kCriteriaUnitAt).left(kUnitCodeLength));
         if (unscored.contains(viewpoint) || unit == unitPlace.end()) {
             continue;
         }
-        criteria[{unit->second, c.GetIntAt(kCriteriaRankAt), viewpoint}].push_back({c.GetIntAt(kCriteriaFullMarksAt)});
+        criteria.try_emplace({unit->second, c.GetIntAt(kCriteriaRankAt), viewpoint},
+                             CriteriaRow{c.GetIntAt(kCriteriaFullMarksAt)});
     }
     c.Close();
 
@@ -185,10 +186,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
         if (s->score != -1) {
             totals[key] += s->score;
         }
-        UnitPoint& point = points[key];
-        for (const CriteriaRow& row : part->second) {
-            point.fullMarks += row.fullMarks;
-        }
+        points[key].fullMarks += part->second.fullMarks;
     }
 
     for (int place = 0; place < static_cast<int>(units.size()); ++place) {

@@ -67,8 +67,7 @@ const records::_stUnitReportSubject& mathsOf(const records::CDbPersonalUnitRepor
 // Class: C1 counts pupils 0 and 3, 39 of 100, 39 %; C2 140 of 200, 70 %; the subject 10900 of 20000, 54 %. Without
 // absences as 0 every pupil is rated over his entered parts and the class rate is the mean of the pupils' rates
 // (75.3 + 80 + 40 + 90) / 4, 71 %; C1's average is pupil 0's own 78 %.
-TEST_F(UnitReportCountedUnitsTest, EachShapeOfAMissingUnitCountsAsATeacherCountsIt) {
-    openClass(countedUnitsClass());
+void expectTheTeachersFigures(classcontext::CClassContext& context) {
     const struct {
         bool absentAsZero;
         int totals[4];
@@ -79,11 +78,11 @@ TEST_F(UnitReportCountedUnitsTest, EachShapeOfAMissingUnitCountsAsATeacherCounts
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.absentAsZero ? "absences count 0" : "absences left out");
-        context->applicationState().absentCountsAsZero = c.absentAsZero;
+        context.applicationState().absentCountsAsZero = c.absentAsZero;
         for (int pupil = 0; pupil < 4; ++pupil) {
             SCOPED_TRACE(testing::Message() << "pupil " << pupil);
             subjectdata::ClearUnitDataCaches();
-            records::CDbPersonalUnitReport report(context.get());
+            records::CDbPersonalUnitReport report(&context);
             ASSERT_EQ(report.LoadUnits(kPeriod, nullptr, true), 1);
             ASSERT_EQ(report.LoadShownPupil(nullptr, kPeriod, pupil), 1);
             const records::_stUnitReportSubject& maths = mathsOf(report);
@@ -101,6 +100,21 @@ TEST_F(UnitReportCountedUnitsTest, EachShapeOfAMissingUnitCountsAsATeacherCounts
             EXPECT_EQ(c.absentAsZero ? maths.rateByTotals : maths.rateByPupils, c.classRate);
         }
     }
+}
+
+TEST_F(UnitReportCountedUnitsTest, EachShapeOfAMissingUnitCountsAsATeacherCountsIt) {
+    openClass(countedUnitsClass());
+    expectTheTeachersFigures(*context);
+}
+
+// A part whose 単元観点評価 row is stored twice (an older file, a hand edit) is one part: its full marks and its
+// scores count once, by the first row, and every figure stays the teacher's.
+TEST_F(UnitReportCountedUnitsTest, APartDefinedTwiceCountsOnce) {
+    FixtureClassOptions o = countedUnitsClass();
+    o.extraCriteriaRows += CriteriaRow(u"C1"_qs, 302, 1, u"知識"_qs, kMaths, 20, {80, 60, 0, 0}, 0) +
+                           CriteriaRow(u"C2"_qs, 303, 2, u"思考"_qs, kMaths, 40, {80, 60, 0, 0}, 0);
+    openClass(o);
+    expectTheTeachersFigures(*context);
 }
 
 // A pupil marked absent from every unit of the term has a total of 0 % with absences as 0 (an absence is no blank),

@@ -192,15 +192,27 @@ TEST_F(CClsRepDistBeanTest, APartStoredTwiceOrWithoutFullMarksCountsAsTheScreens
     const struct {
         const char* name;
         QString extraRows;
+        QString extraCriteria;
     } cases[] = {
-        {"U30-2's 知識 stored twice", ScoreRow(0, u"U30-2"_qs, 302, 1, 159, 30)},
-        {"a 技能 score U30-1 has no full marks for", ScoreRow(0, u"U30-1"_qs, 304, 1, 40, 30)},
+        {"U30-2's 知識 stored twice", ScoreRow(0, u"U30-2"_qs, 302, 1, 159, 30), {}},
+        {"a 技能 score U30-1 has no full marks for", ScoreRow(0, u"U30-1"_qs, 304, 1, 40, 30), {}},
         // Pupil 2's 思考 is blank in its first row: a second row's 40 is not shown, so it is not counted.
-        {"a blank part stored again with a score", ScoreRow(2, u"U30-1"_qs, 303, 1, 40, 30)},
+        {"a blank part stored again with a score", ScoreRow(2, u"U30-1"_qs, 303, 1, 40, 30), {}},
+        // A part's definition counts once too, by its first row.
+        {"U30-2's 知識 criteria row stored twice",
+         {},
+         CriteriaRow(u"U30-2"_qs, 302, 1, u"知識"_qs, 30, 200, {80, 70, 40, 20})},
+        {"U30-1's 思考 criteria row stored twice",
+         {},
+         CriteriaRow(u"U30-1"_qs, 303, 1, u"思考"_qs, 30, 100, {70, 60, 40, 20})},
+        {"U30-2's 知識 defined again with 100 full marks",
+         {},
+         CriteriaRow(u"U30-2"_qs, 302, 1, u"知識"_qs, 30, 100, {80, 70, 40, 20})},
     };
     for (const auto& c : cases) {
         FixtureClassOptions o = DistributionClass();
         o.unitScoreRows += c.extraRows;
+        o.extraCriteriaRows += c.extraCriteria;
         openClass(o);
         for (const bool absentAsZero : {false, true}) {
             context->applicationState().absentCountsAsZero = absentAsZero;
