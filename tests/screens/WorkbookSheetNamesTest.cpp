@@ -238,6 +238,8 @@ TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt
     const QString unnamed = QString::fromUtf16(reports::kUnnamedSheetFormat).arg(QString());
     QStringList table{u"| 画面 | ボタン | ダイアログ | ファイル | シート名 | 表のページ名 | 印刷設定 |"_qs,
                       u"|---|---|---|---|---|---|---|"_qs};
+    // Files whose sheets were compared with the screen's pages: their names, and how each prints.
+    int namesChecked = 0;
     int setupsChecked = 0;
     std::set<int> exported;
     // The grade-list variant of the program offers a screen of its own.
@@ -288,14 +290,15 @@ TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt
                     }
                     if (!pages.isEmpty()) {
                         EXPECT_EQ(names, pages) << file.toStdString();
+                        ++namesChecked;
                     }
                     QStringList printed;
                     if (screen) {
                         const std::vector<PrintSetup> sheets = sheetSetups(file, folder);
                         const std::vector<PrintSetup> paper = pageSetups(*screen);
-                        ++setupsChecked;
                         if (!paper.empty()) {
                             ASSERT_EQ(sheets.size(), paper.size()) << file.toStdString();
+                            ++setupsChecked;
                         }
                         for (size_t i = 0; i < sheets.size(); ++i) {
                             if (i < paper.size()) {
@@ -317,7 +320,8 @@ TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt
         platform::ui::Dialog::setModalRunner({});
     }
     common::runMode() = common::RunMode{};
-    EXPECT_GT(setupsChecked, 0);
+    EXPECT_GT(namesChecked, 0) << "no screen's pages were held against its workbook's sheet names";
+    EXPECT_GT(setupsChecked, 0) << "no screen's pages were held against its workbook's print setup";
     for (const auto& [id, buttons] : expected) {
         EXPECT_TRUE(exported.contains(id)) << "screen " << id << " has an Excel output and was not reached";
     }
