@@ -2,18 +2,24 @@
 
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
+#include "app/CMenuPage.h"
 #include "app/CShellState.h"
 #include "app/FrameResources.h"
 #include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/fs/FileLock.h"
 #include "program/ProgramScreens.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/CReportPage.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/ProgramFrame.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/screens/CSclYearTTLSetClass.h"
+#include "totals/screens/GradeTotalListScreen.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -200,6 +206,29 @@ GradeTotalFrame OpenGradeTotalPage(const QString& archive) {
         },
         10000);
     return opened;
+}
+
+screens::GradeTotalListScreen* OpenGradeTotalList(GradeTotalFrame& opened, int command) {
+    app::CMenuPage* page = opened.frame->ShellState().mainMenu()->page(classcontext::MainMenuPage::GradeTotal);
+    if (!page || !tests::PressButton(*page, command)) {
+        return nullptr;
+    }
+    tests::SettleEvents();
+    return dynamic_cast<screens::GradeTotalListScreen*>(opened.frame->ShellState().subScreen());
+}
+
+std::vector<QStringList> ShownPage(const screens::GradeTotalListScreen& screen) {
+    std::vector<QStringList> rows;
+    const reports::CReportPage* page = screen.definition()->book()->pageAt(0);
+    for (int r = 0; page && r <= page->lastUsedRow; ++r) {
+        QStringList row;
+        for (int c = 0; c <= page->lastUsedColumn; ++c) {
+            const reports::CReportCell* cell = page->cellAt(c, r);
+            row << (cell ? cell->text : QString());
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 void CloseGradeTotalFrame(GradeTotalFrame& opened) {

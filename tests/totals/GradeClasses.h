@@ -23,6 +23,7 @@ namespace totals {
 class CDbGradeTotalSetting;
 namespace screens {
 class CSclYearTTLSetClass;
+class GradeTotalListScreen;
 }  // namespace screens
 
 inline constexpr int kGrade = 3;
@@ -88,5 +89,9 @@ struct GradeTotalFrame {
 };
 GradeTotalFrame OpenGradeTotalPage(const QString& archive);
 void CloseGradeTotalFrame(GradeTotalFrame& opened);
+// Opens a result list from the grade-total page's button (the command); null when it did not open.
+screens::GradeTotalListScreen* OpenGradeTotalList(GradeTotalFrame& opened, int command);
+// The list's page as the screen shows it, as wide and as long as its used cells.
+std::vector<QStringList> ShownPage(const screens::GradeTotalListScreen& screen);
 
 }  // namespace totals

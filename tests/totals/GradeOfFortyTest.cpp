@@ -1,10 +1,10 @@
 // The grade totals of a grade of three classes of forty, as the teacher reads them on the screen, on paper and in the
 // workbook: every figure worked out a second time from the classes' tables by the rules the teacher is given (a
 // pupil's subject rate is his points over his full marks of the subject's scored viewpoints, the year the sum of its
-// terms, 総合 the mean of his subjects' rates, a grade's average the mean over its pupils), and what any gradebook
-// keeps: every pupil once, rates within 0-100, averages between their values. The second class is the awkward one:
-// a pupil numbered out of order, one transferred out, absences, a blank, a unit weighted 200 and a unit evaluated
-// before its test is scored.
+// terms, 総合 the mean of his subjects' rates, a grade's figure over its pupils as their classes take theirs), and
+// what any gradebook keeps: every pupil once, rates within 0-100, averages between their values. The second class
+// is the awkward one: a pupil numbered out of order, one transferred out, absences, a blank, a unit weighted 200 and
+// a unit evaluated before its test is scored.
 
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
@@ -81,6 +81,7 @@ struct HandPupil {
     int number = 0;  // 出席番号
     int id = -1;
     bool active = false;
+    bool absentAsZero = false;  // his class's 欠席の扱い
     // subject → period (0 the year) → points and full marks
     std::map<int, std::map<int, std::pair<long long, long long>>> subjects;
 
@@ -136,6 +137,7 @@ std::vector<HandPupil> handPupils(const std::vector<QString>& archives, std::vec
             p.id = row.value(u"児童管理番号"_qs).toInt();
             p.number = row.value(u"出席番号"_qs).toInt();
             p.active = row.value(u"転出フラグ"_qs) == u"0";
+            p.absentAsZero = hand.absentCountsAsZero();
             for (const int subject : hand.subjects()) {
                 const int attitude = hand.AttitudeViewpoint(subject);
                 for (const int period : own) {
@@ -181,14 +183,20 @@ protected:
         s_archives.clear();
         s_folder.reset();
     }
-    // A plain grade of the third year: classes 1, 2, … of these sizes and 期区分, class 1 open with the others in
-    // its grade total.
-    static void MakePlainGrade(const std::vector<std::pair<int, int>>& sizesAndDivisions) {
+    // A plain grade of the third year: classes 1, 2, … of these sizes and 期区分 (and 欠席の扱い as asked, pupils 1
+    // and 2 of each class joining in its last term when they are to), class 1 open with the others in its grade total.
+    static void MakePlainGrade(const std::vector<std::pair<int, int>>& sizesAndDivisions,
+                               bool absentCountsAsZero = false, bool lateJoiners = false) {
         std::vector<tests::FullClassOptions> classes;
         for (size_t k = 0; k < sizesAndDivisions.size(); ++k) {
             tests::FullClassOptions options;
             options.pupils = sizesAndDivisions[k].first;
             options.termDivision = sizesAndDivisions[k].second;
+            options.absentCountsAsZero = absentCountsAsZero;
+            options.absencePercent = absentCountsAsZero ? 10 : options.absencePercent;
+            for (int pupil = 1; lateJoiners && pupil <= 2; ++pupil) {
+                options.joined.push_back({pupil, {30, -1, 0}});
+            }
             options.seed += 70 + k;
             classes.push_back(options);
         }
@@ -398,7 +406,9 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
     EXPECT_EQ(listed.size(), static_cast<size_t>(active)) << "every pupil of the three classes, none transferred out";
     EXPECT_EQ(std::set<const HandPupil*>(listed.begin(), listed.end()).size(), listed.size()) << "each once";
 
-    // The grade averages, above and below the pupils: the mean over the pupils who have a rate.
+    // The grade averages, above and below the pupils: the mean over the pupils who have a rate; a subject's, where
+    // every class with the figure counts an absence as 0, their points over their full marks, as those classes take
+    // their own.
     for (int g = 0; g < groups; ++g) {
         for (int t = 0; t < periods; ++t) {
             const int period = m_periods[static_cast<size_t>(t)];
@@ -406,6 +416,9 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
             int count = 0;
             double low = 101;
             double high = -1;
+            long long points = 0;
+            long long fullMarks = 0;
+            bool everyClassAsZero = true;
             for (const HandPupil& p : m_pupils) {
                 const double v =
                     g == 0 ? p.overall(subjects, period) : p.rate(subjects[static_cast<size_t>(g - 1)], period);
@@ -414,9 +427,17 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
                     ++count;
                     low = std::min(low, v);
                     high = std::max(high, v);
+                    everyClassAsZero = everyClassAsZero && p.absentAsZero;
+                    if (g > 0) {
+                        const auto& [score, full] = p.subjects.at(subjects[static_cast<size_t>(g - 1)]).at(period);
+                        points += score;
+                        fullMarks += full;
+                    }
                 }
             }
-            const QString expected = count ? rateText(sum / count) : QString();
+            const QString expected = !count                                       ? QString()
+                                     : g > 0 && everyClassAsZero && fullMarks > 0 ? rateText(points, fullMarks)
+                                                                                  : rateText(sum / count);
             const int column = 4 + g * periods + t;
             for (const size_t row : {size_t(5), r}) {
                 ++compared;
@@ -477,9 +498,10 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
     }
 }
 
-// Each class's line per term and the year: every viewpoint's class rate and the 学級平均, the mean of the rates of the
-// class's pupils who have one, cut to a whole number; the grade's line the same mean over the grade's pupils. Every
-// column a class's data fill is filled for every class; a class without one of the open class's terms has none.
+// Each class's line per term and the year: every viewpoint's class rate and the 学級平均, the class's figure by its
+// own 欠席の扱い, cut to a whole number; the grade's line the figure over the grade's pupils taken as their classes
+// take theirs. Every column a class's data fill is filled for every class; a class without one of the open class's
+// terms has none.
 void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
     screens::GradeTotalListScreen* screen = open(app::kGradeClassList);
     ASSERT_NE(screen, nullptr);
@@ -529,6 +551,7 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
         int count = 0;
         long long points = 0;
         long long fullMarks = 0;
+        bool everyClassAsZero = true;  // of the pupils with a figure
         for (const HandPupil& p : m_pupils) {
             if ((k >= 0 && p.className != kClassNames[static_cast<size_t>(k)]) || !p.active) {
                 continue;
@@ -553,11 +576,13 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
             if (r >= 0) {
                 sum += r;
                 ++count;
+                everyClassAsZero = everyClassAsZero && p.absentAsZero;
             }
         }
         // A class that counts an absence as 0 gives its points over the full marks its pupils were rated on, as its
-        // own reports do; otherwise, and for the attitude and the grade's line, the mean over the pupils.
-        if (k >= 0 && fullMarks > 0 && hands[static_cast<size_t>(k)].absentCountsAsZero()) {
+        // own reports do, and so does the grade where every class with the figure does; otherwise, and for the
+        // attitude, the mean over the pupils.
+        if (fullMarks > 0 && everyClassAsZero) {
             return 100.0 * double(points) / double(fullMarks);
         }
         return count ? sum / count : -1.0;
@@ -644,7 +669,8 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
         }
     }
 
-    // The grade's line: the mean of the yearly figures of the grade's pupils, cut once, as the pupil list's 学年平均.
+    // The grade's line: the yearly figure of the grade's pupils, taken as their classes take theirs, cut once, as the
+    // pupil list's 学年平均.
     const size_t gradeRow = 5 + s_archives.size() * static_cast<size_t>(blockRows);
     ASSERT_LT(gradeRow, page.size());
     EXPECT_EQ(page[gradeRow].value(0), u"学年平均"_qs);
@@ -700,6 +726,22 @@ class HalvesGradeWithAThreeTermClass : public GradeOfForty {
 protected:
     static void SetUpTestSuite() { MakePlainGrade({{6, 2}, {5, 3}}); }
 };
+
+// A grade whose every class counts an absence as 0, with pupils who joined late and so were rated on fewer full
+// marks: the grade's figures are all its points over all its full marks, as each class takes its own.
+class GradeCountingAbsencesAsZero : public GradeOfForty {
+protected:
+    static void SetUpTestSuite() { MakePlainGrade({{9, 3}, {7, 3}, {8, 3}}, true, true); }
+    void SetUp() override {
+        m_figuresOnly = true;
+        GradeOfForty::SetUp();
+    }
+};
+
+TEST_F(GradeCountingAbsencesAsZero, TheGradesFiguresAreItsPointsOverItsFullMarks) {
+    CheckPupilList(u"3年 欠席0点"_qs, u"absent0_pupils"_qs);
+    CheckClassList(u"3年 欠席0点"_qs, u"absent0_classes"_qs);
+}
 
 TEST_F(ThreeTermGradeWithAHalvesClass, EachClassIsTalliedInItsOwnTerms) {
     CheckPupilList(u"3年 3期と前後期"_qs, u"mixed3_pupils"_qs);

@@ -53,6 +53,8 @@ struct _stClassTermResult {
     int level = 0;
     int counted = 0;                // pupils counted
     common::ExactRateMean rates{};  // the pupils' rates, exact, for the grade's mean
+    long long points = 0;           // the pupils' points and the full marks they were rated on, summed, for a grade
+    long long fullMarks = 0;        // whose classes all count an absence as 0
 };
 struct _stClassViewpointResult {
     int subject = 0;
@@ -63,6 +65,8 @@ struct _stClassViewpointResult {
     int level = 0;
     int counted = 0;
     common::ExactRateMean rates{};  // the pupils' rates, exact, for the grade's mean
+    long long points = 0;           // the pupils' points and the full marks they were rated on, summed, for a grade
+    long long fullMarks = 0;        // whose classes all count an absence as 0
 };
 struct _stClassUnitResult {
     int subject = 0;
@@ -87,6 +91,8 @@ struct _stClassSubjectResult {
     int level = 0;
     int counted = 0;
     common::ExactRateMean rates{};  // the pupils' rates, exact, for the grade's mean
+    long long points = 0;           // the pupils' points and the full marks they were rated on, summed, for a grade
+    long long fullMarks = 0;        // whose classes all count an absence as 0
 };
 struct _stClassResults {
     std::vector<_stClassTermResult> termResults;

@@ -176,8 +176,9 @@ void CClsRepAchievementBean::buildViewpointResults() {
             m_model->termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds;
         m_viewpointResultIndex.try_emplace({subject, term, viewpoint},
                                            static_cast<int>(m_results.viewpointResults.size()));
-        m_results.viewpointResults.push_back(
-            {subject, term, viewpoint, t.mean(), percentage, LevelOf(percentage, thresholds), t.counted, t.rates});
+        m_results.viewpointResults.push_back({subject, term, viewpoint, t.mean(), percentage,
+                                              LevelOf(percentage, thresholds), t.counted, t.rates, t.ratePoints,
+                                              t.rateFullMarks});
     }
 }
 
@@ -229,8 +230,8 @@ void CClsRepAchievementBean::buildTermResults() {
         }
         const double percentage = t.percentage(m_absenceFlag);
         m_termResultIndex.try_emplace({subject, term}, static_cast<int>(m_results.termResults.size()));
-        m_results.termResults.push_back(
-            {subject, term, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted, t.rates});
+        m_results.termResults.push_back({subject, term, t.mean(), percentage, LevelOf(percentage, *thresholds),
+                                         t.counted, t.rates, t.ratePoints, t.rateFullMarks});
     }
 }
 
@@ -257,8 +258,8 @@ void CClsRepAchievementBean::buildSubjectResults() {
         }
         const double percentage = t.percentage(m_absenceFlag);
         m_subjectResultIndex.try_emplace(subject, static_cast<int>(m_results.subjectResults.size()));
-        m_results.subjectResults.push_back(
-            {subject, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted, t.rates});
+        m_results.subjectResults.push_back({subject, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted,
+                                            t.rates, t.ratePoints, t.rateFullMarks});
     }
 }
 

@@ -11,6 +11,34 @@ constexpr int kProgressAggregated = 30;
 constexpr int kProgressTerms = 60;
 constexpr int kProgressDone = 100;
 
+// The grade's figure of one key, taken over the pupils of the classes that have it the way those classes take their
+// own: where every one of them counts an absence as 0, all their points over all the full marks their pupils were
+// rated on; otherwise the mean of the pupils' rates, every pupil weighing the same. A grade of one class has the
+// class's own figure.
+class GradeFigure {
+public:
+    template <typename Result>
+    void Add(const Result& result, bool absentAsZero) {
+        m_rates.Merge(result.rates);
+        m_points += result.points;
+        m_fullMarks += result.fullMarks;
+        m_everyClassAsZero = m_everyClassAsZero && absentAsZero;
+    }
+    bool empty() const { return m_rates.count() == 0; }
+    common::ExactFraction Ratio() const {
+        if (empty()) {
+            return common::ExactFraction::None();
+        }
+        return m_everyClassAsZero && m_fullMarks > 0 ? common::ExactFraction(m_points, m_fullMarks) : m_rates.Mean();
+    }
+
+private:
+    common::ExactRateMean m_rates;
+    long long m_points = 0;
+    long long m_fullMarks = 0;
+    bool m_everyClassAsZero = true;
+};
+
 }  // namespace
 
 template <typename Visit>
@@ -54,16 +82,16 @@ void GradeTotalBuilder::Build(std::uint64_t stamp, const AttitudeCriteria& crite
     if (m_model) {
         for (const _stSubjectEvalRow& row : m_model->subjectEvals()) {
             for (const _stSubjectEvalSetting& setting : row.settings) {
-                // The mean of every pupil's rate of the grade, exact.
-                common::ExactRateMean rates;
+                GradeFigure figure;
                 forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
                     const int index = bean.FindTermResult(row.subject, setting.term);
                     if (index >= 0 && bean.results().termResults[static_cast<size_t>(index)].counted > 0) {
-                        rates.Merge(bean.results().termResults[static_cast<size_t>(index)].rates);
+                        figure.Add(bean.results().termResults[static_cast<size_t>(index)], bean.absenceFlag());
                     }
                 });
-                if (rates.count() != 0) {
-                    m_termResults.push_back({row.subject, setting.term, rates.Percent(), rates.Mean()});
+                if (!figure.empty()) {
+                    const common::ExactFraction ratio = figure.Ratio();
+                    m_termResults.push_back({row.subject, setting.term, ratio.Percent(), ratio});
                 }
             }
         }
@@ -72,15 +100,16 @@ void GradeTotalBuilder::Build(std::uint64_t stamp, const AttitudeCriteria& crite
 
     if (m_model) {
         for (const _stSubjectEvalRow& row : m_model->subjectEvals()) {
-            common::ExactRateMean rates;
+            GradeFigure figure;
             forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
                 const int index = bean.FindSubjectResult(row.subject);
                 if (index >= 0) {
-                    rates.Merge(bean.results().subjectResults[static_cast<size_t>(index)].rates);
+                    figure.Add(bean.results().subjectResults[static_cast<size_t>(index)], bean.absenceFlag());
                 }
             });
-            if (rates.count() != 0) {
-                m_subjectResults.push_back({row.subject, rates.Percent(), rates.Mean()});
+            if (!figure.empty()) {
+                const common::ExactFraction ratio = figure.Ratio();
+                m_subjectResults.push_back({row.subject, ratio.Percent(), ratio});
             }
         }
     }
@@ -123,17 +152,17 @@ common::ExactFraction GradeTotalBuilder::GradeAverageRatio(const std::vector<int
     return rates.Mean();
 }
 
-_stGradeAverage GradeTotalBuilder::averageOf(const common::ExactRateMean& rates, const Thresholds& thresholds) {
-    if (rates.count() == 0) {
+_stGradeAverage GradeTotalBuilder::averageOf(const common::ExactFraction& ratio, const Thresholds& thresholds) {
+    if (!ratio.HasValue()) {
         return {};
     }
-    const double mean = rates.Percent();
+    const double mean = ratio.Percent();
     return {mean, LevelOf(mean, thresholds)};
 }
 
-// The grade's figure is the mean over the grade's pupils, as its term and subject results and the pupil list's
-// 学年平均 are: one figure whichever list prints it. A mean of the classes' figures would weigh a class of five as
-// one of forty and cut each class before the grade.
+// The grade's figure is taken over the grade's pupils, as its term and subject results and the pupil list's 学年平均
+// are: one figure whichever list prints it. A mean of the classes' figures would weigh a class of five as one of
+// forty and cut each class before the grade.
 _stGradeAverage GradeTotalBuilder::ViewpointAverage(int subject, int viewpoint) const {
     if (!m_model) {
         return {};
@@ -143,15 +172,16 @@ _stGradeAverage GradeTotalBuilder::ViewpointAverage(int subject, int viewpoint) 
     if (setting < 0) {
         return {};
     }
-    common::ExactRateMean rates;
+    GradeFigure figure;
     forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
         const int index = bean.FindViewpointResult(subject, 0, viewpoint);
         if (index >= 0) {
-            rates.Merge(bean.results().viewpointResults[static_cast<size_t>(index)].rates);
+            figure.Add(bean.results().viewpointResults[static_cast<size_t>(index)], bean.absenceFlag());
         }
     });
     return averageOf(
-        rates, m_model->termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
+        figure.Ratio(),
+        m_model->termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
 }
 
 _stGradeAverage GradeTotalBuilder::SubjectAverage(int subject) const {
@@ -163,15 +193,16 @@ _stGradeAverage GradeTotalBuilder::SubjectAverage(int subject) const {
     if (setting < 0) {
         return {};
     }
-    common::ExactRateMean rates;
+    GradeFigure figure;
     forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
         const int index = bean.FindSubjectResult(subject);
         if (index >= 0) {
-            rates.Merge(bean.results().subjectResults[static_cast<size_t>(index)].rates);
+            figure.Add(bean.results().subjectResults[static_cast<size_t>(index)], bean.absenceFlag());
         }
     });
     return averageOf(
-        rates, m_model->subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
+        figure.Ratio(),
+        m_model->subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
 }
 
 void GradeTotalBuilder::FillPupilList(std::vector<_stPupilRankRow>& list) const {
