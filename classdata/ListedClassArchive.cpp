@@ -30,14 +30,13 @@ void forget(const QString& archive) {
     }
 }
 
-// The source's class setting row, field by field; empty when the source has none.
-std::map<QString, QString> classSettingFields(const QString& sourceArchive) {
+// The source's first row of the table, field by field; empty when the source has none.
+std::map<QString, QString> rowFieldsOf(const QString& sourceArchive, const QString& table) {
     store::XmlTableCursor source;
     std::map<QString, QString> found;
     platform::xml::NodeList fields;
-    if (!OpenDocument(source, sourceArchive, classxml::kDocument) ||
-        !source.Select(classxml::kClassSettingTable, {}, true) || !source.HasRow() ||
-        !source.GetRowNodes(std::nullopt, fields)) {
+    if (!OpenDocument(source, sourceArchive, classxml::kDocument) || !source.Select(table, {}, true) ||
+        !source.HasRow() || !source.GetRowNodes(std::nullopt, fields)) {
         return found;
     }
     for (const platform::xml::Node& field : fields) {
@@ -61,12 +60,38 @@ bool writeClassSetting(store::XmlTableCursor& target, const std::map<QString, QS
     return target.Insert({}, {}, classxml::kClassSettingTable);
 }
 
+// The table's row of the listed fields the source's row has, or no row when the source has none (a reader then
+// does without).
+bool writeRowFields(store::XmlTableCursor& target, const std::map<QString, QString>& source, const QString& table,
+                    const QStringList& fields) {
+    if (!target.DeleteRows(table, {})) {
+        return false;
+    }
+    if (source.empty()) {
+        return true;
+    }
+    const auto id = source.find(classxml::kIdField);
+    const QString idValue = id == source.end() ? u"0"_qs : id->second;
+    target.AddAttribute(classxml::kIdField, idValue);
+    target.AddField(classxml::kIdField, idValue);
+    for (const QString& field : fields) {
+        if (const auto value = source.find(field); value != source.end()) {
+            target.AddField(field, value->second);
+        }
+    }
+    return target.Insert({}, {}, table);
+}
+
 }  // namespace
 
 bool CopyListedClassContents(const QString& sourceArchive, const QString& targetArchive, const ClassArchiveList& list) {
     bool copied = false;
     {
-        const std::map<QString, QString> setting = classSettingFields(sourceArchive);
+        const std::map<QString, QString> setting = rowFieldsOf(sourceArchive, classxml::kClassSettingTable);
+        std::vector<std::map<QString, QString>> rows;
+        for (const auto& [table, fields] : list.rowFields) {
+            rows.push_back(rowFieldsOf(sourceArchive, table));
+        }
         store::XmlTableCursor source;
         store::XmlTableCursor target;
         copied = OpenDocument(source, sourceArchive, classxml::kDocument) &&
@@ -75,6 +100,9 @@ bool CopyListedClassContents(const QString& sourceArchive, const QString& target
                  std::all_of(list.tables.begin(), list.tables.end(),
                              [&](const QString& table) { return target.CopyTable(source, table, {}); }) &&
                  writeClassSetting(target, setting, list);
+        for (size_t i = 0; copied && i < rows.size(); ++i) {
+            copied = writeRowFields(target, rows[i], list.rowFields[i].first, list.rowFields[i].second);
+        }
     }
     forget(sourceArchive);
     return copied;

@@ -3,11 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace classdata {
 
 // What a file made from a class archive for another class or installation takes in, and nothing else: the class
 // template's three documents ("class.xml", "mini_class.xml" with no class rows, "CommonXML.xml"), in "class.xml"
-// the rows of the listed tables and one class setting row of the listed fields. A special-subject teacher's rows
+// the rows of the listed tables, one class setting row of the listed fields and, of the tables listed with fields,
+// one row of those fields. A special-subject teacher's rows
 // come merged into the tables; their own documents, the class's logins and every table not listed stay behind.
 struct ClassArchiveList {
     QStringList tables;
@@ -15,6 +19,9 @@ struct ClassArchiveList {
     // made from the file to fill in its own).
     QStringList settingFields;
     QStringList blankSettingFields;
+    // Tables of which the file takes only these fields of the class's row (with its ID), when the class has one: a
+    // setting a reader of the file needs, without the rest of the row.
+    std::vector<std::pair<QString, QStringList>> rowFields;
 };
 
 enum class ListedArchiveWrite {

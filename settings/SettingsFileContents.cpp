@@ -44,6 +44,7 @@ const classdata::ClassArchiveList& SettingsFileList() {
          classxml::kSecretQuestionCodeField, classxml::kSecretAnswerField, store::configxml::kDefaultSaveField,
          classxml::kAutoBackupField, store::configxml::kAutoBackupFolderField,
          store::configxml::kExternalClassFolderField},
+        {},
     };
     return list;
 }

@@ -17,8 +17,9 @@ namespace classxml = store::classxml;
 
 // What the grade total of another installation reads of the class, and all the archive carries: the class (grade,
 // 組, term division, levels), its pupils, subjects, terms, viewpoints, units with their criteria, scores and
-// absences, a special-subject teacher's merged in. No sentence, evaluation, opinion or setting of the class's own
-// work, no teacher's document of its own, no login.
+// absences, a special-subject teacher's merged in, and whether an absence counts as 0, by which the class rates its
+// pupils. No sentence, evaluation, opinion or other setting of the class's own work, no teacher's document of its
+// own, no login. A file without the absence rule (an older export) is read by the importing class's rule.
 const classdata::ClassArchiveList& exportList() {
     static const classdata::ClassArchiveList list{
         {classxml::kRosterTable, classxml::kSubjectKindsTable, classxml::kTermKindsTable, classxml::kViewpointKindTable,
@@ -26,6 +27,7 @@ const classdata::ClassArchiveList& exportList() {
         {classxml::kIdField, classxml::kGradeField, classxml::kClassNameField, classxml::kTermDivisionField,
          classxml::kEvaluationLevelsField},
         {},
+        {{classxml::kApplicationStateTable, {classxml::kAbsentHandlingField}}},
     };
     return list;
 }

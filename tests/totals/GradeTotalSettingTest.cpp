@@ -5,6 +5,7 @@
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
+#include "platform/xml/Dom.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
@@ -180,6 +181,16 @@ TEST_F(GradeTotalSettingTest, TheExportIsAGradeTotalArchiveWithTheRosterAndWitho
     EXPECT_EQ(c.GetRowCount(), 4);
     ASSERT_TRUE(c.Select(u"単元別得点"_qs));
     EXPECT_GT(c.GetRowCount(), 0);
+    // Of the class's state only whether an absence counts as 0, by which the class rates its pupils.
+    ASSERT_TRUE(c.Select(u"アプリケーション状態"_qs, {}, true));
+    ASSERT_EQ(c.GetRowCount(), 1);
+    platform::xml::NodeList fields;
+    ASSERT_TRUE(c.GetRowNodes(std::nullopt, fields));
+    QStringList carried;
+    for (const platform::xml::Node& field : fields) {
+        carried << field.baseName() + u'=' + field.text();
+    }
+    EXPECT_EQ(carried, (QStringList{u"ID=0"_qs, u"欠席の扱い=0"_qs}));
     c.Close();
     store::MyXmlRWApp::ReleaseXML(exported, u"class.xml"_qs);
     EXPECT_EQ(QDir(m_outside.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no work file left";

@@ -36,6 +36,17 @@ void ClassDataModel::AddSubjectEval(const SubjectEvalRecord& r) {
     m_subjectEvals.back().settings.push_back({r.term, {r.a, r.b, r.c, r.d}, 0});
 }
 
+void ClassDataModel::AdoptMissingTermSettings(const ClassDataModel& other) {
+    if (m_termViewpoints.empty()) {
+        m_termViewpoints = other.m_termViewpoints;
+        m_termViewpointRows = other.m_termViewpointRows;
+    }
+    if (m_subjectEvals.empty()) {
+        m_subjectEvals = other.m_subjectEvals;
+        m_subjectEvalRows = other.m_subjectEvalRows;
+    }
+}
+
 void ClassDataModel::AddUnitViewpoint(const _stUnitViewpointRecord& r) {
     if (m_unitViewpoints.empty() || m_unitViewpoints.back().subject != r.subject ||
         m_unitViewpoints.back().term != r.term) {

@@ -142,6 +142,9 @@ public:
     void AddUsedUnit(const UsedUnitRecord& record);
     // A later record of the same key replaces an earlier one.
     void SetPartViewpoint(const _stUnitViewpointRecord& record);
+    // Takes the other model's term-end viewpoint settings when this one has none, and its term-end subject settings
+    // when this one has none: what a class's archive lacks is read as the other class sets it.
+    void AdoptMissingTermSettings(const ClassDataModel& other);
 
     // ---- finders
     int FindTermViewpointRow(int subject, int term) const;

@@ -136,14 +136,16 @@ void CDbClassAchievement::LoadGradeClasses() {
         const bool absentAsZero = entry.beanIndex == 0 ? m_absenceFlag : countsAbsentAsZero(bean.archivePath());
         CClsRepAchievementBean reread(bean.className(), bean.archivePath(), absentAsZero);
         // Another class keeps its own units' weights, thresholds and absences: its pupils' figures are those its own
-        // reports show, over the units the grade total's tally range counts. Without a readable model the scores
-        // cannot be read either, and the class is left out.
+        // reports show, over the units the grade total's tally range counts. A class brought in from another
+        // installation comes without its term-end settings, which are then read as the open class sets them. Without
+        // a readable model the scores cannot be read either, and the class is left out.
         ClassDataModel* model = &m_model;
         if (entry.beanIndex != 0) {
             auto own = std::make_unique<ClassDataModel>();
             if (const std::optional<bool> threeTerms = readsThreeTerms(bean.archivePath());
                 threeTerms && readClassDataModel(bean.archivePath(), *threeTerms, absentAsZero, *own)) {
                 applyTallyRange(m_model, *own);
+                own->AdoptMissingTermSettings(m_model);
                 std::unique_ptr<ClassDataModel>& kept = m_otherModels[bean.archivePath()];
                 kept = std::move(own);
                 model = kept.get();

@@ -1,0 +1,208 @@
+// A class brought in from another installation, as its teacher exports it for the grade total, beside the same class
+// kept on this PC: both result lists give the brought-in class the figures the same class has here, and rank its
+// pupils among the others. The export carries the class's units, scores, absences, term division and absence rule
+// but none of its term-end thresholds, which are read as the open class sets them; both classes here are made with
+// the same thresholds, so the brought-in class's figures are the class's own. A file exported before it carried the
+// absence rule is read by the open class's rule: figures where the class has them, if not the same.
+
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuPage.h"
+#include "app/CShellState.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
+#include "classdata/DocumentAccess.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/totals/GradeClasses.h"
+#include "totals/CDbGradeTotalSetting.h"
+#include "totals/screens/GradeTotalListScreen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace totals {
+namespace {
+
+const QString kOpen = u"1"_qs;
+const QString kHere = u"2"_qs;     // the class on this PC
+const QString kBrought = u"4"_qs;  // the same class, exported elsewhere and imported
+
+struct ImportCase {
+    const char* name;
+    bool absentCountsAsZero;  // K's 欠席の扱い; the open class leaves absences out
+    int termDivision;         // K's 期区分; the open class has three terms
+    bool olderFile = false;   // the export carries no absence rule
+};
+
+class ImportedClassTotals : public testing::TestWithParam<ImportCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.ok()) << m_folder.lastError().toStdString();
+        tests::FullClassOptions open;
+        open.className = kOpen;
+        open.pupils = 10;
+        open.absencePercent = 15;
+        const auto a = m_folder.MakeClass(open);
+        ASSERT_TRUE(a) << m_folder.lastError().toStdString();
+        tests::FullClassOptions k = open;
+        k.className = kHere;
+        k.absentCountsAsZero = GetParam().absentCountsAsZero;
+        k.termDivision = GetParam().termDivision;
+        k.seed += 5;
+        const auto made = m_folder.MakeClass(k);
+        ASSERT_TRUE(made) << m_folder.lastError().toStdString();
+        m_open = a->archive;
+
+        // K's teacher exports the class from a copy of its archive under 組 4; the open class's teacher imports it.
+        const QString copy = m_files.filePath(u"copy.zip"_qs);
+        const QString exported = m_files.filePath(u"out/exported.zip"_qs);
+        ASSERT_TRUE(QFile::copy(made->archive, copy));
+        {
+            classcontext::CClassContext theirs;
+            ASSERT_TRUE(m_folder.OpenClass(theirs, copy));
+            store::XmlTableCursor c;
+            ASSERT_TRUE(classdata::OpenDocument(c, copy, u"class.xml"_qs) &&
+                        c.Update(u"組"_qs, kBrought, u"クラス設定"_qs) && c.Save());
+            c.Close();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(exported).absolutePath()));
+            ASSERT_TRUE(CDbGradeTotalSetting(&theirs).ExportClassArchive(exported));
+            if (GetParam().olderFile) {
+                store::XmlTableCursor file;
+                ASSERT_TRUE(classdata::OpenDocument(file, exported, u"class.xml"_qs) &&
+                            file.DeleteRows(u"アプリケーション状態"_qs, {}) && file.Save());
+            }
+            store::MyXmlRWApp::ReleaseXML(copy, u"class.xml"_qs);
+            store::MyXmlRWApp::ReleaseXML(exported, u"class.xml"_qs);
+        }
+        ASSERT_TRUE(m_folder.LinkGradeTotal(m_open, kOpen, {{kHere, made->archive}}));
+        classcontext::CClassContext own;
+        ASSERT_TRUE(m_folder.OpenClass(own, m_open));
+        CDbGradeTotalSetting setting(&own);
+        std::vector<GradeTotalClassRow*> rows;
+        ASSERT_TRUE(setting.LoadClassRows(rows));
+        QString named;
+        ASSERT_EQ(setting.CheckImportArchive(exported, named), ImportCheck::Free);
+        ASSERT_EQ(named, kBrought);
+        ASSERT_TRUE(setting.AddImportedClass(rows, exported, kBrought));
+        ASSERT_TRUE(setting.SaveRanksAndFlags(rows));
+        store::MyXmlRWApp::ReleaseXML(m_open, u"class.xml"_qs);
+    }
+
+    // The brought-in class is read by K's own settings.
+    static bool sameSettings() { return !GetParam().olderFile || !GetParam().absentCountsAsZero; }
+
+    tests::FullClassFolder m_folder;
+    QTemporaryDir m_files;
+    QString m_open;
+};
+
+// The rows of a class's block on the class list: from its label to the next class's or the grade's.
+std::vector<QStringList> blockOf(const std::vector<QStringList>& page, const QString& className) {
+    std::vector<QStringList> block;
+    bool in = false;
+    for (const QStringList& row : page) {
+        if (!row.value(0).isEmpty()) {
+            in = row.value(0).endsWith(className + u"組"_qs);
+        }
+        if (in) {
+            block.push_back(row);
+        }
+    }
+    return block;
+}
+
+TEST_P(ImportedClassTotals, TheBroughtInClassHasTheFiguresOfTheSameClassHere) {
+    GradeTotalFrame opened = OpenGradeTotalPage(m_open);
+    ASSERT_NE(opened.settings, nullptr);
+
+    // The class list: K's block and the brought-in block, cell by cell.
+    screens::GradeTotalListScreen* screen = OpenGradeTotalList(opened, app::kGradeClassList);
+    ASSERT_NE(screen, nullptr);
+    const std::vector<QStringList> classes = ShownPage(*screen);
+    const std::vector<QStringList> here = blockOf(classes, kHere);
+    const std::vector<QStringList> brought = blockOf(classes, kBrought);
+    ASSERT_EQ(here.size(), 8u) << "three terms and the year, a rate and a mark row each";
+    ASSERT_EQ(brought.size(), here.size());
+    int figures = 0;
+    QStringList differences;
+    for (size_t r = 0; r < here.size(); ++r) {
+        for (qsizetype c = 2; c < here[r].size(); ++c) {
+            const bool none = here[r][c] == u"-"_qs || here[r][c] == u"－"_qs;
+            const bool broughtNone = brought[r].value(c) == u"-"_qs || brought[r].value(c) == u"－"_qs;
+            figures += none ? 0 : 1;
+            if (broughtNone != none || (sameSettings() && brought[r].value(c) != here[r][c])) {
+                differences << u"class list row %1 column %2: here %3, brought in %4"_qs.arg(r).arg(c).arg(
+                    here[r][c], brought[r].value(c));
+            }
+        }
+    }
+    EXPECT_GT(figures, 20) << "the class here has its figures";
+
+    // The pupil list: every pupil brought in has his twin's figures (the same name, in the class here), and every
+    // pupil's rank is one above the number of pupils whose 総合 is higher.
+    screen = OpenGradeTotalList(opened, app::kGradePupilList);
+    ASSERT_NE(screen, nullptr);
+    const std::vector<QStringList> pupils = ShownPage(*screen);
+    std::vector<QStringList> listed;
+    for (size_t r = 6; r < pupils.size() && pupils[r].value(0) != u"学年平均"_qs; ++r) {
+        listed.push_back(pupils[r]);
+    }
+    constexpr int kOverallYear = 7;  // 総合 1, 2, 3, 年間 from column 4
+    int broughtIn = 0;
+    for (const QStringList& row : listed) {
+        int higher = 0;
+        for (const QStringList& other : listed) {
+            const bool rated = !other.value(kOverallYear).isEmpty();
+            higher += rated && (row.value(kOverallYear).isEmpty() ||
+                                other.value(kOverallYear).toDouble() > row.value(kOverallYear).toDouble())
+                          ? 1
+                          : 0;
+        }
+        if (row.value(0).toInt() != higher + 1) {
+            differences
+                << u"rank %1 where %2 pupils rate higher: %3"_qs.arg(row.value(0)).arg(higher).arg(row.join(u'|'));
+        }
+        if (row.value(3) != kBrought) {
+            continue;
+        }
+        ++broughtIn;
+        const auto twin = std::find_if(listed.begin(), listed.end(), [&](const QStringList& o) {
+            return o.value(3) == kHere && o.value(1) == row.value(1);
+        });
+        ASSERT_NE(twin, listed.end()) << row.value(1).toStdString();
+        for (qsizetype c = 4; c < twin->size(); ++c) {
+            // Read by the open class's rule, a pupil absent from all of a term has no figure where his class
+            // counts him 0.
+            const bool leftOut = !sameSettings() && twin->value(c) == u"0.0"_qs;
+            if ((row.value(c).isEmpty() != twin->value(c).isEmpty() && !leftOut) ||
+                (sameSettings() && row.value(c) != twin->value(c))) {
+                differences << u"pupil list %1 column %2: here %3, brought in %4"_qs.arg(row.value(1))
+                                   .arg(c)
+                                   .arg(twin->value(c), row.value(c));
+            }
+        }
+    }
+    EXPECT_EQ(broughtIn, 10);
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences\n"
+                                       << differences.join(u'\n').toStdString();
+    CloseGradeTotalFrame(opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(KSettings, ImportedClassTotals,
+                         testing::Values(ImportCase{"SameAbsenceSameTerms", false, 3},
+                                         ImportCase{"SameAbsenceHalves", false, 2},
+                                         ImportCase{"AbsencesAsZeroSameTerms", true, 3},
+                                         ImportCase{"AbsencesAsZeroHalves", true, 2},
+                                         ImportCase{"AbsencesAsZeroOlderFile", true, 3, true}),
+                         [](const testing::TestParamInfo<ImportCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace totals
