@@ -19,6 +19,8 @@ const std::vector<platform::ui::SpinAccel> kOneByOne = {{1, 1}};
 }  // namespace
 
 void SetNumberRange(platform::ui::SpinButton& spin, const std::vector<int>& numbers) {
+    // Without a pupil the spin has nowhere to go: a step would show its bare position, a number no pupil has.
+    spin.setEnabled(!numbers.empty());
     if (numbers.empty()) {
         spin.SetRange(0, 0);
         return;
@@ -175,7 +177,12 @@ int CChildGroupCtrl::ApplySpinNumber() {
 }
 
 bool CChildGroupCtrl::IsNumberEdited() {
-    if (!m_initialised || m_pupils.empty()) {
+    if (!m_initialised) {
+        return false;
+    }
+    // No pupil has a number typed into an empty list.
+    if (m_pupils.empty()) {
+        m_edit.clear();
         return false;
     }
     if (m_spin.GetPos() != m_number) {

@@ -31,7 +31,8 @@ struct ChildGroupControlIds {
 inline constexpr int kPupilNumberLength = 3;
 
 // A spin over attendance numbers spans the smallest to the largest of them, whatever order the pupils are listed
-// in: the spin keeps its position within its range, so every pupil's own number must lie in it. 0 to 0 for none.
+// in: the spin keeps its position within its range, so every pupil's own number must lie in it. Without numbers the
+// spin is disabled (0 to 0).
 void SetNumberRange(platform::ui::SpinButton& spin, const std::vector<int>& numbers);
 
 // The pupil selector of the per-pupil screens: the attendance number in an edit with a spin button, the names in

@@ -379,3 +379,60 @@ TEST_F(PupilSelectorTest, EscapeAsksAsTheCloseButtonDoes) {
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(prompter.messages().size(), 1u);
 }
+
+// A class whose pupils have all transferred out: the selector lists nobody, and nothing the teacher does with the
+// spin's arrows or the number shows a number, since no pupil has one.
+class EmptyPupilSelectorTest : public tests::OpenClassTest {
+protected:
+    void SetUp() override {
+        OpenClassTest::SetUp();
+        tests::FixtureClassOptions o;
+        o.rosterRows = tests::PupilRow(13, 3, u"1"_qs, u"上野 三郎"_qs, true) +
+                       tests::PupilRow(14, 4, u"2"_qs, u"岡田 四郎"_qs, true);
+        openClass(o);
+    }
+    void TearDown() override {
+        editor.reset();
+        OpenClassTest::TearDown();
+    }
+    std::unique_ptr<PupilEditor> editor;
+};
+
+TEST_F(EmptyPupilSelectorTest, NoArrowOrTypedNumberShowsANumberNoPupilHas) {
+    editor = std::make_unique<PupilEditor>(-1, context.get());
+    ASSERT_TRUE(editor->create());
+    editor->show();
+    PupilEditor& e = *editor;
+    ASSERT_EQ(e.selector().nameCombo().count(), 0);
+    EXPECT_EQ(e.number(), QString());
+    for (QToolButton* arrow : e.selector().spin().findChildren<QToolButton*>()) {
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e.number(), QString()) << "after an arrow";
+    }
+    e.edit().setText(u"1"_qs);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&e.edit(), &out);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.number(), QString()) << "after a number typed";
+    EXPECT_EQ(e.currentPupilId(), -1);
+    EXPECT_EQ(e.log, QStringList{u"load -1"_qs});
+}
+
+// The range follows the numbers it is given each time: a spin left without pupils takes the next list's whole.
+TEST(PupilNumberRange, SpansTheNumbersGivenAndStopsWithoutAny) {
+    platform::ui::SpinButton spin;
+    struct Case {
+        std::vector<int> numbers;
+        bool enabled;
+        int lower;
+        int upper;
+    };
+    const Case cases[] = {{{}, false, 0, 0}, {{5, 1, 3}, true, 1, 5}, {{}, false, 0, 0}, {{7}, true, 7, 7}};
+    for (const Case& c : cases) {
+        SetNumberRange(spin, c.numbers);
+        EXPECT_EQ(spin.isEnabled(), c.enabled) << c.numbers.size() << " numbers";
+        EXPECT_EQ(spin.lower(), c.lower);
+        EXPECT_EQ(spin.upper(), c.upper);
+    }
+}
