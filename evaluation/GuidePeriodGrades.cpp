@@ -68,7 +68,7 @@ _stEvalPointTotal PeriodMarkPoints(const classcontext::CClassContext& context,
 }
 
 std::optional<int> PeriodGrade(CGuideRepEvaluationMgr& manager, const _stEvalPointTotal& points, int pupilId,
-                               int subjectCode, int period, int gradeLevels) {
+                               int subjectCode, int period, int gradeLevels, bool manualWins) {
     const classcontext::CClassContext* context = manager.classContext();
     if (!context || context->screen().header.grade < kFirstGradedGrade || period < kGuideYear || period > kGuideTerm3) {
         return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<int> PeriodGrade(CGuideRepEvaluationMgr& manager, const _stEvalPoi
     if (count == 0) {
         return std::nullopt;
     }
-    const int stored = manager.GetGrade(pupilId, subjectCode, period);
+    const int stored = manualWins ? manager.GetGrade(pupilId, subjectCode, period) : kNoGrade;
     if (stored != kNoGrade) {
         return stored;
     }

@@ -34,10 +34,10 @@ _stEvalPointTotal PeriodMarkPoints(const classcontext::CClassContext& context,
                                    const std::vector<GradedViewpoint>& viewpoints);
 
 // The grade of a pupil's subject in a period (kGuideYear or a term 1 to 3) on the level count in use, as every screen
-// shows it: the grade set by hand, else the one the period's own marks earn (whether the year has marks or not);
-// none for a period without marks, when no minimums are kept for the level count, and in the first and second
-// grades, which have no grades.
+// and sheet shows it: none for a period without a counted mark (not even a grade set by hand: it has nothing to stand
+// for), when no minimums are kept for the level count, and in the first and second grades, which have no grades;
+// else the grade set by hand when `manualWins` and there is one, else the one the period's own marks earn.
 std::optional<int> PeriodGrade(CGuideRepEvaluationMgr& manager, const _stEvalPointTotal& points, int pupilId,
-                               int subjectCode, int period, int gradeLevels);
+                               int subjectCode, int period, int gradeLevels, bool manualWins = true);
 
 }  // namespace evaluation

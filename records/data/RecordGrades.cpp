@@ -4,6 +4,7 @@
 #include "classcontext/ClassTestList.h"
 #include "classdata/CTermViewpointResults.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
+#include "evaluation/GuidePeriodGrades.h"
 #include "records/data/RowFields.h"
 #include "records/data/TermViewpointComputation.h"
 #include "store/ClassValues.h"
@@ -37,16 +38,8 @@ void AddGuideYearMark(evaluation::_stEvalPointTotal& total, const QString& mark)
 
 std::optional<int> GuideSheetGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
                                    const evaluation::_stEvalPointTotal& total, int gradeLevels, bool manualWins) {
-    if (total.yearCount <= 0) {
-        return std::nullopt;
-    }
-    if (manualWins) {
-        const int manual = grades.GetYearGrade(pupilId, subjectCode);
-        if (manual != evaluation::kNoGrade) {
-            return manual;
-        }
-    }
-    return grades.GradeFromMean(gradeLevels, total.ScaledMean(evaluation::kGuideYear, gradeLevels));
+    return evaluation::PeriodGrade(grades, total, pupilId, subjectCode, evaluation::kGuideYear, gradeLevels,
+                                   manualWins);
 }
 
 QString GuideGradeText(std::optional<int> grade) {
@@ -77,9 +70,15 @@ std::map<int, std::vector<int>> TranscriptYearPoints(const PupilViewpointResults
 }
 
 std::optional<int> TranscriptGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
-                                   const std::vector<int>& points) {
-    const int stored = grades.GetYearGrade(pupilId, subjectCode);
-    return stored != evaluation::kNoGrade ? std::optional<int>(stored) : grades.GradeFromValues(points);
+                                   const std::vector<int>& points, int classLevels) {
+    evaluation::_stEvalPointTotal total;
+    total.levels = classLevels;
+    for (const int p : points) {
+        total.yearSum += p;
+        ++total.yearCount;
+    }
+    return evaluation::PeriodGrade(grades, total, pupilId, subjectCode, evaluation::kGuideYear,
+                                   grades.GetSelectedLevels());
 }
 
 QString TranscriptGradeText(std::optional<int> grade) {

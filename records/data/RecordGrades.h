@@ -27,9 +27,9 @@ using PupilViewpointResults = std::map<int, std::vector<_stIndPointResult>>;
 // ---- the guidance record sheet
 // Adds a year mark's points on the total's level count; "-" and other texts count nothing.
 void AddGuideYearMark(evaluation::_stEvalPointTotal& total, const QString& mark);
-// The grade of a subject from its counted year marks on `gradeLevels` grade levels: none (shown "-") without a
-// counted mark; with `manualWins` a grade set by hand for the year when there is one; else the grade of the mean
-// points scaled from the class's levels to the grade levels (none without minimums for them).
+// The year's grade of a subject from its counted year marks on `gradeLevels` grade levels, by the one rule of
+// evaluation::PeriodGrade: none (shown "-") without a counted mark; with `manualWins` a grade set by hand for the year
+// when there is one; else the grade of the mean points scaled from the class's levels to the grade levels.
 std::optional<int> GuideSheetGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
                                    const evaluation::_stEvalPointTotal& total, int gradeLevels, bool manualWins);
 // "%d", or "-" for no grade.
@@ -43,9 +43,10 @@ using TranscriptFilter = std::function<bool(const _stIndPointResult&)>;
 // whole walk, so a subject whose viewpoint codes are not together gets all its points.
 std::map<int, std::vector<int>> TranscriptYearPoints(const PupilViewpointResults& results,
                                                      const TranscriptFilter& shown, int levels, bool languageMerged);
-// The stored year grade, else the grade of the points on the selected grade levels; none without either.
+// The year's grade of the year marks' points (on the class's levels) on the selected grade levels, by the one rule
+// of evaluation::PeriodGrade: none without a counted mark, else the stored year grade, else the one the points earn.
 std::optional<int> TranscriptGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,
-                                   const std::vector<int>& points);
+                                   const std::vector<int>& points, int classLevels);
 // "１" to "５", anything else "-".
 QString TranscriptGradeText(std::optional<int> grade);
 

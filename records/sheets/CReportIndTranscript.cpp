@@ -571,7 +571,7 @@ int CReportIndTranscript::SetupBody() {
     const int levels = static_cast<int>(classdata::ClassEvaluationSteps(context));
     const auto points = TranscriptYearPoints(*pupil, shown, levels, context.applicationState().languageAndKanji);
     for (const auto& [subjectCode, values] : points) {
-        writeGrade(subjectCode, TranscriptGrade(m_grades, pupilId, subjectCode, values));
+        writeGrade(subjectCode, TranscriptGrade(m_grades, pupilId, subjectCode, values, levels));
     }
     return 0;
 }

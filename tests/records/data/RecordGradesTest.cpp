@@ -2,6 +2,7 @@
 
 #include "classcontext/ClassRecords.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
+#include "evaluation/GuidePeriodGrades.h"
 #include "records/data/RecordGrades.h"
 #include "tests/classdata/FixtureClass.h"
 
@@ -140,6 +141,50 @@ TEST_F(RecordGradesTest, AManualYearGradeWinsOnlyWithACountedMark) {
     EXPECT_EQ(records::GuideSheetGrade(*grades, kPupil, 10, total, 5, false), 5) << "a new threshold regrades";
 }
 
+// A grade set by hand stands for the marks of its period: the transcript, the guidance record, the class score list
+// and the grade editor show it only where the period has a counted mark, and show nothing where it has none.
+TEST_F(RecordGradesTest, AStoredGradeShowsOnEverySheetOnlyWithACountedMarkOfItsPeriod) {
+    open(3, GuideGradeRow(10, kPupil, 0, 1) + GuideGradeRow(10, kPupil, 2, 3));
+    struct Case {
+        const char* what;
+        int period;
+        QStringList marks;  // the period's marks
+        std::optional<int> grade;
+    };
+    const Case cases[] = {
+        {"year marks: the stored year grade", evaluation::kGuideYear, {u"A"_qs, u"A"_qs}, 1},
+        {"no year mark counts: no grade, stored or not", evaluation::kGuideYear, {u"-"_qs, QString()}, std::nullopt},
+        {"no year mark at all", evaluation::kGuideYear, {}, std::nullopt},
+        {"term 2 marks: its stored grade", evaluation::kGuideTerm2, {u"C"_qs}, 3},
+        {"term 2 without a counted mark", evaluation::kGuideTerm2, {u"X"_qs}, std::nullopt},
+        {"term 1 has none stored: earned", evaluation::kGuideTerm1, {u"C"_qs, u"C"_qs}, 1},
+    };
+    for (const Case& c : cases) {
+        evaluation::_stEvalPointTotal total;
+        total.levels = 3;
+        std::vector<int> points;
+        for (const QString& mark : c.marks) {
+            if (const int p = total.MarkPoints(mark); p > 0) {
+                points.push_back(p);
+                if (c.period == evaluation::kGuideYear) {
+                    total.yearSum += p;
+                    ++total.yearCount;
+                } else {
+                    total.termSum[static_cast<size_t>(c.period - 1)] += p;
+                    ++total.termCount[static_cast<size_t>(c.period - 1)];
+                }
+            }
+        }
+        EXPECT_EQ(evaluation::PeriodGrade(*grades, total, kPupil, 10, c.period, 3), c.grade)
+            << "score list and editor: " << c.what;
+        if (c.period != evaluation::kGuideYear) {
+            continue;
+        }
+        EXPECT_EQ(records::GuideSheetGrade(*grades, kPupil, 10, total, 3, true), c.grade) << "guidance: " << c.what;
+        EXPECT_EQ(records::TranscriptGrade(*grades, kPupil, 10, points, 3), c.grade) << "transcript: " << c.what;
+    }
+}
+
 TEST_F(RecordGradesTest, TranscriptSumsEachSubjectOverTheWholeWalk) {
     open(3, GuideGradeRow(30, kPupil, 0, 5));
     // 国語's codes 101 and 501 stand apart, 算数's 301 between them.
@@ -158,10 +203,11 @@ TEST_F(RecordGradesTest, TranscriptSumsEachSubjectOverTheWholeWalk) {
         << "merged: 105 counts, 151 does not";
 
     // (3 + 1 + 1) / 3 = 1.67 → 2, where the last run alone (C) would give 1.
-    EXPECT_EQ(records::TranscriptGradeText(records::TranscriptGrade(*grades, kPupil, 10, separate.at(10))), u"２"_qs);
-    EXPECT_EQ(records::TranscriptGradeText(records::TranscriptGrade(*grades, kPupil, 30, separate.at(30))), u"５"_qs)
+    EXPECT_EQ(records::TranscriptGradeText(records::TranscriptGrade(*grades, kPupil, 10, separate.at(10), 3)),
+              u"２"_qs);
+    EXPECT_EQ(records::TranscriptGradeText(records::TranscriptGrade(*grades, kPupil, 30, separate.at(30), 3)), u"５"_qs)
         << "the stored year grade wins";
-    EXPECT_EQ(records::TranscriptGradeText(records::TranscriptGrade(*grades, kPupil, 40, separate.at(40))), u"-"_qs);
+    EXPECT_EQ(records::TranscriptGradeText(records::TranscriptGrade(*grades, kPupil, 40, separate.at(40), 3)), u"-"_qs);
 }
 
 TEST_F(RecordGradesTest, YearlySubjectTotalIsTheSameWithAndWithoutMerge) {
