@@ -651,6 +651,19 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
             rows[kAttitudeTotalTable].push_back(std::move(total));
         }
     }
+    // 評定 set by hand, keyed as the grade editor writes them.
+    for (const HandGradePick& g : options.handGrades) {
+        const int period = g.year ? 0 : pickedPeriod({g.subject, g.term}, options.termDivision);
+        if ((!g.year && period == 0) || g.entryOrder < 1 || g.entryOrder > static_cast<int>(made.pupilIds.size())) {
+            fail(u"no pupil or term for a grade set by hand"_qs);
+            return std::nullopt;
+        }
+        rows[u"指導要録評定"_qs].push_back(
+            keyed({{u"教科コード"_qs, n(g.subject)},
+                   {u"児童管理番号"_qs, n(made.pupilIds[static_cast<size_t>(g.entryOrder - 1)])},
+                   {u"期コード"_qs, n(period)}},
+                  {{u"評定"_qs, n(g.grade)}}));
+    }
     for (const auto& [table, pending] : rows) {
         for (const PendingRow& row : pending) {
             for (const auto& [name, value] : row.attributes) {

@@ -49,6 +49,16 @@ struct PupilSubject {
     int subject = 0;
 };
 
+// A 評定 set by hand (指導要録評定), as the grade editor stores it: a pupil (by 得点入力順), a subject, the year or a
+// term of the class (its term list from 0; -1 the last term) and the grade.
+struct HandGradePick {
+    int entryOrder = 0;
+    int subject = 0;
+    bool year = true;
+    int term = 0;
+    int grade = 0;
+};
+
 // What a full class is made of. Everything that varies comes from the seed, so two classes made with the same
 // options hold the same rows.
 struct FullClassOptions {
@@ -105,6 +115,8 @@ struct FullClassOptions {
     // A subject (教科コード) whose tests are all the teacher's own (テスト種類コード 99): no attitude, no 言語 halves
     // apart; 0 none.
     int ownTestsSubject = 0;
+    // 評定 set by hand.
+    std::vector<HandGradePick> handGrades;
     // The thresholds the second computation picks on some pupils' exact means (TeacherGradebook::ThresholdsOnMeans)
     // are written into the class once it is filled, so that figures fall exactly on a threshold.
     bool thresholdsOnMeans = false;
@@ -142,9 +154,10 @@ struct SchoolSize {
 // its own and on units, terms and subjects the seed picks: a pupil who left during the year (転出) and one who joined
 // during it; blanks of a part, of a unit, of a subject's term and of a whole subject; an absence and a term absent;
 // attendance numbers out of order and, in every other class, 100; a unit evaluated before it was scored; weights of 0
-// (one unit, and every unit of a subject's term), 50, 200 and one outside 0-999; and thresholds on the pupils' exact
-// means. The seed draws the grade, 9 to 13 pupils, two or three terms, three or five levels, 欠席の扱い, 言語 and
-// whether a subject's tests are all the teacher's own.
+// (one unit, and every unit of a subject's term), 50, 200 and one outside 0-999; thresholds on the pupils' exact
+// means; and 評定 set by hand, of a year and a term with marks and of a year without a counted mark. The seed draws the
+// grade, 9 to 13 pupils, two or three terms, three or five levels, 欠席の扱い, 言語 and whether a subject's tests are
+// all the teacher's own.
 FullClassOptions GeneratedClass(quint64 seed);
 // A grade of three classes drawn from a seed, set differently: 欠席の扱い on in the first and off in the second,
 // three levels in the first and five in the second, the third as its seed draws it; one grade and term division.

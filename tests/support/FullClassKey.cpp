@@ -23,6 +23,9 @@ QDataStream& operator<<(QDataStream& out, const PupilTerm& p) {
 QDataStream& operator<<(QDataStream& out, const PupilSubject& p) {
     return out << p.entryOrder << p.subject;
 }
+QDataStream& operator<<(QDataStream& out, const HandGradePick& g) {
+    return out << g.entryOrder << g.subject << g.year << g.term << g.grade;
+}
 template <typename A, typename B>
 QDataStream& operator<<(QDataStream& out, const std::pair<A, B>& p) {
     return out << p.first << p.second;
@@ -40,7 +43,7 @@ QDataStream& operator<<(QDataStream& out, const std::vector<T>& list) {
 
 QByteArray FullClassKey(const FullClassOptions& o) {
     // An option added to the class must be added to its key, or two different classes would share one kept class.
-    static_assert(sizeof(FullClassOptions) == 440, "every option of a full class belongs to its key");
+    static_assert(sizeof(FullClassOptions) == 472, "every option of a full class belongs to its key");
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     for (const char* shipped : {"BaseXML.zip", "ClassXMLTemp.zip", "ConfigXML.zip"}) {
@@ -51,7 +54,7 @@ QByteArray FullClassKey(const FullClassOptions& o) {
         << o.absentCountsAsZero << o.seed << o.codeGrade << o.absencePercent << o.missingScorePercent
         << o.languageMerged << o.attendanceNumbers << o.transferred << o.absences << o.blanks << o.evaluatedOnly
         << o.weights << o.termWeights << o.blankUnits << o.blankTerms << o.blankSubjects << o.absentTerms << o.joined
-        << o.left << o.ownTestsSubject << o.thresholdsOnMeans << o.namesTaken;
+        << o.left << o.ownTestsSubject << o.handGrades << o.thresholdsOnMeans << o.namesTaken;
     return key;
 }
 

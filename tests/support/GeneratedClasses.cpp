@@ -115,6 +115,13 @@ FullClassOptions drawClass(quint64 seed, int grade, int termDivision) {
         const std::vector<int> others = otherSubjects(o.grade);
         o.ownTestsSubject = others[static_cast<size_t>(random.below(static_cast<int>(others.size())))];
     }
+    // 評定 set by hand: a pupil's year and a term with marks, and the year of the subject the blank pupil has no mark
+    // in, where the grade has nothing to stand for.
+    const int graded = pupil();
+    o.handGrades = {
+        {graded, kJapanese, true, 0, 1 + random.below(3)},
+        {graded, kArithmetic, false, term(), 1 + random.below(3)},
+        {o.blankSubjects.front().entryOrder, o.blankSubjects.front().subject, true, 0, 1 + random.below(3)}};
     o.thresholdsOnMeans = true;
     return o;
 }
@@ -182,6 +189,7 @@ QStringList ShapesOf(const FullClassOptions& o) {
     has(!std::is_sorted(o.attendanceNumbers.begin(), o.attendanceNumbers.end()), u"numbers out of order"_qs);
     has(!o.evaluatedOnly.empty(), u"a unit evaluated before scored"_qs);
     has(o.thresholdsOnMeans, u"thresholds on exact means"_qs);
+    has(!o.handGrades.empty(), u"評定 set by hand"_qs);
     for (const auto& [pick, weight] : o.weights) {
         has(weight == 0, u"weight 0 of a unit"_qs);
         has(weight == 50, u"weight 50"_qs);

@@ -346,6 +346,10 @@ void TeacherGradebook::read(const QString& archive) {
     }
     const auto selected = std::find_if(chosen.begin(), chosen.end(), [](const auto& level) { return level.second; });
     m_gradeLevels = selected != chosen.end() ? selected->first : m_levels;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"指導要録評定"_qs)) {
+        m_handGrades[{number(row, u"児童管理番号"_qs), number(row, u"教科コード"_qs), number(row, u"期コード"_qs)}] =
+            number(row, u"評定"_qs);
+    }
     m_ok = true;
 }
 
@@ -885,10 +889,32 @@ std::optional<Fraction> TeacherGradebook::GuideAverage(int pupil, int subject, c
     return Fraction(sum, count) * Fraction(m_gradeLevels, m_levels);
 }
 
+std::vector<int> TeacherGradebook::GradedViewpoints(int subject) const {
+    std::set<int> used;
+    for (const auto& [code, name] : kindViewpoints(subject)) {
+        used.insert(code);
+    }
+    std::vector<int> out;
+    for (const auto& [code, name] : Viewpoints(subject)) {
+        if (!used.count(code) && code != attitudeViewpoint(subject)) {
+            continue;
+        }
+        if (subject == kJapaneseCode && (m_merged ? code == kKanjiCode || code == kWordsCode : code == kLanguageCode)) {
+            continue;
+        }
+        out.push_back(code);
+    }
+    return out;
+}
+
 QString TeacherGradebook::GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints, int period) const {
     const std::optional<Fraction> mean = GuideAverage(pupil, subject, viewpoints, period);
     if (!mean) {
         return u"-"_qs;
+    }
+    // Set by hand, it stands in place of the earned one; without a counted mark it has nothing to stand for.
+    if (const auto hand = m_handGrades.find({pupil, subject, period}); hand != m_handGrades.end() && hand->second > 0) {
+        return QString::number(hand->second);
     }
     const Fraction average = *mean;
     const auto found = m_gradeMinimums.find(m_gradeLevels);

@@ -90,8 +90,8 @@ constexpr int kMaths = 30;
 constexpr int kStandInTemplate = 373;
 
 // The full class, made once for the test program.
-struct MadeClass {
-    MadeClass() {
+struct DistributionClass {
+    DistributionClass() {
         const std::optional<FullClassContents> contents = folder.ok() ? folder.MakeClass() : std::nullopt;
         if (contents) {
             archive = contents->archive;
@@ -103,8 +103,8 @@ struct MadeClass {
     QString archive;
     QString error;
 };
-MadeClass& madeClass() {
-    static MadeClass made;
+DistributionClass& distributionClass() {
+    static DistributionClass made;
     return made;
 }
 
@@ -133,8 +133,8 @@ std::vector<classdata::TermViewpointRecord> mathsResults(const classcontext::CCl
 class ScoreDistributionScreenTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!madeClass().error.isEmpty()) {
-            GTEST_FAIL() << madeClass().error.toStdString();
+        if (!distributionClass().error.isEmpty()) {
+            GTEST_FAIL() << distributionClass().error.toStdString();
         }
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
@@ -151,7 +151,7 @@ protected:
                                 return std::make_unique<platform::ui::Dialog>(kStandInTemplate,
                                                                               platform::ui::WindowKind::Screen, &owner);
                             }});
-        ASSERT_TRUE(OpenClassInFrame(*m_frame, madeClass().archive));
+        ASSERT_TRUE(OpenClassInFrame(*m_frame, distributionClass().archive));
         SetupMenuAfterLogin(*m_frame);
         m_frame->resize(app::kClientWidth, app::kClientHeight + 24);
         m_frame->show();
