@@ -74,6 +74,17 @@ UnitViewpointList rekeyed(UnitViewpointList list, const QString& code) {
     return list;
 }
 
+// A grid cell's 満点 or 期待得点: an empty cell is none (-1), as the grid shows none, never 0, which would be a
+// figure to mark against.
+int FigureOfCell(const QString& cell) {
+    return cell.trimmed().isEmpty() ? -1 : cell.toInt();
+}
+
+// 言語's figure of its halves: the sum of those that have one; none when neither has.
+int SumOfFigures(int first, int second) {
+    return first < 0 && second < 0 ? -1 : std::max(0, first) + std::max(0, second);
+}
+
 }  // namespace
 
 bool SubjectHasAttitude(int subjectCode) {
@@ -409,8 +420,8 @@ void UnitSettingModel::StoreRows(int index, const std::vector<ViewpointGridRow>&
         v.back = row.back;
         v.viewpointName = row.name;
         std::tie(v.viewpointCode, v.backColor) = KindOf(row.name, m_subject);
-        v.fullMarks = row.points.toInt();
-        v.expectedScore = row.expected.toInt();
+        v.fullMarks = FigureOfCell(row.points);
+        v.expectedScore = FigureOfCell(row.expected);
         v.rank = rank;
         oldThresholds(v);
         if (japanese) {
@@ -432,8 +443,8 @@ void UnitSettingModel::StoreRows(int index, const std::vector<ViewpointGridRow>&
                 if (otherSeen && continues && list.size() >= 2) {
                     // The 言語 record two places back carries the pair's sum.
                     _stUnitViewpoint& language = list[list.size() - 2];
-                    language.fullMarks = list.back().fullMarks + v.fullMarks;
-                    language.expectedScore = list.back().expectedScore + v.expectedScore;
+                    language.fullMarks = SumOfFigures(list.back().fullMarks, v.fullMarks);
+                    language.expectedScore = SumOfFigures(list.back().expectedScore, v.expectedScore);
                     kanjiSeen = wordsSeen = languageMade = false;
                 } else if (!languageMade) {
                     _stUnitViewpoint language = v;

@@ -29,7 +29,10 @@ struct _stUnitReportUnit {
     // marks count in his totals. A test given before he joined, or not marked for him yet, stays out of them.
     bool satOrAbsent = false;
     int thresholdA = -1, thresholdB = -1, thresholdC = -1, thresholdD = -1;
+    // The expected score over the parts that have one, and their full marks: a part whose 期待得点 is blank has
+    // nothing to mark, and a unit with none such has no expected score at all.
     long long expectedScore = 0;
+    long long expectedFullMarks = 0;
     bool hasExpectedScore = false;
     double classAverage = 0.0;    // weighted points when absence counts as zero, else a percentage
     int classAveragePercent = 0;  // the class average as the rate the sheets print, rounded once
@@ -40,6 +43,7 @@ struct _stUnitReportUnit {
     int ownEnteredFullMarks = 0;
     int ownFullMarks = 0;
     int ownExpectedScore = 0;
+    int ownExpectedFullMarks = 0;
     int weight = 100;  // 重み in percent
     // The opinions shown (the first set: 言語 merged) and, for the sentence editor, the second set (漢字 and 言葉).
     QString oneExample;   // up to 255

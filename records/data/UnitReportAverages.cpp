@@ -73,7 +73,13 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
     ResetUnits(Reset::References);
 
     const std::map<QString, PeriodUnit> units = periodUnits(ctx, period);
-    std::map<QString, std::pair<long long, long long>> sums;  // unit → Σ満点, Σ期待得点
+    struct Sums {
+        long long fullMarks = 0;
+        long long expectedScore = 0;
+        long long expectedFullMarks = 0;  // of the parts with an expected score
+        bool anyExpected = false;
+    };
+    std::map<QString, Sums> sums;
     subjectdata::CachedUnitPointEvals points;
     subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
     for (const subjectdata::_stCacheUnitPointEval* p : points) {
@@ -81,9 +87,15 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
         if (p->viewpointCode == kLanguageViewpoint) {
             continue;
         }
-        auto& [full, expected] = sums[p->unitCode];
-        full += std::max(0, p->fullMarks);
-        expected += std::max(0, p->expectedScore);
+        Sums& sum = sums[p->unitCode];
+        sum.fullMarks += std::max(0, p->fullMarks);
+        // A blank 期待得点 (-1) is no expected score of 0: the part has none, and its full marks stay out of the
+        // expected rate as they do on the card's chart.
+        if (p->expectedScore >= 0) {
+            sum.expectedScore += p->expectedScore;
+            sum.expectedFullMarks += std::max(0, p->fullMarks);
+            sum.anyExpected = true;
+        }
     }
     for (const auto& [code, unit] : units) {
         _stUnitReportUnit* entry = FindUnit(unit.subjectCode, code);
@@ -94,15 +106,16 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
         if (!unit.scores) {
             continue;
         }
-        const auto sum = sums.find(code);
-        const long long full = sum == sums.end() ? 0 : sum->second.first;
-        const long long expected = sum == sums.end() ? 0 : sum->second.second;
-        entry->fullMarks = WeightedHundredths(full, unit.weight);
-        entry->expectedScore = WeightedHundredths(expected, unit.weight);
-        entry->ownFullMarks = static_cast<int>(full);
-        entry->ownExpectedScore = static_cast<int>(expected);
+        const auto found = sums.find(code);
+        const Sums sum = found == sums.end() ? Sums{} : found->second;
+        entry->fullMarks = WeightedHundredths(sum.fullMarks, unit.weight);
+        entry->expectedScore = WeightedHundredths(sum.expectedScore, unit.weight);
+        entry->expectedFullMarks = WeightedHundredths(sum.expectedFullMarks, unit.weight);
+        entry->ownFullMarks = static_cast<int>(sum.fullMarks);
+        entry->ownExpectedScore = static_cast<int>(sum.expectedScore);
+        entry->ownExpectedFullMarks = static_cast<int>(sum.expectedFullMarks);
         entry->weight = unit.weight;
-        entry->hasExpectedScore = true;
+        entry->hasExpectedScore = sum.anyExpected;
     }
     // The class averages rate against the full marks just read.
     selectUnitAverages(period);

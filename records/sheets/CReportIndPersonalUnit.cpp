@@ -423,7 +423,7 @@ void CReportIndPersonalUnit::putUnitRows(const SubjectRows& rows, int& graphId) 
             putPoints(c.reference, row, unit.hasExpectedScore ? std::optional(unit.expectedScore) : std::nullopt,
                       false);
             if (unit.hasExpectedScore) {
-                bar->markerPercent = ReferencePercent(unit.ownExpectedScore, unit.ownFullMarks);
+                bar->markerPercent = ReferencePercent(unit.ownExpectedScore, unit.ownExpectedFullMarks);
             }
         } else if (m_reference == UnitReference::ClassAverage) {
             std::optional<int> average;
@@ -458,6 +458,7 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     const bool several = subjectCount > 1;
 
     long long expected = 0;
+    long long expectedFullMarks = 0;  // of the units' parts with an expected score
     bool anyExpected = false;
     bool anyAverage = false;
     for (const _stUnitReportUnit& unit : subject.units) {
@@ -467,6 +468,7 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
         }
         if (unit.hasExpectedScore) {
             expected += unit.expectedScore;
+            expectedFullMarks += unit.expectedFullMarks;
             anyExpected = true;
         }
         anyAverage = anyAverage || unit.hasClassAverage;
@@ -484,7 +486,7 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     if (m_reference == UnitReference::ExpectedScore) {
         putPoints(c.reference, row, anyExpected ? std::optional(expected) : std::nullopt, true);
         if (anyExpected) {
-            bar->markerPercent = ReferencePercent(expected, subject.fullMarksTotal);
+            bar->markerPercent = ReferencePercent(expected, expectedFullMarks);
         }
     } else if (m_reference == UnitReference::ClassAverage) {
         // A subject without weighted full marks has no class rate to show.

@@ -410,7 +410,7 @@ void CReportIndRepMiniReport::putUnitRows(const Block& b, int& barId, int opinio
         } else if (options().marker == kMiniExpectedScore) {
             if (u.hasExpectedScore) {
                 putPoints(4, row, u.expectedScore);
-                bar->markerPercent = ReferencePercent(u.ownExpectedScore, u.ownFullMarks);
+                bar->markerPercent = ReferencePercent(u.ownExpectedScore, u.ownExpectedFullMarks);
             } else {
                 putDash(4, row);
             }

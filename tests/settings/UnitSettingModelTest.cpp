@@ -249,10 +249,10 @@ TEST_F(UnitSettingModelTest, StoredRowsGetTheAttitudeViewpointAndLanguage) {
           {u"書く"_qs, 1, 50, false},
           {u"言語"_qs, 2, 50, false},
           {u"漢字"_qs, 3, 50, false}}},
-        {"an unused row is skipped, an empty points cell stores 0",
+        {"an unused row is skipped, an empty points cell stays blank",
          kUnitSettingModelArithmetic,
          {{false, u"考え方"_qs, {}, {}}, {false, {}, {}, {}}, {true, u"技能"_qs, u"40"_qs, u"30"_qs}},
-         {{u"関意態"_qs, 0, -1, false}, {u"考え方"_qs, 1, 0, false}, {u"技能"_qs, 2, 40, true}}},
+         {{u"関意態"_qs, 0, -1, false}, {u"考え方"_qs, 1, -1, false}, {u"技能"_qs, 2, 40, true}}},
         {"English has 態度",
          50,
          {{false, u"聞く"_qs, u"100"_qs, {}}},
@@ -298,6 +298,75 @@ TEST_F(UnitSettingModelTest, TheGridShowsFiveRowsWithoutAttitudeAndLanguage) {
     EXPECT_EQ(m_model.ViewpointChoices(15), (QStringList{u"話す・聞く"_qs, u"書く"_qs, u"言語"_qs}));
     // An empty unit list shows the empty rows of the last side.
     EXPECT_EQ(m_model.KindOf(u"無い"_qs, kJapanese), (std::pair<int, unsigned>{-1, 0}));
+}
+
+// A blank 満点 or 期待得点 (-1, as a unit list workbook with empty cells brings it in) shows as an empty cell and is
+// stored back blank, never as 0: a 0 expected score would be marked as one. 言語 sums the halves that have a figure.
+TEST_F(UnitSettingModelTest, BlankFiguresStayBlankThroughTheGrid) {
+    struct Figures {
+        QString name;
+        int fullMarks;
+        int expected;
+        bool operator==(const Figures&) const = default;
+    };
+    const auto figures = [this](bool withLanguage) {
+        std::vector<Figures> out;
+        for (const _stUnitViewpoint& v : m_model.lists()[0]) {
+            if (v.viewpointName != u"関意態"_qs && (withLanguage || v.viewpointName != u"言語"_qs)) {
+                out.push_back({v.viewpointName, v.fullMarks, v.expectedScore});
+            }
+        }
+        return out;
+    };
+    const auto stored = [](int code, const QString& name, int rank, int fullMarks, int expected, int subject) {
+        _stUnitViewpoint v = viewpoint(u"U"_qs, code, name, rank, fullMarks, false, subject);
+        v.expectedScore = expected;
+        return v;
+    };
+    const struct {
+        const char* what;
+        int subject;
+        std::vector<_stUnitViewpoint> criteria;
+        std::vector<Figures> language;  // 言語 after storing, where the unit has one
+    } cases[] = {
+        {"arithmetic: every expected score blank, one 満点 blank, one 0",
+         kUnitSettingModelArithmetic,
+         {stored(301, u"関意態"_qs, 0, -1, -1, 30), stored(302, u"考え方"_qs, 1, 50, -1, 30),
+          stored(303, u"技能"_qs, 2, -1, -1, 30), stored(302, u"考え方"_qs, 3, 0, 0, 30)},
+         {}},
+        {"arithmetic: one part blank, one set",
+         kUnitSettingModelArithmetic,
+         {stored(301, u"関意態"_qs, 0, -1, -1, 30), stored(302, u"考え方"_qs, 1, 50, 40, 30),
+          stored(303, u"技能"_qs, 2, 50, -1, 30)},
+         {}},
+        {"Japanese: 言葉 without an expected score beside 漢字 with one",
+         kJapanese,
+         {stored(101, u"関意態"_qs, 0, -1, -1, kJapanese), stored(105, u"言語"_qs, 1, 45, 15, kJapanese),
+          stored(152, u"言葉"_qs, 2, 20, -1, kJapanese), stored(151, u"漢字"_qs, 3, 25, 15, kJapanese)},
+         {{u"言語"_qs, 45, 15}}},
+        {"Japanese: both halves blank",
+         kJapanese,
+         {stored(101, u"関意態"_qs, 0, -1, -1, kJapanese), stored(105, u"言語"_qs, 1, -1, -1, kJapanese),
+          stored(152, u"言葉"_qs, 2, -1, -1, kJapanese), stored(151, u"漢字"_qs, 3, -1, -1, kJapanese)},
+         {{u"言語"_qs, -1, -1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_context.units().Clear();
+        m_context.criteria() = c.criteria;
+        load({unit(u"U"_qs, 1, false, c.subject)}, c.subject);
+        const std::vector<Figures> before = figures(false);
+        ASSERT_FALSE(before.empty());
+        m_model.StoreRows(0, m_model.ShownRows(0));
+        EXPECT_EQ(figures(false), before);
+        std::vector<Figures> language;
+        for (const Figures& f : figures(true)) {
+            if (f.name == u"言語"_qs) {
+                language.push_back(f);
+            }
+        }
+        EXPECT_EQ(language, c.language);
+    }
 }
 
 TEST_F(UnitSettingModelTest, AConfirmedViewpointChangeDeletesTheUnitsScores) {

@@ -1,0 +1,228 @@
+// A unit whose 期待得点 cells are blank (as a unit list workbook with empty cells brings them in) has no expected
+// score: the unit diagnosis sheet and the mini report card print "-" for it and draw no ▼, and the subject's total
+// counts only the parts that have one, as the card's chart does. A part with an expected score of its own is
+// marked by it over its own full marks, so a viewpoint tested by one unit shows the same 期待得点 % on the unit's bar
+// and on the chart.
+//
+// 算数, term 1 (three terms) or first half (two terms), every unit weighted 100:
+// - K1: 知識 50 and 思考 50, both 期待得点 blank;
+// - K2: 知識 50 expected 40, 思考 50 blank;
+// - K3: 技能 50 expected 30.
+// 青木: K1 40 and 30, K2 45 and 35, K3 25.
+// The fixture's own 算数 unit U30-1 (50, expected 40) is scored by the class, not by 青木.
+// By hand: K1 "-"; K2 40 of the 50 that have an expected score, 80 %; K3 30 of 50, 60 %; the total, U30-1's 40
+// with them, 110 of 150, 73 % (K1's 100 full marks stay out of it).
+// The chart: 知識 80 % (K2 alone), 技能 60 %, 思考 none.
+
+#include "classcontext/CClassContext.h"
+#include "platform/ui/Notifications.h"
+#include "records/data/TermViewpointComputation.h"
+#include "records/sheets/MiniReportGraphData.h"
+#include "records/sheets/UnitBar.h"
+#include "records/views/CViewINDUnitTBL.h"
+#include "records/views/IndRepMiniReport.h"
+#include "records/views/MiniReportIds.h"
+#include "records/views/UnitDiagnosisIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
+#include "reports/engine/CExReport.h"
+#include "store/ClassXml.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/records/data/RecordRows.h"
+#include "tests/records/views/PageCells.h"
+#include "tests/records/views/PupilScreenFixture.h"
+#include "tests/support/ProgramFrame.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace blank_expected {
+namespace {
+
+using namespace records::views;
+
+constexpr int kMaths = 30;
+constexpr int kKnowledge = 302;
+constexpr int kThinking = 303;
+constexpr int kSkill = 304;
+constexpr int kMiniViewpointFlags = 22;
+constexpr int kMiniExpectedMarker = 1;
+
+// The row as a workbook import leaves an empty cell: the element without a value.
+QString WithEmptyExpected(QString row) {
+    return row.replace(QRegularExpression(u"<期待得点>-?\\d+</期待得点>"_qs), u"<期待得点/>"_qs);
+}
+
+FixtureClassOptions blankExpectedClass(int termDivision) {
+    FixtureClassOptions o;
+    o.termDivision = termDivision;
+    o.unitsMarkedEntered = true;
+    o.rosterRows = PupilScreenRoster();
+    o.extraViewpointKindRows = ViewpointKindRow(kKnowledge, u"知識"_qs, kMaths) +
+                               ViewpointKindRow(kThinking, u"思考"_qs, kMaths) +
+                               ViewpointKindRow(kSkill, u"技能"_qs, kMaths);
+    o.extraUnitRows =
+        UnitRow(u"K1"_qs, kMaths, 11, 1, 4) + UnitRow(u"K2"_qs, kMaths, 12, 1, 4) + UnitRow(u"K3"_qs, kMaths, 13, 1, 4);
+    const std::array<int, 4> thresholds = {80, 60, 40, 20};
+    // Both forms a file holds of a blank: an empty element, and -1.
+    o.extraCriteriaRows = WithEmptyExpected(CriteriaRow(u"K1"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 50)) +
+                          CriteriaRow(u"K1"_qs, kThinking, 2, u"思考"_qs, kMaths, 50, thresholds, -1) +
+                          CriteriaRow(u"K2"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 50, thresholds, 40) +
+                          WithEmptyExpected(CriteriaRow(u"K2"_qs, kThinking, 2, u"思考"_qs, kMaths, 50)) +
+                          CriteriaRow(u"K3"_qs, kSkill, 1, u"技能"_qs, kMaths, 50, thresholds, 30);
+    const std::vector<int> terms = termDivision == 2 ? std::vector<int>{0, 4, 5} : std::vector<int>{0, 1, 2, 3};
+    for (const int term : terms) {
+        for (const int viewpoint : {kKnowledge, kThinking, kSkill}) {
+            o.termViewpointRows += TermViewpointRow(term, kMaths, viewpoint);
+        }
+    }
+    o.unitScoreRows = ScoreRow(0, u"K1"_qs, kKnowledge, 1, 40, kMaths) +
+                      ScoreRow(0, u"K1"_qs, kThinking, 2, 30, kMaths) +
+                      ScoreRow(0, u"K2"_qs, kKnowledge, 1, 45, kMaths) +
+                      ScoreRow(0, u"K2"_qs, kThinking, 2, 35, kMaths) + ScoreRow(0, u"K3"_qs, kSkill, 1, 25, kMaths);
+    o.extraTables = FixtureTable(store::classxml::kPupilUnitSentence1Table, {}) +
+                    FixtureTable(store::classxml::kPupilUnitSentence2Table, {});
+    return o;
+}
+
+// What a row shows against the expected score: the printed figure ("-" for none) and the bar's ▼.
+struct Reference {
+    QString printed;
+    std::optional<int> marker;
+    bool operator==(const Reference&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Reference& r) {
+    return out << '"' << r.printed.toStdString() << "\" ▼" << (r.marker ? std::to_string(*r.marker) : "none");
+}
+
+// The row's cell under the heading (the nearest row above that has it), and the marker of the row's bar if any.
+Reference ReferenceOn(const reports::CReportPage& page, const QString& label, const QString& heading) {
+    const int row = PageRowOf(page, label);
+    Reference out{u"(no row)"_qs, std::nullopt};
+    if (row < 0) {
+        return out;
+    }
+    for (int above = row - 1; above >= 0; --above) {
+        if (const int column = PageColumnOf(page, above, heading); column >= 0) {
+            out.printed = PageCellText(page, column, row).trimmed();
+            // The sheet leaves a missing figure's cell empty, the card writes a dash of either width.
+            if (out.printed.isEmpty() || out.printed == u"－"_qs) {
+                out.printed = u"-"_qs;
+            }
+            break;
+        }
+    }
+    for (const auto& cell : page.rows[static_cast<size_t>(row)]) {
+        const reports::ReportGraphData* data = cell && cell->object ? cell->object->graphData.get() : nullptr;
+        if (const auto* bar = dynamic_cast<const records::UnitBarData*>(data)) {
+            out.marker = bar->markerPercent;
+        }
+    }
+    return out;
+}
+
+// The card chart's ▼ of a viewpoint, none where it draws none.
+std::optional<int> ChartMarker(const reports::CReportPage& page, const QString& viewpoint) {
+    for (const auto& row : page.rows) {
+        for (const auto& cell : row) {
+            const reports::ReportGraphData* data = cell && cell->object ? cell->object->graphData.get() : nullptr;
+            // The chart of the pupil's rates carries the markers; the one beside it has none.
+            const auto* chart = dynamic_cast<const records::MiniReportGraphData*>(data);
+            if (!chart || chart->markerValues.empty()) {
+                continue;
+            }
+            for (int i = 0; i < chart->labels.size(); ++i) {
+                const auto at = static_cast<size_t>(i);
+                if (chart->labels[i] == viewpoint) {
+                    return at < chart->markerValues.size() && chart->markerValues[at] >= 0
+                               ? std::optional(chart->markerValues[at])
+                               : std::nullopt;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+class BlankExpectedScoreTest : public PupilScreenTest {
+protected:
+    void SetUpClass(int termDivision) {
+        SetUpScreen(blankExpectedClass(termDivision), classcontext::kUnitDiagnosisSelection, kMaths);
+        classcontext::CClassContext& context = frame->ClassContext();
+        for (int selection = 0; selection < classcontext::kSubjectSelectionArrays; ++selection) {
+            for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
+                context.screen().values.SetSubjectSelected(selection, i, classcontext::kSelectionSubjects[i] == kMaths);
+            }
+        }
+        for (int i = 0; i < kMiniViewpointFlags; ++i) {
+            context.screen().values.SetFlag(classcontext::kRowMiniReportViewpoints + i, true);
+        }
+        records::InstallTermViewpointComputation();
+    }
+    void TearDown() override {
+        PupilScreenTest::TearDown();
+        classdata::InstallTermViewpointComputation({});
+    }
+    void choose(int combo, int index) {
+        auto* box = screen->itemAs<QComboBox>(combo);
+        ASSERT_NE(box, nullptr);
+        box->setCurrentIndex(index);
+        screen->notifyCommand(combo, platform::ui::CBN_SELCHANGE);
+        SettleEvents();
+    }
+};
+
+// Every part blank, one part blank, every part set, and the total of them, on the sheet in 期待得点 mode and on the
+// card with the 期待得点 marker; then the chart of the same card against the units' bars.
+TEST_F(BlankExpectedScoreTest, ABlankExpectedScoreIsNothingToMark) {
+    const struct {
+        QString unit;
+        Reference expected;
+    } units[] = {
+        {u"単元K1"_qs, {u"-"_qs, std::nullopt}},
+        {u"単元K2"_qs, {u"40"_qs, 80}},
+        {u"単元K3"_qs, {u"30"_qs, 60}},
+    };
+    for (const int termDivision : {3, 2}) {
+        SCOPED_TRACE(testing::Message() << termDivision << " terms");
+        SetUpClass(termDivision);
+        {
+            auto& sheet = open<CViewINDUnitTBL>(unitdiagnosis::kTemplate);
+            ASSERT_TRUE(PressButton(sheet, unitdiagnosis::kNoOpinionRadio));
+            ASSERT_TRUE(PressButton(sheet, unitdiagnosis::kExpectedScoreRadio));
+            SettleEvents();
+            const reports::CReportPage& page = *sheet.report()->book()->pageAt(0);
+            for (const auto& u : units) {
+                SCOPED_TRACE(u.unit.toStdString() + " on the sheet");
+                EXPECT_EQ(ReferenceOn(page, u.unit, u"期待得点"_qs), u.expected);
+            }
+            EXPECT_EQ(ReferenceOn(page, u"学期平均"_qs, u"期待得点"_qs), (Reference{u"110"_qs, 73}));
+        }
+        {
+            auto& card = open<IndRepMiniReport>(minireport::kTemplate);
+            choose(minireport::kMarkerCombo, kMiniExpectedMarker);
+            const reports::CReportPage& page = *card.report()->book()->pageAt(0);
+            for (const auto& u : units) {
+                SCOPED_TRACE(u.unit.toStdString() + " on the card");
+                EXPECT_EQ(ReferenceOn(page, u.unit, u"期待得点"_qs), u.expected);
+            }
+            EXPECT_EQ(ReferenceOn(page, u"総合到達度"_qs, u"期待得点"_qs).printed, u"110"_qs);
+            // A viewpoint whose expected score comes of one unit: the chart's ▼ is that unit's.
+            EXPECT_EQ(ChartMarker(page, u"知識"_qs), ReferenceOn(page, u"単元K2"_qs, u"期待得点"_qs).marker);
+            EXPECT_EQ(ChartMarker(page, u"技能"_qs), ReferenceOn(page, u"単元K3"_qs, u"期待得点"_qs).marker);
+            EXPECT_EQ(ChartMarker(page, u"知識"_qs), 80);
+            EXPECT_EQ(ChartMarker(page, u"思考"_qs), std::nullopt);
+        }
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace blank_expected
+}  // namespace tests
