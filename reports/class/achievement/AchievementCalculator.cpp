@@ -43,7 +43,7 @@ int partFullMarks(const ClassDataModel& model, const _SScorePointPerPoint4Tmp08&
 }
 
 double rateOf(long long points, long long fullMarks) {
-    return fullMarks < 1 ? 0.0 : common::ExactFraction(points, fullMarks).Percent();
+    return fullMarks < 1 ? -1.0 : common::ExactFraction(points, fullMarks).Percent();
 }
 
 }  // namespace
@@ -375,20 +375,21 @@ double AchievementCalculator::AverageRate(int term, std::vector<int> subjects) c
 }
 
 common::ExactFraction AchievementCalculator::AverageRatio(int term, const std::vector<int>& subjects) const {
+    // A subject rated on no full marks has no rate: it is left out of the mean as a subject without a result is.
     common::ExactRateMean mean;
+    const auto add = [&mean](int score, int fullMarks) {
+        if (score >= 0 && fullMarks > 0) {
+            mean.Add(score, fullMarks);
+        }
+    };
     for (const int subject : subjects) {
         if (term != 0) {
-            const int index = FindSubjectTermResult(subject, term);
-            if (index >= 0 && m_termResults[static_cast<size_t>(index)].score >= 0) {
-                mean.Add(m_termResults[static_cast<size_t>(index)].score,
-                         m_termResults[static_cast<size_t>(index)].fullMarks);
+            if (const int index = FindSubjectTermResult(subject, term); index >= 0) {
+                add(m_termResults[static_cast<size_t>(index)].score,
+                    m_termResults[static_cast<size_t>(index)].fullMarks);
             }
-        } else {
-            const int index = FindSubjectResult(subject);
-            if (index >= 0 && m_yearResults[static_cast<size_t>(index)].score >= 0) {
-                mean.Add(m_yearResults[static_cast<size_t>(index)].score,
-                         m_yearResults[static_cast<size_t>(index)].fullMarks);
-            }
+        } else if (const int index = FindSubjectResult(subject); index >= 0) {
+            add(m_yearResults[static_cast<size_t>(index)].score, m_yearResults[static_cast<size_t>(index)].fullMarks);
         }
     }
     return mean.Mean();

@@ -46,7 +46,7 @@ struct _stSubjectTermResult {
     int term = 0;
     int score = -1;      // weighted points of the scored units; -1 none
     int fullMarks = -1;  // weighted full marks of the counted units; -1 none
-    double rate = -1.0;
+    double rate = -1.0;  // -1 none: also where the full marks are 0, for nothing was measured
     int level = -1;
     int attitudeLevel = -1;       // 0 to 4; -1 no attitude evaluation
     int attitudeCount = -1;       // units whose mark counted; -1 before the attitude pass

@@ -19,7 +19,7 @@ _stViewpointTermResult resultOf(int subject, int term, int viewpoint, int score,
                                 const Thresholds& thresholds) {
     _stViewpointTermResult result{subject, term, viewpoint, score, -1.0, -1, fullMarks};
     if (score != -1) {
-        result.rate = fullMarks < 1 ? 0.0 : common::ExactFraction(score, fullMarks).Percent();
+        result.rate = fullMarks < 1 ? -1.0 : common::ExactFraction(score, fullMarks).Percent();
         result.level = LevelOf(result.rate, thresholds);
     }
     return result;

@@ -31,12 +31,14 @@ struct Tally {
     double mean() const { return static_cast<double>(points) / counted; }
     // The class's rate, rounded by the program's one rule from the exact value: with absent pupils as 0 points the
     // class's points over the full marks its pupils were rated on (these differ where a pupil has a blank that is not
-    // an absence), otherwise the mean of the pupils' rates.
-    double percentage(bool absenceFlag) const {
+    // an absence), otherwise the mean of the rates of the pupils who have one. None where nothing was measured (no
+    // full marks): a 0 would read as a result and earn a mark.
+    std::optional<double> percentage(bool absenceFlag) const {
         if (absenceFlag) {
-            return rateFullMarks > 0 ? common::RoundedPercent(ratePoints, rateFullMarks) : 0.0;
+            return rateFullMarks > 0 ? std::optional<double>(common::RoundedPercent(ratePoints, rateFullMarks))
+                                     : std::nullopt;
         }
-        return rates.RoundedPercent();
+        return rates.count() > 0 ? std::optional<double>(rates.RoundedPercent()) : std::nullopt;
     }
 };
 
@@ -52,7 +54,10 @@ Tally tally(const std::vector<AchievementPupilRow>& pupils, ValueOf valueOf) {
             ++t.counted;
             t.points += v->score;
             t.ratePoints += v->rateScore;
-            t.rates.Add(v->rateScore, v->rateFullMarks);
+            // A pupil rated on no full marks has no rate to join the mean of rates.
+            if (v->rateFullMarks > 0) {
+                t.rates.Add(v->rateScore, v->rateFullMarks);
+            }
             t.rateFullMarks += v->rateFullMarks;
         }
     }
@@ -168,10 +173,11 @@ void CClsRepAchievementBean::buildViewpointResults() {
         });
         const int row = m_model ? m_model->FindTermViewpointRow(subject, term) : -1;
         const int setting = m_model ? m_model->FindTermViewpointEntry(row, viewpoint) : -1;
-        if (t.counted == 0 || setting < 0) {
+        const std::optional<double> rated = t.percentage(m_absenceFlag);
+        if (t.counted == 0 || setting < 0 || !rated) {
             continue;
         }
-        const double percentage = t.percentage(m_absenceFlag);
+        const double percentage = *rated;
         const Thresholds& thresholds =
             m_model->termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds;
         m_viewpointResultIndex.try_emplace({subject, term, viewpoint},
@@ -200,8 +206,8 @@ void CClsRepAchievementBean::buildUnitResults() {
             const _stUnitResult& r = c.unitResults()[static_cast<size_t>(i)];
             return PupilValue{r.score, r.fullMarks, r.ownScore, r.ownFullMarks};
         });
-        if (t.counted > 0) {
-            m_results.unitResults.push_back({subject, term, unitCode, t.mean(), t.percentage(m_absenceFlag)});
+        if (const std::optional<double> rated = t.percentage(m_absenceFlag); t.counted > 0 && rated) {
+            m_results.unitResults.push_back({subject, term, unitCode, t.mean(), *rated});
         }
     }
 }
@@ -225,10 +231,11 @@ void CClsRepAchievementBean::buildTermResults() {
             return PupilValue{r.score, r.fullMarks};
         });
         const Thresholds* thresholds = subjectThresholds(m_model, subject, term);
-        if (t.counted == 0 || !thresholds) {
+        const std::optional<double> rated = t.percentage(m_absenceFlag);
+        if (t.counted == 0 || !thresholds || !rated) {
             continue;
         }
-        const double percentage = t.percentage(m_absenceFlag);
+        const double percentage = *rated;
         m_termResultIndex.try_emplace({subject, term}, static_cast<int>(m_results.termResults.size()));
         m_results.termResults.push_back({subject, term, t.mean(), percentage, LevelOf(percentage, *thresholds),
                                          t.counted, t.rates, t.ratePoints, t.rateFullMarks});
@@ -253,10 +260,11 @@ void CClsRepAchievementBean::buildSubjectResults() {
             return PupilValue{r.score, r.fullMarks};
         });
         const Thresholds* thresholds = subjectThresholds(m_model, subject, 0);
-        if (t.counted == 0 || !thresholds) {
+        const std::optional<double> rated = t.percentage(m_absenceFlag);
+        if (t.counted == 0 || !thresholds || !rated) {
             continue;
         }
-        const double percentage = t.percentage(m_absenceFlag);
+        const double percentage = *rated;
         m_subjectResultIndex.try_emplace(subject, static_cast<int>(m_results.subjectResults.size()));
         m_results.subjectResults.push_back({subject, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted,
                                             t.rates, t.ratePoints, t.rateFullMarks});

@@ -17,9 +17,10 @@ inline QString CellHundredths(long long value) {
     return common::HundredthsText(value);
 }
 
-// A rate or a mean, shown as its integer part.
+// A rate or a mean, shown as its integer part; nothing for a negative one, which is no figure (a rate of no full
+// marks).
 inline QString CellWholePart(double value) {
-    return CellNumber(static_cast<int>(value));
+    return value < 0.0 ? QString() : CellNumber(static_cast<int>(value));
 }
 
 }  // namespace reports
