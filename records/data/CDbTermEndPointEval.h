@@ -28,6 +28,10 @@ struct _stPointEvalResult {
     double rate = 0.0;  // percent
     // The rate exactly, as a fraction of 1, for the class's mean of its pupils' rates.
     common::ExactFraction exactRate{0, 1};
+    // What the rate is of: the weighted points (the attitude's mark values) and full marks (100 a marked unit), for
+    // the class's rate over its pupils' sums where absences count as 0.
+    long long points = 0;
+    long long fullMarks = 0;
     int subjectCode = 0;
     int viewpointCode = 0;
     int termCode = 0;  // the period of the result; 0 for the year

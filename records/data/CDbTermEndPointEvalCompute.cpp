@@ -74,7 +74,8 @@ struct OrderedTable {
 
 using SumKey = std::tuple<int, int, int, int>;  // subject, viewpoint, period or 0 for the year, pupil
 using ScoreSums = OrderedTable<SumKey, ScoreSum>;
-using AttitudeSums = OrderedTable<std::pair<int, int>, AttitudeSum>;  // subject, period or 0 for the year
+// subject, period or 0 for the year, pupil: each pupil's own sum, as his rate is his own
+using AttitudeSums = OrderedTable<std::tuple<int, int, int>, AttitudeSum>;
 
 // The unit points of the tallied units with data, by (unit, subject, viewpoint, rank); the attitude viewpoint's
 // point of each unit; the viewpoints each unit evaluates.
@@ -265,15 +266,21 @@ int attitudeMarkPoints(const QString& mark, const UnitPoint& p, int levels) {
     return 0;
 }
 
-// The attitude sums: every pupil asked for in one sum per subject and period.
+// The attitude sums: one per pupil asked for, subject and period. A pupil who left keeps his marks in the file but
+// counts in no class figure.
 AttitudeSums attitudeSums(const classcontext::CClassContext& ctx, const QString& archive,
                           const EvaluationRequest& request, const UnitPoints& points, int levels) {
     AttitudeSums attitudes;
     subjectdata::CachedAttitudeTotals totals;
     subjectdata::LoadCachedAttitudeTotals(ctx, kDocument, archive, totals, request.wholeClass ? -1 : request.pupilId,
                                           false);
+    std::set<int> active;
+    for (const classcontext::_stPupilInfo* pupil : ctx.roster().ActivePupils()) {
+        active.insert(pupil->pupilId);
+    }
     for (const subjectdata::_stCacheAttitudeTotal* r : totals) {
-        if (r->mark.isEmpty() || r->mark == u" " || (!request.wholeClass && r->pupilId != request.pupilId)) {
+        if (r->mark.isEmpty() || r->mark == u" " || (!request.wholeClass && r->pupilId != request.pupilId) ||
+            (request.wholeClass && !active.contains(r->pupilId))) {
             continue;
         }
         const auto row = points.attitudeRows.find(r->unitCode);
@@ -282,9 +289,9 @@ AttitudeSums attitudeSums(const classcontext::CClassContext& ctx, const QString&
         }
         const UnitPoint& p = row->second;
         const int period = request.wholeYear ? 0 : p.period;
-        AttitudeSum* s = attitudes.find({p.subjectCode, period});
+        AttitudeSum* s = attitudes.find({p.subjectCode, period, r->pupilId});
         if (!s) {
-            s = &attitudes.add({p.subjectCode, period}, {0, p.subjectCode, p.viewpointCode, 0, period});
+            s = &attitudes.add({p.subjectCode, period, r->pupilId}, {0, p.subjectCode, p.viewpointCode, 0, period});
         }
         ++s->count;
         s->pointSum += attitudeMarkPoints(r->mark, p, levels);
@@ -336,6 +343,8 @@ void gradeScores(const ScoreSums& sums, const Grader& grader, bool wholeYear, st
         _stPointEvalResult result;
         result.exactRate = common::ExactFraction(s.score, s.fullMarks);
         result.rate = result.exactRate.Percent();
+        result.points = s.score;
+        result.fullMarks = s.fullMarks;
         result.subjectCode = s.subjectCode;
         result.viewpointCode = s.viewpointCode;
         result.termCode = wholeYear ? 0 : s.period;
@@ -352,7 +361,9 @@ void gradeAttitudes(const AttitudeSums& attitudes, const Grader& grader, std::ve
         // The attitude's rate is the one its mark is earned by: the mean of the units' marks (A 100, B the unit's
         // B threshold, …), so that mark and rate agree on every sheet.
         _stPointEvalResult result;
-        result.exactRate = common::ExactFraction(s.pointSum, static_cast<long long>(s.count) * classdata::kMarkANumber);
+        result.points = s.pointSum;
+        result.fullMarks = static_cast<long long>(s.count) * classdata::kMarkANumber;
+        result.exactRate = common::ExactFraction(result.points, result.fullMarks);
         result.rate = result.exactRate.Percent();
         result.subjectCode = s.subjectCode;
         result.viewpointCode = s.viewpointCode;
@@ -362,23 +373,35 @@ void gradeAttitudes(const AttitudeSums& attitudes, const Grader& grader, std::ve
     }
 }
 
-// A class's results: the mean rate of its pupils per subject, viewpoint and period, exact (its whole part is the
-// program's one rounding of it).
-std::vector<_stPointEvalResult> classMeans(const std::vector<_stPointEvalResult>& results, bool wholeYear) {
-    OrderedTable<std::tuple<int, int, int>, std::pair<_stPointEvalResult, common::ExactRateMean>> groups;
+// A class's results per subject, viewpoint and period, exact (its whole part is the program's one rounding of it),
+// as the class reports rate the class: the mean of its pupils' rates, or, where absences count as 0, all its points
+// over all the full marks its pupils were rated on, so that pupils rated on different full marks weigh by them.
+std::vector<_stPointEvalResult> classMeans(const std::vector<_stPointEvalResult>& results, bool wholeYear,
+                                           bool absentAsZero) {
+    struct Group {
+        _stPointEvalResult result;
+        common::ExactRateMean rates;
+        long long points = 0;
+        long long fullMarks = 0;
+    };
+    OrderedTable<std::tuple<int, int, int>, Group> groups;
     for (const _stPointEvalResult& r : results) {
         const std::tuple<int, int, int> key{r.subjectCode, r.viewpointCode, wholeYear ? 0 : r.termCode};
         auto* g = groups.find(key);
         if (!g) {
-            g = &groups.add(key, {r, {}});
+            g = &groups.add(key, {r, {}, 0, 0});
         }
-        g->second.Add(r.exactRate);
+        g->rates.Add(r.exactRate);
+        g->points += r.points;
+        g->fullMarks += r.fullMarks;
     }
     std::vector<_stPointEvalResult> out;
     for (auto& [key, g] : groups.rows) {
-        g.first.exactRate = g.second.Mean();
-        g.first.rate = g.first.exactRate.Percent();
-        out.push_back(std::move(g.first));
+        g.result.exactRate = absentAsZero ? common::ExactFraction(g.points, g.fullMarks) : g.rates.Mean();
+        g.result.rate = g.result.exactRate.Percent();
+        g.result.points = g.points;
+        g.result.fullMarks = g.fullMarks;
+        out.push_back(std::move(g.result));
     }
     return out;
 }
@@ -439,7 +462,7 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
     const Grader grader(archive, request, levels, threeTerms);
     gradeScores(sums, grader, request.wholeYear, out);
     gradeAttitudes(attitudes, grader, out);
-    return request.wholeClass ? classMeans(out, request.wholeYear) : out;
+    return request.wholeClass ? classMeans(out, request.wholeYear, absentCountsAsZero()) : out;
 }
 
 }  // namespace records

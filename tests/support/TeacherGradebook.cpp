@@ -743,6 +743,39 @@ std::optional<TeacherGradebook::UnitLine> TeacherGradebook::unitLine(int pupil, 
     return line;
 }
 
+std::optional<int> TeacherGradebook::unitExpectedRate(const QString& unit) const {
+    const Unit* u = this->unit(unit);
+    if (!u || !u->counts() || !u->scored || u->totalFullMarks <= 0) {
+        return std::nullopt;
+    }
+    int expected = 0;
+    for (const Allotment& a : u->allotments) {
+        expected += isLanguageHalf(a.viewpoint) ? 0 : a.expected;
+    }
+    return Fraction(expected, u->totalFullMarks).Percent();
+}
+
+std::optional<int> TeacherGradebook::expectedRate(int subject, int term, int viewpoint) const {
+    std::int64_t expected = 0;
+    std::int64_t fullMarks = 0;
+    for (const auto& [code, u] : m_units) {
+        if (u.subject != subject || u.term != term || !u.counts() || !u.scored) {
+            continue;
+        }
+        // 言語 of a test made of the halves is the halves summed (rule 4).
+        const bool ownLanguage = std::any_of(u.allotments.begin(), u.allotments.end(),
+                                             [](const Allotment& a) { return a.viewpoint == kLanguageCode; });
+        for (const Allotment& a : u.allotments) {
+            if (a.viewpoint == viewpoint ||
+                (viewpoint == kLanguageCode && !ownLanguage && isLanguageHalf(a.viewpoint))) {
+                expected += static_cast<std::int64_t>(u.weight) * a.expected;
+                fullMarks += static_cast<std::int64_t>(u.weight) * a.fullMarks;
+            }
+        }
+    }
+    return fullMarks > 0 ? std::optional{Fraction(expected, fullMarks).Percent()} : std::nullopt;
+}
+
 std::optional<HandRate> TeacherGradebook::termResult(int pupil, int subject, int term) const {
     const auto found = m_termResults.find({pupil, subject, term});
     return found != m_termResults.end() && term != kYear ? std::optional{found->second} : std::nullopt;
@@ -1019,6 +1052,24 @@ std::optional<HandMean> TeacherGradebook::classViewpoint(int subject, int term, 
         const auto r = viewpointResult(p.id, subject, term, viewpoint);
         any = any || r.has_value();
         shares.push_back(share(p.id, r, missed(*this, p.id, subject, term, viewpoint)));
+    }
+    return any ? classMean(shares) : std::nullopt;
+}
+
+std::optional<HandMean> TeacherGradebook::classAttitude(int subject, int term) const {
+    std::vector<ClassShare> shares;
+    bool any = false;
+    for (const Pupil& p : activePupils()) {
+        std::optional<HandRate> value;
+        if (const auto a = attitude(p.id, subject, term); a && a->count > 0) {
+            HandRate r;
+            r.score = a->sum;
+            r.fullMarks = a->count * 100;
+            r.rate = Fraction(r.score, r.fullMarks);
+            value = r;
+            any = true;
+        }
+        shares.push_back(share(p.id, value, false));
     }
     return any ? classMean(shares) : std::nullopt;
 }

@@ -212,6 +212,12 @@ public:
     };
     // The line of a unit that counts (used, tallied, scored or evaluated); none for any other unit.
     std::optional<UnitLine> unitLine(int pupil, const QString& unit) const;
+    // The unit's expected rate (its 期待得点 over its full marks, before the weight, cut: rule 16); none for a unit not
+    // scored or without full marks.
+    std::optional<int> unitExpectedRate(const QString& unit) const;
+    // A viewpoint's expected rate in a term: its weighted 期待得点 over its weighted full marks over the term's
+    // tallied, scored units (rule 16); none when those weigh nothing.
+    std::optional<int> expectedRate(int subject, int term, int viewpoint) const;
     struct Attitude {
         int count = 0;
         int sum = 0;
@@ -260,6 +266,9 @@ public:
     std::optional<HandMean> classYear(int subject) const;
     std::optional<HandMean> classViewpoint(int subject, int term, int viewpoint) const;
     std::optional<HandMean> classUnit(const QString& unit) const;
+    // The class's attitude in the term (0 the year), each pupil's points the values of his marked units and his full
+    // marks 100 for each (rule 10).
+    std::optional<HandMean> classAttitude(int subject, int term) const;
     // The class's mean points of the unit's viewpoint, weighted, in whole points.
     std::optional<Fraction> classUnitViewpoint(const QString& unit, int viewpoint) const;
     // Pupils per step of the subject in the term (0 the year).

@@ -144,10 +144,10 @@ TEST_F(UnitReportCountedUnitsTest, ATermOfAbsencesOnlyRatesZeroOnlyWhereAbsences
     }
 }
 
-// The viewpoint sheets' class average (the mean of the pupils' 知識 rates, absences as 0) counts the pupils of the
-// class only: 江藤 left it, and his absence from C1, still in the file, brings no 0 % into it. In hundredths:
-// 青木 (1800 + 1000) / (2000 + 1250), 伊藤 C2 only 1100 / 1250, 上田 C2 only 500 / 1250, 大野 (0 + 1250) / 3250; the
-// mean 63.15 %.
+// The viewpoint sheets' class average of 知識 (absences as 0: the class's points over the full marks its pupils were
+// rated on, as the class reports rate it) counts the pupils of the class only: 江藤 left it, and his absence from C1,
+// still in the file, brings no 0 of C1's full marks into it. In hundredths: 青木 (1800 + 1000) / (2000 + 1250), 伊藤
+// C2 only 1100 / 1250, 上田 C2 only 500 / 1250, 大野 (0 + 1250) / 3250; 5650 / 9000, 62.7 %.
 TEST_F(UnitReportCountedUnitsTest, TheViewpointClassMeanLeavesAPupilWhoLeftOut) {
     FixtureClassOptions o = countedUnitsClass();
     o.termViewpointRows = TermViewpointRow(kPeriod, kMaths, 302) + TermViewpointRow(kPeriod, kMaths, 303);
@@ -165,7 +165,7 @@ TEST_F(UnitReportCountedUnitsTest, TheViewpointClassMeanLeavesAPupilWhoLeftOut) 
         }
     }
     ASSERT_TRUE(knowledge.has_value());
-    EXPECT_EQ(static_cast<int>(knowledge->rate), 63);
+    EXPECT_EQ(static_cast<int>(knowledge->rate), 62);
 }
 
 // Every generated class with 欠席の扱い on: each pupil's 学期平均/総合 rate, each unit's 学級平均 and each subject's
