@@ -20,6 +20,7 @@
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
+#include "tests/support/MoralAnswerRows.h"
 #include "tests/support/SplitMix.h"
 #include "tests/support/TeacherGradebook.h"
 
@@ -683,6 +684,9 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     made.absenceRows = static_cast<int>(rows[kAbsenceTable].size());
     made.attitudeItemRows = static_cast<int>(rows[kAttitudeItemTable].size());
     made.attitudeTotalRows = static_cast<int>(rows[kAttitudeTotalTable].size());
+    if (options.moralAnswers && !WriteMoralAnswers(c, options.seed, options.grade, pupils)) {
+        return std::nullopt;
+    }
 
     // The units' entry flags, as entering their first score or evaluation sets them, and 欠席の扱い; a store update
     // per value, since each one costs as much as the whole document.
@@ -740,6 +744,35 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         return std::nullopt;
     }
     return made;
+}
+
+bool FullClassFolder::WriteMoralAnswers(store::XmlTableCursor& c, quint64 seed, int grade,
+                                        const std::vector<classcontext::_stPupilInfo>& roster) {
+    std::vector<MoralPupil> pupils;
+    for (const classcontext::_stPupilInfo& p : roster) {
+        pupils.push_back({p.pupilId, p.attendanceNo, p.name, p.transferred});
+    }
+    QString why;
+    const auto drawn = DrawMoralAnswers(seed, pupils, ReadMoralLessons(ShippedMasterArchive(), grade), why);
+    if (!drawn) {
+        return fail(why);
+    }
+    const QString table = u"ポートフォリオ所見"_qs;
+    for (const MoralAnswerRow& row : *drawn) {
+        c.AddAttribute(u"児童管理番号"_qs, n(row.pupil.id));
+        c.AddField(u"児童管理番号"_qs, n(row.pupil.id));
+        c.AddField(u"児童氏名"_qs, row.pupil.name);
+        c.AddField(u"出席番号"_qs, n(row.pupil.number));
+        c.AddField(u"ロックフラグ"_qs, flag(row.locked));
+        for (int q = 1; q <= 20; ++q) {
+            for (int m = 1; m <= 3; ++m) {
+                c.AddField(u"問%1_%2"_qs.arg(q).arg(m), row.answers[static_cast<size_t>(3 * (q - 1) + m - 1)]);
+            }
+        }
+        c.AddAttribute(u"教科コード"_qs, u"99"_qs);
+        c.AddRow();
+    }
+    return c.InsertRows({}, {}, table) || fail(table + u" not written"_qs);
 }
 
 bool FullClassFolder::PinThresholds(const QString& archive) {

@@ -9,7 +9,12 @@
 
 namespace classcontext {
 class CClassContext;
+struct _stPupilInfo;
 }  // namespace classcontext
+
+namespace store {
+class XmlTableCursor;
+}  // namespace store
 
 namespace app {}
 
@@ -120,6 +125,9 @@ struct FullClassOptions {
     // The thresholds the second computation picks on some pupils' exact means (TeacherGradebook::ThresholdsOnMeans)
     // are written into the class once it is filled, so that figures fall exactly on a threshold.
     bool thresholdsOnMeans = false;
+    // The moral questionnaire's answers (ポートフォリオ所見) in every shape they take (MoralAnswerRows.h), drawn on a
+    // stream of their own so that the rest of the class keeps the rows its seed gives; off: no answers.
+    bool moralAnswers = false;
     // Names (姓　名) the pupils of the class do not take: those of the other classes of its grade, so that a list of
     // the grade tells every pupil apart.
     std::vector<QString> namesTaken;
@@ -155,9 +163,9 @@ struct SchoolSize {
 // during it; blanks of a part, of a unit, of a subject's term and of a whole subject; an absence and a term absent;
 // attendance numbers out of order and, in every other class, 100; a unit evaluated before it was scored; weights of 0
 // (one unit, and every unit of a subject's term), 50, 200 and one outside 0-999; thresholds on the pupils' exact
-// means; and 評定 set by hand, of a year and a term with marks and of a year without a counted mark. The seed draws the
-// grade, 9 to 13 pupils, two or three terms, three or five levels, 欠席の扱い, 言語 and whether a subject's tests are
-// all the teacher's own.
+// means; 評定 set by hand, of a year and a term with marks and of a year without a counted mark; and the moral
+// questionnaire's answers in every shape. The seed draws the grade, 9 to 13 pupils, two or three terms, three or five
+// levels, 欠席の扱い, 言語 and whether a subject's tests are all the teacher's own.
 FullClassOptions GeneratedClass(quint64 seed);
 // A grade of three classes drawn from a seed, set differently: 欠席の扱い on in the first and off in the second,
 // three levels in the first and five in the second, the third as its seed draws it; one grade and term division.
@@ -254,6 +262,9 @@ private:
     // Writes the thresholds the second computation picks on the class's exact means.
     bool PinThresholds(const QString& archive);
     bool WritePins(const QString& archive, const std::vector<PinnedThreshold>& pins);
+    // Writes the class's questionnaire answers drawn from its seed (MoralAnswerRows.h) on the open cursor; not saved.
+    bool WriteMoralAnswers(store::XmlTableCursor& c, quint64 seed, int grade,
+                           const std::vector<classcontext::_stPupilInfo>& roster);
     // The program folder, the settings, the store and the class loaders on this folder again.
     void PointTheProgramHere();
 

@@ -2,6 +2,7 @@
 // fixed seeds together set every switch of a class both ways.
 
 #include "tests/support/FullClass.h"
+#include "tests/support/MoralAnswerRows.h"
 #include "tests/support/SplitMix.h"
 
 #include <algorithm>
@@ -123,6 +124,8 @@ FullClassOptions drawClass(quint64 seed, int grade, int termDivision) {
         {graded, kArithmetic, false, term(), 1 + random.below(3)},
         {o.blankSubjects.front().entryOrder, o.blankSubjects.front().subject, true, 0, 1 + random.below(3)}};
     o.thresholdsOnMeans = true;
+    // Drawn on a stream of their own: the picks above stay what the seed gave them before.
+    o.moralAnswers = true;
     return o;
 }
 
@@ -190,6 +193,9 @@ QStringList ShapesOf(const FullClassOptions& o) {
     has(!o.evaluatedOnly.empty(), u"a unit evaluated before scored"_qs);
     has(o.thresholdsOnMeans, u"thresholds on exact means"_qs);
     has(!o.handGrades.empty(), u"評定 set by hand"_qs);
+    if (o.moralAnswers) {
+        shapes << MoralAnswerShapes();
+    }
     for (const auto& [pick, weight] : o.weights) {
         has(weight == 0, u"weight 0 of a unit"_qs);
         has(weight == 50, u"weight 50"_qs);

@@ -58,9 +58,13 @@ QString WeightedText(std::int64_t hundredths) {
 }
 
 std::vector<ClassTableRow> ReadClassTable(const QString& archive, const QString& table) {
+    return ReadDocumentTable(archive, u"class.xml"_qs, table);
+}
+
+std::vector<ClassTableRow> ReadDocumentTable(const QString& archive, const QString& document, const QString& table) {
     std::vector<ClassTableRow> rows;
     store::XmlTableCursor c;
-    if (!classdata::OpenDocument(c, archive, u"class.xml"_qs) || !c.Select(table, {}, true)) {
+    if (!classdata::OpenDocument(c, archive, document) || !c.Select(table, {}, true)) {
         return rows;
     }
     for (; c.HasRow(); c.MoveNext()) {

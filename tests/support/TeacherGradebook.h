@@ -19,6 +19,8 @@ namespace tests {
 using ClassTableRow = QHash<QString, QString>;
 // Every row of the table, in document order; none when the class or the table cannot be read.
 std::vector<ClassTableRow> ReadClassTable(const QString& archive, const QString& table);
+// The same of any document of an archive (the masters' "BaseXML.xml").
+std::vector<ClassTableRow> ReadDocumentTable(const QString& archive, const QString& document, const QString& table);
 
 // The readers of the values a gradebook stores, one per kind: a value outside its domain (written by another tool,
 // or by hand) is read as not entered.

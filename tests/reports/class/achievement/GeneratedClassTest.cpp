@@ -1,7 +1,10 @@
 // The generated classes of the figure comparisons hold every shape they name, as the class's tables show it.
 
+#include "tests/support/ClassTables.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/MoralAnswerRows.h"
 #include "tests/support/TeacherGradebook.h"
+#include "tests/support/TeacherMoral.h"
 
 #include <map>
 #include <set>
@@ -48,32 +51,33 @@ std::vector<std::pair<QString, QString>> rowsOf(const QString& archive, const QS
 
 // The fixed seeds together hold every shape, and set every switch of a class both ways.
 TEST(GeneratedClassTest, TheSeedsHoldEveryShape) {
-    const QStringList every = {u"three terms"_qs,
-                               u"two terms"_qs,
-                               u"three levels"_qs,
-                               u"five levels"_qs,
-                               u"absence counts 0"_qs,
-                               u"absence left out"_qs,
-                               u"言語 merged"_qs,
-                               u"言語 apart"_qs,
-                               u"a subject of own tests"_qs,
-                               u"a blank part"_qs,
-                               u"a blank unit"_qs,
-                               u"a blank term"_qs,
-                               u"a blank subject"_qs,
-                               u"an absence"_qs,
-                               u"a term absent"_qs,
-                               u"a pupil joined during the year"_qs,
-                               u"a pupil left during the year"_qs,
-                               u"number 100"_qs,
-                               u"numbers out of order"_qs,
-                               u"a unit evaluated before scored"_qs,
-                               u"thresholds on exact means"_qs,
-                               u"weight 0 of a unit"_qs,
-                               u"weight 0 of a whole term"_qs,
-                               u"weight 50"_qs,
-                               u"weight 200"_qs,
-                               u"weight out of range"_qs};
+    QStringList every = {u"three terms"_qs,
+                         u"two terms"_qs,
+                         u"three levels"_qs,
+                         u"five levels"_qs,
+                         u"absence counts 0"_qs,
+                         u"absence left out"_qs,
+                         u"言語 merged"_qs,
+                         u"言語 apart"_qs,
+                         u"a subject of own tests"_qs,
+                         u"a blank part"_qs,
+                         u"a blank unit"_qs,
+                         u"a blank term"_qs,
+                         u"a blank subject"_qs,
+                         u"an absence"_qs,
+                         u"a term absent"_qs,
+                         u"a pupil joined during the year"_qs,
+                         u"a pupil left during the year"_qs,
+                         u"number 100"_qs,
+                         u"numbers out of order"_qs,
+                         u"a unit evaluated before scored"_qs,
+                         u"thresholds on exact means"_qs,
+                         u"weight 0 of a unit"_qs,
+                         u"weight 0 of a whole term"_qs,
+                         u"weight 50"_qs,
+                         u"weight 200"_qs,
+                         u"weight out of range"_qs};
+    every << MoralAnswerShapes();
     std::set<QString> held;
     std::set<int> grades;
     // Each pair of the switches in its four settings: (first switch, second switch, first on, second on).
@@ -290,6 +294,94 @@ TEST_P(GeneratedClassShapesTest, TheTablesHoldEveryShapeTheClassNames) {
         }
     }
     EXPECT_GT(gradesOn, 0);
+
+    // The questionnaire: the transferred pupil's row whole; one pupil without a row, one of answers out of the
+    // domain only, and perhaps one of -1 only, so that an even count answered; among those who answered blanks and
+    // values out of the domain; a lesson answered alike and a rate on a half.
+    const TeacherMoral moral(hand, made->archive, ShippedMasterArchive(), -1);
+    ASSERT_TRUE(moral.ok());
+    std::map<int, ClassTableRow> answerRows;
+    for (const ClassTableRow& row : ReadClassTable(made->archive, u"ポートフォリオ所見"_qs)) {
+        answerRows[row.value(u"児童管理番号"_qs).toInt()] = row;
+    }
+    int withoutRow = 0;
+    int outOfDomainOnly = 0;
+    int blanksOnly = 0;
+    int blanks = 0;
+    int outOfDomain = 0;
+    for (const TeacherGradebook::Pupil& p : hand.roster()) {
+        const auto row = answerRows.find(p.id);
+        if (row == answerRows.end()) {
+            EXPECT_FALSE(p.transferred);
+            ++withoutRow;
+            continue;
+        }
+        int valid = 0;
+        int minusOne = 0;
+        for (int q = 1; q <= 20; ++q) {
+            for (int m = 1; m <= 3; ++m) {
+                const QString value = row->second.value(u"問%1_%2"_qs.arg(q).arg(m));
+                valid += ReadAnswer(value) > 0;
+                minusOne += value == u"-1";
+            }
+        }
+        if (p.transferred) {
+            EXPECT_EQ(valid, 60) << "the transferred pupil's row is whole";
+            continue;
+        }
+        outOfDomainOnly += valid == 0 && minusOne == 0;
+        blanksOnly += minusOne == 60;
+        if (valid > 0) {
+            blanks += minusOne - 2;  // 問19_2 and 問19_3 are never answered
+            outOfDomain += 60 - valid - minusOne;
+        }
+    }
+    EXPECT_EQ(withoutRow, 1);
+    EXPECT_EQ(outOfDomainOnly, 1);
+    EXPECT_LE(blanksOnly, 1);
+    EXPECT_GT(blanks, 0);
+    EXPECT_GT(outOfDomain, 0);
+    EXPECT_EQ(moral.answered() % 2, 0);
+    EXPECT_EQ(moral.answered() + withoutRow + outOfDomainOnly + blanksOnly,
+              static_cast<int>(hand.activePupils().size()));
+    int alike = 0;
+    int onAHalf = 0;
+    for (int item = 1; item <= kMoralContentItems; ++item) {
+        std::set<std::array<int, 2>> codes;
+        for (const TeacherGradebook::Pupil& p : hand.activePupils()) {
+            if (const auto c = moral.codes(p.id)) {
+                codes.insert((*c)[static_cast<size_t>(item - 1)]);
+            }
+        }
+        alike += codes.size() == 1 && (*codes.begin())[0] >= 0 && (*codes.begin())[1] >= 0;
+        for (const Fraction& rate : moral.exactRates(item)) {
+            onAHalf += rate.den() == 2;
+        }
+    }
+    EXPECT_GT(alike, 0) << "a lesson every pupil answered alike";
+    EXPECT_GT(onAHalf, 0) << "a rate on a half";
+}
+
+// The questionnaire's answers are drawn on a stream of their own: with them the class holds every other row as the
+// seed gave it before, so that no other output's figures move.
+TEST(GeneratedClassTest, TheAnswersLeaveEveryOtherTableAsTheSeedGaveIt) {
+    FullClassFolder folder;
+    ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
+    FullClassOptions with = GeneratedClass(FigureSeeds().front());
+    FullClassOptions without = with;
+    without.moralAnswers = false;
+    without.className = u"2"_qs;
+    const std::optional<FullClassContents> a = folder.MakeClass(with);
+    const std::optional<FullClassContents> b = folder.MakeClass(without);
+    ASSERT_TRUE(a && b) << folder.lastError().toStdString();
+    const QString answers = u"ポートフォリオ所見"_qs;
+    // The class's name is the one thing told apart on purpose.
+    const TableComparison other =
+        CompareTables(ReadClassTables(a->archive), ReadClassTables(b->archive), {answers, u"クラス設定"_qs});
+    EXPECT_GT(other.rows, 0);
+    EXPECT_TRUE(other.differences.isEmpty()) << other.differences.join(u'\n').toStdString();
+    EXPECT_FALSE(ReadClassTable(a->archive, answers).empty());
+    EXPECT_TRUE(ReadClassTable(b->archive, answers).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedClassShapesTest, testing::ValuesIn(FigureSeeds()),
