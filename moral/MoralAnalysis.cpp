@@ -48,12 +48,42 @@ QString withoutLineFeeds(QString text) {
     return text.remove(u'\n');
 }
 
+int signOf(__int128 value) {
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
+
+// The sign of e + 2√x − 2√y, e of 0 or more: compared squared, where both sides are of 0 or more.
+int signOfRootDifference(__int128 e, __int128 x, __int128 y) {
+    // (2√x + e)² − (2√y)² = g + 4e√x.
+    const __int128 g = 4 * x + e * e - 4 * y;
+    if (g >= 0) {
+        return g > 0 || (e > 0 && x > 0) ? 1 : 0;
+    }
+    // g < 0: the sign of 4e√x − |g|, both of 0 or more.
+    return signOf(16 * e * e * x - g * g);
+}
+
+// Compares √a + √b with √c + √d (whole numbers from 0 to below 2^30), exact: -1, 0, 1. A spread is such a sum;
+// worked out in floating point two equal ones can differ in their last bit, and the order would follow that noise.
+int compareRootSums(long long a, long long b, long long c, long long d) {
+    // (√a + √b)² − (√c + √d)² = e + 2√(ab) − 2√(cd); both sums are of 0 or more, so their squares order them.
+    const __int128 e = static_cast<__int128>(a) + b - c - d;
+    const __int128 x = static_cast<__int128>(a) * b;
+    const __int128 y = static_cast<__int128>(c) * d;
+    return e >= 0 ? signOfRootDifference(e, x, y) : -signOfRootDifference(-e, y, x);
+}
+
+// The spreads of two items compared exactly: every item's divides by the same count.
+int compareSpreads(const _stMoralItemStat& a, const _stMoralItemStat& b) {
+    return compareRootSums(a.spreadSquares[0], a.spreadSquares[1], b.spreadSquares[0], b.spreadSquares[1]);
+}
+
 bool lowOrder(const _stMoralItemStat& a, const _stMoralItemStat& b) {
     if (a.combinedRate != b.combinedRate) {
         return a.combinedRate < b.combinedRate;
     }
-    if (a.combinedSpread != b.combinedSpread) {
-        return a.combinedSpread > b.combinedSpread;
+    if (const int spread = compareSpreads(a, b); spread != 0) {
+        return spread > 0;
     }
     return a.item > b.item;
 }
@@ -62,8 +92,8 @@ bool highOrder(const _stMoralItemStat& a, const _stMoralItemStat& b) {
     if (a.combinedRate != b.combinedRate) {
         return a.combinedRate > b.combinedRate;
     }
-    if (a.combinedSpread != b.combinedSpread) {
-        return a.combinedSpread < b.combinedSpread;
+    if (const int spread = compareSpreads(a, b); spread != 0) {
+        return spread < 0;
     }
     return a.item < b.item;
 }
@@ -221,16 +251,16 @@ void MoralAnalysis::ComputeMoralAnalysis(int page) {
                 }
             }
         }
-        double mean[2];
         double spread[2];
+        long long squares[2] = {0, 0};
         int rate[2];
         for (int kind : {kUnderstanding, kAction}) {
-            mean[kind] = static_cast<double>(sum[kind]) / count;
-            double squares = 0;
+            // (value − mean)² times count², in whole numbers.
             for (const int value : values[kind]) {
-                squares += (value - mean[kind]) * (value - mean[kind]);
+                const long long distance = static_cast<long long>(value) * count - sum[kind];
+                squares[kind] += distance * distance;
             }
-            spread[kind] = std::sqrt(squares / count);
+            spread[kind] = std::sqrt(static_cast<double>(squares[kind])) / count;
             // The item's rate: the mean of the codes' percentages rounded half up, as the analysis names it,
             // worked out in whole numbers.
             rate[kind] = std::max(0, common::RoundedHalfUp(sum[kind], count));
@@ -241,9 +271,11 @@ void MoralAnalysis::ComputeMoralAnalysis(int page) {
         if (item == kSingleValueItem) {
             stat.combinedRate = rate[kUnderstanding];
             stat.combinedSpread = spread[kUnderstanding];
+            stat.spreadSquares = {squares[kUnderstanding], squares[kUnderstanding]};
         } else {
             stat.combinedRate = (rate[kUnderstanding] + rate[kAction]) / 2;
             stat.combinedSpread = (spread[kUnderstanding] + spread[kAction]) / 2;
+            stat.spreadSquares = {squares[kUnderstanding], squares[kAction]};
         }
         // The same divisor for every item: the difference of the sums orders the items exactly.
         stat.difference = static_cast<double>(sum[kUnderstanding] - sum[kAction]) / count;

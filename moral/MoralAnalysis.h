@@ -45,6 +45,10 @@ struct _stMoralItemStat {
     int item = 0;
     int combinedRate = 0;  // percent
     double combinedSpread = 0;
+    // The spread exactly, for ordering: per rate the pupils' squared distances from the mean, the codes' shares and
+    // the mean both times the divisor (whole numbers); the combined spread is the mean of their roots over the
+    // divisor. Item 21 holds its understanding's twice.
+    std::array<long long, 2> spreadSquares{};
     double difference = 0;  // understanding mean minus action mean
     QString name;
 };

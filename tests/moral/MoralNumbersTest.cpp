@@ -263,6 +263,34 @@ TEST(MoralNumbersTest, CommentListsOrderTiesAndStayShort) {
               u"道徳的価値の理解が高いのにも関わらず,道徳的行為の実践意欲が低い内容項目は,ありません。\r\n\r\n"_qs);
 }
 
+// Two items of the same rates whose pupils' shares are the same, met in another order: their spreads are equal, so
+// the item number decides, in the low list the larger first and in the high list the smaller. Worked out in
+// floating point the two spreads differ in their last bit, and that noise would decide instead.
+TEST(MoralNumbersTest, EqualSpreadsMetInAnotherOrderLeaveTheTieToTheItemNumber) {
+    MoralAnalysis analysis = fixtureAnalysis({3, 4});
+    struct Answers {
+        int a1, a2, a3;
+    };
+    // Shares (understanding, action): (50, 37), (0, 25), (0, 50), (100, 37), (100, 12), (100, 25) for item 3; the
+    // same pairs in another order for item 4.
+    const Answers item3[] = {{2, 2, 2}, {3, 1, 3}, {3, 2, 1}, {1, 2, 2}, {1, 2, 3}, {1, 1, 3}};
+    const Answers item4[] = {{2, 2, 2}, {3, 1, 3}, {1, 2, 3}, {1, 1, 3}, {1, 2, 2}, {3, 2, 1}};
+    std::vector<_stMoralAnalysisPupil> pupils;
+    for (int i = 0; i < 6; ++i) {
+        pupils.push_back(pupil(i + 1));
+        answer(pupils.back().answers, 3, item3[i].a1, item3[i].a2, item3[i].a3);
+        answer(pupils.back().answers, 4, item4[i].a1, item4[i].a2, item4[i].a3);
+    }
+    analysis.SetPupils(pupils);
+    analysis.ComputeMoralAnalysis(kMoralGraphPage);
+    analysis.BuildMoralCommentLists();
+    EXPECT_EQ(analysis.rates()[2], analysis.rates()[3]);
+    EXPECT_EQ(analysis.lowList()[0].item, 4);
+    EXPECT_EQ(analysis.lowList()[1].item, 3);
+    EXPECT_EQ(analysis.highList()[0].item, 3);
+    EXPECT_EQ(analysis.highList()[1].item, 4);
+}
+
 TEST(MoralNumbersTest, GapListAndTextbookRelation) {
     // Items 1-3 low and 10-12 high fill those lists; items 5 and 9 stay, understood better than acted on.
     MoralAnalysis analysis = fixtureAnalysis({1, 2, 3, 5, 9, 10, 11, 12}, true);
