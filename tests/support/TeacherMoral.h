@@ -35,7 +35,7 @@ inline constexpr int kMoralContentItems = 22;
 inline constexpr int kUnderstandingOnlyItem = 21;
 
 // The moral questionnaire of a class worked out a second time, from its answers and the masters, by the rules a
-// teacher applies (TeacherRules.md, rules 16 to 20), in exact fractions.
+// teacher applies (TeacherRules.md, rules 17 to 21), in exact fractions.
 class TeacherMoral {
 public:
     // `publisher`: the class's textbook publisher (会社管理番号), -1 none.
@@ -58,7 +58,7 @@ public:
     using Codes = std::array<int, 2>;
     // The pupil's answers as read (rule 11): 60, each 1-3 or -1.
     std::array<int, 60> answers(int pupil) const;
-    // The pupil's codes of items 1 to 22 (at place item - 1); none when the pupil answered nothing (rule 17).
+    // The pupil's codes of items 1 to 22 (at place item - 1); none when the pupil answered nothing (rule 18).
     std::optional<std::array<Codes, kMoralContentItems>> codes(int pupil) const;
     // The pupils who answered: they are the divisor of every rate.
     int answered() const { return m_answered; }
@@ -81,13 +81,13 @@ public:
     // The viewpoint chart's averages, A to D: understanding and action.
     std::array<std::array<Fraction, 2>, 4> ChartAverages() const;
 
-    // The marks of the list page (rule 18): a pupil who answered shows ▲ for a missing code, one who did not nothing.
+    // The marks of the list page (rule 19): a pupil who answered shows ▲ for a missing code, one who did not nothing.
     static QString UnderstandingMark(int code);
     static QString ActionMark(int code);
     // The list page's marks of the pupil for the item, understanding and action.
     std::array<QString, 2> Marks(int pupil, int item) const;
 
-    // The per-pupil sheet's tendency of an item (rule 20): the grade's words and the comment the pupil's values pick,
+    // The per-pupil sheet's tendency of an item (rule 21): the grade's words and the comment the pupil's values pick,
     // and its picture; none when the answers give no tendency.
     struct Tendency {
         QString text;
