@@ -5,6 +5,7 @@
 // pupils' rates would differ.
 
 #include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
 #include "tests/support/FullClass.h"
 #include "tests/totals/GradeClasses.h"
 #include "totals/screens/GradeTotalListScreen.h"
