@@ -12,6 +12,7 @@ const std::vector<ComparedOutput>& ComparedOutputs() {
         {200, "観点別得点集計表", "ViewpointTotalsTest (tests/reports/class/awkward)"},
         {201, "単元別得点集計表", "UnitTotalsTest (tests/reports/class/awkward)"},
         {230, "指導要録", "AwkwardRecordSheetsTest (tests/records/views)"},
+        {372, "道徳 心のチェック", "MoralFiguresTest (tests/moral/screens): the answers as read"},
         {385, "年度比較 成績推移", "TransitionOfASeed (tests/totals/yearcomparison/TransitionThisYearTest.cpp)"},
         {5172, "単元別個人診断表", "GeneratedUnitReportTest (tests/records/data/UnitReportCountedUnitsTest.cpp)"},
         {5173, "成績個表", "AwkwardRecordSheetsTest (tests/records/views)"},
@@ -26,6 +27,7 @@ const std::vector<ComparedOutput>& ComparedOutputs() {
         {8079, "評定編集", "GradeEditorSeeds (tests/reports/class/screens/GradeEditorSeedsTest.cpp)"},
         {10181, "学校支援の成績入力 (出力形式)",
          "ScoreListTest (tests/reports/class/awkward): the school-support workbook"},
+        {10236, "道徳 分析", "MoralFiguresTest (tests/moral/screens): screen, paper, workbook"},
     };
     return rows;
 }
@@ -65,12 +67,10 @@ const std::vector<OwedComparison>& OwedComparisons() {
     static const std::vector<OwedComparison> rows{
         {107, "教科別得点入力", "the pupils' unit scores and totals: compared over school sizes, not the seeds"},
         {371, "道徳 ポートフォリオ", "the moral marks"},
-        {372, "道徳 分析", "the questionnaire's counts and rates"},
         {5010, "関意態入力", "the attitude marks and their totals: compared over school sizes, not the seeds"},
         {8051, "観点別得点集計入力", "the viewpoint totals of the entry screen: over school sizes, not the seeds"},
         {8074, "単元別得点入力", "the unit's scores and totals: compared over school sizes, not the seeds"},
-        {10235, "道徳 心のチェック", "the questionnaire's answers and counts"},
-        {10236, "道徳 個人票", "a pupil's answers"},
+        {10235, "道徳 個人票", "its paper and workbook: the screen's tendencies are compared by MoralFiguresTest"},
     };
     return rows;
 }
