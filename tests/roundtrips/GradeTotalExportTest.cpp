@@ -1,6 +1,6 @@
 // The grade-total export of generated classes, imported by another class of the grade as another installation's
 // class: the copy the grade total then reads holds every table the export carries as the class holds it, and the
-// class as it is (grade, 組, term division, levels).
+// class as it is (grade, 組, term division, levels, 欠席の扱い).
 #include "classcontext/CClassContext.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/support/ClassTables.h"
@@ -58,7 +58,7 @@ TEST_P(GradeTotalExport, TheImportedCopyHoldsTheClassAsItIs) {
     ClassTables expected;
     ClassTables found;
     for (const auto& [table, held] : copy) {
-        if (held.empty() || table == u"T_クラス設定"_qs) {
+        if (held.empty() || table == u"T_クラス設定"_qs || table == u"T_アプリケーション状態"_qs) {
             continue;
         }
         expected[table] = source.at(table);
@@ -73,6 +73,12 @@ TEST_P(GradeTotalExport, TheImportedCopyHoldsTheClassAsItIs) {
                                {u"評価段階"_qs, row.at(u"評価段階"_qs)}});
         }
         (tables == &source ? expected : found)[u"T_クラス設定"_qs] = setting;
+        // Of the class's state only its absence rule travels: the grade total rates the class by it.
+        std::vector<TableRow> state;
+        for (const TableRow& row : tables->at(u"T_アプリケーション状態"_qs)) {
+            state.push_back({{u"ID"_qs, row.at(u"ID"_qs)}, {u"欠席の扱い"_qs, row.at(u"欠席の扱い"_qs)}});
+        }
+        (tables == &source ? expected : found)[u"T_アプリケーション状態"_qs] = state;
     }
     for (const QString& table : {u"T_名簿"_qs, u"T_単元情報"_qs, u"T_単元観点評価"_qs, u"T_単元別得点"_qs}) {
         EXPECT_TRUE(found.contains(table)) << table.toStdString() << " is what the grade total reads";
