@@ -27,6 +27,7 @@ const std::vector<ComparedOutput>& ComparedOutputs() {
         {8079, "評定編集", "GradeEditorSeeds (tests/reports/class/screens/GradeEditorSeedsTest.cpp)"},
         {10181, "学校支援の成績入力 (出力形式)",
          "ScoreListTest (tests/reports/class/awkward): the school-support workbook"},
+        {10235, "道徳 個人票", "MoralFiguresTest (tests/moral/screens): screen, paper, workbook"},
         {10236, "道徳 分析", "MoralFiguresTest (tests/moral/screens): screen, paper, workbook"},
     };
     return rows;
@@ -70,7 +71,6 @@ const std::vector<OwedComparison>& OwedComparisons() {
         {5010, "関意態入力", "the attitude marks and their totals: compared over school sizes, not the seeds"},
         {8051, "観点別得点集計入力", "the viewpoint totals of the entry screen: over school sizes, not the seeds"},
         {8074, "単元別得点入力", "the unit's scores and totals: compared over school sizes, not the seeds"},
-        {10235, "道徳 個人票", "its paper and workbook: the screen's tendencies are compared by MoralFiguresTest"},
     };
     return rows;
 }

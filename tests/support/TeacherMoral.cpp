@@ -130,7 +130,8 @@ void TeacherMoral::read(const TeacherGradebook& book, const QString& classArchiv
     if (m_hasPublisher) {
         for (const ClassTableRow& row : ReadDocumentTable(masterArchive, master, u"教科書内容"_qs)) {
             if (row.value(u"準拠"_qs) == publisherName && number(row, u"学年"_qs) == m_grade) {
-                m_materials.emplace_back(number(row, u"内容項目番号"_qs), row.value(u"教材名"_qs));
+                m_materials.push_back(
+                    {number(row, u"内容項目番号"_qs), number(row, u"教材番号"_qs), row.value(u"教材名"_qs)});
             }
         }
     }
@@ -335,9 +336,9 @@ QString TeacherMoral::comment(const QString& lead, const std::vector<int>& items
         text += u"・教科書との関連…"_qs;
         int appended = 0;
         for (const int item : items) {
-            for (const auto& [materialItem, name] : m_materials) {
-                if (appended < 3 && materialItem == item) {
-                    text += u'「' + withoutLineFeeds(name) + u'」';
+            for (const Material& m : m_materials) {
+                if (appended < 3 && m.item == item) {
+                    text += u'「' + withoutLineFeeds(m.name) + u'」';
                     ++appended;
                     break;
                 }
@@ -470,6 +471,18 @@ std::optional<TeacherMoral::Tendency> TeacherMoral::TendencyOf(int pupil, int it
         }
     }
     return Tendency{gradeText, {}};
+}
+
+QString TeacherMoral::LessonsOf(int item) const {
+    // Rule 21: the first three materials of the item, each on its line; a long title is cut to 19 and "…".
+    QStringList lines;
+    for (const Material& m : m_materials) {
+        if (m.item == item && lines.size() < 3) {
+            const QString title = m.name.size() > 20 ? m.name.left(19) + u'…' : m.name;
+            lines << QString::number(m.number) + u'「' + title + u'」';
+        }
+    }
+    return lines.join(u'\n').trimmed();
 }
 
 }  // namespace tests

@@ -94,6 +94,9 @@ public:
         QString picture;
     };
     std::optional<Tendency> TendencyOf(int pupil, int item) const;
+    // The sheet's lessons of an item (rule 21): the first three materials of the class's publisher for the grade that
+    // name it, a line each; empty without a publisher.
+    QString LessonsOf(int item) const;
 
 private:
     void read(const TeacherGradebook& book, const QString& classArchive, const QString& masterArchive, int publisher);
@@ -108,7 +111,12 @@ private:
     std::vector<Item> m_items;
     std::vector<int> m_excluded;
     std::map<int, MoralLesson> m_lessons;
-    std::vector<std::pair<int, QString>> m_materials;  // item, material name, in the masters' order
+    struct Material {
+        int item = 0;
+        int number = 0;
+        QString name;
+    };
+    std::vector<Material> m_materials;  // the publisher's of the grade, in the masters' order
     struct Wording {
         int understanding = 0;
         int action = 0;

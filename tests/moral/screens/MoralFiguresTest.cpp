@@ -1,6 +1,7 @@
 // The moral outputs of the generated classes against the teacher's working (tests/support/TeacherMoral.h): the class
 // analysis's rates, 総合評価, comments and chart on screen, paper and workbook, the marks of its list, the per-pupil
-// sheet's tendencies and the questionnaire's answers as the screen shows them.
+// sheet's tendencies and lessons on screen, paper and workbook, and the questionnaire's answers as the screen shows
+// them.
 
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
@@ -16,12 +17,16 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/spreadsheet/Sheet.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/XlsxReader.h"
 #include "platform/ui/Dialog.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportCell.h"
 #include "reports/book/CReportPage.h"
 #include "reports/book/ReportOwner.h"
 #include "reports/engine/CExReport.h"
+#include "tests/moral/screens/MoralScreenFrame.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/ClassArchiveCache.h"
 #include "tests/support/FigureTable.h"
@@ -34,7 +39,6 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/SealFramePictures.h"
 #include "tests/support/TeacherMoral.h"
-#include "tests/moral/screens/MoralScreenFrame.h"
 #include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
@@ -515,6 +519,9 @@ TEST_P(MoralFiguresTest, ThePerPupilSheetsTendencies) {
                 const reports::CReportCell* picture = page->cellAt(2, row);
                 const QString where = u"%1 item %2"_qs.arg(pupil->name).arg(items[k].number);
                 same(output, tendency ? tendency->text : QString(), words ? words->text : QString(), where);
+                const reports::CReportCell* lessons = page->cellAt(5, row);
+                same(output, m_moral->LessonsOf(items[k].number), lessons ? lessons->text : QString(),
+                     where + u" 教科書との関連"_qs);
                 const bool drawn = picture && picture->object && !picture->object->picture.isNull();
                 if (tendency && !tendency->picture.isEmpty()) {
                     const QImage file(classdata::MoralImagePath(tendency->picture));
@@ -526,6 +533,201 @@ TEST_P(MoralFiguresTest, ThePerPupilSheetsTendencies) {
         }
     });
     EXPECT_EQ(shown, static_cast<int>(m_book->activePupils().size()));
+    said(output);
+}
+
+// The per-pupil sheet as a printer drew it, a character at a time and under the page's clip only: its texts are
+// placed back into the sheet's cells by the sheet's own measures. The centres of the headings "あなたの傾向" (over
+// the columns from 130 to 235 mm) and "道徳の教科書との関連" (235 to 295 mm) give the scale and the table's left
+// edge, the first heading's middle the top of the table; rows are 4.4, 4.4, then 3.4 for a heading and 8 for an item.
+class PrintedPersonalSheet {
+public:
+    explicit PrintedPersonalSheet(const tests::PrintedSheet& sheet) {
+        for (const platform::paint::DrawnText& t : sheet.texts) {
+            if (!t.text.trimmed().isEmpty()) {
+                m_texts.push_back(t);
+            }
+        }
+        const auto first = find(u"あなたの傾向"_qs);
+        const auto second = find(u"道徳の教科書との関連"_qs);
+        if (!first || !second) {
+            return;
+        }
+        m_scale = (second->center().x() - first->center().x()) / (265.0 - 182.5);
+        m_left = first->center().x() - 182.5 * m_scale;
+        m_tableTop = first->center().y() - 1.7 * m_scale;
+        m_ok = m_scale > 0;
+    }
+    bool ok() const { return m_ok; }
+
+    // The texts whose middles lie in the box (millimetres from the table's left edge and from the top of its row 2),
+    // in reading order, squeezed.
+    QString textIn(double left, double top, double right, double bottom) const {
+        std::vector<platform::paint::DrawnText> inside;
+        for (const platform::paint::DrawnText& t : m_texts) {
+            const QPointF c = t.ink.center();
+            if (c.x() > m_left + left * m_scale && c.x() < m_left + right * m_scale &&
+                c.y() > m_tableTop + top * m_scale && c.y() < m_tableTop + bottom * m_scale) {
+                inside.push_back(t);
+            }
+        }
+        return tests::Squeezed(tests::DrawnLines(inside).join(QString()));
+    }
+    // The title block: the two rows above the table, right of the banner (from 130 mm).
+    QString title() const { return textIn(130, -8.8, 295, 0); }
+
+private:
+    // The ink of the first run of characters that spells the text.
+    std::optional<QRectF> find(const QString& wanted) const {
+        std::vector<platform::paint::DrawnText> sorted = m_texts;
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            return std::abs(a.ink.center().y() - b.ink.center().y()) > a.ink.height() / 2
+                       ? a.ink.center().y() < b.ink.center().y()
+                       : a.ink.left() < b.ink.left();
+        });
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            QString run;
+            QRectF ink;
+            for (size_t j = i; j < sorted.size() && run.size() < wanted.size(); ++j) {
+                run += sorted[j].text.trimmed();
+                ink = ink.isNull() ? sorted[j].ink : ink.united(sorted[j].ink);
+            }
+            if (run == wanted) {
+                return ink;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::vector<platform::paint::DrawnText> m_texts;
+    double m_scale = 0;
+    double m_left = 0;
+    double m_tableTop = 0;
+    bool m_ok = false;
+};
+
+// The per-pupil sheet as printed for 全員: a sheet per pupil in 出席番号 order, each with its title and, on each
+// item's row, the tendency's words where the item's answers give one and nothing where they do not, and the lessons.
+TEST_P(MoralFiguresTest, ThePerPupilSheetsOnPaper) {
+    bool offered = false;
+    auto* screen = dynamic_cast<CMoralReportPersonal*>(open(app::kMoralPersonalReport, &offered));
+    if (!offered) {
+        return;
+    }
+    ASSERT_NE(screen, nullptr);
+    tests::PaperTexts paper;
+    m_dialogs.answer(personalprint::kTemplate, [this](platform::ui::Dialog& dialog) {
+        press(dialog, personalprint::kEveryPupil);
+        press(dialog, personalprint::kPrint);
+        return platform::ui::IDOK;
+    });
+    press(*screen, personal::kPrint);
+    std::vector<tests::TeacherGradebook::Pupil> pupils = m_book->activePupils();
+    std::sort(pupils.begin(), pupils.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+    ASSERT_EQ(paper.sheets().size(), pupils.size()) << "a sheet per pupil";
+    ASSERT_FALSE(m_printer.system.jobFiles().empty());
+    tests::keepOutput(m_printer.system.jobFiles().front(), u"moral-personal-%1.pdf"_qs.arg(GetParam()));
+    const QString output = u"moral per-pupil sheet (paper)"_qs;
+    const auto& items = m_moral->items();
+    const std::array<int, 4> counts = m_moral->viewpointCounts();
+    for (size_t s = 0; s < pupils.size(); ++s) {
+        const tests::TeacherGradebook::Pupil& p = pupils[s];
+        const PrintedPersonalSheet sheet(paper.sheets()[s]);
+        ASSERT_TRUE(sheet.ok()) << "no table on the sheet of " << p.name.toStdString();
+        same(output,
+             tests::Squeezed(
+                 u"%1年 %2組 %3番　%4"_qs.arg(m_book->grade()).arg(m_book->className()).arg(p.number).arg(p.name)),
+             sheet.title(), p.name + u" title"_qs);
+        // Item rows under their viewpoint's heading: the tendency in the columns from 145 to 235 mm.
+        double top = 3.4;
+        size_t k = 0;
+        for (const int count : counts) {
+            for (int i = 0; i < count && k < items.size(); ++i, ++k, top += 8) {
+                const auto tendency = m_moral->TendencyOf(p.id, items[k].number);
+                same(output, tendency ? tests::Squeezed(tendency->text) : QString(),
+                     sheet.textIn(145, top, 235, top + 8), u"%1 item %2"_qs.arg(p.name).arg(items[k].number));
+                same(output, tests::Squeezed(m_moral->LessonsOf(items[k].number)), sheet.textIn(235, top, 295, top + 8),
+                     u"%1 item %2 教科書との関連"_qs.arg(p.name).arg(items[k].number));
+            }
+            top += 3.4;
+        }
+    }
+    said(output);
+}
+
+// Every pupil's sheet written through the screen's button and read back: the title, and each item's tendency and
+// lessons in its row. The workbook the button offers (.xls) is read with a second reader for the first pupil; every
+// pupil's sheet is also written as .xlsx, which the engine fills from the same page, and read in process.
+TEST_P(MoralFiguresTest, ThePerPupilSheetsInTheWorkbook) {
+    bool offered = false;
+    auto* screen = dynamic_cast<CMoralReportPersonal*>(open(app::kMoralPersonalReport, &offered));
+    if (!offered) {
+        return;
+    }
+    ASSERT_NE(screen, nullptr);
+    const QString output = u"moral per-pupil sheet (workbook)"_qs;
+    const auto& items = m_moral->items();
+    const std::array<int, 4> counts = m_moral->viewpointCounts();
+    const QString folder = tests::testOutputFolder(kOutputs);
+    bool first = true;
+    EveryPupil(*screen, [&](int number) {
+        const int id = m_book->PupilId(number);
+        const tests::TeacherGradebook::Pupil* pupil = m_book->pupil(id);
+        ASSERT_NE(pupil, nullptr) << number;
+        std::vector<std::pair<QString, Cells>> books;
+        const QString xlsx = folder + u"/personal-%1-%2.xlsx"_qs.arg(GetParam()).arg(number);
+        QFile::remove(xlsx);
+        m_prompts.answerFile(xlsx);
+        press(*screen, personal::kWorkbook);
+        QFile file(xlsx);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no workbook written for " << number;
+        const std::shared_ptr<platform::spreadsheet::Workbook> book = platform::spreadsheet::readXlsx(file.readAll());
+        ASSERT_TRUE(book && book->sheetCount() == 1);
+        const QString sheetName =
+            u"%1年%2組%3番 %4"_qs.arg(m_book->grade()).arg(m_book->className()).arg(number).arg(pupil->name);
+        same(output, sheetName.left(31), book->sheet(0).name(), pupil->name + u" sheet name"_qs);
+        books.emplace_back(u".xlsx"_qs, [book](int c, int r) {
+            const platform::spreadsheet::Cell* cell = book->sheet(0).find(r + 1, c + 1);
+            return cell ? cell->text : QString();
+        });
+        if (first) {
+            first = false;
+            const QString xls = folder + u"/personal-%1-%2.xls"_qs.arg(GetParam()).arg(number);
+            QFile::remove(xls);
+            m_prompts.answerFile(xls);
+            press(*screen, personal::kWorkbook);
+            ASSERT_TRUE(QFile::exists(xls));
+            const QJsonArray sheets = tests::readWithXlrd(xls).value(u"sheets"_qs).toArray();
+            ASSERT_EQ(sheets.size(), 1);
+            auto cells = std::make_shared<std::map<std::pair<int, int>, QString>>();
+            for (const QJsonValue& v : sheets.at(0).toObject().value(u"cells"_qs).toArray()) {
+                const QJsonObject cell = v.toObject();
+                (*cells)[{cell.value(u"c"_qs).toInt(), cell.value(u"r"_qs).toInt()}] =
+                    cell.value(u"value"_qs).toString();
+            }
+            books.emplace_back(u".xls"_qs, [cells](int c, int r) {
+                const auto found = cells->find({c, r});
+                return found == cells->end() ? QString() : found->second;
+            });
+        }
+        for (const auto& [kind, cell] : books) {
+            same(output,
+                 u"%1年 %2組 %3番　%4"_qs.arg(m_book->grade()).arg(m_book->className()).arg(number).arg(pupil->name),
+                 cell(2, 0), pupil->name + u" title "_qs + kind);
+            size_t k = 0;
+            int row = 2;
+            for (const int count : counts) {
+                ++row;  // the viewpoint's heading
+                for (int i = 0; i < count && k < items.size(); ++i, ++k, ++row) {
+                    const auto tendency = m_moral->TendencyOf(id, items[k].number);
+                    same(output, tendency ? tendency->text : QString(), cell(3, row),
+                         u"%1 item %2 %3"_qs.arg(pupil->name).arg(items[k].number).arg(kind));
+                    same(output, m_moral->LessonsOf(items[k].number), cell(5, row),
+                         u"%1 item %2 教科書との関連 %3"_qs.arg(pupil->name).arg(items[k].number).arg(kind));
+                }
+            }
+        }
+    });
     said(output);
 }
 
