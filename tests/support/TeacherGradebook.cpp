@@ -291,6 +291,7 @@ void TeacherGradebook::read(const QString& archive) {
         if (threeSteps) {
             t[2] = t[3] = 0;
         }
+        m_partRows[{u.code, number(row, u"ランク"_qs)}] = {viewpoint, number(row, u"満点"_qs, 0), t};
         const auto same = std::find_if(u.allotments.begin(), u.allotments.end(),
                                        [&](const Allotment& a) { return a.viewpoint == viewpoint; });
         if (same == u.allotments.end()) {
@@ -322,6 +323,8 @@ void TeacherGradebook::read(const QString& archive) {
             continue;
         }
         m_parts[{number(row, u"児童管理番号"_qs), unit, number(row, u"観点コード"_qs)}].emplace_back(*points, full);
+        m_partScores[{number(row, u"児童管理番号"_qs), unit}].emplace_back(number(row, u"観点コード"_qs),
+                                                                           number(row, u"ランク"_qs), *points);
     }
     for (const ClassTableRow& row : ReadClassTable(archive, u"単元別出欠"_qs)) {
         if (on(row, u"欠席フラグ"_qs)) {
@@ -338,6 +341,11 @@ void TeacherGradebook::read(const QString& archive) {
         m_standardSentences.try_emplace({number(row, u"教科コード"_qs), number(row, u"観点コード"_qs),
                                          number(row, u"期コード"_qs), row.value(u"評価区分"_qs)},
                                         row.value(u"所見"_qs));
+    }
+    for (const ClassTableRow& row : ReadClassTable(archive, u"標準単元所見文"_qs)) {
+        m_unitSentences.try_emplace({row.value(u"単元コード"_qs), number(row, u"観点コード"_qs),
+                                     number(row, u"ランク"_qs), row.value(u"評価区分"_qs)},
+                                    row.value(u"所見"_qs));
     }
     std::map<int, bool> chosen;
     for (const ClassTableRow& row : ReadClassTable(archive, u"指導要録評価段階"_qs)) {
@@ -907,6 +915,75 @@ QString TeacherGradebook::StandardOpinion(int pupil, int subject, int term) cons
         }
     }
     return text;
+}
+
+std::vector<TeacherGradebook::PartMark> TeacherGradebook::PartMarks(int pupil, const QString& unit) const {
+    std::vector<PartMark> marked;
+    const Unit* u = this->unit(unit);
+    const Pupil* who = this->pupil(pupil);
+    const auto scores = m_partScores.find({pupil, unit});
+    if (!u || !u->used || !u->tallied || !u->scored || !who || who->transferred || scores == m_partScores.end()) {
+        return marked;
+    }
+    for (const auto& [viewpoint, rank, score] : scores->second) {
+        const auto part = m_partRows.find({unit, rank});
+        if (part == m_partRows.end() || part->second.viewpoint != viewpoint) {
+            continue;
+        }
+        // The part's own rate whatever the unit's weight; a part of no full marks rates 0.
+        const int full = part->second.fullMarks;
+        const Fraction rate = full > 0 ? Fraction(score, full) : Fraction();
+        marked.push_back({viewpoint, rank, rate, QString(QChar(u'A' + levelOf(rate, part->second.thresholds)))});
+    }
+    std::stable_sort(marked.begin(), marked.end(), [](const PartMark& a, const PartMark& b) {
+        if (a.mark != b.mark) {
+            return a.mark < b.mark;
+        }
+        if (!(a.rate == b.rate)) {
+            return b.rate < a.rate;
+        }
+        return a.rank < b.rank;
+    });
+    return marked;
+}
+
+TeacherGradebook::UnitSentences TeacherGradebook::StandardUnitSentences(int pupil, const QString& unit) const {
+    constexpr qsizetype kLongest = 255;
+    UnitSentences out;
+    const Unit* u = this->unit(unit);
+    if (!u) {
+        return out;
+    }
+    const bool apart = u->subject == kJapaneseCode && !m_merged;
+    std::vector<QString> sentences;
+    for (const PartMark& m : PartMarks(pupil, unit)) {
+        if (u->subject == kJapaneseCode && (apart ? m.viewpoint == kLanguageCode : isLanguageHalf(m.viewpoint))) {
+            continue;
+        }
+        const auto found = m_unitSentences.find({unit, m.viewpoint, m.rank, m.mark});
+        if (found != m_unitSentences.end()) {
+            sentences.push_back(found->second);
+        }
+    }
+    if (!sentences.empty()) {
+        out.oneExample = sentences[0].left(kLongest);
+        out.twoExamples = sentences[0].left(kLongest);
+    }
+    if (sentences.size() > 1) {
+        out.twoExamples = (out.twoExamples + u"\r\n"_qs + sentences[1]).left(kLongest);
+    }
+    return out;
+}
+
+QString TeacherGradebook::ViewpointSentence(int pupil, int subject, int viewpoint, int period) const {
+    const QString mark = Mark(pupil, subject, viewpoint, period);
+    if (mark == u"-") {
+        return {};
+    }
+    // The year reads the sentences of the last term.
+    const int searched = period == kYear ? termCodes().back() : period;
+    const auto found = m_standardSentences.find({subject, viewpoint, searched, mark});
+    return found != m_standardSentences.end() ? found->second : QString();
 }
 
 std::optional<Fraction> TeacherGradebook::GuideAverage(int pupil, int subject, const std::vector<int>& viewpoints,

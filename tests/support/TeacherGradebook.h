@@ -240,6 +240,26 @@ public:
     // best viewpoints (by rate; the earlier listed first among equals), the attitude and, by the class's 言語 setting,
     // 言語 or 漢字 and 言葉 left out, joined by a line break after the first. 後期 takes the sentences of 前期.
     QString StandardOpinion(int pupil, int subject, int term) const;
+    // A part of a unit's test (a ランク of its viewpoints, the attitude aside) the pupil has a score in, marked on its
+    // own rate against its own thresholds (rule 22).
+    struct PartMark {
+        int viewpoint = 0;
+        int rank = 0;
+        Fraction rate;
+        QString mark;  // "A" to "E"; "A" to "C" with three steps
+    };
+    // The pupil's marked parts of the unit, the best first: the better mark, then the higher rate, then the ランク.
+    std::vector<PartMark> PartMarks(int pupil, const QString& unit) const;
+    // The standard sentences of a pupil's unit (rule 22): 1例 the first of its marked parts' sentences, 2例 the first
+    // two on two lines (CR LF). 国語 shown merged takes none of 漢字 or 言葉, shown apart none of 言語.
+    struct UnitSentences {
+        QString oneExample;
+        QString twoExamples;
+    };
+    UnitSentences StandardUnitSentences(int pupil, const QString& unit) const;
+    // The standard term-end sentence of a viewpoint (the attitude too) in a period, 0 the year (rule 23): that of the
+    // mark the viewpoint earns; empty without a mark or a sentence of it.
+    QString ViewpointSentence(int pupil, int subject, int viewpoint, int period) const;
     // The guidance record's 評定 of the subject in a period (0 the year, else the term's 期コード): the mean points of
     // the period's marks of the viewpoints (five levels A 5 to E 1, three levels A 3 to C 1), scaled to the grade
     // levels in use, placed between that level count's minimums of 指導要録評価段階; "-" when no mark of the period
@@ -323,6 +343,17 @@ private:
     std::map<std::pair<int, QString>, std::pair<QString, int>> m_unitAttitudes;
     // (教科コード, 観点コード, 期コード, 評価区分) → 所見
     std::map<std::tuple<int, int, int, QString>, QString> m_standardSentences;
+    // A part of a unit's test: (単元コード, ランク) → its viewpoint, full marks and thresholds; the attitude's aside.
+    struct PartRow {
+        int viewpoint = 0;
+        int fullMarks = 0;
+        std::array<int, 4> thresholds{};
+    };
+    std::map<std::pair<QString, int>, PartRow> m_partRows;
+    // (pupil, unit) → the entered scores of its parts: viewpoint, ランク, score
+    std::map<std::pair<int, QString>, std::vector<std::tuple<int, int, int>>> m_partScores;
+    // (単元コード, 観点コード, ランク, 評価区分) → 所見 of 標準単元所見文
+    std::map<std::tuple<QString, int, int, QString>, QString> m_unitSentences;
     std::map<int, std::vector<Fraction>> m_gradeMinimums;  // level count → minimums of grade 2 to 5
     int m_gradeLevels = 0;
     std::map<std::tuple<int, int, int>, int> m_handGrades;  // (pupil, subject, 期コード) → 評定 set by hand
