@@ -7,6 +7,7 @@ namespace tests {
 
 const std::vector<ComparedOutput>& ComparedOutputs() {
     static const std::vector<ComparedOutput> rows{
+        {107, "教科別得点入力", "ScoreEntrySeeds (tests/scores/seeds), a score typed and saved too"},
         {131, "学年集計 児童一覧", "GeneratedGradeTotals (tests/totals/GradeOfFortyTest.cpp)"},
         {136, "学年集計 学級一覧", "GeneratedGradeTotals (tests/totals/GradeOfFortyTest.cpp)"},
         {200, "観点別得点集計表", "ViewpointTotalsTest (tests/reports/class/awkward)"},
@@ -17,6 +18,7 @@ const std::vector<ComparedOutput>& ComparedOutputs() {
         {230, "指導要録", "AwkwardRecordSheetsTest (tests/records/views)"},
         {372, "道徳 心のチェック", "MoralFiguresTest (tests/moral/screens): the answers as read"},
         {385, "年度比較 成績推移", "TransitionOfASeed (tests/totals/yearcomparison/TransitionThisYearTest.cpp)"},
+        {5010, "関意態入力", "AttitudeEntrySeeds (tests/scores/seeds), a mark clicked and saved too"},
         {5172, "単元別個人診断表", "GeneratedUnitReportTest (tests/records/data/UnitReportCountedUnitsTest.cpp)"},
         {5173, "成績個表", "AwkwardRecordSheetsTest (tests/records/views)"},
         {5174, "学習の記録", "AwkwardRecordSheetsTest (tests/records/views)"},
@@ -27,7 +29,9 @@ const std::vector<ComparedOutput>& ComparedOutputs() {
         {6007, "得点分布表", "DistributionTest (tests/reports/class/awkward)"},
         {8017, "観点所見文",
          "GeneratedSentencesTest (tests/sentences): each viewpoint's sentence of every term and the year by its mark"},
+        {8051, "観点別得点集計入力", "ScoreEntrySeeds (tests/scores/seeds), a score typed and saved too"},
         {8052, "観点別単元別一覧表", "GeneratedPupilScreensTest (tests/records/views), its CSV and workbook too"},
+        {8074, "単元別得点入力", "ScoreEntrySeeds (tests/scores/seeds), a score typed and saved too"},
         {8076, "成績一覧表", "GradeListTest (tests/reports/class/awkward)"},
         {8079, "評定編集", "GradeEditorSeeds (tests/reports/class/screens/GradeEditorSeedsTest.cpp)"},
         {10181, "学校支援の成績入力 (出力形式)",
@@ -68,11 +72,7 @@ const std::vector<FigurelessScreen>& FigurelessScreens() {
 
 const std::vector<OwedComparison>& OwedComparisons() {
     static const std::vector<OwedComparison> rows{
-        {107, "教科別得点入力", "the pupils' unit scores and totals: compared over school sizes, not the seeds"},
         {371, "道徳 ポートフォリオ", "the moral marks"},
-        {5010, "関意態入力", "the attitude marks and their totals: compared over school sizes, not the seeds"},
-        {8051, "観点別得点集計入力", "the viewpoint totals of the entry screen: over school sizes, not the seeds"},
-        {8074, "単元別得点入力", "the unit's scores and totals: compared over school sizes, not the seeds"},
     };
     return rows;
 }

@@ -13,13 +13,11 @@ constexpr int kYear = 0;
 constexpr int kMostWeight = 999;
 
 int number(const ClassTableRow& row, const QString& field, int none = -1) {
-    bool ok = false;
-    const int value = row.value(field).trimmed().toInt(&ok);
-    return ok ? value : none;
+    return RowNumber(row, field, none);
 }
 
 bool on(const ClassTableRow& row, const QString& field) {
-    return row.value(field) == u"1";
+    return RowFlag(row, field);
 }
 
 std::array<int, 4> thresholdsOf(const ClassTableRow& row) {
@@ -47,6 +45,16 @@ void addTo(int& total, int value) {
 }
 
 }  // namespace
+
+int RowNumber(const ClassTableRow& row, const QString& field, int none) {
+    bool ok = false;
+    const int value = row.value(field).trimmed().toInt(&ok);
+    return ok ? value : none;
+}
+
+bool RowFlag(const ClassTableRow& row, const QString& field) {
+    return row.value(field) == u"1";
+}
 
 QString WeightedText(std::int64_t hundredths) {
     // Two decimals, then the zeros and the point a whole figure does not need.
@@ -135,6 +143,7 @@ bool TeacherGradebook::Unit::hasLanguageHalves() const {
 TeacherGradebook::TeacherGradebook(const QString& archive) {
     read(archive);
     if (m_ok) {
+        readEntries(archive);
         compute();
     }
 }

@@ -22,6 +22,10 @@ std::vector<ClassTableRow> ReadClassTable(const QString& archive, const QString&
 // The same of any document of an archive (the masters' "BaseXML.xml").
 std::vector<ClassTableRow> ReadDocumentTable(const QString& archive, const QString& document, const QString& table);
 
+// A field of a row as a whole number, `none` when it holds none; a flag of a row, on when it is "1".
+int RowNumber(const ClassTableRow& row, const QString& field, int none = -1);
+bool RowFlag(const ClassTableRow& row, const QString& field);
+
 // The readers of the values a gradebook stores, one per kind: a value outside its domain (written by another tool,
 // or by hand) is read as not entered.
 // A part's score: 0 to its full marks.
@@ -296,12 +300,67 @@ public:
     // Pupils per step of the subject in the term (0 the year).
     std::array<int, 5> levelCounts(int subject, int term) const;
 
+    // The entry screens (rules 25 and 26): what was entered, as the teacher reads it back.
+    // A part of a unit's test as a score entry screen shows it: one column per part (ランク).
+    struct EntryPart {
+        QString unit;
+        int viewpoint = 0;
+        int rank = 0;
+        int fullMarks = 0;
+        bool back = false;  // 裏
+        QString name;
+    };
+    // The class figures below a column: both empty where no pupil has a score in it.
+    struct EntryClassFigure {
+        QString total;
+        QString average;
+    };
+    // The pupils the entry screens list: those with figures, in 得点入力順.
+    std::vector<Pupil> entryPupils() const;
+    // The used units of the subject in the term but the pre-tests, tallied or not, by 実施順.
+    std::vector<const Unit*> entryUnits(int subject, int term) const;
+    // The parts of the unit a score entry screen shows, by ランク: the attitude left out, 国語's 言語 one column while
+    // merged and its halves apart otherwise.
+    std::vector<EntryPart> entryParts(const QString& unit) const;
+    // A pupil's cell of a part: "欠" absent from the unit, empty not entered, else the score (言語 of its halves).
+    QString entryCell(int pupil, const EntryPart& part) const;
+    // A pupil's total of parts: the sum of his entered scores among them; empty when none is entered, "欠" when
+    // `absentMark` and he is absent from their unit.
+    QString entryTotal(int pupil, const std::vector<EntryPart>& parts, bool absentMark) const;
+    // The class total and average of parts (one column, or a total's columns) over the listed pupils.
+    EntryClassFigure entryClass(const std::vector<EntryPart>& parts) const;
+
+    // An evaluation item of a subject as the attitude entry screen shows it.
+    struct EvaluationItem {
+        int code = 0;
+        bool numeric = false;
+        std::array<int, 4> thresholds{};
+    };
+    // The subject's used items, in their order (ランク).
+    std::vector<EvaluationItem> evaluationItems(int subject) const;
+    // The overall mark is entered as a number (入力形式フラグ of the subject).
+    bool overallNumeric(int subject) const;
+    // What the pupil's cell of an item shows: the mark, or the number of a numeric item; empty none or absent.
+    QString itemCell(int pupil, const QString& unit, const EvaluationItem& item) const;
+    // What the pupil's 総評価 shows as entered: the mark, or the number with the numeric form; empty none or absent.
+    QString overallCell(int pupil, const QString& unit) const;
+    // The value of an item's entry (rule 26): a number, a mark's value by the item's own thresholds; -1 none.
+    int itemValue(const QString& text, const EvaluationItem& item) const;
+    // The overall number and mark the items' entries earn (rule 26), by the unit's attitude thresholds; -1 and
+    // empty without a valued item.
+    std::pair<int, QString> overallOfItems(const QString& unit,
+                                           const std::vector<std::pair<EvaluationItem, QString>>& entries) const;
+    // The pupil is marked absent from the unit on the attitude entry screen (欠席フラグ of his overall row).
+    bool attitudeAbsent(int pupil, const QString& unit) const { return m_attitudeAbsences.count({pupil, unit}) > 0; }
+
 private:
     void read(const QString& archive);
     void compute();
     void computeTotals(const Pupil& p);
     void computeAttitude(const Pupil& p);
     void computeSheetResults(const Pupil& p);
+    // The rows only the entry screens read.
+    void readEntries(const QString& archive);
     bool inTerms(int term) const;
     // A pupil's part in a class figure: his figure, whether he missed what it counts (absent, counted 0 where
     // 欠席の扱い says so), and the points and full marks he adds to the class's rate.
@@ -357,6 +416,16 @@ private:
     std::map<int, std::vector<Fraction>> m_gradeMinimums;  // level count → minimums of grade 2 to 5
     int m_gradeLevels = 0;
     std::map<std::tuple<int, int, int>, int> m_handGrades;  // (pupil, subject, 期コード) → 評定 set by hand
+    // The entry screens' rows.
+    std::set<QString> m_preTests;
+    std::map<QString, std::vector<EntryPart>> m_entryParts;  // unit → its parts by ランク, the attitude left out
+    std::map<std::tuple<int, QString, int>, int> m_entryScores;  // (pupil, unit, ランク) → a score entered
+    std::map<int, std::vector<EvaluationItem>> m_evaluationItems;
+    std::set<int> m_numericOverall;
+    std::map<QString, std::array<int, 4>> m_attitudeThresholds;  // unit → A to D of its attitude row
+    std::map<std::tuple<int, QString, int>, std::pair<QString, int>> m_itemEntries;  // (pupil, unit, item) → entry
+    std::map<std::pair<int, QString>, std::pair<QString, int>> m_overallEntries;  // (pupil, unit) → 総評価, number
+    std::set<std::pair<int, QString>> m_attitudeAbsences;
 
     std::map<std::tuple<int, QString, int>, Entry> m_entries;
     std::map<std::pair<int, QString>, HandRate> m_unitResults;

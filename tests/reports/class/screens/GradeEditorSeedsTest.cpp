@@ -13,10 +13,9 @@
 #include "reports/class/screens/CClsRepScoreEvlSet.h"
 #include "reports/class/screens/GradeEditorIds.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
-#include "tests/support/ClassArchiveCache.h"
+#include "tests/support/CachedFullClass.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
-#include "tests/support/FullClassKey.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -44,17 +43,10 @@ class GradeEditorSeeds : public testing::TestWithParam<quint64> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.ok()) << m_folder.lastError().toStdString();
-        const FullClassOptions options = GeneratedClass(GetParam());
         QString error;
-        const auto archives = CachedClassArchives(
-            FullClassKey(options), m_folder.dataFolder(),
-            [&]() -> std::optional<QStringList> {
-                const auto made = m_folder.MakeClass(options);
-                return made ? std::optional<QStringList>(QStringList{made->archive}) : std::nullopt;
-            },
-            error);
-        ASSERT_TRUE(archives && !archives->isEmpty()) << error.toStdString() << m_folder.lastError().toStdString();
-        m_archive = archives->front();
+        const std::optional<QString> archive = CachedFullClass(m_folder, GeneratedClass(GetParam()), error);
+        ASSERT_TRUE(archive) << error.toStdString();
+        m_archive = *archive;
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
