@@ -1,6 +1,7 @@
 #include "records/data/CDbIndividualRecord.h"
 
 #include "classcontext/CClassContext.h"
+#include "classdata/ExpectedFigure.h"
 #include "common/ExactRates.h"
 #include "common/PercentOverFullMarks.h"
 #include "platform/xml/XPathText.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace records {
@@ -172,28 +174,44 @@ std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClas
     if (units.empty() || !c.Select(kCriteriaTable, {}, true)) {
         return out;
     }
-    // Keyed by the text of the three codes written one after the other, which orders the rates.
-    std::map<QString, std::tuple<int, int, int, long long, long long>> sums;
+    // Each unit's parts, then each viewpoint's figure of the unit as the unit's own marker takes it: 言語 beside
+    // its halves is taken of them part by part, never of its stored sum.
+    std::map<QString, std::pair<int, std::vector<classdata::ExpectedPart>>> unitParts;  // unit → subject, parts
     for (; c.HasRow(); c.MoveNext()) {
-        const auto unit = units.find(c.GetStringByTag(kUnitCodeField));
-        const int expected = c.GetIntByTag(kExpectedScoreField);
-        if (unit == units.end() || expected < 0) {
+        const QString code = c.GetStringByTag(kUnitCodeField);
+        if (!units.contains(code)) {
             continue;
         }
-        const int subject = c.GetIntByTag(kSubjectCodeField);
-        const int viewpoint = c.GetIntByTag(kViewpointCodeField);
-        const int period = unit->second.period;
-        auto& [s, v, p, full, exp] =
-            sums.try_emplace(QString::number(subject) + QString::number(viewpoint) + QString::number(period), subject,
-                             viewpoint, period, 0LL, 0LL)
-                .first->second;
-        full += static_cast<long long>(unit->second.weight) * std::max(0, c.GetIntByTag(kFullMarksField));
-        exp += static_cast<long long>(unit->second.weight) * expected;
+        auto& [subject, parts] = unitParts[code];
+        subject = c.GetIntByTag(kSubjectCodeField);
+        parts.push_back(
+            {c.GetIntByTag(kViewpointCodeField), c.GetIntByTag(kFullMarksField), c.GetIntByTag(kExpectedScoreField)});
+    }
+    // Keyed by the text of the three codes written one after the other, which orders the rates.
+    std::map<QString, std::tuple<int, int, int, classdata::ExpectedFigure>> sums;
+    for (const auto& [code, unitEntry] : unitParts) {
+        const auto& [subject, parts] = unitEntry;
+        const Unit& unit = units.at(code);
+        std::set<int> viewpoints;
+        for (const classdata::ExpectedPart& part : parts) {
+            viewpoints.insert(part.viewpoint);
+        }
+        for (const int viewpoint : viewpoints) {
+            const classdata::ExpectedFigure figure = classdata::ViewpointExpectedFigure(parts, viewpoint);
+            if (!figure.any) {
+                continue;
+            }
+            auto& sum =
+                sums.try_emplace(QString::number(subject) + QString::number(viewpoint) + QString::number(unit.period),
+                                 subject, viewpoint, unit.period, classdata::ExpectedFigure{})
+                    .first->second;
+            std::get<3>(sum).Add(figure, unit.weight);
+        }
     }
     // A viewpoint whose units of the period weigh 0 or carry no 満点 has no expected rate: it gets no record.
     for (const auto& [key, sum] : sums) {
-        const auto& [subject, viewpoint, period, full, expected] = sum;
-        if (const std::optional<int> rate = common::PercentOverFullMarks(expected, full)) {
+        const auto& [subject, viewpoint, period, figure] = sum;
+        if (const std::optional<int> rate = common::PercentOverFullMarks(figure.expected, figure.fullMarks)) {
             out.push_back({*rate, subject, viewpoint, period});
         }
     }

@@ -2,6 +2,7 @@
 // average, and each subject's weighted full marks and two class rates.
 
 #include "classcontext/CClassContext.h"
+#include "classdata/ExpectedFigure.h"
 #include "common/ExactRates.h"
 #include "common/PercentOverFullMarks.h"
 #include "records/data/BlankPartRows.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace records {
 
@@ -73,28 +75,15 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
     ResetUnits(Reset::References);
 
     const std::map<QString, PeriodUnit> units = periodUnits(ctx, period);
-    struct Sums {
-        long long fullMarks = 0;
-        long long expectedScore = 0;
-        long long expectedFullMarks = 0;  // of the parts with an expected score
-        bool anyExpected = false;
-    };
-    std::map<QString, Sums> sums;
+    std::map<QString, long long> fullMarks;  // unit → Σ満点
+    std::map<QString, std::vector<classdata::ExpectedPart>> parts;
     subjectdata::CachedUnitPointEvals points;
     subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
     for (const subjectdata::_stCacheUnitPointEval* p : points) {
-        // 言語 is 漢字 + 言葉 again: its full marks and expected score would count them twice.
-        if (p->viewpointCode == kLanguageViewpoint) {
-            continue;
-        }
-        Sums& sum = sums[p->unitCode];
-        sum.fullMarks += std::max(0, p->fullMarks);
-        // A blank 期待得点 (-1) is no expected score of 0: the part has none, and its full marks stay out of the
-        // expected rate as they do on the card's chart.
-        if (p->expectedScore >= 0) {
-            sum.expectedScore += p->expectedScore;
-            sum.expectedFullMarks += std::max(0, p->fullMarks);
-            sum.anyExpected = true;
+        parts[p->unitCode].push_back({p->viewpointCode, p->fullMarks, p->expectedScore});
+        // 言語 is 漢字 + 言葉 again: its full marks would count them twice.
+        if (p->viewpointCode != kLanguageViewpoint) {
+            fullMarks[p->unitCode] += std::max(0, p->fullMarks);
         }
     }
     for (const auto& [code, unit] : units) {
@@ -106,16 +95,18 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
         if (!unit.scores) {
             continue;
         }
-        const auto found = sums.find(code);
-        const Sums sum = found == sums.end() ? Sums{} : found->second;
-        entry->fullMarks = WeightedHundredths(sum.fullMarks, unit.weight);
-        entry->expectedScore = WeightedHundredths(sum.expectedScore, unit.weight);
-        entry->expectedFullMarks = WeightedHundredths(sum.expectedFullMarks, unit.weight);
-        entry->ownFullMarks = static_cast<int>(sum.fullMarks);
-        entry->ownExpectedScore = static_cast<int>(sum.expectedScore);
-        entry->ownExpectedFullMarks = static_cast<int>(sum.expectedFullMarks);
+        const long long full = fullMarks.contains(code) ? fullMarks.at(code) : 0;
+        // The same figure the card's chart marks a viewpoint with: a part without an expected score adds nothing.
+        const classdata::ExpectedFigure expected =
+            parts.contains(code) ? classdata::UnitExpectedFigure(parts.at(code)) : classdata::ExpectedFigure{};
+        entry->fullMarks = WeightedHundredths(full, unit.weight);
+        entry->expectedScore = WeightedHundredths(expected.expected, unit.weight);
+        entry->expectedFullMarks = WeightedHundredths(expected.fullMarks, unit.weight);
+        entry->ownFullMarks = static_cast<int>(full);
+        entry->ownExpectedScore = static_cast<int>(expected.expected);
+        entry->ownExpectedFullMarks = static_cast<int>(expected.fullMarks);
         entry->weight = unit.weight;
-        entry->hasExpectedScore = sum.anyExpected;
+        entry->hasExpectedScore = expected.any;
     }
     // The class averages rate against the full marks just read.
     selectUnitAverages(period);

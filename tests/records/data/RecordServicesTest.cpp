@@ -282,6 +282,40 @@ TEST_F(RecordServicesTest, ExpectedScoreRatesNeedFullMarksThatCount) {
     }
 }
 
+// 言語 of a test made of 漢字 and 言葉 expects what its halves expect over their own full marks: L1's stored 言語 row
+// (both halves' 50 marks, 漢字's 10 expected) is not read as one part. 言語 stored alone (L2, weight 200) is its own
+// part. By hand: 言語 (100 × 10 + 200 × 30) / (100 × 20 + 200 × 40) = 70 %, 漢字 10 of 20 = 50 %, 言葉 none.
+TEST_F(RecordServicesTest, LanguageExpectsWhatItsHalvesExpect) {
+    const QString L1 = u"L1"_qs;
+    const QString L2 = u"L2"_qs;
+    FixtureClassOptions o;
+    o.unitsMarkedEntered = true;
+    o.extraUnitRows = UnitRow(L1, 10, 11, 1, 4) + WithWeight(UnitRow(L2, 10, 12, 1, 4), 200);
+    o.extraViewpointKindRows = ViewpointKindRow(105, u"言語"_qs, 10) + ViewpointKindRow(151, u"漢字"_qs, 10) +
+                               ViewpointKindRow(152, u"言葉"_qs, 10);
+    o.extraCriteriaRows = CriteriaRow(L1, 105, 1, u"言語"_qs, 10, 50, {80, 60, 40, 20}, 10) +
+                          CriteriaRow(L1, 151, 2, u"漢字"_qs, 10, 20, {80, 60, 40, 20}, 10) +
+                          CriteriaRow(L1, 152, 3, u"言葉"_qs, 10, 30, {80, 60, 40, 20}, -1) +
+                          CriteriaRow(L2, 105, 1, u"言語"_qs, 10, 40, {80, 60, 40, 20}, 30);
+    openClass(o);
+    const std::vector<records::_stIndExpectedRate> rates = records::LoadExpectedScoreRates(*context);
+    const struct {
+        int viewpoint;
+        std::optional<int> rate;
+    } cases[] = {{105, 70}, {151, 50}, {152, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "viewpoint " << c.viewpoint);
+        std::optional<int> found;
+        for (const records::_stIndExpectedRate& r : rates) {
+            if (r.subjectCode == 10 && r.viewpointCode == c.viewpoint && r.period == 1) {
+                EXPECT_FALSE(found) << "a second rate";
+                found = r.rate;
+            }
+        }
+        EXPECT_EQ(found, c.rate);
+    }
+}
+
 TEST_F(RecordServicesTest, GuideListsExchange48And50OnlyWhenBothAreThere) {
     const auto order = [&] {
         // 英語 after 国語 and 算数 by its rank, in the loaded document.

@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -220,6 +221,103 @@ TEST_F(BlankExpectedScoreTest, ABlankExpectedScoreIsNothingToMark) {
             EXPECT_EQ(ChartMarker(page, u"思考"_qs), std::nullopt);
         }
         TearDown();
+    }
+}
+
+// 国語 with 言語 merged, one unit L1 in the term, weight 100: 漢字 20 marks and 言葉 30, each with or without a
+// 期待得点. 言語 is stored as the unit settings grid stores the pair: the 満点 of both halves, the 期待得点 of those
+// that have one (blank when neither has). The 言語 axis of the card's chart must mark what the unit's bar marks: the
+// expected score over the full marks of the halves that have one.
+constexpr int kJapanese = 10;
+constexpr int kLanguage = 105;
+constexpr int kKanji = 151;
+constexpr int kWords = 152;
+
+constexpr int kBlank = -1;
+
+QString LanguageCriteriaRow(int viewpoint, int rank, const QString& name, int fullMarks, int expected) {
+    const QString row = CriteriaRow(u"L1"_qs, viewpoint, rank, name, kJapanese, fullMarks, {80, 60, 40, 20}, expected);
+    return expected == kBlank ? WithEmptyExpected(row) : row;
+}
+
+FixtureClassOptions languageClass(int termDivision, int kanjiExpected, int wordsExpected) {
+    FixtureClassOptions o;
+    o.termDivision = termDivision;
+    o.unitsMarkedEntered = true;
+    o.rosterRows = PupilScreenRoster();
+    o.extraViewpointKindRows = ViewpointKindRow(kLanguage, u"言語"_qs, kJapanese) +
+                               ViewpointKindRow(kKanji, u"漢字"_qs, kJapanese) +
+                               ViewpointKindRow(kWords, u"言葉"_qs, kJapanese);
+    o.extraUnitRows = UnitRow(u"L1"_qs, kJapanese, 11, 1, 4);
+    const int stored = kanjiExpected == kBlank && wordsExpected == kBlank
+                           ? kBlank
+                           : std::max(kanjiExpected, 0) + std::max(wordsExpected, 0);
+    o.extraCriteriaRows = LanguageCriteriaRow(kLanguage, 1, u"言語"_qs, 50, stored) +
+                          LanguageCriteriaRow(kKanji, 2, u"漢字"_qs, 20, kanjiExpected) +
+                          LanguageCriteriaRow(kWords, 3, u"言葉"_qs, 30, wordsExpected);
+    const std::vector<int> terms = termDivision == 2 ? std::vector<int>{0, 4, 5} : std::vector<int>{0, 1, 2, 3};
+    for (const int term : terms) {
+        for (const int viewpoint : {kLanguage, kKanji, kWords}) {
+            o.termViewpointRows += TermViewpointRow(term, kJapanese, viewpoint);
+        }
+    }
+    o.unitScoreRows = ScoreRow(0, u"L1"_qs, kKanji, 2, 15, kJapanese) +
+                      ScoreRow(0, u"L1"_qs, kWords, 3, 20, kJapanese) +
+                      ScoreRow(0, u"L1"_qs, kLanguage, 1, 35, kJapanese);
+    o.extraTables = FixtureTable(store::classxml::kPupilUnitSentence1Table, {}) +
+                    FixtureTable(store::classxml::kPupilUnitSentence2Table, {});
+    return o;
+}
+
+class LanguageExpectedScoreTest : public BlankExpectedScoreTest {
+protected:
+    void SetUpLanguageClass(int termDivision, int kanjiExpected, int wordsExpected) {
+        SetUpScreen(languageClass(termDivision, kanjiExpected, wordsExpected), classcontext::kUnitDiagnosisSelection,
+                    kJapanese);
+        classcontext::CClassContext& context = frame->ClassContext();
+        for (int selection = 0; selection < classcontext::kSubjectSelectionArrays; ++selection) {
+            for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
+                context.screen().values.SetSubjectSelected(selection, i,
+                                                           classcontext::kSelectionSubjects[i] == kJapanese);
+            }
+        }
+        for (int i = 0; i < kMiniViewpointFlags; ++i) {
+            context.screen().values.SetFlag(classcontext::kRowMiniReportViewpoints + i, true);
+        }
+        records::InstallTermViewpointComputation();
+        context.applicationState().languageAndKanji = true;
+    }
+};
+
+// One half blank (either), both halves with an expected score, both blank; on the card of three terms and of two
+// halves, and on the radar card of the same pupil.
+TEST_F(LanguageExpectedScoreTest, TheLanguageAxisMarksWhatTheUnitsBarMarks) {
+    const struct {
+        const char* name;
+        int kanji, words;  // 期待得点, kBlank for none
+        Reference unit;    // the unit row: printed 期待得点 and the bar's ▼, the 言語 axis's ▼ the same
+    } cases[] = {
+        {"言葉 blank: 10 of 漢字's 20", 10, kBlank, {u"10"_qs, 50}},
+        {"漢字 blank: 12 of 言葉's 30", kBlank, 12, {u"12"_qs, 40}},
+        {"both: 10 + 15 of 50", 10, 15, {u"25"_qs, 50}},
+        {"neither: nothing to mark", kBlank, kBlank, {u"-"_qs, std::nullopt}},
+    };
+    constexpr int kRadarCard = 2;
+    for (const auto& c : cases) {
+        for (const int termDivision : {3, 2}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << termDivision << " terms");
+            SetUpLanguageClass(termDivision, c.kanji, c.words);
+            {
+                auto& card = open<IndRepMiniReport>(minireport::kTemplate);
+                choose(minireport::kMarkerCombo, kMiniExpectedMarker);
+                const reports::CReportPage& page = *card.report()->book()->pageAt(0);
+                EXPECT_EQ(ReferenceOn(page, u"単元L1"_qs, u"期待得点"_qs), c.unit);
+                EXPECT_EQ(ChartMarker(page, u"言語"_qs), c.unit.marker);
+                choose(minireport::kMaterialCombo, kRadarCard);
+                EXPECT_EQ(ChartMarker(*card.report()->book()->pageAt(0), u"言語"_qs), c.unit.marker) << "radar card";
+            }
+            TearDown();
+        }
     }
 }
 
