@@ -1,5 +1,7 @@
 #include "moral/MoralEvaluations.h"
 
+#include "moral/MoralMasters.h"
+
 #include "classcontext/CClassContext.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
@@ -73,6 +75,10 @@ int MoralTermCode(const classcontext::CClassContext& context, int termIndex) {
 void LoadMoralEvaluations(const classcontext::CClassContext& context, MoralEvaluationSet& set) {
     set.termCodes = MoralTermCodes(context);
     set.terms.clear();
+    // A value outside its domain (a mark outside 1 to 4, a material the publisher's list of the grade does not have,
+    // left by another tool or an earlier publisher) reads as not entered, as the screen treats it once typed.
+    const int materials = CountMoralMaterials(ReadMoralPublisherName(context), context.screen().header.grade);
+    const auto mark = [](int value) { return IsMoralMark(value) ? value : 0; };
     store::XmlTableCursor cursor;
     const bool open = openClass(cursor, context);
     for (const int termCode : set.termCodes) {
@@ -81,11 +87,12 @@ void LoadMoralEvaluations(const classcontext::CClassContext& context, MoralEvalu
         if (open && cursor.Select(cls::kMoralOverallTable, attributeCondition(cls::kTermCodeField, termCode), true)) {
             for (; cursor.HasRow(); cursor.MoveNext()) {
                 MoralEvaluationRecord record;
-                record.markA = cursor.GetIntAt(cls::kMoralMarkAAt);
-                record.markB = cursor.GetIntAt(cls::kMoralMarkBAt);
-                record.markC = cursor.GetIntAt(cls::kMoralMarkCAt);
-                record.material = cursor.GetIntAt(cls::kMoralMaterialAt);
-                record.markD = cursor.GetIntAt(cls::kMoralMarkDAt);
+                record.markA = mark(cursor.GetIntAt(cls::kMoralMarkAAt));
+                record.markB = mark(cursor.GetIntAt(cls::kMoralMarkBAt));
+                record.markC = mark(cursor.GetIntAt(cls::kMoralMarkCAt));
+                const int material = cursor.GetIntAt(cls::kMoralMaterialAt);
+                record.material = material >= 1 && material <= materials ? material : 0;
+                record.markD = mark(cursor.GetIntAt(cls::kMoralMarkDAt));
                 record.sentence1 = cursor.GetStringAt(cls::kMoralSentence1At).left(kMoralSentenceLength);
                 record.sentence2 = cursor.GetStringAt(cls::kMoralSentence2At).left(kMoralSentenceLength);
                 record.lock1 = cursor.GetBoolAt(cls::kMoralLock1At);

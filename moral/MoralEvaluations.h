@@ -16,6 +16,10 @@ namespace moral {
 
 // The length the opinion sentences are kept to (UTF-16 code units); the masters write them for 80 and 90.
 inline constexpr int kMoralSentenceLength = 512;
+// A portfolio mark A to D is 1 to 4; anything else is not entered.
+inline constexpr bool IsMoralMark(int value) {
+    return value >= 1 && value <= 4;
+}
 
 // One pupil's moral evaluation of one term (a row of 道徳総評価). Marks are 1 to 4, 0 when not entered; the material
 // is the number of the lesson the pupil found most memorable, 0 for none.

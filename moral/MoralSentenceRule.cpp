@@ -9,7 +9,7 @@ namespace moral {
 namespace {
 
 bool isMark(int value) {
-    return value >= 1 && value <= 4;
+    return IsMoralMark(value);
 }
 
 // Sentences longer than a record holds are cut there; the masters keep far below.

@@ -90,9 +90,47 @@ protected:
     int m_transferredId = 0;
 };
 
+// A stored value outside its domain, left by another tool or an earlier publisher, reads as not entered: a mark
+// outside 1 to 4, a material number the publisher's list of the grade does not have, any material without a publisher.
+TEST_F(MoralClassData, ValuesOutsideTheirDomainReadAsNotEntered) {
+    makeClass(3, 6);
+    const int materials = CountMoralMaterials(LoadMoralPublishers().front().name, m_context.screen().header.grade);
+    ASSERT_GT(materials, 2);
+    const struct {
+        const char* name;
+        int mark;
+        int material;
+        int publisher;
+        int readMark;
+        int readMaterial;
+    } cases[] = {{"marks and materials in range", 4, materials, 0, 4, materials},
+                 {"mark 1, material 1", 1, 1, 0, 1, 1},
+                 {"mark 5, material past the count", 5, materials + 1, 0, 0, 0},
+                 {"mark -1, material below 0", -1, -3, 0, 0, 0},
+                 {"mark 12, material 0", 12, 0, 0, 0, 0},
+                 {"a material without a publisher", 2, 1, -1, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_context.screen().values.SetNumber(classcontext::kRowMoralTextbook, c.publisher);
+        MoralEvaluationSet set;
+        LoadMoralEvaluations(m_context, set);
+        MoralEvaluationRecord record = set.terms[0][0];
+        record.markA = record.markB = record.markC = record.markD = c.mark;
+        record.material = c.material;
+        ASSERT_TRUE(SaveMoralEvaluationRow(m_context, record, set.termCodes[0]));
+        LoadMoralEvaluations(m_context, set);
+        const MoralEvaluationRecord& read = set.terms[0][0];
+        EXPECT_EQ((std::array<int, 4>{read.markA, read.markB, read.markC, read.markD}),
+                  (std::array<int, 4>{c.readMark, c.readMark, c.readMark, c.readMark}));
+        EXPECT_EQ(read.material, c.readMaterial);
+    }
+}
+
 TEST_F(MoralClassData, EvaluationsOfATwoTermClassSavedAndReadBack) {
     makeClass(2, 12);
     transferThirdPupil();
+    // The class uses a textbook, so that its material numbers name materials.
+    m_context.screen().values.SetNumber(classcontext::kRowMoralTextbook, 0);
 
     MoralEvaluationSet set;
     LoadMoralEvaluations(m_context, set);

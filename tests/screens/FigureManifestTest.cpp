@@ -365,7 +365,8 @@ TEST(FigureManifest, EveryScreenShowingAFigureIsComparedOrOwed) {
                      .arg(a->second.figures.size())
                      .arg(QString(difference).replace(u'|', u'/'), a->second.how);
     }
-    for (const auto& rows : {ComparedOutputs().size(), FigurelessScreens().size(), OwedComparisons().size()}) {
+    // The owed list empties once every screen is compared; the other two always hold screens.
+    for (const auto& rows : {ComparedOutputs().size(), FigurelessScreens().size()}) {
         EXPECT_GT(rows, 0u);
     }
     const auto registered = [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };

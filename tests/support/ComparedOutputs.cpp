@@ -16,6 +16,7 @@ const std::vector<ComparedOutput>& ComparedOutputs() {
         {210, "ミニ通知表所見文",
          "GeneratedSentencesTest (tests/sentences): each term's unit sentences and 総評 by the marks"},
         {230, "指導要録", "AwkwardRecordSheetsTest (tests/records/views)"},
+        {371, "道徳 ポートフォリオ", "MoralPortfolioFiguresTest (tests/moral/screens): screen, paper, workbook"},
         {372, "道徳 心のチェック", "MoralFiguresTest (tests/moral/screens): the answers as read"},
         {385, "年度比較 成績推移", "TransitionOfASeed (tests/totals/yearcomparison/TransitionThisYearTest.cpp)"},
         {5010, "関意態入力", "AttitudeEntrySeeds (tests/scores/seeds), a mark clicked and saved too"},
@@ -71,9 +72,7 @@ const std::vector<FigurelessScreen>& FigurelessScreens() {
 }
 
 const std::vector<OwedComparison>& OwedComparisons() {
-    static const std::vector<OwedComparison> rows{
-        {371, "道徳 ポートフォリオ", "the moral marks"},
-    };
+    static const std::vector<OwedComparison> rows{};
     return rows;
 }
 

@@ -21,6 +21,7 @@
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/MoralAnswerRows.h"
+#include "tests/support/MoralPortfolioRows.h"
 #include "tests/support/SplitMix.h"
 #include "tests/support/TeacherGradebook.h"
 
@@ -687,6 +688,9 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     if (options.moralAnswers && !WriteMoralAnswers(c, options.seed, options.grade, pupils)) {
         return std::nullopt;
     }
+    if (options.moralPortfolio && !WriteMoralPortfolio(c, options.seed, options.termDivision, pupils)) {
+        return std::nullopt;
+    }
 
     // The units' entry flags, as entering their first score or evaluation sets them, and 欠席の扱い; a store update
     // per value, since each one costs as much as the whole document.
@@ -773,6 +777,41 @@ bool FullClassFolder::WriteMoralAnswers(store::XmlTableCursor& c, quint64 seed, 
         c.AddRow();
     }
     return c.InsertRows({}, {}, table) || fail(table + u" not written"_qs);
+}
+
+bool FullClassFolder::WriteMoralPortfolio(store::XmlTableCursor& c, quint64 seed, int termDivision,
+                                          const std::vector<classcontext::_stPupilInfo>& roster) {
+    std::vector<MoralPupil> pupils;
+    for (const classcontext::_stPupilInfo& p : roster) {
+        pupils.push_back({p.pupilId, p.attendanceNo, p.name, p.transferred});
+    }
+    const std::vector<int> termCodes = termDivision == 2 ? std::vector<int>{4, 5} : std::vector<int>{1, 2, 3};
+    QString why;
+    const auto drawn = DrawMoralPortfolio(seed, pupils, termCodes, why);
+    if (!drawn) {
+        return fail(why);
+    }
+    const QString table = u"道徳総評価"_qs;
+    for (const MoralPortfolioRow& row : drawn->rows) {
+        c.AddAttribute(u"児童管理番号"_qs, n(row.pupil.id));
+        c.AddAttribute(u"期コード"_qs, n(row.termCode));
+        c.AddField(u"児童管理番号"_qs, n(row.pupil.id));
+        c.AddField(u"期コード"_qs, n(row.termCode));
+        const QString fields[] = {u"積極性-自発性"_qs, u"多面的-多面性"_qs, u"自分との関わり"_qs, u"心に残った授業"_qs,
+                                  u"道徳的価値"_qs};
+        for (size_t v = 0; v < row.values.size(); ++v) {
+            c.AddField(fields[v], row.values[v]);
+        }
+        c.AddField(u"評価文例1"_qs, row.sentence1);
+        c.AddField(u"評価文例2"_qs, row.sentence2);
+        c.AddField(u"ロックフラグ1"_qs, flag(row.lock1));
+        c.AddField(u"ロックフラグ2"_qs, flag(row.lock2));
+        c.AddAttribute(u"教科コード"_qs, u"99"_qs);
+        c.AddRow();
+    }
+    const QString option = u"ハートチェック出力文字数20文字"_qs;
+    return (drawn->rows.empty() || c.InsertRows({}, {}, table) || fail(table + u" not written"_qs)) &&
+           (c.Update(option, flag(drawn->shortSentence), option) || fail(option + u" not written"_qs));
 }
 
 bool FullClassFolder::PinThresholds(const QString& archive) {

@@ -128,6 +128,9 @@ struct FullClassOptions {
     // The moral questionnaire's answers (ポートフォリオ所見) in every shape they take (MoralAnswerRows.h), drawn on a
     // stream of their own so that the rest of the class keeps the rows its seed gives; off: no answers.
     bool moralAnswers = false;
+    // The moral portfolio (道徳総評価) in every shape it takes (MoralPortfolioRows.h), and the class's 80/90 option,
+    // drawn on a stream of their own; off: no rows.
+    bool moralPortfolio = false;
     // Names (姓　名) the pupils of the class do not take: those of the other classes of its grade, so that a list of
     // the grade tells every pupil apart.
     std::vector<QString> namesTaken;
@@ -265,6 +268,9 @@ private:
     // Writes the class's questionnaire answers drawn from its seed (MoralAnswerRows.h) on the open cursor; not saved.
     bool WriteMoralAnswers(store::XmlTableCursor& c, quint64 seed, int grade,
                            const std::vector<classcontext::_stPupilInfo>& roster);
+    // Writes the class's portfolio drawn from its seed (MoralPortfolioRows.h) on the open cursor; not saved.
+    bool WriteMoralPortfolio(store::XmlTableCursor& c, quint64 seed, int termDivision,
+                             const std::vector<classcontext::_stPupilInfo>& roster);
     // The program folder, the settings, the store and the class loaders on this folder again.
     void PointTheProgramHere();
 

@@ -54,7 +54,8 @@ QByteArray FullClassKey(const FullClassOptions& o) {
         << o.absentCountsAsZero << o.seed << o.codeGrade << o.absencePercent << o.missingScorePercent
         << o.languageMerged << o.attendanceNumbers << o.transferred << o.absences << o.blanks << o.evaluatedOnly
         << o.weights << o.termWeights << o.blankUnits << o.blankTerms << o.blankSubjects << o.absentTerms << o.joined
-        << o.left << o.ownTestsSubject << o.handGrades << o.thresholdsOnMeans << o.namesTaken << o.moralAnswers;
+        << o.left << o.ownTestsSubject << o.handGrades << o.thresholdsOnMeans << o.namesTaken << o.moralAnswers
+        << o.moralPortfolio;
     return key;
 }
 

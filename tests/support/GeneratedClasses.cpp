@@ -3,6 +3,7 @@
 
 #include "tests/support/FullClass.h"
 #include "tests/support/MoralAnswerRows.h"
+#include "tests/support/MoralPortfolioRows.h"
 #include "tests/support/SplitMix.h"
 
 #include <algorithm>
@@ -126,6 +127,7 @@ FullClassOptions drawClass(quint64 seed, int grade, int termDivision) {
     o.thresholdsOnMeans = true;
     // Drawn on a stream of their own: the picks above stay what the seed gave them before.
     o.moralAnswers = true;
+    o.moralPortfolio = true;
     return o;
 }
 
@@ -195,6 +197,9 @@ QStringList ShapesOf(const FullClassOptions& o) {
     has(!o.handGrades.empty(), u"評定 set by hand"_qs);
     if (o.moralAnswers) {
         shapes << MoralAnswerShapes();
+    }
+    if (o.moralPortfolio) {
+        shapes << MoralPortfolioShapes();
     }
     for (const auto& [pick, weight] : o.weights) {
         has(weight == 0, u"weight 0 of a unit"_qs);

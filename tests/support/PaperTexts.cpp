@@ -206,6 +206,27 @@ QStringList DrawnLines(const std::vector<platform::paint::DrawnText>& texts) {
     return lines;
 }
 
+std::optional<QRectF> DrawnRun(const std::vector<platform::paint::DrawnText>& texts, const QString& wanted) {
+    std::vector<const platform::paint::DrawnText*> inked;
+    for (const platform::paint::DrawnText& t : texts) {
+        if (!Squeezed(t.text).isEmpty()) {
+            inked.push_back(&t);
+        }
+    }
+    for (size_t i = 0; i < inked.size(); ++i) {
+        QString run;
+        QRectF ink;
+        for (size_t j = i; j < inked.size() && run.size() < wanted.size(); ++j) {
+            run += Squeezed(inked[j]->text);
+            ink = ink.isNull() ? inked[j]->ink : ink.united(inked[j]->ink);
+        }
+        if (run == wanted) {
+            return ink;
+        }
+    }
+    return std::nullopt;
+}
+
 QString Squeezed(QString text) {
     static const QRegularExpression space(u"\\s"_qs, QRegularExpression::UseUnicodePropertiesOption);
     // The PDF's text names some full-width signs by the code of the same glyph: ～ as 〜, － as −.

@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 namespace tests {
@@ -62,6 +64,10 @@ QString Squeezed(QString text);
 // The lines of horizontal writing as they were drawn: the texts drawn one after another left to right on the same
 // height joined into one line. Vertical writing comes out a character a line.
 QStringList DrawnLines(const std::vector<platform::paint::DrawnText>& texts);
+
+// The ink of the first run of texts drawn one after another that spells the text (white space left out): a printer
+// draws a text a character at a time, in its order. None when no run spells it.
+std::optional<QRectF> DrawnRun(const std::vector<platform::paint::DrawnText>& texts, const QString& wanted);
 
 // The words printed on the sheet's line that begins with the text, left to right. A printer draws a text character
 // by character: characters closer than a millimetre form one word. Empty when no line begins so.

@@ -548,8 +548,8 @@ public:
                 m_texts.push_back(t);
             }
         }
-        const auto first = find(u"あなたの傾向"_qs);
-        const auto second = find(u"道徳の教科書との関連"_qs);
+        const auto first = tests::DrawnRun(m_texts, u"あなたの傾向"_qs);
+        const auto second = tests::DrawnRun(m_texts, u"道徳の教科書との関連"_qs);
         if (!first || !second) {
             return;
         }
@@ -577,28 +577,6 @@ public:
     QString title() const { return textIn(130, -8.8, 295, 0); }
 
 private:
-    // The ink of the first run of characters that spells the text.
-    std::optional<QRectF> find(const QString& wanted) const {
-        std::vector<platform::paint::DrawnText> sorted = m_texts;
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            return std::abs(a.ink.center().y() - b.ink.center().y()) > a.ink.height() / 2
-                       ? a.ink.center().y() < b.ink.center().y()
-                       : a.ink.left() < b.ink.left();
-        });
-        for (size_t i = 0; i < sorted.size(); ++i) {
-            QString run;
-            QRectF ink;
-            for (size_t j = i; j < sorted.size() && run.size() < wanted.size(); ++j) {
-                run += sorted[j].text.trimmed();
-                ink = ink.isNull() ? sorted[j].ink : ink.united(sorted[j].ink);
-            }
-            if (run == wanted) {
-                return ink;
-            }
-        }
-        return std::nullopt;
-    }
-
     std::vector<platform::paint::DrawnText> m_texts;
     double m_scale = 0;
     double m_left = 0;

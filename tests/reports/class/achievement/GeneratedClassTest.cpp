@@ -3,8 +3,10 @@
 #include "tests/support/ClassTables.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/MoralAnswerRows.h"
+#include "tests/support/MoralPortfolioRows.h"
 #include "tests/support/TeacherGradebook.h"
 #include "tests/support/TeacherMoral.h"
+#include "tests/support/TeacherPortfolio.h"
 
 #include <map>
 #include <set>
@@ -77,7 +79,7 @@ TEST(GeneratedClassTest, TheSeedsHoldEveryShape) {
                          u"weight 50"_qs,
                          u"weight 200"_qs,
                          u"weight out of range"_qs};
-    every << MoralAnswerShapes();
+    every << MoralAnswerShapes() << MoralPortfolioShapes();
     std::set<QString> held;
     std::set<int> grades;
     // Each pair of the switches in its four settings: (first switch, second switch, first on, second on).
@@ -360,28 +362,82 @@ TEST_P(GeneratedClassShapesTest, TheTablesHoldEveryShapeTheClassNames) {
     }
     EXPECT_GT(alike, 0) << "a lesson every pupil answered alike";
     EXPECT_GT(onAHalf, 0) << "a rate on a half";
+
+    // The portfolio: the transferred pupil's rows; an active pupil without any row and one without a row of a term;
+    // the last term without rows; marks and materials out of their domain; sentences at 512 characters and past.
+    std::map<int, std::set<int>> termsOf;
+    int strayMarks = 0;
+    int strayMaterials = 0;
+    int atTheLimit = 0;
+    int pastTheLimit = 0;
+    const std::vector<int> codes = hand.termCodes();
+    for (const ClassTableRow& row : ReadClassTable(made->archive, u"道徳総評価"_qs)) {
+        termsOf[row.value(u"児童管理番号"_qs).toInt()].insert(row.value(u"期コード"_qs).toInt());
+        for (const QString& field :
+             {u"積極性-自発性"_qs, u"多面的-多面性"_qs, u"自分との関わり"_qs, u"道徳的価値"_qs}) {
+            const QString value = row.value(field);
+            strayMarks += value != u"0" && TeacherPortfolio::Mark(value).isEmpty();
+        }
+        const int material = row.value(u"心に残った授業"_qs).toInt();
+        strayMaterials += material < 0 || material > 45;
+        for (const QString& field : {u"評価文例1"_qs, u"評価文例2"_qs}) {
+            atTheLimit += row.value(field).size() == 512;
+            pastTheLimit += row.value(field).size() > 512;
+        }
+    }
+    int withoutAny = 0;
+    int withoutOne = 0;
+    for (const TeacherGradebook::Pupil& p : hand.roster()) {
+        const std::set<int>& terms = termsOf[p.id];
+        EXPECT_FALSE(terms.contains(codes.back())) << "the last term has no rows";
+        withoutAny += !p.transferred && terms.empty();
+        withoutOne += !p.transferred && terms.size() + 2 == codes.size();
+        if (p.transferred) {
+            EXPECT_EQ(terms.size() + 1, codes.size()) << "the transferred pupil's rows";
+        }
+    }
+    // With two terms only the first has rows: the pupil without a row of one term has none at all.
+    if (codes.size() == 2) {
+        EXPECT_EQ(withoutAny, 2);
+    } else {
+        EXPECT_EQ(withoutAny, 1);
+        EXPECT_EQ(withoutOne, 1);
+    }
+    EXPECT_GT(strayMarks, 0);
+    EXPECT_GT(strayMaterials, 0);
+    EXPECT_GE(atTheLimit, 2);
+    EXPECT_GE(pastTheLimit, 2);
 }
 
-// The questionnaire's answers are drawn on a stream of their own: with them the class holds every other row as the
-// seed gave it before, so that no other output's figures move.
-TEST(GeneratedClassTest, TheAnswersLeaveEveryOtherTableAsTheSeedGaveIt) {
+// The questionnaire's answers and the portfolio are each drawn on a stream of their own: with either the class holds
+// every other row as the seed gave it before, so that no other output's figures move.
+TEST(GeneratedClassTest, TheMoralRowsLeaveEveryOtherTableAsTheSeedGaveIt) {
     FullClassFolder folder;
     ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
-    FullClassOptions with = GeneratedClass(FigureSeeds().front());
-    FullClassOptions without = with;
-    without.moralAnswers = false;
-    without.className = u"2"_qs;
-    const std::optional<FullClassContents> a = folder.MakeClass(with);
-    const std::optional<FullClassContents> b = folder.MakeClass(without);
-    ASSERT_TRUE(a && b) << folder.lastError().toStdString();
-    const QString answers = u"ポートフォリオ所見"_qs;
-    // The class's name is the one thing told apart on purpose.
-    const TableComparison other =
-        CompareTables(ReadClassTables(a->archive), ReadClassTables(b->archive), {answers, u"クラス設定"_qs});
-    EXPECT_GT(other.rows, 0);
-    EXPECT_TRUE(other.differences.isEmpty()) << other.differences.join(u'\n').toStdString();
-    EXPECT_FALSE(ReadClassTable(a->archive, answers).empty());
-    EXPECT_TRUE(ReadClassTable(b->archive, answers).empty());
+    const struct {
+        bool FullClassOptions::*option;
+        QStringList tables;
+    } draws[] = {{&FullClassOptions::moralAnswers, {u"ポートフォリオ所見"_qs}},
+                 {&FullClassOptions::moralPortfolio, {u"道徳総評価"_qs, u"ハートチェック出力文字数20文字"_qs}}};
+    int name = 1;
+    for (const auto& draw : draws) {
+        SCOPED_TRACE(draw.tables.front().toStdString());
+        FullClassOptions with = GeneratedClass(FigureSeeds().front());
+        FullClassOptions without = with;
+        without.*draw.option = false;
+        with.className = QString::number(++name);
+        without.className = QString::number(++name);
+        const std::optional<FullClassContents> a = folder.MakeClass(with);
+        const std::optional<FullClassContents> b = folder.MakeClass(without);
+        ASSERT_TRUE(a && b) << folder.lastError().toStdString();
+        // The class's name is the one thing told apart on purpose.
+        const TableComparison other = CompareTables(ReadClassTables(a->archive), ReadClassTables(b->archive),
+                                                    draw.tables + QStringList{u"クラス設定"_qs});
+        EXPECT_GT(other.rows, 0);
+        EXPECT_TRUE(other.differences.isEmpty()) << other.differences.join(u'\n').toStdString();
+        EXPECT_FALSE(ReadClassTable(a->archive, draw.tables.front()).empty());
+        EXPECT_TRUE(ReadClassTable(b->archive, draw.tables.front()).empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedClassShapesTest, testing::ValuesIn(FigureSeeds()),
