@@ -285,7 +285,8 @@ FullClassFolder::FullClassFolder() {
         return;
     }
     QFile(formats + u"format_Temp.zip"_qs).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    m_loaders = std::make_shared<accounts::ClassListLoaders>();
+    classcontext::InstallClassContextLoaders(m_loaders);
     accounts::InstallGradeClassScan();
     m_ready = true;
 }
@@ -310,8 +311,20 @@ void FullClassFolder::PointTheProgramHere() {
     common::runMode() = common::RunMode{};
     common::GetConfig().Load();
     store::resetStoreState();
-    classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    classcontext::InstallClassContextLoaders(m_loaders);
     accounts::InstallGradeClassScan();
+}
+
+void FullClassFolder::Use() {
+    if (!pointsHere()) {
+        PointTheProgramHere();
+    }
+}
+
+bool FullClassFolder::pointsHere() const {
+    const QString here = platform::fs::programFolder();
+    return here == m_program.path() + u'/' && dataFolder().startsWith(here) &&
+           classcontext::InstalledClassContextLoaders() == m_loaders.get();
 }
 
 QString FullClassFolder::dataFolder() const {

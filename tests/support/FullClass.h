@@ -4,11 +4,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace classcontext {
 class CClassContext;
+class ClassContextLoaders;
 struct _stPupilInfo;
 }  // namespace classcontext
 
@@ -239,6 +241,10 @@ public:
 
     // The folder is ready for classes.
     bool ok() const { return m_ready; }
+    // Points the program at this folder again when something pointed it elsewhere since (a store test, a frame of
+    // its own, another folder): a folder made once and shared by a program's tests calls it on every use. Nothing
+    // changes when the program points here already.
+    void Use();
     QString lastError() const { return m_error; }
     // The data folder (native, with the separator at the end).
     QString dataFolder() const;
@@ -273,8 +279,11 @@ private:
                              const std::vector<classcontext::_stPupilInfo>& roster);
     // The program folder, the settings, the store and the class loaders on this folder again.
     void PointTheProgramHere();
+    // The program folder, the data folder and the class loaders are this folder's.
+    bool pointsHere() const;
 
     QTemporaryDir m_program;
+    std::shared_ptr<classcontext::ClassContextLoaders> m_loaders;
     bool m_ready = false;
     QString m_error;
 };

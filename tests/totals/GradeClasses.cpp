@@ -45,6 +45,7 @@ QStringList filesOf(const QString& folder) {
 
 GradeClasses& GradeClasses::get() {
     static GradeClasses made;
+    made.m_folder.Use();
     return made;
 }
 

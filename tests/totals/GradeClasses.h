@@ -29,7 +29,8 @@ class GradeTotalListScreen;
 inline constexpr int kGrade = 3;
 
 // Classes 1, 2 and 3 of the third grade (four pupils each, each class its own) and class 1 of the fourth grade in
-// one data folder, made once per test program. Restore() puts the archives back as they were made.
+// one data folder, made once per test program; each get() points the program at that folder again, since a test
+// between may have pointed it elsewhere. Restore() puts the archives back as they were made.
 class GradeClasses {
 public:
     static GradeClasses& get();

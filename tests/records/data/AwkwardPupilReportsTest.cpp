@@ -132,6 +132,7 @@ class AwkwardPupilReportsTest : public testing::TestWithParam<ReportsVariant> {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void SetUp() override {

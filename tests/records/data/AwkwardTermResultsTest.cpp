@@ -44,6 +44,7 @@ class AwkwardTermResultsTest : public testing::TestWithParam<ResultsVariant> {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void TearDown() override { subjectdata::ClearUnitDataCaches(); }

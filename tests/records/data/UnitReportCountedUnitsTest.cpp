@@ -174,6 +174,7 @@ class GeneratedUnitReportTest : public testing::TestWithParam<quint64> {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void TearDown() override { subjectdata::ClearUnitDataCaches(); }

@@ -157,6 +157,7 @@ class AwkwardRecordSheetsTest : public testing::TestWithParam<SheetsVariant> {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void SetUp() override {

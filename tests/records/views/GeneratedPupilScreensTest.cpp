@@ -73,6 +73,7 @@ class GeneratedPupilScreensTest : public testing::TestWithParam<quint64> {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void SetUp() override {

@@ -73,6 +73,7 @@ class ClassOf45Test : public testing::Test {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void SetUp() override {

@@ -117,6 +117,7 @@ class SecondComputationDiagnosisTest : public testing::TestWithParam<DiagnosisVa
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void SetUp() override {

@@ -86,6 +86,7 @@ class ShownPupilAfterOutputTest : public testing::Test {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void openClass(bool absentCountsAsZero) {

@@ -65,6 +65,7 @@ class SizedClassDiagnosisTest : public testing::TestWithParam<SizedVariant> {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void SetUp() override {

@@ -83,6 +83,7 @@ class YearTotalsOfTermsTest : public testing::TestWithParam<YearCase> {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
+        made.Use();
         return made;
     }
     void SetUp() override {

@@ -51,6 +51,7 @@ struct Made {
 // One folder for the program, one class per variant, made when first asked for.
 FullClassFolder& folder() {
     static FullClassFolder made;
+    made.Use();
     return made;
 }
 
