@@ -121,7 +121,9 @@ void GradeTotalCold(benchmark::State& state) {
     for (auto _ : state) {
         store::resetStoreState();
         reports::CDbClassAchievement cache(false, &grade().context);
-        cache.PrepareForGradeTotals();
+        if (cache.PrepareForGradeTotals() != reports::GradeClassesRead::AllRead) {
+            state.SkipWithError("a class was left out");
+        }
         if (cache.beans().size() != kClasses) {
             state.SkipWithError("not every class was read");
         }
@@ -135,11 +137,15 @@ void GradeTotalRebuiltUnchanged(benchmark::State& state) {
         return;
     }
     reports::CDbClassAchievement cache(false, &grade().context);
-    cache.PrepareForGradeTotals();
+    if (cache.PrepareForGradeTotals() != reports::GradeClassesRead::AllRead) {
+        state.SkipWithError("a class was left out");
+    }
     const int loads = cache.scoreLoads();
     for (auto _ : state) {
         cache.OnScreenChanged(kGradeTotalClasses);
-        cache.PrepareForGradeTotals();
+        if (cache.PrepareForGradeTotals() != reports::GradeClassesRead::AllRead) {
+            state.SkipWithError("a class was left out");
+        }
     }
     if (cache.scoreLoads() != loads) {
         state.SkipWithError("an unchanged class was read again");

@@ -75,7 +75,9 @@ void PupilListFromArchives(benchmark::State& state) {
     for (auto _ : state) {
         store::resetStoreState();
         reports::CDbClassAchievement cache(false, &grade()->context);
-        cache.PrepareForGradeTotals();
+        if (cache.PrepareForGradeTotals() != reports::GradeClassesRead::AllRead) {
+            state.SkipWithError("a class was left out");
+        }
         totals::GradeTotalListOptions o = allSubjects();
         totals::BuildGradeRanking(cache, o);
         totals::CReportSclYearTtlCldRsltLst list(book, reports::ReportSourceOf(grade()->context), nullptr, cache);
@@ -97,7 +99,9 @@ void ClassListFromArchives(benchmark::State& state) {
     for (auto _ : state) {
         store::resetStoreState();
         reports::CDbClassAchievement cache(false, &grade()->context);
-        cache.PrepareForGradeTotals();
+        if (cache.PrepareForGradeTotals() != reports::GradeClassesRead::AllRead) {
+            state.SkipWithError("a class was left out");
+        }
         totals::GradeTotalListOptions o = allSubjects();
         totals::CReportSclYearTtlClassLst list(book, reports::ReportSourceOf(grade()->context), nullptr, cache);
         list.SetOptions(&o);

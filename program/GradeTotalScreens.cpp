@@ -4,7 +4,6 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "program/ProgramScreens.h"
-#include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/CExceptionAppDb.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/screens/CSclYearTTLSetClass.h"
@@ -27,7 +26,7 @@ void RefreshAfterRange(platform::ui::Dialog& screen, int changedBy, void (Screen
         return;
     }
     app::RunGuarded([&] {
-        frame->GetAchievementCache(frame->ClassContext().applicationState().absentCountsAsZero).PrepareForGradeTotals();
+        list->PrepareGradeTotals();
         if (list->hasClasses()) {
             (list->*rebuild)();
         }

@@ -17,14 +17,20 @@
 #include "store/XmlTableCursor.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/totals/GradeClasses.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/screens/GradeTotalListScreen.h"
+#include "totals/screens/GradeTotalScreenIds.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <ostream>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -42,9 +48,10 @@ struct ImportCase {
     bool olderFile = false;   // the export carries no absence rule
 };
 
-class ImportedClassTotals : public testing::TestWithParam<ImportCase> {
+// The open class 1 and class 2 of this PC, and class 2 exported elsewhere as class 4 and imported.
+class BroughtInGrade : public testing::Test {
 protected:
-    void SetUp() override {
+    void MakeGrade(const ImportCase& settings) {
         ASSERT_TRUE(m_folder.ok()) << m_folder.lastError().toStdString();
         tests::FullClassOptions open;
         open.className = kOpen;
@@ -54,8 +61,8 @@ protected:
         ASSERT_TRUE(a) << m_folder.lastError().toStdString();
         tests::FullClassOptions k = open;
         k.className = kHere;
-        k.absentCountsAsZero = GetParam().absentCountsAsZero;
-        k.termDivision = GetParam().termDivision;
+        k.absentCountsAsZero = settings.absentCountsAsZero;
+        k.termDivision = settings.termDivision;
         k.seed += 5;
         const auto made = m_folder.MakeClass(k);
         ASSERT_TRUE(made) << m_folder.lastError().toStdString();
@@ -63,7 +70,8 @@ protected:
 
         // K's teacher exports the class from a copy of its archive under 組 4; the open class's teacher imports it.
         const QString copy = m_files.filePath(u"copy.zip"_qs);
-        const QString exported = m_files.filePath(u"out/exported.zip"_qs);
+        m_exported = m_files.filePath(u"out/exported.zip"_qs);
+        const QString& exported = m_exported;
         ASSERT_TRUE(QFile::copy(made->archive, copy));
         {
             classcontext::CClassContext theirs;
@@ -74,7 +82,7 @@ protected:
             c.Close();
             ASSERT_TRUE(QDir().mkpath(QFileInfo(exported).absolutePath()));
             ASSERT_TRUE(CDbGradeTotalSetting(&theirs).ExportClassArchive(exported));
-            if (GetParam().olderFile) {
+            if (settings.olderFile) {
                 store::XmlTableCursor file;
                 ASSERT_TRUE(classdata::OpenDocument(file, exported, u"class.xml"_qs) &&
                             file.DeleteRows(u"アプリケーション状態"_qs, {}) && file.Save());
@@ -96,12 +104,18 @@ protected:
         store::MyXmlRWApp::ReleaseXML(m_open, u"class.xml"_qs);
     }
 
-    // The brought-in class is read by K's own settings.
-    static bool sameSettings() { return !GetParam().olderFile || !GetParam().absentCountsAsZero; }
-
     tests::FullClassFolder m_folder;
     QTemporaryDir m_files;
     QString m_open;
+    QString m_exported;  // the imported class's archive, where 外部クラスDBファイル名 points
+};
+
+class ImportedClassTotals : public BroughtInGrade, public testing::WithParamInterface<ImportCase> {
+protected:
+    void SetUp() override { MakeGrade(GetParam()); }
+
+    // The brought-in class is read by K's own settings.
+    static bool sameSettings() { return !GetParam().olderFile || !GetParam().absentCountsAsZero; }
 };
 
 // The rows of a class's block on the class list: from its label to the next class's or the grade's.
@@ -203,6 +217,93 @@ INSTANTIATE_TEST_SUITE_P(KSettings, ImportedClassTotals,
                                          ImportCase{"AbsencesAsZeroHalves", true, 2},
                                          ImportCase{"AbsencesAsZeroOlderFile", true, 3, true}),
                          [](const testing::TestParamInfo<ImportCase>& info) { return info.param.name; });
+
+// The imported class's archive lost: deleted from the folder, or on a share not mounted today, before the page opens
+// or while a list is shown; or there but unreadable. Either list still shows the class, or it tells the teacher
+// exactly once that a taking-part class could not be read: never a grade quietly taken over the other classes.
+enum class Loss { GoneBeforeOpening, GoneWhileShown, Unreadable };
+
+struct LossCase {
+    const char* name;
+    int list;  // the page's button
+    std::span<const int> subjectBoxes;
+    Loss loss;
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const QString kLeftOutMessage =
+    u"集計対象に設定された他クラスのデータベースファイルが開けませんでした。\n"
+    u"集計対象を正常に設定する場合は，再度ログインしてください。"_qs;
+
+class ImportedClassLost : public BroughtInGrade, public testing::WithParamInterface<LossCase> {
+protected:
+    void SetUp() override { MakeGrade({"SameAbsenceSameTerms", false, 3}); }
+
+    // The brought-in class has its block on the class list, or its pupils on the pupil list (組 in column 3).
+    static bool listsBroughtIn(const std::vector<QStringList>& page, int list) {
+        return std::any_of(page.begin(), page.end(), [&](const QStringList& row) {
+            return list == app::kGradeClassList ? row.value(0).endsWith(kBrought + u"組"_qs) : row.value(3) == kBrought;
+        });
+    }
+    void clickSubject(screens::GradeTotalListScreen& screen) {
+        ASSERT_TRUE(tests::PressButton(screen, GetParam().subjectBoxes[0]));
+        tests::SettleEvents();
+    }
+};
+
+TEST_P(ImportedClassLost, TheListShowsTheClassOrSaysItWasLeftOut) {
+    const LossCase& c = GetParam();
+    if (c.loss == Loss::GoneBeforeOpening) {
+        ASSERT_TRUE(QFile::remove(m_exported));
+    }
+    if (c.loss == Loss::Unreadable) {
+        QFile file(m_exported);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(file.write("not an archive"), 0);
+    }
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    GradeTotalFrame opened = OpenGradeTotalPage(m_open);
+    ASSERT_NE(opened.settings, nullptr);
+    // The list is built again at once on a click.
+    opened.frame->ClassContext().applicationState().runningTotals = true;
+    screens::GradeTotalListScreen* screen = OpenGradeTotalList(opened, c.list);
+    ASSERT_NE(screen, nullptr);
+    if (c.loss == Loss::GoneWhileShown) {
+        EXPECT_TRUE(listsBroughtIn(ShownPage(*screen), c.list));
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.messageTexts().join(u'\n').toStdString();
+        ASSERT_TRUE(QFile::remove(m_exported));
+        // 国語 unticked and ticked again: the classes are read again where changed.
+        clickSubject(*screen);
+        clickSubject(*screen);
+    }
+    const bool listed = listsBroughtIn(ShownPage(*screen), c.list);
+    EXPECT_EQ(prompts.messageTexts(), listed ? QStringList{} : QStringList{kLeftOutMessage})
+        << (listed ? "listed" : "left out");
+    // Told once: further reads leave it out without another word until the next login.
+    clickSubject(*screen);
+    clickSubject(*screen);
+    EXPECT_EQ(prompts.messages().size(), listed ? 0u : 1u);
+    CloseGradeTotalFrame(opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archive, ImportedClassLost,
+                         testing::Values(LossCase{"ClassListGoneBeforeOpening", app::kGradeClassList,
+                                                  screens::classlist::kSubjectBoxes, Loss::GoneBeforeOpening},
+                                         LossCase{"ClassListGoneWhileShown", app::kGradeClassList,
+                                                  screens::classlist::kSubjectBoxes, Loss::GoneWhileShown},
+                                         LossCase{"ClassListUnreadable", app::kGradeClassList,
+                                                  screens::classlist::kSubjectBoxes, Loss::Unreadable},
+                                         LossCase{"PupilListGoneBeforeOpening", app::kGradePupilList,
+                                                  screens::pupillist::kSubjectBoxes, Loss::GoneBeforeOpening},
+                                         LossCase{"PupilListGoneWhileShown", app::kGradePupilList,
+                                                  screens::pupillist::kSubjectBoxes, Loss::GoneWhileShown},
+                                         LossCase{"PupilListUnreadable", app::kGradePupilList,
+                                                  screens::pupillist::kSubjectBoxes, Loss::Unreadable}),
+                         [](const testing::TestParamInfo<LossCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace totals

@@ -66,7 +66,7 @@ TEST(ResultListReportsTest, PupilListColumnsRanksAndOrder) {
         LinkedGrade g(terms);
         ASSERT_TRUE(g.error.isEmpty()) << g.error.toStdString();
         reports::CDbClassAchievement cache(false, &g.context);
-        cache.PrepareForGradeTotals();
+        ASSERT_EQ(cache.PrepareForGradeTotals(), reports::GradeClassesRead::AllRead);
         ASSERT_EQ(cache.gradeTotals().classList().size(), 2u);
 
         reports::CReportBook book;
@@ -123,7 +123,7 @@ TEST(ResultListReportsTest, ClassListRowsAndTheLanguageViewpoints) {
     LinkedGrade g(3);
     ASSERT_TRUE(g.error.isEmpty()) << g.error.toStdString();
     reports::CDbClassAchievement cache(false, &g.context);
-    cache.PrepareForGradeTotals();
+    ASSERT_EQ(cache.PrepareForGradeTotals(), reports::GradeClassesRead::AllRead);
     int parts = 0;
     int viewpoints = 0;
     for (const int index : cache.GetViewpointIndices(10)) {

@@ -37,7 +37,7 @@ void CSclYearTtlClassRsltLst::InitScreen() {
                                                                   report(), cache());
     definition->SetOptions(&m_options);
     m_definition = std::move(definition);
-    cache().PrepareForGradeTotals();
+    PrepareGradeTotals();
     EnableOutputs(kOutputs, {});
     if (hasClasses()) {
         ApplySubjects();

@@ -66,7 +66,7 @@ void CSclYearTtlCldRsltLst::InitScreen() {
     m_definition.reset();
     m_definition = std::make_unique<CReportSclYearTtlCldRsltLst>(FreshBook(), reports::ReportSourceOf(*context()),
                                                                  report(), cache());
-    cache().PrepareForGradeTotals();
+    PrepareGradeTotals();
     EnableOutputs(kCldRsltLstOutputs, kChoices);
     if (hasClasses()) {
         BuildRanking();

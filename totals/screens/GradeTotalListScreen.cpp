@@ -3,7 +3,9 @@
 #include "app/CMainFrame.h"
 #include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
+#include "platform/notices/Notices.h"
 #include "platform/ui/Prompts.h"
+#include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/engine/CExReport.h"
 #include "totals/CDbGradeTotalSetting.h"
@@ -70,12 +72,23 @@ void GradeTotalListScreen::ReadSubjectBoxes() {
     m_options.RebuildChosenCodes();
 }
 
+void GradeTotalListScreen::PrepareGradeTotals() {
+    tellClassesLeftOut(cache().PrepareForGradeTotals());
+}
+
 void GradeTotalListScreen::Reaggregate() {
     app::RunGuarded([] {
         reports::CDbClassAchievement& c = cache();
-        c.LoadGradeClasses();
+        const reports::GradeClassesRead read = c.LoadGradeClasses();
         c.gradeTotals().Build(c.loadStamp(), c.attitudeCriteria());
+        tellClassesLeftOut(read);
     });
+}
+
+void GradeTotalListScreen::tellClassesLeftOut(reports::GradeClassesRead read) {
+    if (read == reports::GradeClassesRead::ClassLeftOut) {
+        platform::notices::tell(QString::fromUtf16(reports::kOtherClassUnreadableMessage));
+    }
 }
 
 void GradeTotalListScreen::ShowPage() {

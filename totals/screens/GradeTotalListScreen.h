@@ -10,6 +10,7 @@
 
 namespace reports {
 class CDbClassAchievement;
+enum class GradeClassesRead;
 }  // namespace reports
 
 namespace totals {
@@ -27,6 +28,9 @@ public:
     reports::CReportBase* definition() const { return m_definition.get(); }
     // The grade total has a taking-part class to show.
     bool hasClasses() const { return m_hasClasses; }
+    // The grade total prepared from the main frame's achievement cache, as the list opens and after the page's tally
+    // range; a taking-part class that cannot be read is left out, and the teacher told.
+    void PrepareGradeTotals();
 
 protected:
     GradeTotalListScreen(int templateId, reports::classscreens::TallyReportPlace place, CDbGradeTotalSetting& setting,
@@ -37,7 +41,8 @@ protected:
     void SetUpSubjectBoxes(const std::function<void(const GradeTotalSubject&)>& offered);
     // The flags from the boxes, remembered at once.
     void ReadSubjectBoxes();
-    // The taking-part classes read again where changed, and the totals built again.
+    // The taking-part classes read again where changed, and the totals built again; one that can no longer be read
+    // is left out, and the teacher told.
     void Reaggregate();
     bool runningTotals() const;
     // The page rebuilt by the definition and shown.
@@ -57,6 +62,9 @@ protected:
     bool m_hasClasses = false;
 
 private:
+    // Tells the teacher, once for the read, that a taking-part class is left out until the next login.
+    static void tellClassesLeftOut(reports::GradeClassesRead read);
+
     std::span<const int> m_subjectBoxes;
     int m_selection;
 };

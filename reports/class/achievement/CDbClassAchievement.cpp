@@ -107,7 +107,8 @@ void CDbClassAchievement::Recalculate() {
     });
 }
 
-void CDbClassAchievement::PrepareForGradeTotals() {
+GradeClassesRead CDbClassAchievement::PrepareForGradeTotals() {
+    GradeClassesRead read = GradeClassesRead::AllRead;
     preparing(m_loadStamp, [&] {
         m_gradeTotals.SetModel(&m_model);
         if (m_loadStamp == 0) {
@@ -119,9 +120,10 @@ void CDbClassAchievement::PrepareForGradeTotals() {
         }
         m_gradeTotals.SetBeans(&m_beans);
         LoadGradeTotalSettings();
-        LoadGradeClasses();
+        read = LoadGradeClasses();
         m_gradeTotals.Build(m_loadStamp, attitudeCriteria());
     });
+    return read;
 }
 
 void CDbClassAchievement::EnsureOwnClassBean() {
@@ -140,6 +142,7 @@ AttitudeCriteria CDbClassAchievement::attitudeCriteria() const {
 
 void CDbClassAchievement::loadOwnScoresIfNeeded() {
     if (m_beans.front().archiveTime == 0) {
+        // The open class cannot be left out: it tells the user and throws when it cannot be read.
         LoadScores(0);
         m_beans.front().archiveTime = CClsRepAchievementBean::kLoadedMarker;
     }

@@ -27,6 +27,11 @@ struct _stViewpointListEntry {
     QString name;       // 観点名
 };
 
+// What a read of the grade total's taking-part classes found. A class whose archive is gone (deleted, on a share not
+// mounted) or cannot be read is left out of every figure until the next login; the screen that asked tells the
+// teacher, once for the read.
+enum class GradeClassesRead { AllRead, ClassLeftOut };
+
 // The mark of a level: 0 "A" to 4 "E"; empty for no level.
 QString EvaluationMarkText(int level);
 
@@ -65,7 +70,7 @@ public:
     void Recalculate();
     // Model and viewpoint list, the grade-total settings, every taking-part class loaded or refreshed, the grade
     // totals built.
-    void PrepareForGradeTotals();
+    [[nodiscard]] GradeClassesRead PrepareForGradeTotals();
     // A fresh bean for the open class in place of bean 0 (its scores not read).
     void EnsureOwnClassBean();
     // What the open class's attitude evaluation needs of it, for the grade totals' builds.
@@ -88,16 +93,17 @@ public:
     // Empties and refills the model; the stamp is set once it is complete.
     void LoadClassDataModel();
     void LoadViewpointList();
-    // The bean's tally range, pupils, scores and absences (for the open class also its attitude evaluations);
-    // another class that cannot be read is left out, with a message.
-    void LoadScores(int beanIndex);
+    // The bean's tally range, pupils, scores and absences (for the open class also its attitude evaluations). False
+    // when another class cannot be read: it is left out; the open class tells the user and throws instead.
+    bool LoadScores(int beanIndex);
     void LoadOverallEvaluations(int beanIndex);
     // 学年集計設定: beans for new classes and the builder's class list.
     void LoadGradeTotalSettings();
     // The first bean from index 1 on of that 組; -1 for none.
     int FindClassBean(const QString& className) const;
-    // Each taking-part class read again when its archive changed since.
-    void LoadGradeClasses();
+    // Each taking-part class read again when its archive changed since; one whose archive is gone or unreadable is
+    // left out.
+    [[nodiscard]] GradeClassesRead LoadGradeClasses();
 
     // ---- what builders and report definitions read
     ClassDataModel& model() { return m_model; }
@@ -123,7 +129,7 @@ private:
     void aggregateOwnClass();
     void loadOwnScoresIfNeeded();
     void rankPupilList();
-    // Leaves the bean out; for the open class also tells the user and throws.
+    // Leaves the bean out, which its reader reports; for the open class tells the user and throws.
     void failScores(int beanIndex);
     // The class's units, allotments and term-end settings from its archive into the model; false when the archive
     // cannot be read.

@@ -110,7 +110,8 @@ int CDbClassAchievement::FindClassBean(const QString& className) const {
 
 // A class is read again when its archive's modification time or size changed; the open class, loaded by a class
 // report, once more, since the marker it carries then is no real time.
-void CDbClassAchievement::LoadGradeClasses() {
+GradeClassesRead CDbClassAchievement::LoadGradeClasses() {
+    GradeClassesRead read = GradeClassesRead::AllRead;
     for (const _stGradeClassEntry& entry : m_gradeTotals.classList()) {
         if (entry.beanIndex < 0 || static_cast<size_t>(entry.beanIndex) >= m_beans.size()) {
             continue;
@@ -119,9 +120,11 @@ void CDbClassAchievement::LoadGradeClasses() {
         if (!bean.dataAvailable) {
             continue;
         }
+        // An archive that is gone (deleted, on a share not mounted) is one that cannot be read: the same failure.
         const std::optional<platform::fs::FileVersion> version = platform::fs::ReadFileVersion(bean.archivePath());
         if (!version) {
-            bean.dataAvailable = false;
+            failScores(entry.beanIndex);
+            read = GradeClassesRead::ClassLeftOut;
             continue;
         }
         const bool fresh = entry.beanIndex == 0 && bean.archiveTime == 0;
@@ -153,11 +156,15 @@ void CDbClassAchievement::LoadGradeClasses() {
         }
         reread.SetModel(model);
         m_beans[static_cast<size_t>(entry.beanIndex)] = std::move(reread);
-        LoadScores(entry.beanIndex);
+        if (!LoadScores(entry.beanIndex)) {
+            read = GradeClassesRead::ClassLeftOut;
+            continue;
+        }
         CClsRepAchievementBean& loaded = m_beans[static_cast<size_t>(entry.beanIndex)];
         loaded.archiveTime = version->modifiedNs;
         loaded.archiveSize = version->size;
     }
+    return read;
 }
 
 }  // namespace reports

@@ -48,12 +48,11 @@ void CDbClassAchievement::failScores(int beanIndex) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
         throw store::CExceptionAppDb{.logoutTold = true};
     }
-    TellAchievementMessage(QString::fromUtf16(kOtherClassUnreadableMessage));
 }
 
-void CDbClassAchievement::LoadScores(int beanIndex) {
+bool CDbClassAchievement::LoadScores(int beanIndex) {
     if (beanIndex < 0 || static_cast<size_t>(beanIndex) >= m_beans.size()) {
-        return;
+        return false;
     }
     CClsRepAchievementBean& bean = m_beans[static_cast<size_t>(beanIndex)];
     // Another class's document is read once per change of its archive; the store need not keep it.
@@ -70,7 +69,7 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
     const std::optional<bool> threeTerms = readsThreeTerms(bean.archivePath());
     if (!threeTerms || !acceptClass(c, bean.archivePath(), bean.className()) || !c.Select(kUnitTable, {}, true)) {
         failScores(beanIndex);
-        return;
+        return false;
     }
 
     // The tally range: the units with scores or evaluations entered. A unit evaluated before its test is scored
@@ -95,7 +94,7 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
     // The entered scores, by pupil in document order.
     if (!c.Select(kUnitScoreTable, kEnteredScores, true)) {
         failScores(beanIndex);
-        return;
+        return false;
     }
     std::map<int, std::vector<_SScorePointPerPoint4Tmp08>> scoresOf;
     for (; c.HasRow(); c.MoveNext()) {
@@ -174,6 +173,7 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
     if (beanIndex == 0) {
         LoadOverallEvaluations(0);
     }
+    return true;
 }
 
 void CDbClassAchievement::LoadOverallEvaluations(int beanIndex) {

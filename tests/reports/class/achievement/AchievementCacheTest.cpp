@@ -215,19 +215,19 @@ TEST_F(GradeClassesTest, AClassIsReadAgainOnlyWhenItsArchiveChanged) {
     CDbClassAchievement cache(false, context.get());
     cache.PrepareForClassReport();
     cache.OnScreenChanged(1008);
-    cache.PrepareForGradeTotals();
+    EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::AllRead);
     // The open class once more, since a class report had read it; then the other class.
     EXPECT_EQ(cache.scoreLoads(), 3);
     ASSERT_EQ(cache.beans().size(), 2u);
     EXPECT_EQ(cache.gradeTotals().classList()[0].beanIndex, 0) << "in ランク order";
     EXPECT_EQ(cache.gradeTotals().classList()[1].beanIndex, 1);
 
-    cache.LoadGradeClasses();
-    cache.PrepareForGradeTotals();
+    EXPECT_EQ(cache.LoadGradeClasses(), GradeClassesRead::AllRead);
+    EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::AllRead);
     EXPECT_EQ(cache.scoreLoads(), 3) << "nothing changed";
 
     writeOther(30);
-    cache.PrepareForGradeTotals();
+    EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::AllRead);
     EXPECT_EQ(cache.scoreLoads(), 4);
     EXPECT_EQ(cache.beans()[1].pupils()[0].calculator.partScores().at({1, u"U30-1"_qs}).score, 30);
 
@@ -237,18 +237,26 @@ TEST_F(GradeClassesTest, AClassIsReadAgainOnlyWhenItsArchiveChanged) {
     timespec times[2] = {st.st_atim, st.st_mtim};
     times[1].tv_nsec = (times[1].tv_nsec + 1) % 1'000'000'000;
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(m_other).constData(), times, 0), 0);
-    cache.LoadGradeClasses();
+    EXPECT_EQ(cache.LoadGradeClasses(), GradeClassesRead::AllRead);
     EXPECT_EQ(cache.scoreLoads(), 5);
 }
 
 TEST_F(GradeClassesTest, AClassWhoseArchiveIsGoneIsLeftOutOfEveryResult) {
     CDbClassAchievement cache(false, context.get());
-    cache.PrepareForGradeTotals();
+    EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::AllRead);
     cache.FillGradePupilList();
     EXPECT_EQ(cache.pupilList().size(), 4u);
 
+    // A file gone is a class that cannot be read: reported to the screen that asked, which tells the teacher; the
+    // cache itself tells no one.
     ASSERT_TRUE(QFile::remove(m_other));
-    cache.PrepareForGradeTotals();
+    EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::ClassLeftOut);
+    EXPECT_FALSE(cache.beans()[1].dataAvailable);
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.messageTexts().join(u'\n').toStdString();
+    // It stays out until the next login, and is not reported again.
+    writeOther(16);
+    cache.OnScreenChanged(1008);
+    EXPECT_EQ(cache.LoadGradeClasses(), GradeClassesRead::AllRead);
     EXPECT_FALSE(cache.beans()[1].dataAvailable);
     cache.FillGradePupilListByAverage({30});
     EXPECT_EQ(cache.pupilList().size(), 2u) << "its pupils are no longer listed";

@@ -94,7 +94,7 @@ TEST_F(AchievementLoadersTest, OnlyListedPupilsGetRowsWithTheirScoresAbsencesAnd
         CDbClassAchievement cache(absenceFlag, context.get());
         cache.LoadClassDataModel();
         cache.EnsureOwnClassBean();
-        cache.LoadScores(0);
+        ASSERT_TRUE(cache.LoadScores(0));
         const CClsRepAchievementBean& bean = cache.ownClass();
         ASSERT_EQ(bean.pupilCount(), 2) << absenceFlag << ": the transferred pupil and the unlisted one have none";
         EXPECT_EQ(bean.pupils()[0].identity.pupilId, 0);
@@ -204,15 +204,12 @@ TEST_F(AchievementLoadersTest, AnotherClassUnderItsNameIsRefusedAndLeftOut) {
     openClass(own);
 
     CDbClassAchievement cache(false, context.get());
-    prompts.answerMessage();
-    cache.PrepareForGradeTotals();
+    EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::ClassLeftOut);
     ASSERT_EQ(cache.beans().size(), 2u) << "a class not taking part gets no bean";
     EXPECT_EQ(cache.beans()[1].className(), u"2"_qs);
     EXPECT_EQ(cache.beans()[1].archivePath(), otherArchive);
     EXPECT_FALSE(cache.beans()[1].dataAvailable);
-    EXPECT_EQ(prompts.messageTexts(),
-              QStringList{u"集計対象に設定された他クラスのデータベースファイルが開けませんでした。\n"
-                          u"集計対象を正常に設定する場合は，再度ログインしてください。"_qs});
+    EXPECT_TRUE(prompts.messages().empty()) << "the screen that asked tells the teacher";
     ASSERT_EQ(cache.gradeTotals().classList().size(), 2u);
     EXPECT_EQ(cache.gradeTotals().classList()[1].position, 1);
     // The grade is the open class alone: its rate, whose whole part the class prints.
@@ -255,7 +252,7 @@ TEST_F(AchievementLoadersTest, TheGradesTallyRangeCountsInEveryClass) {
     tick(false);
 
     CDbClassAchievement cache(false, context.get());
-    cache.PrepareForGradeTotals();
+    ASSERT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::AllRead);
     ASSERT_EQ(cache.beans().size(), 2u);
     const CClsRepAchievementBean& second = cache.beans()[1];
     ASSERT_TRUE(second.dataAvailable);
@@ -288,7 +285,7 @@ TEST_F(AchievementLoadersTest, TheGradesTallyRangeCountsInEveryClass) {
     // counts U30-2 again. Pupil 0 of class 2: 80 of 150, 53.3 %; the grade (80 + 50 + 53.3 + 50) / 4 = 58.3 %.
     tick(true);
     cache.ClearLoadStamp();
-    cache.PrepareForGradeTotals();
+    ASSERT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::AllRead);
     EXPECT_EQ(termOf(cache.beans()[1], 0), (std::pair{8000, 15000}));
     EXPECT_TRUE(hasUnit(cache.beans()[1], u"U30-2"_qs));
     EXPECT_NEAR(gradeTerm(), 58.33, 0.01);

@@ -730,7 +730,7 @@ TEST_P(EvaluatedUnitReportsTest, TheGradeListScoreListAndGradeTotalsShowTheSameR
     // The grade total's class list, the class taking part alone: 知識 and the subject in the first term and the
     // year, and the grade's year, each cut to a whole percent with its mark.
     reports::CDbClassAchievement& cache = frame->GetAchievementCache(absentAsZero());
-    cache.PrepareForGradeTotals();
+    ASSERT_EQ(cache.PrepareForGradeTotals(), reports::GradeClassesRead::AllRead);
     reports::CReportBook book;
     totals::CReportSclYearTtlClassLst classList(book, reports::ReportSourceOf(context()), nullptr, cache);
     totals::GradeTotalListOptions options;
