@@ -62,6 +62,7 @@ class MoralPortfolioFiguresTest : public testing::TestWithParam<quint64> {
 protected:
     void SetUp() override {
         static tests::FullClassFolder folder;
+        folder.Use();
         ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
         const quint64 seed = GetParam();
         tests::FullClassOptions options = tests::GeneratedClass(seed);
