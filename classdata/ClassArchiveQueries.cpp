@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/MasterVersionRow.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
 #include "common/PathNames.h"
@@ -37,13 +38,10 @@ const QString& kRankField = store::classxml::kRankField;
 const QString& kInputFormatField = store::classxml::kInputFormField;
 const QString& kTestSettingTable = store::classxml::kTestSettingTable;
 const QString& kUsedAttribute = store::classxml::kUsedField;
-const QString& kVersionTable = store::basexml::kVersionTable;
 const QString kVersionField = u"バージョン番号"_qs;
-const QString& kLastUpdateField = store::basexml::kLastUpdateField;
 const QString& kUpdateTable = store::configxml::kUpdateTable;
 const QString kDistributedField = u"配布日"_qs;
 const QString& kUpdatedField = store::configxml::kUpdatedField;
-const QString& kMasterXml = store::basexml::kDocument;
 
 using store::classxml::kClassNameLength;
 constexpr int kVersionLength = 10;
@@ -176,12 +174,12 @@ void ResetCurrentSubjectIfSpecial() {
 }
 
 bool StampDataVersion() {
-    store::XmlTableCursor master;
-    if (!OpenDocument(master, common::GetBaseArchivePath(), kMasterXml) || !master.Select(kVersionTable)) {
+    const std::optional<MasterVersionRow> master = ReadLastVersionRow(common::GetBaseArchivePath());
+    if (!master) {
         return false;
     }
-    const QString version = master.GetString(kVersionField).left(kVersionLength);
-    const QDateTime lastUpdate = master.GetDate(kLastUpdateField);
+    const QString version = master->versionNumber.left(kVersionLength);
+    const QDateTime& lastUpdate = master->lastUpdate;
 
     store::XmlTableCursor config;
     if (!OpenDocument(config, common::GetConfigArchivePath(), store::configxml::kDocument)) {

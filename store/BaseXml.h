@@ -23,6 +23,7 @@ inline const QString kVersionTable = u"バージョン情報"_qs;
 inline const QString kUrlTable = u"URL"_qs;
 
 // ---- fields of those
+inline const QString kVersionNumberField = u"バージョン番号"_qs;
 inline const QString kLastUpdateField = u"最終更新日"_qs;
 inline const QString kSupportPageField = u"サポートページ"_qs;
 

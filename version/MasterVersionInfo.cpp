@@ -1,6 +1,7 @@
 #include "version/MasterVersionInfo.h"
 
 #include "classdata/DocumentAccess.h"
+#include "classdata/MasterVersionRow.h"
 #include "common/ConfigPaths.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ini/PrivateProfile.h"
@@ -18,8 +19,6 @@ namespace version {
 namespace {
 
 const QString& kMasterXml = store::basexml::kDocument;
-const QString& kVersionTable = store::basexml::kVersionTable;
-const QString& kLastUpdateField = store::basexml::kLastUpdateField;
 const QString& kUrlTable = store::basexml::kUrlTable;
 const QString& kSupportPageField = store::basexml::kSupportPageField;
 const QString& kUpdateTable = store::configxml::kUpdateTable;
@@ -35,34 +34,24 @@ QString configXml() {
 }  // namespace
 
 std::optional<QDateTime> ReadDistributionDate(const QString& archive) {
-    std::optional<QDateTime> date;
-    {
-        store::XmlTableCursor cursor;
-        if (classdata::OpenDocument(cursor, archive, kMasterXml) && cursor.Select(kVersionTable)) {
-            date = store::ZeroDate();
-            for (; cursor.HasRow(); cursor.MoveNext()) {
-                date = cursor.GetDate(kLastUpdateField);
-            }
-        }
-    }
+    const std::optional<classdata::MasterVersionRow> row = classdata::ReadLastVersionRow(archive);
     if (archive != common::GetBaseArchivePath()) {
         store::MyXmlRWApp::ReleaseXML(archive, kMasterXml);
     }
-    return date;
+    if (!row) {
+        return std::nullopt;
+    }
+    return row->lastUpdate;
 }
 
 std::optional<MasterVersionInfo> ReadVersionInfo() {
+    const std::optional<classdata::MasterVersionRow> row = classdata::ReadLastVersionRow(common::GetBaseArchivePath());
     store::XmlTableCursor cursor;
-    if (!classdata::OpenDocument(cursor, common::GetBaseArchivePath(), kMasterXml) || !cursor.Select(kVersionTable)) {
+    if (!row || !classdata::OpenDocument(cursor, common::GetBaseArchivePath(), kMasterXml) ||
+        !cursor.Select(kUrlTable)) {
         return std::nullopt;
     }
-    MasterVersionInfo info;
-    info.distributionDate = cursor.GetString(kLastUpdateField);
-    if (!cursor.Select(kUrlTable)) {
-        return std::nullopt;
-    }
-    info.supportPage = cursor.GetString(kSupportPageField);
-    return info;
+    return MasterVersionInfo{row->lastUpdateText, cursor.GetString(kSupportPageField)};
 }
 
 QString ReadSupportPage() {

@@ -18,7 +18,8 @@ struct MasterVersionInfo {
     QString distributionDate;
     QString supportPage;
 };
-// Nullopt unless both tables could be read.
+// The date of the last row of バージョン情報, as the update confirmation reads it; nullopt unless both tables could
+// be read.
 std::optional<MasterVersionInfo> ReadVersionInfo();
 
 // The support-page address of the installed masters; empty without a row.

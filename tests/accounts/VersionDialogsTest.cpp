@@ -78,6 +78,19 @@ protected:
         return path;
     }
 
+    // The masters of the archive updated in place: a later version row after the first.
+    void addVersionRow(const QString& archive, const QString& version, const QString& date) {
+        {
+            store::XmlTableCursor cursor;
+            ASSERT_TRUE(classdata::OpenDocument(cursor, archive, kMasterXml));
+            cursor.AddField(u"バージョン番号"_qs, version);
+            cursor.AddField(u"最終更新日"_qs, date);
+            ASSERT_TRUE(cursor.Insert({}, {}, u"バージョン情報"_qs));
+            ASSERT_TRUE(cursor.Save());
+        }
+        ReleaseDocumentsOf(archive);
+    }
+
     QString text(platform::ui::Dialog& dialog, int id) { return dialog.itemText(id); }
 
     void click(QWidget* widget) {
@@ -237,6 +250,53 @@ TEST_F(VersionDialogsTest, ANewerMasterArchiveReplacesTheInstalledOneAndIsStampe
     ASSERT_TRUE(classdata::OpenDocument(config, common::GetConfigArchivePath(), store::configxml::kDocument));
     ASSERT_TRUE(config.Select(u"更新"_qs));
     EXPECT_EQ(config.GetString(u"配布日"_qs), u"2020/04/01 08:00:00"_qs);
+}
+
+// Masters updated in place hold more than one version row, each after the earlier ones: the version dialog, the
+// update confirmation with its warning of older data, and the stamp of an update all take the last row. Offered
+// masters whose first row is later than the installed first row but whose last row is earlier are older data.
+TEST_F(VersionDialogsTest, EveryReaderTakesTheLastVersionRow) {
+    addVersionRow(common::GetBaseArchivePath(), u"1.01"_qs, u"2019/09/01 10:00:00"_qs);
+    {
+        CVersionUpdate dialog;
+        ASSERT_TRUE(dialog.create());
+        EXPECT_EQ(text(dialog, dialog::kDistribution), u"データベース配布日 : 2019/09/01 10:00:00"_qs);
+    }
+
+    struct Offer {
+        const char* name;
+        QString firstRowsDate;
+        QString lastVersion;
+        QString lastDate;
+        bool older;
+    } const offers[] = {
+        {"older masters, declined", u"2019/06/01 08:00:00"_qs, u"1.00"_qs, u"2019/08/01 08:00:00"_qs, true},
+        {"newer masters, taken", u"2020/04/01 08:00:00"_qs, u"2.05"_qs, u"2020/06/30 12:00:00"_qs, false},
+    };
+    for (const Offer& offer : offers) {
+        SCOPED_TRACE(offer.name);
+        const QString offered = mastersDated(offer.firstRowsDate);
+        addVersionRow(offered, offer.lastVersion, offer.lastDate);
+        if (!offer.older) {
+            m_prompts.answerMessage();
+        }
+        updateFrom(offered, [&offer](CUpdateDBCert& cert) {
+            EXPECT_EQ(cert.itemText(update::kNewDate), offer.lastDate);
+            EXPECT_EQ(cert.itemText(update::kCurrentDate), u"2019/09/01 10:00:00"_qs);
+            EXPECT_EQ(cert.warnsOfOlderData(), offer.older);
+            return offer.older ? update::kCancelled : update::kConfirmed;
+        });
+    }
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースを更新しました。"_qs});
+
+    CVersionUpdate dialog;
+    ASSERT_TRUE(dialog.create());
+    EXPECT_EQ(text(dialog, dialog::kDistribution), u"データベース配布日 : 2020/06/30 12:00:00"_qs);
+    store::XmlTableCursor config;
+    ASSERT_TRUE(classdata::OpenDocument(config, common::GetConfigArchivePath(), store::configxml::kDocument));
+    ASSERT_TRUE(config.Select(u"更新"_qs));
+    EXPECT_EQ(config.GetString(u"バージョン番号"_qs), u"2.05"_qs);
+    EXPECT_EQ(config.GetString(u"配布日"_qs), u"2020/06/30 12:00:00"_qs);
 }
 
 // File names differ in letter case here: masters beside the installed ones, named like them in other letters, are
