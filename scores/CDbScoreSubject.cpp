@@ -123,10 +123,11 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
             auto entry = std::find_if(record.entries.begin(), record.entries.end(), [&](const _stUnitScoreEntry& e) {
                 return e.viewpointCode == row.viewpointCode && e.rank == row.rank;
             });
-            if (entry == record.entries.end()) {
-                entry = record.entries.insert(record.entries.end(), _stUnitScoreEntry{});
+            // A part stored twice shows its first row, as every figure reads it.
+            if (entry != record.entries.end()) {
+                continue;
             }
-            *entry = {row.viewpointCode, row.rank, row.score, true};
+            record.entries.push_back({row.viewpointCode, row.rank, row.score, true});
         }
     }
     const classcontext::_stClassUnit* unit = context()->units().FindUnit(unitCode);

@@ -212,6 +212,9 @@ std::shared_ptr<UnitScores> fillUnitScores(const classcontext::CClassContext& co
     const std::map<QString, CachedUnitInfo> units = readUnits(c, threeTerms(context), filter);
     selectOrThrow(c, kUnitScoreTable);
     auto data = std::make_shared<UnitScores>();
+    // A score stored twice (the same pupil, unit, 観点コード and ランク) counts once, by its first row, as the score
+    // screens show it: a second row would add the score again to every figure read from here.
+    std::set<std::tuple<int, QString, int, int>> stored;
     for (; c.HasRow(); c.MoveNext()) {
         const int pupil = c.GetIntByTag(kPupilIdField);
         if (active && !active->contains(pupil)) {
@@ -223,8 +226,13 @@ std::shared_ptr<UnitScores> fillUnitScores(const classcontext::CClassContext& co
         if (unit == units.end() || !validPeriod(unit->second.period)) {
             continue;
         }
+        const int viewpoint = c.GetIntByTag(kViewpointCodeField);
+        const int rank = c.GetIntByTag(kRankField);
+        if (!stored.insert({pupil, unitCode, viewpoint, rank}).second) {
+            continue;
+        }
         data->periods[static_cast<size_t>(unit->second.period)][pupil].push_back(
-            {pupil, unitCode, unit->second.subjectCode, c.GetIntByTag(kViewpointCodeField), c.GetIntByTag(kRankField),
+            {pupil, unitCode, unit->second.subjectCode, viewpoint, rank,
              store::classxml::StoredScore(c.GetIntByTag(kScoreField))});
     }
     return data;

@@ -74,7 +74,7 @@ TEST_F(UnitScoreDataTest, LoadsThePupilsWhoStayInEntryOrderWithTheirScoresAndAbs
     };
     const Expected expected[] = {
         {11, u"石田 花子", false, false, u"102/2=8 103/3=0 105/4=-1"},
-        {12, u"上野 次郎", false, true, u"102/2=9 103/3=5"},
+        {12, u"上野 次郎", false, true, u"102/2=7 103/3=5"},
         {10, u"青木 一郎", true, true, u""},
         {13, u"江口 三郎", false, false,
          u"212/1=12 211/2=11 210/3=10 209/4=9 208/5=8 207/6=7 206/7=6 205/8=5 204/9=4 203/10=3 202/11=2 201/12=1"},
@@ -90,7 +90,7 @@ TEST_F(UnitScoreDataTest, LoadsThePupilsWhoStayInEntryOrderWithTheirScoresAndAbs
         EXPECT_EQ(p.absent, e.absent) << "a pupil without scores has his absence too: " << e.id;
         EXPECT_EQ(p.absenceStored, e.absenceStored) << e.id;
         EXPECT_EQ(entries(p), QString::fromUtf16(e.entries))
-            << "ランク order; of two rows of one column the later; nothing beyond the tenth dropped: " << e.id;
+            << "ランク order; of two rows of one column the first; nothing beyond the tenth dropped: " << e.id;
     }
     EXPECT_EQ(pupils[2].attendanceNo, 1);
     EXPECT_EQ(pupils[2].entryOrder, 3);
@@ -109,7 +109,7 @@ TEST_F(UnitScoreDataTest, SavingReplacesTheRowsOfThePupilsWrittenAndKeepsThoseOf
     EXPECT_EQ(unitRows(u"単元別得点"_qs),
               (QStringList{u"14,K1,102,2,6|14,K1,102,2,6,10"_qs, u"99,K1,102,2,4|99,K1,102,2,4,10"_qs,
                            u"11,K1,102,2,10|11,K1,102,2,10,10"_qs, u"11,K1,103,3,0|11,K1,103,3,0,10"_qs,
-                           u"11,K1,105,4,-1|11,K1,105,4,-1,10"_qs, u"12,K1,102,2,9|12,K1,102,2,9,10"_qs,
+                           u"11,K1,105,4,-1|11,K1,105,4,-1,10"_qs, u"12,K1,102,2,7|12,K1,102,2,7,10"_qs,
                            u"12,K1,103,3,5|12,K1,103,3,5,10"_qs, u"10,K1,102,2,-1|10,K1,102,2,-1,10"_qs,
                            u"10,K1,103,3,-1|10,K1,103,3,-1,10"_qs, u"13,K1,212,1,12|13,K1,212,1,12,10"_qs,
                            u"13,K1,211,2,11|13,K1,211,2,11,10"_qs}))

@@ -38,7 +38,6 @@ inline const QString& kOtherArchiveField = store::classxml::kOtherArchiveField;
 
 // ---- fixed row conditions (on the rows' key attributes)
 inline const QString kUsedUnits = u"[@使用フラグ=\"1\"]"_qs;
-inline const QString kEnteredScores = u"[@得点>=0]"_qs;
 inline const QString kListedPupils = u"[@得点入力順!=\"\"][@転出フラグ=\"0\"]"_qs;
 inline const QString kAbsentRows = u"[@欠席フラグ=\"1\"]"_qs;
 inline const QString kMarkedOverall = u"[@総評価!=\"\"]"_qs;

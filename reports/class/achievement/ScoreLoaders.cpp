@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace reports {
@@ -91,21 +92,29 @@ bool CDbClassAchievement::LoadScores(int beanIndex) {
         bean.AddRangeUnit(u.unitCode, u.term, u.subject, u.scored);
     }
 
-    // The entered scores, by pupil in document order.
-    if (!c.Select(kUnitScoreTable, kEnteredScores, true)) {
+    // The entered scores, by pupil in document order. A part stored twice (the same pupil, unit, 観点コード and
+    // ランク) counts once, by its first row, as the shared unit-score reader counts it: so every row is read, and a
+    // first row without a score leaves the part without one.
+    if (!c.Select(kUnitScoreTable, {}, true)) {
         failScores(beanIndex);
         return false;
     }
     std::map<int, std::vector<_SScorePointPerPoint4Tmp08>> scoresOf;
+    std::set<std::tuple<int, QString, int, int>> stored;
     for (; c.HasRow(); c.MoveNext()) {
-        // Only entered scores are selected; one no test can give is none either.
+        const int pupil = c.GetIntByTag(kPupilIdField);
+        const QString unitCode = c.GetStringAt(kScoreUnit).left(kUnitCodeLength);
+        const int rank = c.GetIntByTag(kRankField);
+        const int viewpoint = c.GetIntByTag(kViewpointCodeField);
+        if (!stored.insert({pupil, unitCode, viewpoint, rank}).second) {
+            continue;
+        }
+        // One no test can give is no score either.
         const int score = store::classxml::StoredScore(c.GetIntByTag(kScoreField));
         if (score < 0) {
             continue;
         }
-        scoresOf[c.GetIntByTag(kPupilIdField)].push_back({c.GetStringAt(kScoreUnit).left(kUnitCodeLength),
-                                                          c.GetIntByTag(kRankField), c.GetIntByTag(kViewpointCodeField),
-                                                          score});
+        scoresOf[pupil].push_back({unitCode, rank, viewpoint, score});
     }
 
     std::vector<PupilIdentity> roster;

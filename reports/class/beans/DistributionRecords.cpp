@@ -137,7 +137,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     }
 
     // The full marks of each part of a unit (ランク, 観点コード); parts that are not scored against full marks have
-    // none. A part defined twice counts once, by its first row, as a score row stored twice does.
+    // none. A part defined twice counts once, by its first row, as a score stored twice does.
     if (!c.Select(kCriteriaTable, {}, true)) {
         throw store::CExceptionAppDb{};
     }
@@ -164,7 +164,6 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     subjectdata::LoadCachedUnitScores(context, kDocument, archive, scores, -1, -1, false, false);
     std::map<PupilUnit, int> totals;
     std::map<PupilUnit, UnitPoint> points;
-    std::set<std::tuple<int, int, int, int>> seen;  // pupil, unit, ランク, 観点コード
     for (const subjectdata::_stCacheUnitScore* s : scores) {
         if (unscored.contains(s->viewpointCode) || !pupils.contains(s->pupilId)) {
             continue;
@@ -173,10 +172,10 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
         if (unit == unitPlace.end()) {
             continue;
         }
-        // Only a part with full marks counts, and a part stored twice counts once, by its first row, as the score
-        // screens show it: checked before any point is added, so that no rate passes 100 %.
+        // Only a part with full marks counts (a score stored twice the reader already counts once, by its first
+        // row), so that no rate passes 100 %.
         const auto part = criteria.find({unit->second, s->rank, s->viewpointCode});
-        if (part == criteria.end() || !seen.insert({s->pupilId, unit->second, s->rank, s->viewpointCode}).second) {
+        if (part == criteria.end()) {
             continue;
         }
         if (s->score == -1 && !absentAsZero) {

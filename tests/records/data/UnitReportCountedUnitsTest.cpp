@@ -117,6 +117,17 @@ TEST_F(UnitReportCountedUnitsTest, APartDefinedTwiceCountsOnce) {
     expectTheTeachersFigures(*context);
 }
 
+// A score stored twice (the same pupil, unit and part; an older file, a hand edit) counts once, by its first row,
+// whatever the second holds: a second score, a second blank, or a score behind a first row not marked yet.
+TEST_F(UnitReportCountedUnitsTest, AScoreStoredTwiceCountsOnceByItsFirstRow) {
+    FixtureClassOptions o = countedUnitsClass();
+    o.unitScoreRows += ScoreRow(0, u"C1"_qs, 302, 1, 2, kMaths) + ScoreRow(1, u"C2"_qs, 303, 2, -1, kMaths) +
+                       ScoreRow(2, u"C1"_qs, 302, 1, 20, kMaths) + ScoreRow(2, u"C1"_qs, 303, 2, 30, kMaths) +
+                       ScoreRow(3, u"C2"_qs, 302, 1, 25, kMaths);
+    openClass(o);
+    expectTheTeachersFigures(*context);
+}
+
 // A pupil marked absent from every unit of the term has a total of 0 % with absences as 0 (an absence is no blank),
 // and none without.
 TEST_F(UnitReportCountedUnitsTest, ATermOfAbsencesOnlyRatesZeroOnlyWhereAbsencesCount) {

@@ -2,6 +2,7 @@
 
 #include "classdata/DocumentAccess.h"
 #include "platform/fs/StoredPath.h"
+#include "platform/xml/XPathText.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/XmlTableCursor.h"
 #include "tests/reports/class/achievement/AchievementCases.h"
@@ -34,20 +35,16 @@ protected:
     }
 
     // A score row added to the loaded "class.xml", as an entry screen adds it.
+    // The score of the part (ランク 1) written over its row, as the score screen's save does.
     void enterScore(int pupil, const QString& unit, int viewpoint, int score) {
         store::XmlTableCursor c;
         ASSERT_TRUE(classdata::OpenDocument(c, classArchive, u"class.xml"_qs));
-        for (const auto& [name, value] :
-             std::vector<std::pair<QString, QString>>{{u"児童管理番号"_qs, QString::number(pupil)},
-                                                      {u"単元コード"_qs, unit},
-                                                      {u"観点コード"_qs, QString::number(viewpoint)},
-                                                      {u"ランク"_qs, u"1"_qs},
-                                                      {u"得点"_qs, QString::number(score)},
-                                                      {u"教科コード"_qs, u"30"_qs}}) {
-            c.AddAttribute(name, value);
-            c.AddField(name, value);
-        }
-        ASSERT_TRUE(c.Insert({}, {}, u"単元別得点"_qs));
+        using platform::xml::attributeCondition;
+        const QString part = attributeCondition(u"児童管理番号"_qs, pupil) +
+                             attributeCondition(u"単元コード"_qs, unit) +
+                             attributeCondition(u"観点コード"_qs, viewpoint) + attributeCondition(u"ランク"_qs, 1);
+        ASSERT_TRUE(c.Exists(u"単元別得点"_qs, part));
+        ASSERT_TRUE(c.Update(u"得点"_qs, QString::number(score), u"単元別得点"_qs, part));
     }
 
     // The pupil's result of the unit of 算数 in term 1.

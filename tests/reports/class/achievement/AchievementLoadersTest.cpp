@@ -136,6 +136,36 @@ TEST_F(AchievementLoadersTest, OnlyListedPupilsGetRowsWithTheirScoresAbsencesAnd
     }
 }
 
+// A score stored twice (the same pupil, unit and part) counts once, by its first row, as every per-pupil figure
+// counts it: pupil 0's U30-1 知識 sides stay 16 and 24 under a second 5, and pupil 2's U30-2, whose first row is not
+// marked, stays without a score under a second 30.
+TEST_F(AchievementLoadersTest, AScoreStoredTwiceCountsOnceByItsFirstRow) {
+    FixtureClassOptions o = LoaderClass();
+    o.unitScoreRows += ScoreRow(0, u"U30-1"_qs, 302, 1, 5, 30) + ScoreRow(2, u"U30-2"_qs, 302, 1, 30, 30);
+    openClass(o);
+    for (const bool absenceFlag : {true, false}) {
+        SCOPED_TRACE(absenceFlag ? "absences count 0" : "absences left out");
+        CDbClassAchievement cache(absenceFlag, context.get());
+        cache.LoadClassDataModel();
+        cache.EnsureOwnClassBean();
+        cache.LoadScores(0);
+        const CClsRepAchievementBean& bean = cache.ownClass();
+        if (absenceFlag) {
+            const PupilScoreTable& first = scoresOf(cache, 0);
+            const int record = first.FindUnitRecord(u"U30-1"_qs);
+            ASSERT_GE(record, 0);
+            EXPECT_EQ(first.unitRecords()[static_cast<size_t>(record)].entries.at(0).points, 40);
+            EXPECT_LT(scoresOf(cache, 2).FindUnitRecord(u"U30-2"_qs), 0) << "no points of an unmarked first row";
+        } else {
+            const auto& parts = bean.pupils()[0].calculator.partScores();
+            ASSERT_TRUE(parts.contains({1, u"U30-1"_qs}));
+            EXPECT_EQ(parts.at({1, u"U30-1"_qs}).score, 16);
+            EXPECT_EQ(parts.at({2, u"U30-1"_qs}).score, 24);
+            EXPECT_FALSE(bean.pupils()[1].calculator.partScores().contains({1, u"U30-2"_qs}));
+        }
+    }
+}
+
 TEST_F(AchievementLoadersTest, UnitsAndViewpointsWhoseCodesRunTogetherStayApart) {
     // Unit "1" with viewpoint 23 and unit "12" with viewpoint 3 would be one key as run-together text.
     FixtureClassOptions o = LoaderClass();
