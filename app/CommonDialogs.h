@@ -26,6 +26,8 @@ inline constexpr char16_t kDataFolderArchiveMessage[] =
     u"このファイルはデータフォルダのクラスデータです。上書きすると失われるため，保存できません。\n"
     u"別の名前を指定してください。";
 inline constexpr char16_t kZipFileFilter[] = u"ZIP圧縮書庫(*.zip)";
+// Every chooser of an .xls workbook, to open or to save.
+inline constexpr char16_t kXlsFileFilter[] = u"Microsoft Office Excelブック(*.xls)";
 
 // The user's documents folder, where the choosers start by default.
 QString DocumentsFolder();

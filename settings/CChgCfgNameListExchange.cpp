@@ -143,7 +143,7 @@ void CChgCfgNameList::ImportWithCodes() {
         return;
     }
     const std::optional<QString> path = app::ShowFileDialog(
-        {}, QString::fromUtf16(kWorkbookFilter), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        {}, QString::fromUtf16(app::kXlsFileFilter), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
         this, QString::fromUtf16(namelist::kOpenTitle), true);
     if (!path) {
         return;

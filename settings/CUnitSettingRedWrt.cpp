@@ -196,7 +196,7 @@ void CUnitSettingRedWrt::OnBrowse() {
     }
     const QFileInfo info(current);
     const std::optional<QString> path =
-        app::ShowFileDialog(info.fileName(), QString::fromUtf16(kWorkbookFilter),
+        app::ShowFileDialog(info.fileName(), QString::fromUtf16(app::kXlsFileFilter),
                             current.isEmpty() ? QString() : info.absolutePath(), this, QString(), true);
     if (!path) {
         return;

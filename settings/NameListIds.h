@@ -143,7 +143,6 @@ inline constexpr char16_t kCsvNotReadable[] =
 // The workbook with school codes.
 inline constexpr char16_t kIdImportQuestion[] = u"生徒情報を取り込みます。\r\n取り込みを実行しますか？";
 inline constexpr char16_t kIdImportCaption[] = u"ID取込確認";
-inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック (*.xls)";
 inline constexpr char16_t kIdNoFile[] = u"ファイルの場所を取得できませんでした。";
 inline constexpr char16_t kIdMissingColumn[] = u"ファイルに「%1」の列がありません。";
 inline constexpr char16_t kIdCodeTitle[] = u"生徒管理コード";

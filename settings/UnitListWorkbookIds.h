@@ -44,7 +44,6 @@ inline constexpr char16_t kExportButtonText[] = u"書き出し";
 inline constexpr char16_t kFirstHalf[] = u"前期";
 inline constexpr char16_t kSecondHalf[] = u"後期";
 inline constexpr char16_t kFolderTitle[] = u"フォルダの参照";
-inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック (*.xls)";
 inline constexpr char16_t kBrowseFailed[] = u"設定ファイルの読み込みに失敗しました。";
 inline constexpr char16_t kNoFile[] = u"ファイルがありません。";
 inline constexpr char16_t kImportQuestion[] =

@@ -73,7 +73,7 @@ bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& print
     if (!nameIsUsable(defaultName)) {
         return false;
     }
-    const auto path = chooseSavePath(parent, defaultName, kWorkbookFilter, kWorkbookExtension);
+    const auto path = chooseSavePath(parent, defaultName, app::kXlsFileFilter, kWorkbookExtension);
     if (!path) {
         return false;
     }
@@ -89,7 +89,7 @@ bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer
 }
 
 std::optional<QString> AskTemplateWorkbook(QWidget* parent) {
-    return app::ShowFileDialog({}, QString::fromUtf16(kTemplateFilter),
+    return app::ShowFileDialog({}, QString::fromUtf16(app::kXlsFileFilter),
                                QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), parent,
                                QString::fromUtf16(kTemplateOpenTitle), true);
 }

@@ -30,10 +30,8 @@ std::optional<QString> AskTemplateWorkbook(QWidget* parent);
 inline constexpr char16_t kForbiddenNameMessage[] = u"ファイル名として使用できない文字を使用しています。";
 inline constexpr char16_t kInvalidNameMessage[] = u"指定されたファイル名が正しくありません。";
 inline constexpr char16_t kSaveTitle[] = u"名前を付けて保存";
-inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック(*.xls)";
 inline constexpr char16_t kCsvFilter[] = u"CSV(カンマ区切り)(*.csv)";
 inline constexpr char16_t kXlsxFilter[] = u"Microsoft Office Excelブック(*.xlsx)";
-inline constexpr char16_t kTemplateFilter[] = u"Microsoft Office Excelブック (*.xls)";
 inline constexpr char16_t kTemplateOpenTitle[] = u"開く";
 
 }  // namespace reports

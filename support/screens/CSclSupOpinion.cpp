@@ -488,8 +488,8 @@ void CSclSupOpinion::OnImportWorkbook() {
         return;
     }
     const std::optional<QString> path = app::ShowFileDialog(
-        {}, text(kWorkbookOpenFilter), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), this,
-        text(kOpenTitle), true);
+        {}, QString::fromUtf16(app::kXlsFileFilter), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        this, text(kOpenTitle), true);
     if (!path) {
         return;
     }

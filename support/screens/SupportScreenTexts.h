@@ -7,7 +7,6 @@ inline constexpr char16_t kImportQuestion[] =
     u"Excelデータを取り込んで上書きします。\r\n現在のデータは消えてしまいます。\r\n\r\n取り込みを実行しますか？";
 inline constexpr char16_t kImportCaption[] = u"取込確認";
 inline constexpr char16_t kImportNoFile[] = u"ファイルの場所を取得できませんでした。";
-inline constexpr char16_t kWorkbookOpenFilter[] = u"Microsoft Office Excelブック (*.xls)";
 inline constexpr char16_t kOpenTitle[] = u"開く";
 inline constexpr char16_t kPasteWrongTerm[] = u"入力可能な期のセルではないため，所見を貼り付けすることができません。";
 inline constexpr char16_t kPasteTooLong[] = u"入力可能文字数を超過しているため，貼り付けできない所見がありました。";

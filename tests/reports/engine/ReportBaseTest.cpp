@@ -254,7 +254,7 @@ TEST_F(DefinitionTest, AWorkbookThatIsNoTemplateLeavesTheEarlierTemplates) {
     prompts.answerFile(std::nullopt);
     EXPECT_EQ(AskTemplateWorkbook(nullptr), std::nullopt) << "cancelled";
     EXPECT_FALSE(prompts.fileQuestions().back().save);
-    EXPECT_EQ(prompts.fileQuestions().back().filter, u"Microsoft Office Excelブック (*.xls)"_qs);
+    EXPECT_EQ(prompts.fileQuestions().back().filter, u"Microsoft Office Excelブック(*.xls)"_qs);
 
     prompts.answerMessage();
     EXPECT_FALSE(definition.ImportTemplateWorkbook(folder.write(u"template.xls"_qs, "xls")))
