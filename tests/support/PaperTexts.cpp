@@ -145,13 +145,17 @@ QStringList ScreenFaults(const std::vector<platform::paint::DrawnText>& texts, d
     return faultsOf(screen, false);
 }
 
-QStringList PrintedLineWords(const PrintedSheet& sheet, const QString& first) {
+std::vector<PrintedLine> PrintedWordLines(const PrintedSheet& sheet) {
     std::vector<platform::paint::DrawnText> texts = sheet.texts;
     std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
     std::vector<std::vector<const platform::paint::DrawnText*>> lines;
     for (const platform::paint::DrawnText& t : texts) {
+        // A small glyph drawn on its own (the point of "24.5" in a cell that squeezes its text) lies within the
+        // line's height, however low its middle.
         const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
-            return std::abs(l.front()->ink.center().y() - t.ink.center().y()) < sheet.dotsPerMm;
+            const QRectF& first = l.front()->ink;
+            return std::abs(first.center().y() - t.ink.center().y()) < sheet.dotsPerMm ||
+                   (t.ink.top() >= first.top() && t.ink.bottom() <= first.bottom() + 1);
         });
         if (line == lines.end()) {
             lines.push_back({&t});
@@ -159,6 +163,7 @@ QStringList PrintedLineWords(const PrintedSheet& sheet, const QString& first) {
             line->push_back(&t);
         }
     }
+    std::vector<PrintedLine> out;
     for (const auto& line : lines) {
         QStringList words;
         double right = -1e9;
@@ -170,8 +175,15 @@ QStringList PrintedLineWords(const PrintedSheet& sheet, const QString& first) {
             }
             right = t->ink.right();
         }
-        if (words.value(0) == first) {
-            return words;
+        out.push_back({line.front()->ink.center().y(), words});
+    }
+    return out;
+}
+
+QStringList PrintedLineWords(const PrintedSheet& sheet, const QString& first) {
+    for (const PrintedLine& line : PrintedWordLines(sheet)) {
+        if (line.words.value(0) == first) {
+            return line.words;
         }
     }
     return {};

@@ -69,6 +69,15 @@ QStringList DrawnLines(const std::vector<platform::paint::DrawnText>& texts);
 // draws a text a character at a time, in its order. None when no run spells it.
 std::optional<QRectF> DrawnRun(const std::vector<platform::paint::DrawnText>& texts, const QString& wanted);
 
+// A line printed on a sheet: the middle of its first word's ink (device pixels) and its words left to right.
+struct PrintedLine {
+    double middle = 0;
+    QStringList words;
+};
+// Every line printed on the sheet, in the order of their first word from the left. A printer draws a text character
+// by character: characters on one height closer than a millimetre form one word.
+std::vector<PrintedLine> PrintedWordLines(const PrintedSheet& sheet);
+
 // The words printed on the sheet's line that begins with the text, left to right. A printer draws a text character
 // by character: characters closer than a millimetre form one word. Empty when no line begins so.
 QStringList PrintedLineWords(const PrintedSheet& sheet, const QString& first);

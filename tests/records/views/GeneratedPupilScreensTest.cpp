@@ -1,10 +1,11 @@
 // The per-pupil screens of the personal-report page that the record sheets' and the unit report's comparisons leave,
 // on the classes of the figure seeds, every pupil's page against the second computation (tests/support/
 // TeacherGradebook): 観点別個人診断表 (each viewpoint's marks of every period, a term's rates, the charts' values),
-// 観点別単元別一覧表 (the weighted points of every unit and viewpoint, 欠 for an absence, the unit totals, each term's
-// and the year's sums, full marks, rates and marks) and ミニ通知表 (each unit's rate, class average and expected score,
-// the subject's 総合到達度 and class rate, the values its bars, lists and radar charts draw). Each screen's CSV and
-// workbook hold the screen's figures where the screen shows them.
+// 観点別単元別一覧表 in points and in ABC marks (the weighted points or the marks of every unit and viewpoint, 欠 for
+// an absence, the unit totals, the attitude's values or marks, each term's and the year's sums, full marks, rates and
+// marks; the whole class printed in marks) and ミニ通知表 of every material (each unit's rate, class average and
+// expected score, the subject's 総合到達度 and class rate, the values its bars, lists and radar charts draw). Each
+// screen's CSV and workbook hold the screen's figures where the screen shows them.
 
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
@@ -12,6 +13,8 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
 #include "platform/spreadsheet/Sheet.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxReader.h"
@@ -31,12 +34,14 @@
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/CPrintPreviewDlg.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/records/views/PageCells.h"
 #include "tests/support/ClassArchiveCache.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/FullClassKey.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TeacherGradebook.h"
@@ -45,11 +50,18 @@
 #include <QComboBox>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +75,22 @@ constexpr int kHighestPageNumber = 99;
 const QString kNone = u"-"_qs;
 const QString kWideNone = u"－"_qs;
 const QString kAbsent = u"欠"_qs;
+const QString kPaperSuite = u"generated_pupil_screens"_qs;
+constexpr int kPreviewMs = 10000;
+// The items of ミニ通知表's material and marker combos, and the column of the marker (the rate's without one).
+constexpr int kTwoExamplesItem = 0;
+constexpr int kOneExampleItem = 1;
+constexpr int kRadarWithOpinionItem = 2;
+constexpr int kRadarWithoutOpinionItem = 3;
+constexpr int kClassAverageItem = 0;
+constexpr int kExpectedScoreItem = 1;
+constexpr int kNoMarkerItem = 2;
+constexpr int kFirstMarkerColumn = 4;
+// The heading of 観点別単元別一覧表's unit-name rows and their height.
+const QString kUnitNameHeading = u"単元名"_qs;
+constexpr double kUnitNameRowMm = 16.5;
+// The preview's timers that lay out, draw and count its sheets.
+constexpr int kPreviewTimers[] = {12, 13, 14};
 
 // A subject's name as a block's label spaces it out (国　語).
 QString Bare(const QString& text) {
@@ -184,6 +212,45 @@ protected:
         return r ? r->rate : -1;
     }
 
+    // The pages of the pupils numbered 1 to `last` printed through the preview as the teacher prints a range: the
+    // sheets as the printer drew them, none with a text cut or off the paper. The PDF goes to the test's output.
+    std::vector<PrintedSheet> printRange(CViewIndBase& view, int last, const QString& name) {
+        QTemporaryDir jobs;
+        platform::print::PdfPrinterSystem printers(jobs.path());
+        platform::print::installPrinterSystem(&printers);
+        const auto uninstall = qScopeGuard([] { platform::print::installPrinterSystem(nullptr); });
+        EXPECT_TRUE(PressButton(view, kRangeRadio));
+        view.setItemText(kFromEdit, u"1"_qs);
+        view.notifyCommand(kFromEdit, platform::ui::EN_KILLFOCUS);
+        view.setItemText(kToEdit, QString::number(last));
+        view.notifyCommand(kToEdit, platform::ui::EN_KILLFOCUS);
+        PaperTexts paper;
+        EXPECT_TRUE(PressButton(view, kPreviewButton));
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+        EXPECT_NE(preview, nullptr);
+        if (!preview || !QTest::qWaitFor([&] { return preview->isVisible(); }, kPreviewMs)) {
+            ADD_FAILURE() << "no preview";
+            return {};
+        }
+        for (const int timer : kPreviewTimers) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(timer); }, kPreviewMs)) << timer;
+        }
+        paper.ClearSheets();
+        preview->OnPrint();
+        preview->OnClose();
+        SettleEvents();
+        const QStringList faults = PaperFaults(paper);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        if (printers.jobFiles().size() != 1) {
+            ADD_FAILURE() << "nothing printed";
+            return {};
+        }
+        const QString pdf = testOutputFolder(kPaperSuite) + u'/' + name + u'-' + seedName() + u".pdf"_qs;
+        QFile::remove(pdf);
+        QFile::copy(printers.jobFiles().back(), pdf);
+        return paper.sheets();
+    }
+
     QString archive;
     std::unique_ptr<TeacherGradebook> hand;
     std::vector<TeacherGradebook::Pupil> pupils;
@@ -283,144 +350,265 @@ TEST_P(GeneratedPupilScreensTest, TheViewpointDiagnosisReadsTheTeachersMarksAndR
     told("観点別個人診断表", compared);
 }
 
-// The four cells of a summary group: points, full marks, rate, mark.
-struct Group {
-    QString points, fullMarks, rate, mark;
-    bool operator==(const Group&) const = default;
-};
-
-void PrintTo(const Group& g, std::ostream* out) {
-    *out << "[" << g.points.toStdString() << " " << g.fullMarks.toStdString() << " " << g.rate.toStdString() << " "
-         << g.mark.toStdString() << "]";
+// A figure of a page: a number (a weighted one with its decimals) or a mark, a dash or 欠.
+bool IsFigureText(const QString& text) {
+    static const QRegularExpression figure(u"^(-?\\d+(\\.\\d+)?|[A-E]|[-－欠])$"_qs);
+    return figure.match(text.trimmed()).hasMatch();
 }
 
-// 観点別単元別一覧表 in points: per unit column the pupil's weighted points of each viewpoint (欠 in every row when he
-// was absent), the unit's weighted total, and per term and the year each viewpoint's and the subject's sum, full
-// marks, rate and mark.
-TEST_P(GeneratedPupilScreensTest, TheScoreStatsReadTheTeachersPointsAndTotals) {
+// The two display modes of 観点別単元別一覧表: the radio button that chooses it and the output its figures count under.
+struct StatsMode {
+    int radio;
+    bool marks;
+    const char16_t* output;
+};
+constexpr StatsMode kStatsModes[] = {{scorestats::kScoresRadio, false, u"観点別単元別一覧表"},
+                                     {scorestats::kMarksRadio, true, u"観点別単元別一覧表 (ABC)"}};
+
+// The words a sheet of 観点別単元別一覧表 prints on its cells' lines: those drawn under the clip of the sheet's table,
+// the one most texts are drawn under (the paper's header has its own, as has a wrapped cell), out of the rows of unit
+// names, whose names go downwards a character a word.
+QStringList PrintedCellWords(const PrintedSheet& sheet) {
+    std::map<std::tuple<double, double, double, double>, int> clips;
+    for (const platform::paint::DrawnText& t : sheet.texts) {
+        ++clips[{t.clip.left(), t.clip.top(), t.clip.width(), t.clip.height()}];
+    }
+    const auto table =
+        std::max_element(clips.begin(), clips.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    PrintedSheet inTable = sheet;
+    inTable.texts.clear();
+    std::copy_if(sheet.texts.begin(), sheet.texts.end(), std::back_inserter(inTable.texts),
+                 [&](const platform::paint::DrawnText& t) {
+                     return std::tuple(t.clip.left(), t.clip.top(), t.clip.width(), t.clip.height()) == table->first;
+                 });
+    const std::vector<PrintedLine> lines = PrintedWordLines(inTable);
+    // The middles of the unit-name rows: their heading 単元名 is centred in them.
+    std::vector<double> nameRows;
+    for (const PrintedLine& line : lines) {
+        if (line.words.contains(kUnitNameHeading)) {
+            nameRows.push_back(line.middle);
+        }
+    }
+    QStringList words;
+    for (const PrintedLine& line : lines) {
+        const bool inNames = std::any_of(nameRows.begin(), nameRows.end(), [&](double middle) {
+            return std::abs(line.middle - middle) < kUnitNameRowMm / 2 * sheet.dotsPerMm;
+        });
+        if (!inNames) {
+            words << line.words;
+        }
+    }
+    return words;
+}
+
+// 観点別単元別一覧表 in points and in ABC marks. Per unit column the pupil's weighted points of each viewpoint and the
+// unit's weighted total, or their marks by the unit's thresholds (欠 in every row when he was absent), the attitude's
+// 数値総評価 or 総評価; per term and the year, in both modes, each viewpoint's and the subject's sum, full marks, rate
+// and mark, and the attitude's mark. The whole class printed in ABC marks carries each pupil's figures and marks.
+TEST_P(GeneratedPupilScreensTest, TheScoreStatsReadTheTeachersPointsMarksAndTotals) {
     const std::vector<int> terms = hand->termCodes();
     auto& view = open<CViewIndScoreStats>(scorestats::kTemplate);
     ASSERT_NE(view.report(), nullptr);
-    const auto groupAt = [](const reports::CReportPage& sheet, int column, int row) {
-        return Group{PageCellText(sheet, column, row).trimmed(), PageCellText(sheet, column + 1, row).trimmed(),
-                     PageCellText(sheet, column + 2, row).trimmed(), PageCellText(sheet, column + 3, row).trimmed()};
-    };
-    const auto handGroup = [&](const std::optional<HandRate>& r) {
+    const auto handGroup = [&](const std::optional<HandRate>& r) -> std::array<QString, 4> {
         if (!r || r->score < 0) {
-            return Group{};
+            return {};
         }
-        return Group{WeightedText(r->score), WeightedText(r->fullMarks), QString::number(r->percent()),
-                     hand->mark(r->level)};
+        return {WeightedText(r->score), WeightedText(r->fullMarks), QString::number(r->percent()),
+                hand->mark(r->level)};
     };
-    int compared = 0;
-    const FigureBlock figures(kFigureSuite, u"観点別単元別一覧表"_qs, seedName(), compared);
-    for (const TeacherGradebook::Pupil& p : pupils) {
-        const reports::CReportPage& sheet = page(view, p);
-        int subject = 0;
-        int yearColumn = -1;
-        std::vector<int> termColumns;
-        // The units of each term's columns, from the unit-name row under the heading.
-        std::map<int, const TeacherGradebook::Unit*> unitOfColumn;
-        for (int row = 0; row <= sheet.lastUsedRow; ++row) {
-            for (int c = 0; c <= 2; ++c) {
-                if (const int s = subjectNamed(PageCellText(sheet, c, row))) {
-                    subject = s;
-                    yearColumn = -1;
-                    termColumns.clear();
-                    unitOfColumn.clear();
-                }
-            }
-            if (const int y = PageColumnOf(sheet, row, u"観点総合計"_qs); y >= 0 && yearColumn < 0 && subject != 0) {
-                yearColumn = y;
-                for (int c = 0; c < y; ++c) {
-                    if (PageCellText(sheet, c, row) == u"観点合計") {
-                        termColumns.push_back(c);
-                    }
-                }
-                ASSERT_EQ(termColumns.size(), terms.size()) << "pupil " << p.number << " row " << row;
-                for (size_t t = 0; t < terms.size(); ++t) {
-                    const int first = t == 0 ? 3 : termColumns[t - 1] + 4;
-                    std::vector<const TeacherGradebook::Unit*> tallied;
-                    for (const TeacherGradebook::Unit* u : hand->units(subject, terms[t])) {
-                        if (u->tallied) {
-                            tallied.push_back(u);
-                        }
-                    }
-                    for (int c = first; c < termColumns[t]; ++c) {
-                        const size_t k = static_cast<size_t>(c - first);
-                        const QString shown = PageCellText(sheet, c, row + 1).trimmed();
-                        EXPECT_EQ(shown, k < tallied.size() ? tallied[k]->name.trimmed() : QString())
-                            << "pupil " << p.number << " subject " << subject << " term " << terms[t] << " column "
-                            << c;
-                        if (k < tallied.size()) {
-                            unitOfColumn[c] = tallied[k];
-                        }
-                    }
-                }
-                continue;
-            }
-            if (subject == 0 || yearColumn < 0) {
-                continue;
-            }
-            QString name;
-            for (int c = 0; c <= 2 && name.isEmpty(); ++c) {
-                name = PageCellText(sheet, c, row).trimmed();
-            }
-            const bool total = name == u"合計";
-            const int code = total ? 0 : viewpointNamed(subject, name);
-            if (!total && code == 0) {
-                continue;
-            }
-            SCOPED_TRACE(testing::Message() << "pupil " << p.number << ", " << hand->subjectName(subject).toStdString()
-                                            << ", " << name.toStdString());
-            if (code == hand->attitudeViewpoint(subject)) {
-                // The attitude row: each unit's 数値総評価, and each period's mark of the attitude.
-                for (const auto& [column, u] : unitOfColumn) {
-                    const auto [mark, value] = hand->unitAttitude(p.id, u->code);
-                    EXPECT_EQ(PageCellText(sheet, column, row).trimmed(),
-                              mark.isEmpty() ? kNone : QString::number(value))
-                        << u->name.toStdString();
-                    ++compared;
-                }
-                for (size_t t = 0; t <= terms.size(); ++t) {
-                    const int column = t < terms.size() ? termColumns[t] : yearColumn;
-                    const auto a = hand->attitude(p.id, subject, t < terms.size() ? terms[t] : 0);
-                    EXPECT_EQ(PageCellText(sheet, column + 3, row).trimmed(),
-                              a && a->level >= 0 ? hand->mark(a->level) : kNone)
-                        << "period " << (t < terms.size() ? terms[t] : 0);
-                    ++compared;
-                }
-                continue;
-            }
-            for (const auto& [column, u] : unitOfColumn) {
-                SCOPED_TRACE(u->name.toStdString());
-                QString expected;
-                if (hand->absent(p.id, u->code)) {
-                    expected = kAbsent;
-                } else if (total) {
-                    const auto r = hand->unitResult(p.id, u->code);
-                    expected = r && r->score >= 0 ? WeightedText(r->score) : QString();
-                } else if (const auto e = hand->entry(p.id, u->code, code); e && !e->noScore) {
-                    expected = WeightedText(static_cast<std::int64_t>(e->points) * hand->unit(u->code)->weight);
-                }
-                EXPECT_EQ(PageCellText(sheet, column, row).trimmed(), expected);
+    // What the marks' pages print, pupil by pupil: every figure and mark, as often as it stands.
+    std::map<int, std::multiset<QString>> marksPrinted;
+    for (const StatsMode& mode : kStatsModes) {
+        SCOPED_TRACE(QString::fromUtf16(mode.output).toStdString());
+        ASSERT_TRUE(PressButton(view, mode.radio));
+        SettleEvents();
+        int compared = 0;
+        const FigureBlock figures(kFigureSuite, QString::fromUtf16(mode.output), seedName(), compared);
+        for (const TeacherGradebook::Pupil& p : pupils) {
+            const reports::CReportPage& sheet = page(view, p);
+            // Compares one cell with the teacher's text.
+            const auto expect = [&](int column, int row, const QString& expected) {
+                EXPECT_EQ(PageCellText(sheet, column, row).trimmed(), expected) << "column " << column;
                 ++compared;
+                if (mode.marks && !expected.isEmpty()) {
+                    marksPrinted[p.number].insert(expected);
+                }
+            };
+            int subject = 0;
+            int yearColumn = -1;
+            std::vector<int> termColumns;
+            // The units of each term's columns, from the unit-name row under the heading.
+            std::map<int, const TeacherGradebook::Unit*> unitOfColumn;
+            for (int row = 0; row <= sheet.lastUsedRow; ++row) {
+                for (int c = 0; c <= 2; ++c) {
+                    if (const int s = subjectNamed(PageCellText(sheet, c, row))) {
+                        subject = s;
+                        yearColumn = -1;
+                        termColumns.clear();
+                        unitOfColumn.clear();
+                    }
+                }
+                if (const int y = PageColumnOf(sheet, row, u"観点総合計"_qs);
+                    y >= 0 && yearColumn < 0 && subject != 0) {
+                    yearColumn = y;
+                    for (int c = 0; c < y; ++c) {
+                        if (PageCellText(sheet, c, row) == u"観点合計") {
+                            termColumns.push_back(c);
+                        }
+                    }
+                    ASSERT_EQ(termColumns.size(), terms.size()) << "pupil " << p.number << " row " << row;
+                    for (size_t t = 0; t < terms.size(); ++t) {
+                        const int first = t == 0 ? 3 : termColumns[t - 1] + 4;
+                        std::vector<const TeacherGradebook::Unit*> tallied;
+                        for (const TeacherGradebook::Unit* u : hand->units(subject, terms[t])) {
+                            if (u->tallied) {
+                                tallied.push_back(u);
+                            }
+                        }
+                        for (int c = first; c < termColumns[t]; ++c) {
+                            const size_t k = static_cast<size_t>(c - first);
+                            const QString shown = PageCellText(sheet, c, row + 1).trimmed();
+                            EXPECT_EQ(shown, k < tallied.size() ? tallied[k]->name.trimmed() : QString())
+                                << "pupil " << p.number << " subject " << subject << " term " << terms[t] << " column "
+                                << c;
+                            // Above the name the unit's 回数, which the paper prints among the figures.
+                            const QString count = k < tallied.size() ? tallied[k]->count.trimmed() : QString();
+                            EXPECT_EQ(PageCellText(sheet, c, row).trimmed(), count) << "回数";
+                            if (mode.marks && !count.isEmpty()) {
+                                marksPrinted[p.number].insert(count);
+                            }
+                            if (k < tallied.size()) {
+                                unitOfColumn[c] = tallied[k];
+                            }
+                        }
+                    }
+                    continue;
+                }
+                if (subject == 0 || yearColumn < 0) {
+                    continue;
+                }
+                QString name;
+                for (int c = 0; c <= 2 && name.isEmpty(); ++c) {
+                    name = PageCellText(sheet, c, row).trimmed();
+                }
+                const bool total = name == u"合計";
+                const int code = total ? 0 : viewpointNamed(subject, name);
+                if (!total && code == 0) {
+                    continue;
+                }
+                SCOPED_TRACE(testing::Message()
+                             << "pupil " << p.number << ", " << hand->subjectName(subject).toStdString() << ", "
+                             << name.toStdString());
+                std::vector<int> summaries = termColumns;
+                summaries.push_back(yearColumn);
+                std::vector<int> periods = terms;
+                periods.push_back(0);
+                if (code == hand->attitudeViewpoint(subject)) {
+                    // The attitude row: each unit's 数値総評価 or 総評価, and each period's mark of the attitude beside
+                    // three dashes.
+                    for (const auto& [column, u] : unitOfColumn) {
+                        SCOPED_TRACE(u->name.toStdString());
+                        const auto [mark, value] = hand->unitAttitude(p.id, u->code);
+                        expect(column, row, mark.isEmpty() ? kNone : mode.marks ? mark : QString::number(value));
+                    }
+                    for (size_t t = 0; t < periods.size(); ++t) {
+                        SCOPED_TRACE(testing::Message() << "period " << periods[t]);
+                        const auto a = hand->attitude(p.id, subject, periods[t]);
+                        for (int i = 0; i < 3; ++i) {
+                            expect(summaries[t] + i, row, kNone);
+                        }
+                        expect(summaries[t] + 3, row, a && a->level >= 0 ? hand->mark(a->level) : kNone);
+                    }
+                    continue;
+                }
+                for (const auto& [column, u] : unitOfColumn) {
+                    SCOPED_TRACE(u->name.toStdString());
+                    QString expected;
+                    if (hand->absent(p.id, u->code)) {
+                        expected = kAbsent;
+                    } else if (total) {
+                        if (const auto r = hand->unitResult(p.id, u->code); r && r->score >= 0) {
+                            expected = mode.marks ? hand->mark(r->level) : WeightedText(r->score);
+                        }
+                    } else if (const auto e = hand->entry(p.id, u->code, code); e && !e->noScore) {
+                        expected =
+                            mode.marks
+                                ? hand->mark(e->level)
+                                : WeightedText(static_cast<std::int64_t>(e->points) * hand->unit(u->code)->weight);
+                    }
+                    expect(column, row, expected);
+                }
+                for (size_t t = 0; t < periods.size(); ++t) {
+                    SCOPED_TRACE(testing::Message() << "period " << periods[t]);
+                    const std::optional<HandRate> result =
+                        !total            ? hand->viewpointResult(p.id, subject, periods[t], code)
+                        : periods[t] == 0 ? hand->yearResult(p.id, subject)
+                                          : hand->termResult(p.id, subject, periods[t]);
+                    const std::array<QString, 4> group = handGroup(result);
+                    for (int i = 0; i < 4; ++i) {
+                        expect(summaries[t] + i, row, group[static_cast<size_t>(i)]);
+                    }
+                }
             }
-            for (size_t t = 0; t < terms.size(); ++t) {
-                EXPECT_EQ(groupAt(sheet, termColumns[t], row),
-                          handGroup(total ? hand->termResult(p.id, subject, terms[t])
-                                          : hand->viewpointResult(p.id, subject, terms[t], code)))
-                    << "term " << terms[t];
-                compared += 4;
-            }
-            EXPECT_EQ(groupAt(sheet, yearColumn, row), handGroup(total ? hand->yearResult(p.id, subject)
-                                                                       : hand->viewpointResult(p.id, subject, 0, code)))
-                << "year";
-            compared += 4;
+        }
+        EXPECT_GT(compared, 0);
+        told(mode.marks ? "観点別単元別一覧表 (ABC)" : "観点別単元別一覧表", compared);
+    }
+
+    // The whole class in ABC marks on paper, as the teacher prints a range through the preview.
+    int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"観点別単元別一覧表 (ABC, paper)"_qs, seedName(), compared);
+    const std::vector<PrintedSheet> sheets = printRange(view, pupils.back().number, u"score-stats-abc"_qs);
+    // Whose each sheet is: the pupil line it carries, of any pupil of the range.
+    const classcontext::CClassContext& context = frame->ClassContext();
+    std::map<QString, int> lineOf;
+    for (int n = 1; n <= pupils.back().number; ++n) {
+        const classcontext::_stPupilInfo& pupil = context.roster().FindByAttendanceNo(n);
+        if (pupil.attendanceNo == n) {
+            lineOf[Squeezed(u"%1年%2組%3番%4"_qs.arg(context.screen().classSetting.grade)
+                                .arg(context.screen().classSetting.className)
+                                .arg(n)
+                                .arg(pupil.name))] = n;
         }
     }
-    EXPECT_GT(compared, 0);
-    told("観点別単元別一覧表", compared);
+    std::map<int, std::multiset<QString>> printed;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        QString all;
+        for (const platform::paint::DrawnText& t : sheets[i].texts) {
+            all += Squeezed(t.text);
+        }
+        int owner = 0;
+        for (const auto& [line, n] : lineOf) {
+            owner = all.contains(line) ? n : owner;
+        }
+        ASSERT_NE(owner, 0) << "sheet " << i + 1 << " names no pupil";
+        for (const QString& text : PrintedCellWords(sheets[i])) {
+            if (IsFigureText(text)) {
+                printed[owner].insert(text);
+            }
+        }
+    }
+    for (const TeacherGradebook::Pupil& p : pupils) {
+        SCOPED_TRACE(testing::Message() << "pupil " << p.number << " on paper");
+        const std::multiset<QString>& want = marksPrinted[p.number];
+        const std::multiset<QString>& got = printed[p.number];
+        QStringList missing;
+        QStringList extra;
+        for (auto it = want.begin(); it != want.end(); it = want.upper_bound(*it)) {
+            if (got.count(*it) < want.count(*it)) {
+                missing << u"%1 (%2 of %3)"_qs.arg(*it).arg(got.count(*it)).arg(want.count(*it));
+            }
+        }
+        for (auto it = got.begin(); it != got.end(); it = got.upper_bound(*it)) {
+            if (want.count(*it) < got.count(*it)) {
+                extra << u"%1 (%2, not %3)"_qs.arg(*it).arg(got.count(*it)).arg(want.count(*it));
+            }
+        }
+        EXPECT_TRUE(missing.isEmpty()) << "not on paper: " << missing.join(u" | "_qs).toStdString();
+        EXPECT_TRUE(extra.isEmpty()) << "more on paper: " << extra.join(u" | "_qs).toStdString();
+        compared += static_cast<int>(want.size());
+    }
+    told("観点別単元別一覧表 (ABC, paper)", compared);
 }
 
 // The graph data a card left in a cell, null none.
@@ -430,10 +618,11 @@ const Data* GraphAt(const reports::CReportPage& sheet, int column, int row) {
     return cell && cell->object ? dynamic_cast<const Data*>(cell->object->graphData.get()) : nullptr;
 }
 
-// ミニ通知表 as unit cards, of every term, with the class averages marked and then the expected scores: per unit the
-// pupil's rate, the marker's figure and the values its bar draws, per subject the pupil's 総合到達度 and the class's or
-// the expected total, and the pupil's rates (and the markers') its viewpoint list and chart draw. Then as radar cards:
-// each viewpoint's rate, the subject's 平均 and the chart's values.
+// ミニ通知表 as unit cards of two examples, of every term, with the class averages marked and then the expected scores,
+// and of one example without a marker: per unit the pupil's rate, the marker's figure and the values its bar draws, per
+// subject the pupil's 総合到達度 and the class's or the expected total, and the pupil's rates (and the markers') its
+// viewpoint list and chart draw. Then as radar cards with the opinion and the class averages, and without the opinion
+// and with the expected scores: each viewpoint's rate, the subject's 平均 and the chart's values.
 TEST_P(GeneratedPupilScreensTest, TheMiniCardReadsTheTeachersRates) {
     const std::vector<int> terms = hand->termCodes();
     auto& view = open<IndRepMiniReport>(minireport::kTemplate);
@@ -486,16 +675,22 @@ TEST_P(GeneratedPupilScreensTest, TheMiniCardReadsTheTeachersRates) {
     };
 
     int compared = 0;
-    struct Marker {
-        int comboIndex;
+    // A card as the teacher chooses it: the material and marker combos' items, the marker they give and the output
+    // its figures count under.
+    struct Card {
+        int material;
+        int markerItem;
         int marker;
         const char16_t* output;
     };
-    for (const Marker m : {Marker{0, records::kMiniClassAverage, u"ミニ通知表 (学級平均)"},
-                           Marker{1, records::kMiniExpectedScore, u"ミニ通知表 (期待得点)"}}) {
+    constexpr Card kUnitCards[] = {
+        {kTwoExamplesItem, kClassAverageItem, records::kMiniClassAverage, u"ミニ通知表 (学級平均)"},
+        {kTwoExamplesItem, kExpectedScoreItem, records::kMiniExpectedScore, u"ミニ通知表 (期待得点)"},
+        {kOneExampleItem, kNoMarkerItem, records::kMiniNoMarker, u"ミニ通知表 (所見文１例, 表示しない)"}};
+    for (const Card m : kUnitCards) {
         const FigureBlock figures(kFigureSuite, QString::fromUtf16(m.output), seedName(), compared);
-        choose(minireport::kMaterialCombo, 0);
-        choose(minireport::kMarkerCombo, m.comboIndex);
+        choose(minireport::kMaterialCombo, m.material);
+        choose(minireport::kMarkerCombo, m.markerItem);
         for (size_t t = 0; t < terms.size(); ++t) {
             choose(minireport::kTermCombo, static_cast<int>(t));
             const int term = terms[t];
@@ -518,14 +713,18 @@ TEST_P(GeneratedPupilScreensTest, TheMiniCardReadsTheTeachersRates) {
                         const std::optional<int> rate = ownRate(p.id, u->code);
                         EXPECT_EQ(PageCellText(sheet, c, r).trimmed(), percentText(rate, kWideNone));
                         std::optional<int> markerPercent;
-                        if (m.marker == records::kMiniClassAverage) {
+                        if (m.marker == records::kMiniNoMarker) {
+                            // Without a marker the rate stands in the marker's column.
+                            EXPECT_EQ(c, kFirstMarkerColumn) << "the rate's column";
+                        } else if (m.marker == records::kMiniClassAverage) {
                             const auto mean = hand->classUnit(u->code);
                             markerPercent = mean ? std::optional{mean->percentage.Percent()} : std::nullopt;
-                            EXPECT_EQ(PageCellText(sheet, 4, r).trimmed(), percentText(markerPercent, kWideNone));
+                            EXPECT_EQ(PageCellText(sheet, kFirstMarkerColumn, r).trimmed(),
+                                      percentText(markerPercent, kWideNone));
                         } else {
                             const auto line = hand->unitLine(p.id, u->code);
                             const std::optional<int> expected = line ? line->expected : std::nullopt;
-                            EXPECT_EQ(PageCellText(sheet, 4, r).trimmed(),
+                            EXPECT_EQ(PageCellText(sheet, kFirstMarkerColumn, r).trimmed(),
                                       expected ? WeightedText(*expected) : kWideNone);
                             if (expected && u->weight != 0) {
                                 expectedSum += *expected;
@@ -537,7 +736,7 @@ TEST_P(GeneratedPupilScreensTest, TheMiniCardReadsTheTeachersRates) {
                         ASSERT_NE(bar, nullptr);
                         EXPECT_EQ(bar->percent, rate.value_or(0));
                         EXPECT_EQ(bar->markerPercent, markerPercent);
-                        compared += 4;
+                        compared += m.marker == records::kMiniNoMarker ? 3 : 4;
                         ++r;
                     }
                     ASSERT_EQ(PageCellText(sheet, 0, r).trimmed(), u"総合到達度"_qs);
@@ -546,15 +745,17 @@ TEST_P(GeneratedPupilScreensTest, TheMiniCardReadsTheTeachersRates) {
                         << "総合到達度";
                     if (m.marker == records::kMiniClassAverage) {
                         const auto mean = hand->classTerm(subject, term);
-                        EXPECT_EQ(PageCellText(sheet, 4, r).trimmed(),
+                        EXPECT_EQ(PageCellText(sheet, kFirstMarkerColumn, r).trimmed(),
                                   mean ? QString::number(mean->percentage.Percent()) : kWideNone)
                             << "the class's rate";
-                    } else {
-                        EXPECT_EQ(PageCellText(sheet, 4, r).trimmed(),
+                        ++compared;
+                    } else if (m.marker == records::kMiniExpectedScore) {
+                        EXPECT_EQ(PageCellText(sheet, kFirstMarkerColumn, r).trimmed(),
                                   anyExpected ? WeightedText(expectedSum) : kWideNone)
                             << "the expected total";
+                        ++compared;
                     }
-                    compared += 2;
+                    ++compared;
                     // The viewpoint list and chart on the row below the total.
                     const auto* list = GraphAt<records::MiniReportGraphData>(sheet, 0, r + 1);
                     const auto* chart = GraphAt<records::MiniReportGraphData>(sheet, 4, r + 1);
@@ -567,10 +768,14 @@ TEST_P(GeneratedPupilScreensTest, TheMiniCardReadsTheTeachersRates) {
             }
         }
     }
-    {
-        const FigureBlock figures(kFigureSuite, u"ミニ通知表 (レーダーチャート)"_qs, seedName(), compared);
-        choose(minireport::kMaterialCombo, 2);
-        choose(minireport::kMarkerCombo, 0);
+    constexpr Card kRadarCards[] = {
+        {kRadarWithOpinionItem, kClassAverageItem, records::kMiniClassAverage, u"ミニ通知表 (レーダーチャート)"},
+        {kRadarWithoutOpinionItem, kExpectedScoreItem, records::kMiniExpectedScore,
+         u"ミニ通知表 (レーダーチャート(所見無), 期待得点)"}};
+    for (const Card m : kRadarCards) {
+        const FigureBlock figures(kFigureSuite, QString::fromUtf16(m.output), seedName(), compared);
+        choose(minireport::kMaterialCombo, m.material);
+        choose(minireport::kMarkerCombo, m.markerItem);
         for (size_t t = 0; t < terms.size(); ++t) {
             choose(minireport::kTermCombo, static_cast<int>(t));
             const int term = terms[t];
@@ -586,7 +791,7 @@ TEST_P(GeneratedPupilScreensTest, TheMiniCardReadsTheTeachersRates) {
                                      << "pupil " << p.number << " radar of subject " << subject << " term " << term);
                         const auto* chart = GraphAt<records::MiniReportGraphData>(sheet, column, row + 2);
                         ASSERT_NE(chart, nullptr);
-                        viewpointRates(*chart, p.id, subject, term, records::kMiniClassAverage, compared);
+                        viewpointRates(*chart, p.id, subject, term, m.marker, compared);
                         bool average = false;
                         for (int r = row + 2; r <= sheet.lastUsedRow && !average; ++r) {
                             const QString name = PageCellText(sheet, column + 13, r).trimmed();
@@ -649,12 +854,6 @@ std::vector<QStringList> CsvRows(const QString& text) {
     return rows;
 }
 
-// A figure of a page: a number (a weighted one with its decimals) or a mark, a dash or 欠.
-bool IsFigureText(const QString& text) {
-    static const QRegularExpression figure(u"^(-?\\d+(\\.\\d+)?|[A-E]|[-－欠])$"_qs);
-    return figure.match(text.trimmed()).hasMatch();
-}
-
 // The shown pupil's page of each screen written to a CSV file and to a workbook: every figure of the page stands in
 // both where the page shows it, as the same text.
 TEST_P(GeneratedPupilScreensTest, TheExportsHoldTheScreensFigures) {
@@ -663,9 +862,11 @@ TEST_P(GeneratedPupilScreensTest, TheExportsHoldTheScreensFigures) {
     const struct {
         int templateId;
         const char16_t* output;
-    } screens[] = {{viewpointdiagnosis::kTemplate, u"観点別個人診断表"},
-                   {scorestats::kTemplate, u"観点別単元別一覧表"},
-                   {minireport::kTemplate, u"ミニ通知表"}};
+        int option;  // a button pressed before the output, 0 none
+    } screens[] = {{viewpointdiagnosis::kTemplate, u"観点別個人診断表", 0},
+                   {scorestats::kTemplate, u"観点別単元別一覧表", scorestats::kScoresRadio},
+                   {scorestats::kTemplate, u"観点別単元別一覧表 (ABC)", scorestats::kMarksRadio},
+                   {minireport::kTemplate, u"ミニ通知表", 0}};
     int compared = 0;
     for (const auto& s : screens) {
         const QString output = QString::fromUtf16(s.output);
@@ -674,10 +875,11 @@ TEST_P(GeneratedPupilScreensTest, TheExportsHoldTheScreensFigures) {
         {
             const FigureBlock block(kFigureSuite, output + u" (CSV, workbook)"_qs, seedName(), figures);
             auto& view = open<CViewIndBase>(s.templateId);
+            ASSERT_TRUE(s.option == 0 || PressButton(view, s.option));
             ASSERT_TRUE(PressButton(view, kShownPupilRadio));
             SettleEvents();
-            const QString csv = out.filePath(u"%1.csv"_qs.arg(s.templateId));
-            const QString workbook = out.filePath(u"%1.xlsx"_qs.arg(s.templateId));
+            const QString csv = out.filePath(u"%1-%2.csv"_qs.arg(s.templateId).arg(s.option));
+            const QString workbook = out.filePath(u"%1-%2.xlsx"_qs.arg(s.templateId).arg(s.option));
             prompts.answerFile(csv);
             ASSERT_TRUE(PressButton(view, kCsvButton));
             SettleEvents();
