@@ -133,6 +133,13 @@ void CDbPersonalUnitReport::ResetUnits(Reset kind) {
     }
 }
 
+const QString& ShownUnitOpinion(const _stUnitReportUnit& unit, bool twoExamples, bool languageMerged) {
+    if (twoExamples) {
+        return languageMerged ? unit.twoExamples : unit.twoExamples2;
+    }
+    return languageMerged ? unit.oneExample : unit.oneExample2;
+}
+
 std::optional<int> UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero) {
     const int full = absentCountsAsZero ? unit.ownFullMarks : unit.ownEnteredFullMarks;
     return unit.hasScore ? common::PercentOverFullMarks(unit.ownScore, full) : std::nullopt;

@@ -65,6 +65,12 @@ inline long long WeightedHundredths(long long figure, int weight) {
 // score or full marks.
 std::optional<int> UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero);
 
+// The unit sentence a sheet or an editor shows, 1例 or 2例: of an object that keeps both 国語 variants (its
+// language-variant flag set), those with 言語 where the class shows 言語 merged, those with 漢字 and 言葉 where it
+// shows them apart. The two variants differ only for 国語, so that the sheets, the cards and the editor opened from
+// them show one sentence for a pupil's unit.
+const QString& ShownUnitOpinion(const _stUnitReportUnit& unit, bool twoExamples, bool languageMerged);
+
 struct _stUnitReportSubject;
 
 // A pupil's total of a subject on the sheets, units weighted 0 left out: his weighted points over the weighted full

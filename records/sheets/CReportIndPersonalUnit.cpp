@@ -440,8 +440,10 @@ void CReportIndPersonalUnit::putUnitRows(const SubjectRows& rows, int& graphId) 
         putValue(c.rate, row, rate, false, false);
         r.AddCellGraph(p, c.graph, row, graphId++, std::move(bar));
         if (c.opinion >= 0) {
-            PutCell(kOpinion, m_opinions == UnitOpinions::OneExample ? unit.oneExample : unit.twoExamples, c.opinion,
-                    row);
+            PutCell(kOpinion,
+                    ShownUnitOpinion(unit, m_opinions == UnitOpinions::TwoExamples,
+                                     context().applicationState().languageAndKanji),
+                    c.opinion, row);
             Indent(r, p, c.opinion, row, kTextIndent);
         }
         ++row;

@@ -386,8 +386,7 @@ void CReportIndRepMiniReport::putHeadingRow(const Block& b) {
 }
 
 const QString& CReportIndRepMiniReport::ShownOpinion(const _stUnitReportUnit& u) const {
-    const bool merged = options().languageCombined;
-    return twoExamples() ? (merged ? u.twoExamples : u.twoExamples2) : (merged ? u.oneExample : u.oneExample2);
+    return ShownUnitOpinion(u, twoExamples(), options().languageCombined);
 }
 
 void CReportIndRepMiniReport::putUnitRows(const Block& b, int& barId, int opinionFont) {

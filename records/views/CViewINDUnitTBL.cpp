@@ -54,6 +54,9 @@ CDbPersonalUnitReport& CViewINDUnitTBL::dataOf(int attendanceNo, int position) {
     std::unique_ptr<CDbPersonalUnitReport>& slot = m_data[{attendanceNo, t}];
     if (!slot) {
         slot = std::make_unique<CDbPersonalUnitReport>(&context());
+        // The sheet shows 国語's sentences with 言語 or with 漢字 and 言葉, as the class chooses and as the sentence
+        // editor opened from it shows them: both are loaded.
+        slot->languageVariant = true;
     }
     return *slot;
 }

@@ -226,9 +226,9 @@ void CUnitOpinionSENT::LoadPupil() {
 
     Progress(80, kLoadingText);
     if (const records::_stUnitReportUnit* entry = storedEntry()) {
-        const bool alternate = ShowsAlternate();
-        ShowText(m_ids.twoExamples.edit, alternate ? entry->twoExamples2 : entry->twoExamples);
-        ShowText(m_ids.oneExample.edit, alternate ? entry->oneExample2 : entry->oneExample);
+        const bool merged = !ShowsAlternate();
+        ShowText(m_ids.twoExamples.edit, records::ShownUnitOpinion(*entry, true, merged));
+        ShowText(m_ids.oneExample.edit, records::ShownUnitOpinion(*entry, false, merged));
         ApplyLockRule(m_ids.twoExamples, entry->twoExamplesLocked);
         ApplyLockRule(m_ids.oneExample, entry->oneExampleLocked);
         ShowExtra();
@@ -246,9 +246,7 @@ void CUnitOpinionSENT::Regenerate(bool twoExamples) {
     if (!entry) {
         return;
     }
-    const bool alternate = ShowsAlternate();
-    ShowText(s.edit, twoExamples ? (alternate ? entry->twoExamples2 : entry->twoExamples)
-                                 : (alternate ? entry->oneExample2 : entry->oneExample));
+    ShowText(s.edit, records::ShownUnitOpinion(*entry, twoExamples, !ShowsAlternate()));
 }
 
 void CUnitOpinionSENT::LockClicked(bool twoExamples) {

@@ -20,7 +20,9 @@ const std::vector<ComparedOutput>& ComparedOutputs() {
         {372, "道徳 心のチェック", "MoralFiguresTest (tests/moral/screens): the answers as read"},
         {385, "年度比較 成績推移", "TransitionOfASeed (tests/totals/yearcomparison/TransitionThisYearTest.cpp)"},
         {5010, "関意態入力", "AttitudeEntrySeeds (tests/scores/seeds), a mark clicked and saved too"},
-        {5172, "単元別個人診断表", "GeneratedUnitReportTest (tests/records/data/UnitReportCountedUnitsTest.cpp)"},
+        {5172, "単元別個人診断表",
+         "GeneratedUnitReportTest (tests/records/data/UnitReportCountedUnitsTest.cpp); its sentences "
+         "GeneratedPupilScreensTest (tests/records/views)"},
         {5173, "成績個表", "AwkwardRecordSheetsTest (tests/records/views)"},
         {5174, "学習の記録", "AwkwardRecordSheetsTest (tests/records/views)"},
         {5175, "年間成績推移表", "AwkwardRecordSheetsTest (tests/records/views)"},

@@ -30,6 +30,7 @@
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
 #include "records/views/ScoreStatsIds.h"
+#include "records/views/UnitDiagnosisIds.h"
 #include "records/views/ViewpointDiagnosisIds.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
@@ -97,6 +98,11 @@ QString Bare(const QString& text) {
     return QString(text).remove(u'\u3000').trimmed();
 }
 
+// A sentence as printed: every line break one LF.
+QString Shown(const QString& text) {
+    return QString(text).replace(u"\r\n"_qs, u"\n"_qs).trimmed();
+}
+
 class GeneratedPupilScreensTest : public testing::TestWithParam<quint64> {
 protected:
     static FullClassFolder& folder() {
@@ -126,7 +132,7 @@ protected:
         classcontext::CClassContext& context = frame->ClassContext();
         for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
             for (const int selection : {classcontext::kViewpointDiagnosisSelection, classcontext::kScoreStatsSelection,
-                                        classcontext::kMiniReportSelection}) {
+                                        classcontext::kMiniReportSelection, classcontext::kUnitDiagnosisSelection}) {
                 context.screen().values.SetSubjectSelected(selection, i, true);
             }
         }
@@ -311,6 +317,11 @@ TEST_P(GeneratedPupilScreensTest, TheViewpointDiagnosisReadsTheTeachersMarksAndR
                     EXPECT_EQ(PageCellText(sheet, j + 2, row).trimmed(), hand->Mark(p.id, subject, code, periods[j]));
                     ++compared;
                 }
+                // 学習の様子 of the year: the sentence of the year's mark (rule 23).
+                EXPECT_EQ(Shown(PageCellText(sheet, t + 3, row)),
+                          Shown(hand->ViewpointSentence(p.id, subject, code, 0)))
+                    << "pupil " << p.number << " subject " << subject << " " << name.toStdString() << " 学習の様子";
+                ++compared;
             }
         }
     }
@@ -341,7 +352,10 @@ TEST_P(GeneratedPupilScreensTest, TheViewpointDiagnosisReadsTheTeachersMarksAndR
                               rate >= 0 || code == hand->attitudeViewpoint(subject)
                                   ? hand->Mark(p.id, subject, code, period)
                                   : kNone);
-                    compared += 2;
+                    EXPECT_EQ(Shown(PageCellText(sheet, 6, row)),
+                              Shown(hand->ViewpointSentence(p.id, subject, code, period)))
+                        << "学習の様子";
+                    compared += 3;
                 }
             }
         }
@@ -354,6 +368,57 @@ TEST_P(GeneratedPupilScreensTest, TheViewpointDiagnosisReadsTheTeachersMarksAndR
 bool IsFigureText(const QString& text) {
     static const QRegularExpression figure(u"^(-?\\d+(\\.\\d+)?|[A-E]|[-－欠])$"_qs);
     return figure.match(text.trimmed()).hasMatch();
+}
+
+// 単元別個人診断表 with its unit sentences, 1例 and then 2例, of every term: each unit's sentence is the one its editor
+// (208) shows, chosen by the marks of the unit's parts (rule 22).
+TEST_P(GeneratedPupilScreensTest, TheUnitDiagnosisPrintsTheSentencesThePartsMarksChoose) {
+    const std::vector<int> terms = hand->termCodes();
+    auto& view = open<CViewIndBase>(unitdiagnosis::kTemplate);
+    int compared = 0;
+    {
+        const FigureBlock figures(kFigureSuite, u"単元別個人診断表 (所見)"_qs, seedName(), compared);
+        for (const int radio : {unitdiagnosis::kOneExampleRadio, unitdiagnosis::kTwoExamplesRadio}) {
+            ASSERT_TRUE(PressButton(view, radio));
+            SettleEvents();
+            const bool two = radio == unitdiagnosis::kTwoExamplesRadio;
+            for (size_t t = 0; t < terms.size(); ++t) {
+                choose(unitdiagnosis::kTermCombo, static_cast<int>(t));
+                for (const TeacherGradebook::Pupil& p : pupils) {
+                    const reports::CReportPage& sheet = page(view, p);
+                    int subject = 0;
+                    int column = -1;
+                    for (int row = 0; row <= sheet.lastUsedRow; ++row) {
+                        if (const int c = PageColumnOf(sheet, row, u"単元テストからの評価"_qs); c >= 0) {
+                            subject = subjectNamed(PageCellText(sheet, 0, row));
+                            column = c;
+                            continue;
+                        }
+                        const QString name = PageCellText(sheet, 0, row).trimmed();
+                        const TeacherGradebook::Unit* unit = nullptr;
+                        for (const TeacherGradebook::Unit* u : subject != 0
+                                                                   ? hand->units(subject, terms[t])
+                                                                   : std::vector<const TeacherGradebook::Unit*>{}) {
+                            if (u->tallied && u->name.trimmed() == name) {
+                                unit = u;
+                            }
+                        }
+                        if (column < 0 || !unit) {
+                            continue;
+                        }
+                        SCOPED_TRACE(testing::Message() << "pupil " << p.number << " term " << terms[t] << " "
+                                                        << name.toStdString() << (two ? " 2例" : " 1例"));
+                        const TeacherGradebook::UnitSentences expected = hand->StandardUnitSentences(p.id, unit->code);
+                        EXPECT_EQ(Shown(PageCellText(sheet, column, row)),
+                                  Shown(two ? expected.twoExamples : expected.oneExample));
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+    told("単元別個人診断表 (所見)", compared);
 }
 
 // The two display modes of 観点別単元別一覧表: the radio button that chooses it and the output its figures count under.
