@@ -12,11 +12,9 @@
 #include "app/CLoginView.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
 #include "app/CMenuPage.h"
 #include "app/CShellState.h"
 #include "app/PrintPreviewPanel.h"
-#include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/ClassScreenSettings.h"
 #include "common/RunMode.h"
@@ -31,6 +29,7 @@
 #include "tests/support/ComparedOutputs.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
 
@@ -238,17 +237,10 @@ std::map<int, Seen> ReadEveryScreen(const QString& archive, std::vector<int>& re
     // of its own id, then, once the class's screens are read, over the login screen.
     registered = app::RegisteredScreenIds();
     const auto makeAlone = [&](int id, platform::ui::Dialog& owner) {
-        std::unique_ptr<platform::ui::Dialog> screen = app::MakeScreen(id, owner);
-        if (!screen) {
+        std::unique_ptr<platform::ui::Dialog> screen;
+        if (!OpenScreenInFrame(*frame, id, owner, screen)) {
             return;
         }
-        screen->setParent(frame->mainView());
-        if (!screen->create()) {
-            return;
-        }
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
         note(*screen, u"made alone"_qs);
         screen.reset();
         SettleEvents();

@@ -3,10 +3,8 @@
 // deletes, loads and imports formats as the user does.
 
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
-#include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
@@ -31,6 +29,7 @@
 #include "tests/support/ExternalTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ProgramIcon.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -102,13 +101,7 @@ protected:
         ASSERT_TRUE(OpenClassInFrame(*frame, archive));
         frame->resize(app::kClientWidth, app::kClientHeight + 24);
         frame->show();
-        screen = app::MakeScreen(scorelist::kTemplate, owner);
-        ASSERT_NE(screen, nullptr);
-        screen->setParent(frame->mainView());
-        ASSERT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
+        ASSERT_NE(OpenScreenInFrame(*frame, scorelist::kTemplate, owner, screen), nullptr);
     }
     void TearDown() override {
         screen.reset();
@@ -181,10 +174,7 @@ TEST_F(SchoolSupportDlgTest, TheListOpensTheDialogOnceItIsRegistered) {
     screen = app::MakeScreen(scorelist::kTemplate, owner);
     ASSERT_EQ(screen, nullptr) << "nothing registered any more";
     program::RegisterScoreListScreens();
-    screen = app::MakeScreen(scorelist::kTemplate, owner);
-    screen->setParent(frame->mainView());
-    ASSERT_TRUE(screen->create());
-    screen->send(app::WM_SCREEN_INIT);
+    ASSERT_NE(OpenScreenInFrame(*frame, scorelist::kTemplate, owner, screen), nullptr);
     EXPECT_FALSE(screen->itemAs<QWidget>(scorelist::kSupportFormats)->isEnabled());
 }
 

@@ -8,10 +8,7 @@
 // screen's CSV and workbook hold the screen's figures where the screen shows them.
 
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
 #include "app/PrintPreviewPanel.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
@@ -42,6 +39,7 @@
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/FullClassKey.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -161,13 +159,7 @@ protected:
     template <typename View>
     View& open(int templateId) {
         owner = std::make_unique<platform::ui::Dialog>(templateId, platform::ui::WindowKind::Screen);
-        screen = app::MakeScreen(templateId, *owner);
-        EXPECT_NE(screen, nullptr);
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
+        EXPECT_NE(OpenScreenInFrame(*frame, templateId, *owner, screen), nullptr);
         return dynamic_cast<View&>(*screen);
     }
     void choose(int combo, int index) {

@@ -7,9 +7,6 @@
 // minimums 1.5, 2.5, 3.5, 4.5) and 2.0 on three (grade 2 with minimums 1.5, 2.5).
 
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "evalscreens/CEvlRangeDlg3.h"
@@ -29,6 +26,7 @@
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -108,14 +106,8 @@ protected:
         frame->show();
     }
     CGuideReport& open() {
-        screen = app::MakeScreen(guiderecord::kTemplate, owner);
-        auto* view = dynamic_cast<CGuideReport*>(screen.get());
+        auto* view = OpenScreenInFrame<CGuideReport>(*frame, guiderecord::kTemplate, owner, screen);
         EXPECT_NE(view, nullptr);
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
         return *view;
     }
     QString text(const CGuideReport& view, int column, int row) const {

@@ -15,7 +15,6 @@
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "platform/print/PdfPrinterSystem.h"
@@ -43,6 +42,7 @@
 #include "tests/support/ExternalTools.h"
 #include "tests/support/LegacyWorkbookReaders.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -184,14 +184,8 @@ protected:
     virtual RosterNames rosterNames() const { return kCardNames; }
 
     IndRepMiniReport& open() {
-        screen = app::MakeScreen(minireport::kTemplate, owner);
-        auto* view = dynamic_cast<IndRepMiniReport*>(screen.get());
+        auto* view = OpenScreenInFrame<IndRepMiniReport>(*frame, minireport::kTemplate, owner, screen);
         EXPECT_NE(view, nullptr);
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
         return *view;
     }
     void choose(int combo, int index) {

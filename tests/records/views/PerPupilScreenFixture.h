@@ -5,12 +5,9 @@
 
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
 #include "app/CShellState.h"
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
@@ -21,6 +18,7 @@
 #include "reports/book/CReportPage.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/records/views/PupilRecordClass.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
@@ -70,14 +68,8 @@ protected:
 
     template <typename Screen>
     Screen& open(int templateId) {
-        screen = app::MakeScreen(templateId, owner);
-        auto* view = dynamic_cast<Screen*>(screen.get());
+        auto* view = OpenScreenInFrame<Screen>(*frame, templateId, owner, screen);
         EXPECT_NE(view, nullptr);
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
         return *view;
     }
     void typeAndLeave(int id, const QString& text) {

@@ -1,6 +1,5 @@
 #include "tests/records/views/PupilScreenFixture.h"
 
-#include "app/CMainView.h"
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
 #include "classcontext/CClassContext.h"
@@ -10,6 +9,7 @@
 #include "program/ProgramScreens.h"
 #include "records/views/CViewIndBase.h"
 #include "subjectdata/UnitDataCache.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 
 #include <QLineEdit>
@@ -78,13 +78,7 @@ void PupilScreenTest::TearDown() {
 platform::ui::Dialog& PupilScreenTest::openScreen(int templateId) {
     // The personal-report page that asks for the screen (the factories need none of it).
     owner = std::make_unique<platform::ui::Dialog>(templateId, platform::ui::WindowKind::Screen);
-    screen = app::MakeScreen(templateId, *owner);
-    EXPECT_NE(screen, nullptr);
-    screen->setParent(frame->mainView());
-    EXPECT_TRUE(screen->create());
-    screen->send(app::WM_SCREEN_INIT);
-    screen->show();
-    SettleEvents();
+    EXPECT_NE(OpenScreenInFrame(*frame, templateId, *owner, screen), nullptr);
     return *screen;
 }
 

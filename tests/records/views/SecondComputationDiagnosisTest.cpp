@@ -8,8 +8,6 @@
 #include "app/CMainView.h"
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/HundredthsText.h"
 #include "platform/print/PdfPrinterSystem.h"
@@ -35,6 +33,7 @@
 #include "tests/records/views/PageCells.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -160,13 +159,7 @@ protected:
     }
     platform::ui::Dialog& openScreen(int templateId) {
         owner = std::make_unique<platform::ui::Dialog>(templateId, platform::ui::WindowKind::Screen);
-        screen = app::MakeScreen(templateId, *owner);
-        EXPECT_NE(screen, nullptr);
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
+        EXPECT_NE(OpenScreenInFrame(*frame, templateId, *owner, screen), nullptr);
         return *screen;
     }
     void chooseLastTerm(int combo) {

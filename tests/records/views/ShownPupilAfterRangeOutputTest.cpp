@@ -7,8 +7,6 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "evalscreens/CEvlRangeDlgBase.h"
 #include "platform/print/PdfPrinterSystem.h"
@@ -30,6 +28,7 @@
 #include "subjectdata/UnitDataCache.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -125,14 +124,8 @@ protected:
     }
     CViewIndBase& open(int templateId) {
         owner = std::make_unique<platform::ui::Dialog>(templateId, platform::ui::WindowKind::Screen);
-        screen = app::MakeScreen(templateId, *owner);
-        auto* view = dynamic_cast<CViewIndBase*>(screen.get());
+        auto* view = OpenScreenInFrame<CViewIndBase>(*frame, templateId, *owner, screen);
         EXPECT_NE(view, nullptr);
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
         return *view;
     }
     // The range typed and left as the teacher does.

@@ -6,8 +6,6 @@
 #include "app/CMainView.h"
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
@@ -22,6 +20,7 @@
 #include "subjectdata/UnitDataCache.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TermResultsByHand.h"
@@ -132,13 +131,7 @@ TEST_P(SizedClassDiagnosisTest, TheWholeClassPrintsASheetPerPupil) {
     ASSERT_EQ(static_cast<int>(headings.size()), v.pupils);
 
     owner = std::make_unique<platform::ui::Dialog>(v.screenTemplate, platform::ui::WindowKind::Screen);
-    screen = app::MakeScreen(v.screenTemplate, *owner);
-    ASSERT_NE(screen, nullptr);
-    screen->setParent(frame->mainView());
-    ASSERT_TRUE(screen->create());
-    screen->send(app::WM_SCREEN_INIT);
-    screen->show();
-    SettleEvents();
+    ASSERT_NE(OpenScreenInFrame(*frame, v.screenTemplate, *owner, screen), nullptr);
     ASSERT_TRUE(PressButton(*screen, kRangeRadio));
     screen->setItemText(kFromEdit, u"1"_qs);
     screen->notifyCommand(kFromEdit, platform::ui::EN_KILLFOCUS);

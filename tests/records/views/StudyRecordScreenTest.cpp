@@ -2,9 +2,6 @@
 // sheet shows what the editor saved.
 
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "platform/ui/ControlClasses.h"
 #include "program/ProgramScreens.h"
@@ -18,6 +15,7 @@
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -76,14 +74,8 @@ protected:
     }
 
     CViewINDStudyREC& open() {
-        screen = app::MakeScreen(studyrecord::kTemplate, owner);
-        auto* view = dynamic_cast<CViewINDStudyREC*>(screen.get());
+        auto* view = OpenScreenInFrame<CViewINDStudyREC>(*frame, studyrecord::kTemplate, owner, screen);
         EXPECT_NE(view, nullptr);
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
         return *view;
     }
     QString text(const CViewINDStudyREC& view, int column, int row) const {

@@ -5,11 +5,8 @@
 // cut from those sums. A term shown empty adds nothing to the year.
 
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/HundredthsText.h"
 #include "platform/ui/ControlClasses.h"
@@ -24,6 +21,7 @@
 #include "tests/records/views/PageCells.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TeacherGradebook.h"
 
@@ -122,16 +120,7 @@ protected:
     }
     CViewIndScoreStats* openList() {
         owner = std::make_unique<platform::ui::Dialog>(scorestats::kTemplate, platform::ui::WindowKind::Screen);
-        screen = app::MakeScreen(scorestats::kTemplate, *owner);
-        if (!screen) {
-            return nullptr;
-        }
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
-        return dynamic_cast<CViewIndScoreStats*>(screen.get());
+        return OpenScreenInFrame<CViewIndScoreStats>(*frame, scorestats::kTemplate, *owner, screen);
     }
 
     FullClassContents contents;

@@ -11,10 +11,8 @@
 
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
 #include "app/CMenuPage.h"
 #include "app/CShellState.h"
-#include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/ClassScreenSettings.h"
 #include "controls/CExEdit.h"
@@ -29,6 +27,7 @@
 #include "tests/reports/print/LongTextClass.h"
 #include "tests/reports/print/PrintTableClass.h"
 #include "tests/support/LongTexts.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
 
@@ -393,19 +392,12 @@ TEST(TextEditorRegistry, EveryTextEditorIsFilledBySweepOrSaysWhyNot) {
         // A screen made apart from its page may tell of what it lacks there (the version popup's settings).
         const size_t told = table.prompts().messages().size();
         table.prompts().answerMessage();
-        std::unique_ptr<platform::ui::Dialog> screen = app::MakeScreen(id, owner);
+        std::unique_ptr<platform::ui::Dialog> screen;
+        const platform::ui::Dialog* opened = OpenScreenInFrame(table.frame(), id, owner, screen);
         std::cout << "[ registered ] " << id << (screen ? "" : " not made") << "\n";
-        if (!screen) {
+        if (!opened) {
             continue;
         }
-        screen->setParent(table.frame().mainView());
-        if (!screen->create()) {
-            ADD_FAILURE() << "registered screen " << id << " was not created";
-            continue;
-        }
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
         ++screens;
         collect(*screen);
         screen.reset();

@@ -39,6 +39,7 @@
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -108,14 +109,8 @@ protected:
         app::InstallPrintPreviewFactory({});
     }
     void open() {
-        screen = app::MakeScreen(kTemplate, owner);
-        list = dynamic_cast<CClsRepScore*>(screen.get());
+        list = OpenScreenInFrame<CClsRepScore>(*frame, kTemplate, owner, screen);
         ASSERT_NE(list, nullptr);
-        screen->setParent(frame->mainView());
-        ASSERT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
     }
     classcontext::CClassContext& context() const { return frame->ClassContext(); }
     evaluation::CGuideRepEvaluationMgr& manager() const { return frame->GuideRepEvaluationMgr(); }

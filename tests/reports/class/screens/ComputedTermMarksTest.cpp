@@ -10,10 +10,8 @@
 //     pupil 2: K1 C, K2 B → term 1 C, term 2 B, the year (30 + 60) / 2 = 45 → C
 
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
-#include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
@@ -34,6 +32,7 @@
 #include "subjectdata/UnitDataCache.h"
 #include "tests/app/menu/GridDriving.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -120,14 +119,8 @@ protected:
     // A screen of the class-report page in the main view, as the page opens it.
     template <typename Screen>
     Screen& openInView(int id) {
-        screen = app::MakeScreen(id, owner);
-        auto* made = dynamic_cast<Screen*>(screen.get());
+        auto* made = OpenScreenInFrame<Screen>(*frame, id, owner, screen);
         EXPECT_NE(made, nullptr);
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
         return *made;
     }
     void choose(int id, int index) {

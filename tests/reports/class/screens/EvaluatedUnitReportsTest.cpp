@@ -9,8 +9,6 @@
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/RunMode.h"
 #include "evaluation/CDbEvaluationSetting.h"
@@ -38,6 +36,7 @@
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -700,14 +699,9 @@ TEST_P(EvaluatedUnitReportsTest, TheGradeListScoreListAndGradeTotalsShowTheSameR
 
     // The class score list: the first term's 知識 rate of each pupil.
     platform::ui::Dialog owner{0, platform::ui::WindowKind::Screen};
-    std::unique_ptr<platform::ui::Dialog> scoreScreen = app::MakeScreen(scorelist::kTemplate, owner);
-    auto* scoreList = dynamic_cast<CClsRepScore*>(scoreScreen.get());
+    std::unique_ptr<platform::ui::Dialog> scoreScreen;
+    auto* scoreList = OpenScreenInFrame<CClsRepScore>(*frame, scorelist::kTemplate, owner, scoreScreen);
     ASSERT_NE(scoreList, nullptr);
-    scoreScreen->setParent(frame->mainView());
-    ASSERT_TRUE(scoreScreen->create());
-    scoreScreen->send(app::WM_SCREEN_INIT);
-    scoreScreen->show();
-    SettleEvents();
     const CReportPage& scores = *scoreList->definition()->book()->pageAt(0);
     int arithmetic = -1;
     for (int c = 0; c <= scores.lastUsedColumn && arithmetic < 0; ++c) {

@@ -4,8 +4,6 @@
 // where the period has a counted mark and none where it has none.
 
 #include "app/CMainFrame.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "controls/CExComboBox.h"
 #include "platform/ui/ControlClasses.h"
 #include "program/ProgramScreens.h"
@@ -16,6 +14,7 @@
 #include "tests/support/CachedFullClass.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -54,13 +53,7 @@ protected:
         m_frame = MakeProgramFrame();
         ASSERT_NE(m_frame, nullptr);
         ASSERT_TRUE(OpenClassInFrame(*m_frame, m_archive));
-        m_screen = app::MakeScreen(scorelist::kTemplate, m_owner);
-        ASSERT_NE(dynamic_cast<CClsRepScore*>(m_screen.get()), nullptr);
-        m_screen->setParent(m_frame->mainView());
-        ASSERT_TRUE(m_screen->create());
-        m_screen->send(app::WM_SCREEN_INIT);
-        m_screen->show();
-        SettleEvents();
+        ASSERT_NE(OpenScreenInFrame<CClsRepScore>(*m_frame, scorelist::kTemplate, m_owner, m_screen), nullptr);
     }
     void TearDown() override {
         m_screen.reset();

@@ -5,13 +5,10 @@
 
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
-#include "app/CMainView.h"
 #include "app/CMenuPage.h"
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/xml/XPathText.h"
@@ -32,6 +29,7 @@
 #include "tests/support/ExternalTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
@@ -339,14 +337,9 @@ TEST_P(JapaneseLanguageParts, TheDistributionOffersThePartsChosen) {
 // The score list of the school-support page lays 言葉 and 漢字 out unless the class merges them.
 TEST_P(JapaneseLanguageParts, TheScoreListLaysThePartsOut) {
     platform::ui::Dialog owner{0, platform::ui::WindowKind::Screen};
-    std::unique_ptr<platform::ui::Dialog> screen = app::MakeScreen(scorelist::kTemplate, owner);
-    auto* list = dynamic_cast<CClsRepScore*>(screen.get());
+    std::unique_ptr<platform::ui::Dialog> screen;
+    auto* list = OpenScreenInFrame<CClsRepScore>(*m_frame, scorelist::kTemplate, owner, screen);
     ASSERT_NE(list, nullptr);
-    screen->setParent(m_frame->mainView());
-    ASSERT_TRUE(screen->create());
-    screen->send(app::WM_SCREEN_INIT);
-    screen->show();
-    SettleEvents();
     const Table table = pageTable(*list->definition()->book()->pageAt(0));
     ASSERT_GT(table.size(), 3u);
     // The subject names stand in row 2 over their viewpoints in row 3.

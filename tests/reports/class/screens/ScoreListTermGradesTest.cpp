@@ -3,8 +3,6 @@
 // alone (its attitude among them), so that it is the same on both screens and a July grade stays in March.
 
 #include "app/CMainFrame.h"
-#include "app/ScreenProtocol.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "controls/CExComboBox.h"
 #include "platform/ui/ControlClasses.h"
@@ -20,6 +18,7 @@
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -87,14 +86,8 @@ protected:
         m_frame = MakeProgramFrame();
         ASSERT_NE(m_frame, nullptr);
         ASSERT_TRUE(OpenClassInFrame(*m_frame, m_archive));
-        m_screen = app::MakeScreen(scorelist::kTemplate, m_owner);
-        m_list = dynamic_cast<CClsRepScore*>(m_screen.get());
+        m_list = OpenScreenInFrame<CClsRepScore>(*m_frame, scorelist::kTemplate, m_owner, m_screen);
         ASSERT_NE(m_list, nullptr);
-        m_screen->setParent(m_frame->mainView());
-        ASSERT_TRUE(m_screen->create());
-        m_screen->send(app::WM_SCREEN_INIT);
-        m_screen->show();
-        SettleEvents();
     }
     void TearDown() override {
         m_screen.reset();
