@@ -14,6 +14,7 @@
 #include "app/PrintPreviewPanel.h"
 #include "classcontext/CClassContext.h"
 #include "common/RunMode.h"
+#include "evalscreens/CEvlRangeDlgBase.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
 #include "platform/ui/Notifications.h"
@@ -44,7 +45,9 @@
 #include "tests/support/TermResultsByHand.h"
 #include "tests/support/TestOutput.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -492,6 +495,103 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
 // unit count is the sum of the terms', every term that counted units has a rate, and the year's rate lies among
 // the terms' rates. A term of blanks only (the pupil not yet in the class, the term not entered) counts no unit,
 // whatever 欠席の扱い says.
+// 再計算 beside the guidance record: minimums typed on pupils' exact means are stored, every grade set by hand goes,
+// and each grade on the sheet is the one the typed minimums give (a mean equal to a minimum earns that grade).
+TEST_P(AwkwardRecordSheetsTest, RecalculatedGradesFollowTheTypedMinimums) {
+    auto& view = open<CGuideReport>(kGuidanceButton);
+    ASSERT_NE(view.sheet(), nullptr);
+    evalscreens::CEvlRangeDlgBase* panel = view.panel();
+    ASSERT_NE(panel, nullptr);
+    if (lowGrade()) {
+        EXPECT_FALSE(panel->itemAs<QAbstractButton>(evalscreens::CEvlRangeDlgBase::kRecalculateButton)->isEnabled());
+        return;
+    }
+    const int levels = panel->levels();
+    const size_t wanted = static_cast<size_t>(levels - 1);
+    // The pupils' exact year means with one decimal, above the lowest grade.
+    std::set<std::int64_t> tenths;
+    for (const int subject : contents.subjects) {
+        for (const TeacherGradebook::Pupil& p : hand->activePupils()) {
+            const auto mean = hand->GuideAverage(p.id, subject, hand->GradedViewpoints(subject));
+            if (mean && (*mean * 10).den() == 1 && *mean > Fraction(1) && *mean <= Fraction(levels)) {
+                tenths.insert((*mean * 10).num());
+            }
+        }
+    }
+    std::vector<std::int64_t> picked;
+    const std::vector<std::int64_t> means(tenths.begin(), tenths.end());
+    for (size_t k = 1; k <= wanted && means.size() >= wanted; ++k) {
+        picked.push_back(means[k * means.size() / (wanted + 1)]);
+    }
+    if (std::adjacent_find(picked.begin(), picked.end(), std::greater_equal<>()) != picked.end() ||
+        picked.size() != wanted) {
+        picked.clear();
+        for (size_t k = 1; k <= wanted; ++k) {
+            picked.push_back(static_cast<std::int64_t>(10 * k + 5));
+        }
+    }
+    const std::vector<int> inputs = levels == 5 ? std::vector<int>{evalscreens::CEvlRangeDlgBase::kMinimum2Edit,
+                                                                   evalscreens::CEvlRangeDlgBase::kMinimum3Edit,
+                                                                   evalscreens::CEvlRangeDlgBase::kMinimum4Edit,
+                                                                   evalscreens::CEvlRangeDlgBase::kMinimum5Edit}
+                                                : std::vector<int>{evalscreens::CEvlRangeDlgBase::kMinimum2Edit,
+                                                                   evalscreens::CEvlRangeDlgBase::kMinimum3Edit};
+    QStringList typed;
+    for (size_t k = 0; k < wanted; ++k) {
+        typed << u"%1.%2"_qs.arg(picked[k] / 10).arg(picked[k] % 10);
+        panel->itemAs<QLineEdit>(inputs[k])->setText(typed.back());
+    }
+    SCOPED_TRACE(testing::Message() << "minimums " << typed.join(u' ').toStdString());
+    prompts.answerMessage(platform::ui::IDYES);
+    QTest::mouseClick(panel->itemAs<QAbstractButton>(evalscreens::CEvlRangeDlgBase::kRecalculateButton),
+                      Qt::LeftButton);
+    SettleEvents();
+    ASSERT_TRUE(prompts.allAnswersUsed());
+
+    // The teacher's computation of the class as it is now kept: her minimums, no grade set by hand.
+    const TermResultsByHand after(contents.archive);
+    bool stored = false;
+    for (const ClassTableRow& row : ReadClassTable(contents.archive, u"指導要録評価段階"_qs)) {
+        if (row.value(u"評価段階"_qs).toInt() == levels) {
+            stored = true;
+            for (size_t k = 0; k < wanted; ++k) {
+                EXPECT_EQ(ReadDecimal(row.value(u"評定%1最小値"_qs.arg(k + 2))), Fraction(picked[k], 10))
+                    << "minimum of grade " << k + 2;
+            }
+        }
+    }
+    EXPECT_TRUE(stored);
+    for (const auto& [key, grade] : after.handGrades()) {
+        EXPECT_LE(grade, 0) << "a grade set by hand outlived 再計算";
+    }
+    records::CRepGuideReport& sheet = *view.sheet();
+    const reports::CReportBook& book = *sheet.book();
+    int compared = 0;
+    for (const int n : numbers) {
+        SCOPED_TRACE(testing::Message() << "pupil numbered " << n);
+        const int page = n - 1;
+        ASSERT_EQ(view.BuildReportPage(page), 0);
+        const int pupil = hand->PupilId(n);
+        for (const auto& [subject, codes] : subjects(view)) {
+            std::vector<int> shown;
+            int firstRow = -1;
+            for (const int code : codes) {
+                if (const auto at = sheet.viewpointRows().find(code); at != sheet.viewpointRows().end()) {
+                    shown.push_back(code);
+                    firstRow = firstRow < 0 ? at->second : std::min(firstRow, at->second);
+                }
+            }
+            if (firstRow >= 0) {
+                EXPECT_EQ(Text(book, page, 8, firstRow), after.GuideGrade(pupil, subject, shown))
+                    << "the grade of subject " << subject;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+    std::cout << "compared " << compared << " recalculated grades of " << GetParam().name << "\n";
+}
+
 TEST_P(AwkwardRecordSheetsTest, AYearLiesAmongItsTerms) {
     auto& view = open<CViewINDTranscript>(kTranscriptButton);
     ASSERT_NE(view.sheet(), nullptr);
