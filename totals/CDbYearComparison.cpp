@@ -142,12 +142,25 @@ void CDbYearComparison::LoadAllClasses() {
 
 bool CDbYearComparison::openClass(const YearComparisonClass& c) {
     m_context.SetArchivePath(c.archive);
-    if (m_context.Reload(false)) {
+    // The context's loaders tell a logout for a class they cannot read: nobody logs out here, so a document that
+    // cannot be loaded never reaches them.
+    if (store::MyXmlRWApp::LoadXML(c.archive, classxml::kDocument) && m_context.Reload(false)) {
         return true;
     }
-    m_unreadable.push_back(c);
+    leaveOut(c);
     closeClass();
     return false;
+}
+
+void CDbYearComparison::leaveOut(const YearComparisonClass& c) {
+    if (!isLeftOut(c)) {
+        m_unreadable.push_back(c);
+    }
+}
+
+bool CDbYearComparison::isLeftOut(const YearComparisonClass& c) const {
+    return std::any_of(m_unreadable.begin(), m_unreadable.end(),
+                       [&](const YearComparisonClass& u) { return u.archive == c.archive; });
 }
 
 void CDbYearComparison::closeClass() {
@@ -253,7 +266,7 @@ std::vector<YearResults> CDbYearComparison::LoadClass(const YearComparisonClass&
         }
     } catch (const store::CExceptionAppDb&) {
         records.clear();
-        m_unreadable.push_back(c);
+        leaveOut(c);
     }
     closeClass();
     return records;

@@ -27,7 +27,8 @@ using ThisYearPupils = std::array<std::vector<MatchRecord>, yearcomparison::kGra
 // The year comparison's data of this year: every class of the list opened in turn as the current class of the
 // context, its pupils' yearly marks and 評定 taken from the class reports' data and kept per grade; and this year's
 // pupils per grade for the matching. It runs when no class is open (from the login screen): afterwards the context
-// holds no class. A class that cannot be read is left out after the loader has told why.
+// holds no class. A class whose archive is missing or cannot be read is left out without a word: it is listed in
+// unreadableClasses(), and the screen that started the work tells.
 class CDbYearComparison {
 public:
     CDbYearComparison(classcontext::CClassContext& context, std::vector<YearComparisonClass> classes);
@@ -52,8 +53,9 @@ public:
     // The results of a grade 1 to 6.
     const std::vector<YearResults>& gradeResults(int grade) const;
     const std::vector<YearComparisonClass>& classes() const { return m_classes; }
-    // The classes left out because they could not be read.
+    // The classes left out because they could not be read, each once, in the order they were met.
     const std::vector<YearComparisonClass>& unreadableClasses() const { return m_unreadable; }
+    bool isLeftOut(const YearComparisonClass& c) const;
 
     // A class's mark as a letter: the class's symbol for A to E becomes "A" to "E", anything else empty.
     static QString ConvertMark(const QString& mark, const std::array<QString, 5>& symbols);
@@ -61,6 +63,7 @@ public:
 private:
     bool openClass(const YearComparisonClass& c);
     void closeClass();
+    void leaveOut(const YearComparisonClass& c);
     void loadSubjectTables();
 
     classcontext::CClassContext& m_context;

@@ -37,6 +37,7 @@ TransitionIndex BuildTransitionIndex(const std::vector<YearComparisonClass>& cla
         store::XmlTableCursor cursor;
         if (!store::MyXmlRWApp::LoadXML(c.archive, classxml::kDocument) ||
             !cursor.Open(c.archive, classxml::kDocument) || !cursor.Select(classxml::kRosterTable, {}, true)) {
+            entry.unreadable = true;
             continue;
         }
         for (; cursor.HasRow(); cursor.MoveNext()) {

@@ -42,12 +42,14 @@ struct TransitionClass {
     QString className;
     QString archive;
     std::map<int, TransitionPupil> pupils;
+    // Its archive could not be read: it has no pupils, and the screen tells.
+    bool unreadable = false;
 };
 // Grade -> class name -> class.
 using TransitionIndex = std::map<int, std::map<QString, TransitionClass>>;
 
 // The classes of the list with their pupils who are not transferred out and have an input order, read from their
-// archives' rosters; a class that cannot be read has no pupils.
+// archives' rosters; a class that cannot be read has no pupils and is marked so.
 TransitionIndex BuildTransitionIndex(const std::vector<YearComparisonClass>& classes);
 
 // The pupil's school years: those before this one from the last-year pupil its saved match names (empty years when

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CNewClsWait.h"
 #include "reports/engine/ReportFileDialogs.h"
+#include "totals/screens/YearComparisonLeftOut.h"
 
 namespace totals::screens {
 
@@ -24,6 +25,8 @@ void CYearComparisonExport::CollectData() {
 }
 
 bool CYearComparisonExport::Output() {
+    // The classes that could not be collected are told before the teacher chooses where the rest goes.
+    TellClassesLeftOut(m_owner, m_workbook.data().unreadableClasses());
     const QString name =
         QString::fromUtf16(CReportYearComparison::kDefaultFileFormat).arg(yearcomparison::kThisSchoolYear);
     const std::optional<QString> path =

@@ -14,6 +14,7 @@
 #include "totals/screens/CYearComparisonOutputVerificationDlg.h"
 #include "totals/screens/CYearComparisonPerformanceTransition.h"
 #include "totals/screens/YearComparisonIds.h"
+#include "totals/screens/YearComparisonLeftOut.h"
 
 #include <QFileInfo>
 
@@ -150,6 +151,7 @@ void CYearComparisonOutputDlg::OnImport() {
         return;
     }
     YearImportResult result = YearImportResult::Failed;
+    std::vector<YearComparisonClass> leftOut;
     {
         const platform::ui::WaitCursor busy;
         setEnabled(false);
@@ -159,6 +161,7 @@ void CYearComparisonOutputDlg::OnImport() {
         wait.Create(this);
         CDbYearComparison data(m_context, m_classes);
         const ThisYearPupils thisYear = data.BuildThisYearRecords();
+        leftOut = data.unreadableClasses();
         result = ImportLastYearWorkbook(*path, m_archive, thisYear, [&wait] { return wait.stopRequested(); });
         setEnabled(true);
     }
@@ -175,13 +178,16 @@ void CYearComparisonOutputDlg::OnImport() {
         importFailed();
         return;
     }
+    // Their pupils found no partner of last year; the matching that follows is the same work, told already.
+    TellClassesLeftOut(this, leftOut);
     platform::ui::messageBox(this, QString::fromUtf16(kImportedMessage), QString::fromUtf16(kCaption),
                              MessageIcon::Information);
-    OnMatch();
+    OnMatch(leftOut.empty() ? LeftOut::NotTold : LeftOut::Told);
 }
 
-void CYearComparisonOutputDlg::OnMatch() {
+void CYearComparisonOutputDlg::OnMatch(LeftOut leftOut) {
     CYearComparisonOutputVerificationDlg matching(m_context, m_classes, m_archive, this);
+    matching.SetLeftOutTold(leftOut == LeftOut::Told);
     matching.doModal();
     bringFrameToFront();
 }

@@ -26,8 +26,11 @@ public:
     // Set by the matching screen after it saved.
     void setMatched() { m_matched = true; }
 
+    // Whether the classes that could not be read were told in the work that opens the matching.
+    enum class LeftOut { NotTold, Told };
+
     void OnImport();
-    void OnMatch();
+    void OnMatch(LeftOut leftOut = LeftOut::NotTold);
     void OnShow();
     void OnOutput();
 

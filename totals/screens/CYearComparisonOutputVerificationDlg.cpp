@@ -13,6 +13,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "totals/screens/CYearComparisonOutputDlg.h"
 #include "totals/screens/YearComparisonIds.h"
+#include "totals/screens/YearComparisonLeftOut.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -186,18 +187,23 @@ bool CYearComparisonOutputVerificationDlg::onInitDialog() {
         combo->setCurrentIndex(0);
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { changeGrade(); });
     }
+    std::vector<YearComparisonClass> leftOut;
     {
         app::CNewClsWait wait;
         wait.message = QString::fromUtf16(kVerificationLoadingPupils);
         wait.Create(this);
         CDbYearComparison data(m_context, m_classes);
         m_rows = std::make_unique<PupilMatchingRows>(m_archive, data.BuildThisYearRecords());
+        leftOut = data.unreadableClasses();
     }
     LoadGrade(chosenGrade());
     for (const int id : {kNameAndCodeRadio, kShowAllRadio}) {
         if (auto* radio = itemAs<QRadioButton>(id)) {
             radio->setChecked(true);
         }
+    }
+    if (!m_leftOutTold) {
+        TellClassesLeftOut(this, leftOut);
     }
     return true;
 }

@@ -37,6 +37,8 @@ public:
     int CountThisYearRows() const { return m_rows ? m_rows->CountThisYearRows() : 0; }
     // The row number (row + 1) of the row last clicked.
     int selectedRowNumber() const { return m_selectedRow; }
+    // The work that opens the screen has told the classes that could not be read: it does not tell them again.
+    void SetLeftOutTold(bool told) { m_leftOutTold = told; }
 
 protected:
     bool onInitDialog() override;
@@ -75,6 +77,7 @@ private:
     MatchMethod m_method = MatchMethod::NameAndCode;
     int m_gradeIndex = 0;
     int m_selectedRow = 0;
+    bool m_leftOutTold = false;
 };
 
 // The change of one row's last-year pupil: to another row by its number, or away from its this-year pupil.

@@ -15,6 +15,7 @@
 #include "reports/engine/PrintPreviewIds.h"
 #include "reports/engine/ReportFileDialogs.h"
 #include "totals/screens/YearComparisonIds.h"
+#include "totals/screens/YearComparisonLeftOut.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -131,7 +132,16 @@ bool CYearComparisonPerformanceTransition::onInitDialog() {
     }
     platform::ui::RouteWheelToPointedWindow(*this);
     m_index = BuildTransitionIndex(m_classes);
+    std::vector<YearComparisonClass> leftOut;
+    for (const auto& [grade, classes] : m_index) {
+        for (const auto& [name, c] : classes) {
+            if (c.unreadable) {
+                leftOut.push_back({grade, c.className, c.archive});
+            }
+        }
+    }
     fillGrades();
+    TellClassesLeftOut(this, leftOut);
     return true;
 }
 
