@@ -4,10 +4,9 @@
 
 namespace reports {
 
-// What the achievement services tell the user, and how far a long build has come, through the notices and the
-// progress display the program installs: a message is a box with an OK button and no icon.
+// How far a long build of the achievement services has come, through the progress display the program installs;
+// and the messages told for them: the logout messages travel with store::CExceptionAppDb to the screen's guard.
 
-void TellAchievementMessage(const QString& text);
 void ShowAchievementProgress(int percent, const QString& text);
 
 inline constexpr char16_t kDatabaseOpenFailedMessage[] = u"データベースファイルが開けないためログアウトします。";

@@ -51,8 +51,7 @@ CDbClassAchievement::CDbClassAchievement(bool absentCountsAsZero, classcontext::
 
 classcontext::CClassContext& CDbClassAchievement::context() const {
     if (!m_context) {
-        TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.message = kDatabaseOpenFailedMessage};
     }
     return *m_context;
 }

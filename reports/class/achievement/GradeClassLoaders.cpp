@@ -69,8 +69,7 @@ bool CDbClassAchievement::countsAbsentAsZero(const QString& archive) const {
 void CDbClassAchievement::LoadGradeTotalSettings() {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kGradeTotalTable, kTakingPart)) {
-        TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.message = kDatabaseOpenFailedMessage};
     }
     c.Sort({kRankField});
     std::vector<_stGradeClassEntry> classes;

@@ -29,9 +29,9 @@ std::uint64_t nextLoadStamp() {
     return ++last;
 }
 
+// The screen's guard tells it and logs out.
 [[noreturn]] void giveUp(const char16_t* message) {
-    TellAchievementMessage(QString::fromUtf16(message));
-    throw store::CExceptionAppDb{.logoutTold = QStringView(message) == QStringView(kDatabaseOpenFailedMessage)};
+    throw store::CExceptionAppDb{.message = message};
 }
 
 bool isAttitudeName(const QString& name) {

@@ -46,8 +46,7 @@ bool acceptClass(store::XmlTableCursor& c, const QString& archive, const QString
 void CDbClassAchievement::failScores(int beanIndex) {
     m_beans[static_cast<size_t>(beanIndex)].dataAvailable = false;
     if (beanIndex == 0) {
-        TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.message = kDatabaseOpenFailedMessage};
     }
 }
 
@@ -195,8 +194,7 @@ void CDbClassAchievement::LoadOverallEvaluations(int beanIndex) {
     if (!classdata::OpenDocument(c, ctx.archivePath(), kDocument) ||
         !c.Select(kUnitOverallTable, kMarkedOverall, true)) {
         bean.dataAvailable = false;
-        TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.message = kDatabaseOpenFailedMessage};
     }
     std::map<int, std::vector<_SPersonalEvalPerUnit>> evaluationsOf;
     for (; c.HasRow(); c.MoveNext()) {

@@ -9,6 +9,8 @@
 #include "tests/reports/class/achievement/LoaderClass.h"
 #include "tests/support/ScriptedPrompter.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace tests {
@@ -206,19 +208,25 @@ TEST_F(AchievementLoadersTest, AClassWithoutUnitAbsencesLoads) {
     EXPECT_GT(cache.ownClass().results().termResults.size(), 0u);
 }
 
+// The cache shows nothing: the logout message goes up with the failure, for the screen's guard to tell.
 TEST_F(AchievementLoadersTest, AnOpenClassThatCannotBeReadLeavesTheCacheStale) {
     // The document's class is "1"; a context naming another one finds no class of its own in it.
     context->screen().classSetting.className = u"9"_qs;
     CDbClassAchievement cache(false, context.get());
-    prompts.answerMessage();
-    EXPECT_THROW(cache.PrepareForClassReport(), store::CExceptionAppDb);
+    std::optional<store::CExceptionAppDb> failure;
+    try {
+        cache.PrepareForClassReport();
+    } catch (const store::CExceptionAppDb& e) {
+        failure = e;
+    }
+    ASSERT_TRUE(failure);
     EXPECT_EQ(cache.loadStamp(), 0u) << "though the model was read";
     EXPECT_EQ(cache.classDataLoads(), 1);
     EXPECT_FALSE(cache.ownClass().dataAvailable);
-    ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_EQ(prompts.messages()[0].text, u"データベースファイルが開けないためログアウトします。"_qs);
-    EXPECT_EQ(prompts.messages()[0].icon, platform::ui::MessageIcon::None);
-    EXPECT_EQ(prompts.messages()[0].buttons, platform::ui::MessageButtons::Ok);
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.messageTexts().join(u'|').toStdString();
+    EXPECT_FALSE(failure->logoutTold);
+    ASSERT_NE(failure->message, nullptr);
+    EXPECT_EQ(QString::fromUtf16(failure->message), u"データベースファイルが開けないためログアウトします。"_qs);
 }
 
 TEST_F(AchievementLoadersTest, AnotherClassUnderItsNameIsRefusedAndLeftOut) {

@@ -269,7 +269,7 @@ TEST_F(CClsRepUnitTest, ThePageRebuildsItAfterItsDialogsAndAnUnreadableClassLogs
     const app::ScreenEntry* entry = app::FindScreen(reports::classscreens::unittotals::kTemplate);
     ASSERT_TRUE(entry && entry->refresh);
     frame->GetAchievementCache(context.applicationState().absentCountsAsZero).ClearLoadStamp();
-    // The cache's loader says it before it gives up; the screen ends the session without saying it again.
+    // The cache's loader gives up with the message; the screen's guard says it once and ends the session.
     prompts.answerMessage().answerMessage();
     entry->refresh(*unit, app::kTallyRangeDialog);
     EXPECT_EQ(prompts.messageTexts().count(u"データベースファイルが開けないためログアウトします。"_qs), 1)
