@@ -2,6 +2,10 @@
 # directly or through another library, is Qt Widgets. The check runs once every library of the build is defined, so
 # that a library added later in the configuration is seen too.
 #   talliard_widget_free(<target>)
+# Nor does such a library tell the user itself: its own files include no notices (the message boxes the program
+# installs for services), it returns what happened and the screen that called it tells. A library that still tells
+# says so where it is defined, with talliard_tells_through_notices(<target>), until it is mended; the platform
+# layer is the notices' own.
 function(talliard_widget_free target)
     set_property(GLOBAL APPEND PROPERTY TALLIARD_WIDGET_FREE ${target})
     get_property(scheduled GLOBAL PROPERTY TALLIARD_WIDGET_FREE_SCHEDULED)
@@ -11,9 +15,30 @@ function(talliard_widget_free target)
     endif()
 endfunction()
 
+function(talliard_tells_through_notices target)
+    set_property(GLOBAL APPEND PROPERTY TALLIARD_TELLS_THROUGH_NOTICES ${target})
+endfunction()
+
+function(talliard_check_notices_free target)
+    get_property(telling GLOBAL PROPERTY TALLIARD_TELLS_THROUGH_NOTICES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    if(target IN_LIST telling OR dir MATCHES "^${PROJECT_SOURCE_DIR}/platform(/|$)")
+        return()
+    endif()
+    file(GLOB files ${dir}/*.cpp ${dir}/*.h)
+    foreach(file IN LISTS files)
+        file(STRINGS ${file} includes REGEX "^#include \"platform/notices/Notices\\.h\"")
+        if(includes)
+            message(FATAL_ERROR "${target} tells the user itself (${file} includes the notices): return what "
+                                "happened and let the screen tell")
+        endif()
+    endforeach()
+endfunction()
+
 function(talliard_check_widget_free)
     get_property(targets GLOBAL PROPERTY TALLIARD_WIDGET_FREE)
     foreach(target IN LISTS targets)
+        talliard_check_notices_free(${target})
         set(pending ${target})
         set(seen "")
         while(pending)
