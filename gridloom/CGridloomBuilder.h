@@ -81,6 +81,8 @@ public:
     // The text of one cell, at most `length` characters, which stays selected; empty when it cannot be selected or
     // read. An importer passes the most it keeps of the cell.
     QString CellText(unsigned row, unsigned column, int length);
+    // A text that reads as a plain number becomes that number; in a cell of the General format it shows as the
+    // text reads (decimals and leading zeros kept).
     bool SetText(const QString& text);
     bool CopyCells(unsigned row, unsigned column);
     bool PasteCsv(const QString& path, unsigned row, unsigned column, unsigned rowCount, unsigned columnCount);

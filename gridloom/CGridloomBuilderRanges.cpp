@@ -1,6 +1,7 @@
 #include "gridloom/A1Reference.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/spreadsheet/CsvTable.h"
+#include "platform/spreadsheet/NumberShownAsTyped.h"
 #include "platform/spreadsheet/Workbook.h"
 
 namespace gridloom {
@@ -11,6 +12,21 @@ namespace {
 
 bool keepsText(const CellStyle& style) {
     return style.numberFormat == u"@";
+}
+
+// A number a writer puts in a cell of the General format reads as its text did ("95.0", not "95"); it stays a
+// number the teacher can sum. A format the template or the writer chose stays.
+void putShownText(Cell& cell, const QString& text, StyleTable& styles) {
+    const CellStyle style = styles.at(cell.style);
+    putText(cell, text, keepsText(style));
+    if (cell.kind != Cell::Kind::Number || !isGeneralFormat(style.numberFormat)) {
+        return;
+    }
+    if (const std::optional<QString> code = numberFormatShowing(text)) {
+        CellStyle shown = style;
+        shown.numberFormat = *code;
+        cell.style = styles.intern(shown);
+    }
 }
 
 }  // namespace
@@ -125,8 +141,7 @@ bool CGridloomBuilder::SetText(const QString& text) {
                 if (value.isEmpty() && !m_sheet->find(row, column)) {
                     continue;
                 }
-                Cell& cell = m_sheet->touch(row, column);
-                putText(cell, value, keepsText(m_workbook->styles().at(cell.style)));
+                putShownText(m_sheet->touch(row, column), value, m_workbook->styles());
             }
         }
         return SetErrorCode(EGridloomErrorCode::Success);

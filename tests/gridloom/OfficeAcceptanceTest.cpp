@@ -156,6 +156,74 @@ TEST_F(OfficeAcceptance, AnXlsLibreOfficeWroteComesBackWithItsFormats) {
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.shown.join(u'\n').toStdString();
 }
 
+// Figures as a report writes them, each into a cell of its own: LibreOffice shows each as its text reads, from
+// .xlsx and .xls alike, and reads its value as a number (a text would keep its ".0"). A text-format cell keeps
+// the text; a number format the writer chose stays.
+TEST_F(OfficeAcceptance, FiguresShowAsTheyReadAndStayNumbers) {
+    struct Figure {
+        QString text;
+        QString numberFormat;  // the writer's, before the text
+        QString shown;
+        QString value;  // LibreOffice's reading of the value
+    };
+    const std::vector<Figure> figures{
+        {u"95.0"_qs, {}, u"95.0"_qs, u"95"_qs},
+        {u"69.0"_qs, {}, u"69.0"_qs, u"69"_qs},
+        {u"94.6"_qs, {}, u"94.6"_qs, u"94.6"_qs},
+        {u"100"_qs, {}, u"100"_qs, u"100"_qs},
+        {u"0.50"_qs, {}, u"0.50"_qs, u"0.5"_qs},
+        {u"-3.0"_qs, {}, u"-3.0"_qs, u"-3"_qs},
+        {u"+2.5"_qs, {}, u"+2.5"_qs, u"2.5"_qs},
+        {u"007"_qs, {}, u"007"_qs, u"7"_qs},
+        {u"09012345678"_qs, {}, u"09012345678"_qs, u"9012345678"_qs},
+        {u"123456789012"_qs, {}, u"123456789012"_qs, u"123456789012"_qs},
+        {u"95.0"_qs, u"@"_qs, u"95.0"_qs, u"95.0"_qs},
+        {u"3.5"_qs, u"0.00"_qs, u"3.50"_qs, u"3.5"_qs},
+        {u"3.50"_qs, u"0"_qs, u"4"_qs, u"3.5"_qs},
+    };
+    QStringList files;
+    for (const bool xlsx : {true, false}) {
+        CGridloomBuilder builder;
+        ASSERT_TRUE(builder.SelectSheet(1u));
+        for (size_t i = 0; i < figures.size(); ++i) {
+            ASSERT_TRUE(builder.SelectCells(unsigned(i + 1), 1, 1, 1));
+            if (!figures[i].numberFormat.isEmpty()) {
+                ASSERT_TRUE(builder.SetFont(u"ＭＳ ゴシック"_qs, 10, u"標準"_qs, 1, figures[i].numberFormat));
+            }
+            ASSERT_TRUE(builder.SetText(figures[i].text));
+        }
+        files << m_output + (xlsx ? u"/figures-xlsx.xlsx"_qs : u"/figures-xls.xls"_qs);
+        QFile::remove(files.back());
+        ASSERT_TRUE(builder.Save(files.back(), xlsx)) << m_messages.shown.join(u'\n').toStdString();
+    }
+    const auto read = [&](const QString& filter, const QString& folder) {
+        std::vector<QStringList> columns;
+        for (const QStringList& sheets : tests::convertWithOffice(files, filter, m_output + folder)) {
+            QFile csv(sheets.value(0));
+            EXPECT_EQ(sheets.size(), 1) << sheets.join(u' ').toStdString();
+            EXPECT_TRUE(csv.open(QIODevice::ReadOnly)) << csv.fileName().toStdString();
+            columns.push_back(QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts));
+            for (QString& line : columns.back()) {
+                line = line.trimmed().remove(u'"');
+            }
+        }
+        return columns;
+    };
+    const std::vector<QStringList> shown = read(tests::kCsvAsShownPerSheetFilter, u"/figures-shown"_qs);
+    const std::vector<QStringList> values = read(tests::kCsvPerSheetFilter, u"/figures-values"_qs);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(values.size(), 2u);
+    for (size_t f = 0; f < shown.size(); ++f) {
+        for (size_t i = 0; i < figures.size(); ++i) {
+            const Figure& figure = figures[i];
+            SCOPED_TRACE(files[qsizetype(f)].section(u'/', -1).toStdString() + " " + figure.text.toStdString() + " " +
+                         figure.numberFormat.toStdString());
+            EXPECT_EQ(shown[f].value(int(i)).toStdString(), figure.shown.toStdString());
+            EXPECT_EQ(values[f].value(int(i)).toStdString(), figure.value.toStdString());
+        }
+    }
+}
+
 TEST_F(OfficeAcceptance, ASheetWithPicturesPrints) {
     tests::TempFolder folder;
     QImage graph(160, 80, QImage::Format_RGB888);

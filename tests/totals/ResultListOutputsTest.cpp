@@ -129,7 +129,8 @@ protected:
         keep(path, list.stem + u".csv"_qs);
         return tests::readWithPythonCsv(path);
     }
-    // Writes the workbook through the screen and reads its sheets back with LibreOffice, each as CSV.
+    // Writes the workbook through the screen and reads its sheets back with LibreOffice, each as CSV of the cells
+    // as the sheet shows them.
     QStringList writtenWorkbook(screens::GradeTotalListScreen& screen, const ListOutputs& list) {
         const QString path = m_files.filePath(list.stem + u".xls"_qs);
         m_prompts.answerFile(path);
@@ -140,7 +141,7 @@ protected:
             return {};
         }
         keep(path, list.stem + u".xls"_qs);
-        return tests::convertWithOffice(path, tests::kCsvPerSheetFilter, m_files.filePath(list.stem));
+        return tests::convertWithOffice(path, tests::kCsvAsShownPerSheetFilter, m_files.filePath(list.stem));
     }
 
     tests::ScriptedPrompter m_prompts;
@@ -227,6 +228,18 @@ TEST_F(ResultListOutputsTest, ThePupilListPrintsAndExportsTheRankedPupils) {
     EXPECT_EQ(read[6].value(1), csv[6].value(1));
     EXPECT_EQ(read[6].value(0).toInt(), ranks.front().rank);
     EXPECT_EQ(read[18].value(0), u"学年平均"_qs);
+    // Every rate reads as on the screen: "95.0" would otherwise show as "95", like the one whole rate, 100.
+    const std::vector<QStringList> onScreen = shownCells(*screen, read);
+    int wholeTenths = 0;
+    for (size_t r = 0; r < read.size(); ++r) {
+        for (qsizetype c = 0; c < onScreen[r].size(); ++c) {
+            if (kRate.match(onScreen[r][c]).hasMatch()) {
+                EXPECT_EQ(read[r].value(c), onScreen[r][c]) << "row " << r + 1 << " column " << c + 1;
+                wholeTenths += onScreen[r][c].endsWith(u".0"_qs) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(wholeTenths, 0) << "no rate of the list ends in .0";
 }
 
 TEST_F(ResultListOutputsTest, TheClassListPrintsAndExportsEveryClassAndTheGradeAverages) {
