@@ -2,12 +2,14 @@
 // button, reached through the menu as the teacher reaches it: its sheets carry the names the screen gives its pages,
 // never the name of a page made without one ("未記名シート0"), whatever the export builds again before writing; and
 // each sheet prints as the screen's paper does: its orientation, the title rows repeated on every page, the
-// print date and the page number.
+// print date and the page number; and every figure of a page (a cell whose text reads as a number) shows in its
+// sheet as the screen shows it, read back by LibreOffice as shown ("95.0", never "95").
 
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/RunMode.h"
 #include "moral/MoralEvaluations.h"
+#include "platform/spreadsheet/CsvTable.h"
 #include "platform/spreadsheet/Sheet.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxReader.h"
@@ -23,6 +25,7 @@
 #include "tests/screens/EditWalk.h"
 #include "tests/screens/WalkedClass.h"
 #include "tests/support/LegacyWorkbookReaders.h"
+#include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
 
@@ -33,6 +36,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -221,6 +225,90 @@ QStringList pageNames(platform::ui::Dialog& screen) {
     return names;
 }
 
+// A figure of an output page: its place (0-based) and its text as the screen shows it.
+struct PageFigure {
+    int row = 0;
+    int column = 0;
+    QString text;
+};
+
+// The figures of each output page: every cell whose text reads as a plain number, which a workbook holds as one.
+std::vector<std::vector<PageFigure>> pageFigures(platform::ui::Dialog& screen) {
+    static const QRegularExpression number(u"^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d{1,3})?\\s*$"_qs);
+    std::vector<std::vector<PageFigure>> pages;
+    forEachOutputPage(screen, [&](const reports::CReportBook&, const reports::CReportPage& page) {
+        std::vector<PageFigure>& figures = pages.emplace_back();
+        for (int r = 0; r <= page.lastUsedRow; ++r) {
+            for (int c = 0; c <= page.lastUsedColumn; ++c) {
+                const reports::CReportCell* cell = page.cellAt(c, r);
+                if (cell && !cell->isCovered() && !cell->object && number.match(cell->text).hasMatch()) {
+                    figures.push_back({r, c, cell->text.trimmed()});
+                }
+            }
+        }
+    });
+    return pages;
+}
+
+// A written workbook and the figures of the pages its sheets were written from, in sheet order.
+struct WrittenFigures {
+    QString file;
+    QStringList sheets;
+    std::vector<std::vector<PageFigure>> pages;
+};
+
+// Holds every figure against its cell as LibreOffice shows it, all files converted in one run; a line of the
+// table per file that has figures.
+void compareFigures(const std::vector<WrittenFigures>& written, const QString& folder, QStringList& table) {
+    static const QRegularExpression padding(u"^[+-]?(0\\d|\\d*\\.\\d*0$)"_qs);
+    QStringList files;
+    for (const WrittenFigures& w : written) {
+        files << w.file;
+    }
+    const std::vector<QStringList> converted =
+        convertWithOffice(files, kCsvAsShownPerSheetFilter, folder + u"/figures"_qs);
+    ASSERT_EQ(converted.size(), written.size());
+    for (size_t f = 0; f < written.size(); ++f) {
+        const WrittenFigures& w = written[f];
+        int compared = 0;
+        // Figures a cell without a number format would show otherwise: "95.0", "0.50", "007".
+        int padded = 0;
+        QStringList differing;
+        for (size_t s = 0; s < w.pages.size() && s < size_t(w.sheets.size()); ++s) {
+            // LibreOffice names each sheet's file after the book and the sheet.
+            const QString suffix = u'-' + w.sheets[qsizetype(s)] + u".csv"_qs;
+            const auto csv = std::find_if(converted[f].begin(), converted[f].end(),
+                                          [&](const QString& path) { return path.endsWith(suffix); });
+            ASSERT_NE(csv, converted[f].end()) << w.file.toStdString() << ": no sheet " << suffix.toStdString();
+            const std::optional<platform::spreadsheet::CsvTable> cells = platform::spreadsheet::readCsvFile(*csv);
+            ASSERT_TRUE(cells) << csv->toStdString();
+            for (const PageFigure& figure : w.pages[s]) {
+                const std::vector<QString>* row =
+                    size_t(figure.row) < cells->size() ? &(*cells)[size_t(figure.row)] : nullptr;
+                const QString shown =
+                    row && size_t(figure.column) < row->size() ? (*row)[size_t(figure.column)] : QString();
+                ++compared;
+                padded += padding.match(figure.text).hasMatch() ? 1 : 0;
+                EXPECT_EQ(shown, figure.text) << QFileInfo(w.file).fileName().toStdString() << " sheet " << s + 1
+                                              << " row " << figure.row + 1 << " column " << figure.column + 1;
+                if (shown != figure.text) {
+                    differing << u"%1:%2,%3 %4→%5"_qs.arg(s + 1)
+                                     .arg(figure.row + 1)
+                                     .arg(figure.column + 1)
+                                     .arg(figure.text, shown.isEmpty() ? u"(空)"_qs : shown);
+                }
+            }
+        }
+        if (compared > 0) {
+            table << u"| %1 | %2 | %3 | %4 | %5 |"_qs.arg(QFileInfo(w.file).fileName())
+                         .arg(compared)
+                         .arg(padded)
+                         .arg(differing.size())
+                         .arg(differing.mid(0, 5).join(u"; "_qs));
+        }
+    }
+}
+
 class WorkbookSheetNames : public WalkedClassTest {};
 
 TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt) {
@@ -242,6 +330,9 @@ TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt
     int namesChecked = 0;
     int setupsChecked = 0;
     std::set<int> exported;
+    std::vector<WrittenFigures> written;
+    // Files written from no page of the screen's reports: their figures have nothing on the screen to meet.
+    QStringList unpaged;
     // The grade-list variant of the program offers a screen of its own.
     for (const common::Variant variant : {common::Variant::Standard, common::Variant::GradeList}) {
         common::runMode().variant = variant;
@@ -292,6 +383,11 @@ TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt
                         EXPECT_EQ(names, pages) << file.toStdString();
                         ++namesChecked;
                     }
+                    if (screen && !pages.isEmpty() && names.size() == pages.size()) {
+                        written.push_back({file, names, pageFigures(*screen)});
+                    } else {
+                        unpaged << QFileInfo(file).fileName();
+                    }
                     QStringList printed;
                     if (screen) {
                         const std::vector<PrintSetup> sheets = sheetSetups(file, folder);
@@ -330,6 +426,18 @@ TEST_F(WorkbookSheetNames, EverySheetAScreenWritesCarriesTheNameTheScreenGivesIt
     QFile out(folder + u"/sheet-names.md"_qs);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(table.join(u'\n').toUtf8());
+    out.close();
+
+    QStringList figures{
+        u"| ファイル | 数値のセル | うち 0 で終わる小数・0 始まり | 表示の違うセル | 例（シート:行,列 画面→ブック） |"_qs,
+        u"|---|---|---|---|---|"_qs};
+    compareFigures(written, folder, figures);
+    EXPECT_GT(figures.size(), 2) << "no workbook's figures were held against its screen";
+    figures << QString()
+            << u"画面の表のページから書かれていないため比べなかったファイル: %1"_qs.arg(unpaged.join(u", "_qs));
+    QFile figuresOut(folder + u"/figures.md"_qs);
+    ASSERT_TRUE(figuresOut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    figuresOut.write(figures.join(u'\n').toUtf8());
 }
 
 }  // namespace
