@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/totals/GradeClasses.h"
 #include "totals/CDbGradeTotalSetting.h"
+#include "totals/ExternalClassFiles.h"
 #include "totals/screens/GradeTotalListScreen.h"
 #include "totals/screens/GradeTotalScreenIds.h"
 
@@ -29,8 +30,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
-#include <span>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -219,91 +221,189 @@ INSTANTIATE_TEST_SUITE_P(KSettings, ImportedClassTotals,
                          [](const testing::TestParamInfo<ImportCase>& info) { return info.param.name; });
 
 // The imported class's archive lost: deleted from the folder, or on a share not mounted today, before the page opens
-// or while a list is shown; or there but unreadable. Either list still shows the class, or it tells the teacher
-// exactly once that a taking-part class could not be read: never a grade quietly taken over the other classes.
+// or while a list is shown; or there but unreadable. Then it comes back: the file put back, or the class deleted on
+// the settings and the same export imported again, which lands on the same path. Every list, the one shown and the
+// next one opened, shows the class with every figure, rank and 学年平均 it had, or tells the teacher, once for each
+// read of the grade's classes, that a taking-part class was left out: never a grade quietly taken over the others.
 enum class Loss { GoneBeforeOpening, GoneWhileShown, Unreadable };
+enum class Comeback { PutBack, ImportedAgain };
 
 struct LossCase {
-    const char* name;
-    int list;  // the page's button
-    std::span<const int> subjectBoxes;
+    int list;  // the page's button of the list shown first
     Loss loss;
+    Comeback comeback;
 };
 
+std::string CaseName(const testing::TestParamInfo<LossCase>& info) {
+    const LossCase& c = info.param;
+    std::string name = c.list == app::kGradeClassList ? "ClassList" : "PupilList";
+    name += c.loss == Loss::GoneBeforeOpening ? "GoneBeforeOpening"
+            : c.loss == Loss::GoneWhileShown  ? "GoneWhileShown"
+                                              : "Unreadable";
+    name += c.comeback == Comeback::PutBack ? "PutBack" : "ImportedAgain";
+    return name;
+}
+
 void PrintTo(const LossCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << CaseName({c, 0});
 }
 
 const QString kLeftOutMessage =
     u"集計対象に設定された他クラスのデータベースファイルが開けませんでした。\n"
     u"集計対象を正常に設定する場合は，再度ログインしてください。"_qs;
 
-class ImportedClassLost : public BroughtInGrade, public testing::WithParamInterface<LossCase> {
+// The grade with the brought-in class's archive to lose and bring back.
+class LostArchive : public BroughtInGrade {
 protected:
-    void SetUp() override { MakeGrade({"SameAbsenceSameTerms", false, 3}); }
+    void SetUp() override {
+        MakeGrade({"SameAbsenceSameTerms", false, 3});
+        // The export as its teacher handed it over, kept under its own file name for the second import.
+        m_handedOver = m_files.filePath(u"handed/"_qs + QFileInfo(m_exported).fileName());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(m_handedOver).absolutePath()));
+        ASSERT_TRUE(QFile::copy(m_exported, m_handedOver));
+    }
 
+    static int otherList(int list) {
+        return list == app::kGradeClassList ? app::kGradePupilList : app::kGradeClassList;
+    }
     // The brought-in class has its block on the class list, or its pupils on the pupil list (組 in column 3).
     static bool listsBroughtIn(const std::vector<QStringList>& page, int list) {
         return std::any_of(page.begin(), page.end(), [&](const QStringList& row) {
             return list == app::kGradeClassList ? row.value(0).endsWith(kBrought + u"組"_qs) : row.value(3) == kBrought;
         });
     }
-    void clickSubject(screens::GradeTotalListScreen& screen) {
-        ASSERT_TRUE(tests::PressButton(screen, GetParam().subjectBoxes[0]));
+    // 国語 unticked or ticked again: the grade's classes are read again and, with 集計逐次更新 on, the list rebuilt.
+    static void clickJapanese(screens::GradeTotalListScreen& screen, int list) {
+        const int box =
+            list == app::kGradeClassList ? screens::classlist::kSubjectBoxes[0] : screens::pupillist::kSubjectBoxes[0];
+        ASSERT_TRUE(tests::PressButton(screen, box));
         tests::SettleEvents();
     }
+
+    // Both lists as they are while every class can be read.
+    std::map<int, std::vector<QStringList>> intactPages() {
+        std::map<int, std::vector<QStringList>> pages;
+        GradeTotalFrame opened = OpenGradeTotalPage(m_open);
+        EXPECT_NE(opened.settings, nullptr);
+        for (const int list : {app::kGradeClassList, app::kGradePupilList}) {
+            const screens::GradeTotalListScreen* screen = OpenGradeTotalList(opened, list);
+            EXPECT_NE(screen, nullptr);
+            if (screen) {
+                pages[list] = ShownPage(*screen);
+                EXPECT_TRUE(listsBroughtIn(pages[list], list));
+            }
+        }
+        CloseGradeTotalFrame(opened);
+        return pages;
+    }
+
+    void loseArchive(Loss loss) {
+        if (loss == Loss::Unreadable) {
+            QFile file(m_exported);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_GT(file.write("not an archive"), 0);
+        } else {
+            ASSERT_TRUE(QFile::remove(m_exported));
+        }
+    }
+
+    void bringBack(Comeback comeback, app::CMainFrame& frame) {
+        if (comeback == Comeback::PutBack) {
+            QFile::remove(m_exported);
+            ASSERT_TRUE(QFile::copy(m_handedOver, m_exported));
+            return;
+        }
+        // As the settings screen does: the class deleted, then the same export imported into the external folder.
+        CDbGradeTotalSetting& setting = frame.GradeTotalSetting();
+        const QString folder = QFileInfo(m_exported).absolutePath();
+        std::vector<GradeTotalClassRow*> rows;
+        ASSERT_TRUE(setting.LoadClassRows(rows));
+        const auto brought = std::find_if(rows.begin(), rows.end(),
+                                          [](const GradeTotalClassRow* r) { return r->className == kBrought; });
+        ASSERT_NE(brought, rows.end());
+        ASSERT_EQ(DeleteExternalClass(setting, **brought, folder), DeleteResult::Deleted);
+        rows.clear();
+        ASSERT_TRUE(setting.LoadClassRows(rows));
+        const ImportOutcome imported = ImportExternalClass(setting, rows, m_handedOver, folder);
+        ASSERT_EQ(imported.result, ImportResult::Imported);
+        ASSERT_EQ(QFileInfo(imported.copy).absoluteFilePath(), QFileInfo(m_exported).absoluteFilePath())
+            << "the copy lands where the lost one was";
+        ASSERT_TRUE(setting.SaveRanksAndFlags(rows));
+    }
+
+    QString m_handedOver;
 };
 
-TEST_P(ImportedClassLost, TheListShowsTheClassOrSaysItWasLeftOut) {
+class ImportedClassLost : public LostArchive, public testing::WithParamInterface<LossCase> {};
+
+TEST_P(ImportedClassLost, EveryListShowsTheClassOrSaysItWasLeftOut) {
     const LossCase& c = GetParam();
-    if (c.loss == Loss::GoneBeforeOpening) {
-        ASSERT_TRUE(QFile::remove(m_exported));
+    const std::map<int, std::vector<QStringList>> intact = intactPages();
+    ASSERT_EQ(intact.size(), 2u);
+
+    if (c.loss != Loss::GoneWhileShown) {
+        loseArchive(c.loss);
     }
-    if (c.loss == Loss::Unreadable) {
-        QFile file(m_exported);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_GT(file.write("not an archive"), 0);
-    }
+    // One answer for each message the teacher is to read: a message more fails the test.
     tests::ScriptedPrompter prompts;
-    prompts.answerMessage();
+    if (c.loss != Loss::GoneWhileShown) {
+        prompts.answerMessage();
+    }
     GradeTotalFrame opened = OpenGradeTotalPage(m_open);
     ASSERT_NE(opened.settings, nullptr);
-    // The list is built again at once on a click.
     opened.frame->ClassContext().applicationState().runningTotals = true;
     screens::GradeTotalListScreen* screen = OpenGradeTotalList(opened, c.list);
     ASSERT_NE(screen, nullptr);
+    int reads = 1;  // the opening's
     if (c.loss == Loss::GoneWhileShown) {
-        EXPECT_TRUE(listsBroughtIn(ShownPage(*screen), c.list));
+        EXPECT_EQ(ShownPage(*screen), intact.at(c.list));
         EXPECT_TRUE(prompts.messages().empty()) << prompts.messageTexts().join(u'\n').toStdString();
-        ASSERT_TRUE(QFile::remove(m_exported));
-        // 国語 unticked and ticked again: the classes are read again where changed.
-        clickSubject(*screen);
-        clickSubject(*screen);
+        loseArchive(c.loss);
+        reads = 0;
     }
-    const bool listed = listsBroughtIn(ShownPage(*screen), c.list);
-    EXPECT_EQ(prompts.messageTexts(), listed ? QStringList{} : QStringList{kLeftOutMessage})
-        << (listed ? "listed" : "left out");
-    // Told once: further reads leave it out without another word until the next login.
-    clickSubject(*screen);
-    clickSubject(*screen);
-    EXPECT_EQ(prompts.messages().size(), listed ? 0u : 1u);
+    // Each read leaves the class out again, and says so.
+    prompts.answerMessage().answerMessage();
+    clickJapanese(*screen, c.list);
+    clickJapanese(*screen, c.list);
+    reads += 2;
+    EXPECT_FALSE(listsBroughtIn(ShownPage(*screen), c.list));
+    EXPECT_EQ(prompts.messageTexts(), QStringList(reads, kLeftOutMessage));
+
+    // The next list, opened after it, leaves it out too, and says so.
+    const int next = otherList(c.list);
+    prompts.answerMessage();
+    screen = OpenGradeTotalList(opened, next);
+    ASSERT_NE(screen, nullptr);
+    ++reads;
+    EXPECT_FALSE(listsBroughtIn(ShownPage(*screen), next));
+    EXPECT_EQ(prompts.messageTexts(), QStringList(reads, kLeftOutMessage));
+
+    // Back: the next read takes it in again, every figure as before, without a word and without a new login.
+    bringBack(c.comeback, *opened.frame);
+    clickJapanese(*screen, next);
+    clickJapanese(*screen, next);
+    EXPECT_EQ(ShownPage(*screen), intact.at(next));
+    screen = OpenGradeTotalList(opened, c.list);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(ShownPage(*screen), intact.at(c.list));
+    EXPECT_EQ(prompts.messages().size(), static_cast<size_t>(reads))
+        << prompts.messageTexts().join(u'\n').toStdString();
     CloseGradeTotalFrame(opened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Archive, ImportedClassLost,
-                         testing::Values(LossCase{"ClassListGoneBeforeOpening", app::kGradeClassList,
-                                                  screens::classlist::kSubjectBoxes, Loss::GoneBeforeOpening},
-                                         LossCase{"ClassListGoneWhileShown", app::kGradeClassList,
-                                                  screens::classlist::kSubjectBoxes, Loss::GoneWhileShown},
-                                         LossCase{"ClassListUnreadable", app::kGradeClassList,
-                                                  screens::classlist::kSubjectBoxes, Loss::Unreadable},
-                                         LossCase{"PupilListGoneBeforeOpening", app::kGradePupilList,
-                                                  screens::pupillist::kSubjectBoxes, Loss::GoneBeforeOpening},
-                                         LossCase{"PupilListGoneWhileShown", app::kGradePupilList,
-                                                  screens::pupillist::kSubjectBoxes, Loss::GoneWhileShown},
-                                         LossCase{"PupilListUnreadable", app::kGradePupilList,
-                                                  screens::pupillist::kSubjectBoxes, Loss::Unreadable}),
-                         [](const testing::TestParamInfo<LossCase>& info) { return info.param.name; });
+std::vector<LossCase> EveryLoss() {
+    std::vector<LossCase> cases;
+    for (const int list : {app::kGradeClassList, app::kGradePupilList}) {
+        for (const Loss loss : {Loss::GoneBeforeOpening, Loss::GoneWhileShown, Loss::Unreadable}) {
+            for (const Comeback comeback : {Comeback::PutBack, Comeback::ImportedAgain}) {
+                cases.push_back({list, loss, comeback});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Archive, ImportedClassLost, testing::ValuesIn(EveryLoss()), CaseName);
 
 }  // namespace
 }  // namespace totals

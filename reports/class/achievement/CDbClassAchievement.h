@@ -28,8 +28,8 @@ struct _stViewpointListEntry {
 };
 
 // What a read of the grade total's taking-part classes found. A class whose archive is gone (deleted, on a share not
-// mounted) or cannot be read is left out of every figure until the next login; the screen that asked tells the
-// teacher, once for the read.
+// mounted) or cannot be read is left out of every figure the read gives, and tried again by the next read; the screen
+// that asked tells the teacher, once for the read.
 enum class GradeClassesRead { AllRead, ClassLeftOut };
 
 // The mark of a level: 0 "A" to 4 "E"; empty for no level.
@@ -101,8 +101,8 @@ public:
     void LoadGradeTotalSettings();
     // The first bean from index 1 on of that 組; -1 for none.
     int FindClassBean(const QString& className) const;
-    // Each taking-part class read again when its archive changed since; one whose archive is gone or unreadable is
-    // left out.
+    // Each taking-part class read again when its archive changed since or it was left out before; one whose archive
+    // is gone or unreadable is left out.
     [[nodiscard]] GradeClassesRead LoadGradeClasses();
 
     // ---- what builders and report definitions read

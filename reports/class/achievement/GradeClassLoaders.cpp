@@ -108,7 +108,8 @@ int CDbClassAchievement::FindClassBean(const QString& className) const {
 }
 
 // A class is read again when its archive's modification time or size changed; the open class, loaded by a class
-// report, once more, since the marker it carries then is no real time.
+// report, once more, since the marker it carries then is no real time. A class left out by an earlier read is tried
+// again: its archive may be back (a share mounted again) or another copy imported to the same path.
 GradeClassesRead CDbClassAchievement::LoadGradeClasses() {
     GradeClassesRead read = GradeClassesRead::AllRead;
     for (const _stGradeClassEntry& entry : m_gradeTotals.classList()) {
@@ -116,9 +117,6 @@ GradeClassesRead CDbClassAchievement::LoadGradeClasses() {
             continue;
         }
         CClsRepAchievementBean& bean = m_beans[static_cast<size_t>(entry.beanIndex)];
-        if (!bean.dataAvailable) {
-            continue;
-        }
         // An archive that is gone (deleted, on a share not mounted) is one that cannot be read: the same failure.
         const std::optional<platform::fs::FileVersion> version = platform::fs::ReadFileVersion(bean.archivePath());
         if (!version) {
@@ -126,7 +124,7 @@ GradeClassesRead CDbClassAchievement::LoadGradeClasses() {
             read = GradeClassesRead::ClassLeftOut;
             continue;
         }
-        const bool fresh = entry.beanIndex == 0 && bean.archiveTime == 0;
+        const bool fresh = (entry.beanIndex == 0 && bean.archiveTime == 0) || !bean.dataAvailable;
         if (!fresh && version->modifiedNs == bean.archiveTime && version->size == bean.archiveSize) {
             // The open class's tally range may have changed meanwhile.
             if (const auto kept = m_otherModels.find(bean.archivePath());

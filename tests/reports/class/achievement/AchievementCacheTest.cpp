@@ -250,10 +250,10 @@ TEST_F(GradeClassesTest, AClassWhoseArchiveIsGoneIsLeftOutOfEveryResult) {
     EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::ClassLeftOut);
     EXPECT_FALSE(cache.beans()[1].dataAvailable);
     EXPECT_TRUE(prompts.messages().empty()) << prompts.messageTexts().join(u'\n').toStdString();
-    // It stays out until the next login, and is not reported again.
-    writeOther(16);
+    // Every read that leaves it out reports it again, so every list built from it can say so.
     cache.OnScreenChanged(1008);
-    EXPECT_EQ(cache.LoadGradeClasses(), GradeClassesRead::AllRead);
+    EXPECT_EQ(cache.LoadGradeClasses(), GradeClassesRead::ClassLeftOut);
+    cache.gradeTotals().Build(cache.loadStamp(), cache.attitudeCriteria());
     EXPECT_FALSE(cache.beans()[1].dataAvailable);
     cache.FillGradePupilListByAverage({30});
     EXPECT_EQ(cache.pupilList().size(), 2u) << "its pupils are no longer listed";
@@ -264,6 +264,15 @@ TEST_F(GradeClassesTest, AClassWhoseArchiveIsGoneIsLeftOutOfEveryResult) {
                      own.results().termResults[static_cast<size_t>(own.FindTermResult(30, 1))].percentage);
     EXPECT_DOUBLE_EQ(cache.gradeTotals().GradeAverageRate({30}, 1),
                      own.results().termResults[static_cast<size_t>(own.FindTermResult(30, 1))].percentage);
+
+    // Its archive back (a share mounted again), the next read takes it in again, as the archive now holds it.
+    writeOther(16);
+    EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::AllRead);
+    EXPECT_TRUE(cache.beans()[1].dataAvailable);
+    EXPECT_EQ(cache.beans()[1].pupils()[0].calculator.partScores().at({1, u"U30-1"_qs}).score, 16);
+    cache.FillGradePupilListByAverage({30});
+    EXPECT_EQ(cache.pupilList().size(), 4u);
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.messageTexts().join(u'\n').toStdString();
 }
 
 }  // namespace
