@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <ostream>
 #include <string>
@@ -404,6 +405,109 @@ std::vector<LossCase> EveryLoss() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, ImportedClassLost, testing::ValuesIn(EveryLoss()), CaseName);
+
+// The open class and class 2 not taking part: the brought-in class is all the grade has. Lost, either list has
+// nothing to show and offers nothing to print or export, and says why; back, the outputs are offered again.
+struct EmptyCase {
+    const char* name;
+    int list;
+    std::array<int, 3> outputs;  // 印刷プレビュー, Excel, CSV
+    bool whileShown;
+};
+
+void PrintTo(const EmptyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NothingLeftToShow : public LostArchive, public testing::WithParamInterface<EmptyCase> {
+protected:
+    void SetUp() override {
+        LostArchive::SetUp();
+        classcontext::CClassContext own;
+        ASSERT_TRUE(m_folder.OpenClass(own, m_open));
+        CDbGradeTotalSetting setting(&own);
+        std::vector<GradeTotalClassRow*> rows;
+        ASSERT_TRUE(setting.LoadClassRows(rows));
+        for (GradeTotalClassRow* row : rows) {
+            row->used = row->className == kBrought;
+        }
+        ASSERT_TRUE(setting.SaveRanksAndFlags(rows));
+        store::MyXmlRWApp::ReleaseXML(m_open, u"class.xml"_qs);
+    }
+
+    QStringList offered(const screens::GradeTotalListScreen& screen) const {
+        QStringList enabled;
+        for (const int id : GetParam().outputs) {
+            const QWidget* button = screen.item(id);
+            EXPECT_NE(button, nullptr) << id;
+            if (button && button->isEnabled()) {
+                enabled << QString::number(id);
+            }
+        }
+        return enabled;
+    }
+};
+
+TEST_P(NothingLeftToShow, NoOutputIsOfferedWhileNoClassCanBeRead) {
+    const EmptyCase& c = GetParam();
+    QStringList all;
+    for (const int id : c.outputs) {
+        all << QString::number(id);
+    }
+    if (!c.whileShown) {
+        loseArchive(Loss::GoneBeforeOpening);
+    }
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    GradeTotalFrame opened = OpenGradeTotalPage(m_open);
+    ASSERT_NE(opened.settings, nullptr);
+    opened.frame->ClassContext().applicationState().runningTotals = true;
+    screens::GradeTotalListScreen* screen = OpenGradeTotalList(opened, c.list);
+    ASSERT_NE(screen, nullptr);
+    if (c.whileShown) {
+        ASSERT_TRUE(listsBroughtIn(ShownPage(*screen), c.list));
+        EXPECT_EQ(offered(*screen), all);
+        loseArchive(Loss::GoneWhileShown);
+        clickJapanese(*screen, c.list);
+    }
+    EXPECT_FALSE(listsBroughtIn(ShownPage(*screen), c.list));
+    EXPECT_EQ(offered(*screen), QStringList{}) << "a sheet of headings only";
+    EXPECT_EQ(prompts.messageTexts(), QStringList{kLeftOutMessage});
+
+    // Back, and the list opened again (by way of the other one): there is a list to hand out again.
+    bringBack(Comeback::PutBack, *opened.frame);
+    ASSERT_NE(OpenGradeTotalList(opened, otherList(c.list)), nullptr);
+    screen = OpenGradeTotalList(opened, c.list);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(listsBroughtIn(ShownPage(*screen), c.list));
+    EXPECT_EQ(offered(*screen), all);
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    CloseGradeTotalFrame(opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnlyTheBroughtInClass, NothingLeftToShow,
+    testing::Values(EmptyCase{"ClassListLostBeforeOpening",
+                              app::kGradeClassList,
+                              {screens::classlist::kPreviewButton, screens::classlist::kWorkbookButton,
+                               screens::classlist::kCsvButton},
+                              false},
+                    EmptyCase{"ClassListLostWhileShown",
+                              app::kGradeClassList,
+                              {screens::classlist::kPreviewButton, screens::classlist::kWorkbookButton,
+                               screens::classlist::kCsvButton},
+                              true},
+                    EmptyCase{"PupilListLostBeforeOpening",
+                              app::kGradePupilList,
+                              {screens::pupillist::kPreviewButton, screens::pupillist::kWorkbookButton,
+                               screens::pupillist::kCsvButton},
+                              false},
+                    EmptyCase{"PupilListLostWhileShown",
+                              app::kGradePupilList,
+                              {screens::pupillist::kPreviewButton, screens::pupillist::kWorkbookButton,
+                               screens::pupillist::kCsvButton},
+                              true}),
+    [](const testing::TestParamInfo<EmptyCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace totals

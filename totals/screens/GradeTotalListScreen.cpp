@@ -73,16 +73,35 @@ void GradeTotalListScreen::ReadSubjectBoxes() {
 }
 
 void GradeTotalListScreen::PrepareGradeTotals() {
-    tellClassesLeftOut(cache().PrepareForGradeTotals());
+    const reports::GradeClassesRead read = cache().PrepareForGradeTotals();
+    offerOutputs();
+    tellClassesLeftOut(read);
 }
 
 void GradeTotalListScreen::Reaggregate() {
-    app::RunGuarded([] {
+    app::RunGuarded([this] {
         reports::CDbClassAchievement& c = cache();
         const reports::GradeClassesRead read = c.LoadGradeClasses();
         c.gradeTotals().Build(c.loadStamp(), c.attitudeCriteria());
+        offerOutputs();
         tellClassesLeftOut(read);
     });
+}
+
+// A sheet of headings only is nothing to hand out; the outputs come back with a class.
+void GradeTotalListScreen::offerOutputs() {
+    for (const int id : m_outputs) {
+        enableItem(id, m_hasClasses && anyClassRead());
+    }
+}
+
+bool GradeTotalListScreen::anyClassRead() {
+    const reports::CDbClassAchievement& c = cache();
+    return std::any_of(c.gradeTotals().classList().begin(), c.gradeTotals().classList().end(),
+                       [&](const reports::_stGradeClassEntry& entry) {
+                           return entry.beanIndex >= 0 && static_cast<size_t>(entry.beanIndex) < c.beans().size() &&
+                                  c.beans()[static_cast<size_t>(entry.beanIndex)].dataAvailable;
+                       });
 }
 
 void GradeTotalListScreen::tellClassesLeftOut(reports::GradeClassesRead read) {
@@ -98,7 +117,8 @@ void GradeTotalListScreen::ShowPage() {
 }
 
 void GradeTotalListScreen::EnableOutputs(std::span<const int> outputs, std::span<const int> choices) {
-    m_hasClasses = !cache().gradeTotals().classList().empty();
+    m_outputs = outputs;
+    m_hasClasses = anyClassRead();
     for (const int id : outputs) {
         enableItem(id, m_hasClasses);
     }

@@ -26,7 +26,7 @@ class GradeTotalListScreen : public reports::classscreens::ClassTallyScreen {
 public:
     const GradeTotalListOptions& options() const { return m_options; }
     reports::CReportBase* definition() const { return m_definition.get(); }
-    // The grade total has a taking-part class to show.
+    // The grade total has a taking-part class to show: one that could be read when the list opened.
     bool hasClasses() const { return m_hasClasses; }
     // The grade total prepared from the main frame's achievement cache, as the list opens and after the page's tally
     // range; a taking-part class that cannot be read is left out, and the teacher told.
@@ -41,13 +41,13 @@ protected:
     void SetUpSubjectBoxes(const std::function<void(const GradeTotalSubject&)>& offered);
     // The flags from the boxes, remembered at once.
     void ReadSubjectBoxes();
-    // The taking-part classes read again where changed, and the totals built again; one that can no longer be read
-    // is left out, and the teacher told.
+    // The taking-part classes read again where changed or left out before, and the totals built again; one that
+    // cannot be read is left out, and the teacher told. The outputs stay off while no class is left.
     void Reaggregate();
     bool runningTotals() const;
     // The page rebuilt by the definition and shown.
     void ShowPage();
-    // Enables the outputs and the choices, or empties the report when no class takes part.
+    // Enables the outputs and the choices, or empties the report when no taking-part class could be read.
     void EnableOutputs(std::span<const int> outputs, std::span<const int> choices);
     // The three outputs, each saying so when there is no definition.
     void Output(int kind, const QString& workbookName, const QString& csvName, const QString& sheetName);
@@ -62,8 +62,14 @@ protected:
     bool m_hasClasses = false;
 
 private:
-    // Tells the teacher, once for the read, that a taking-part class is left out until the next login.
+    // Tells the teacher, once for the read, that a taking-part class is left out of it.
     static void tellClassesLeftOut(reports::GradeClassesRead read);
+    // A taking-part class was read: there is a list to show.
+    static bool anyClassRead();
+    // The outputs of a list that opened with a class, on while a class is read.
+    void offerOutputs();
+
+    std::span<const int> m_outputs;
 
     std::span<const int> m_subjectBoxes;
     int m_selection;
