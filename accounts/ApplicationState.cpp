@@ -134,8 +134,8 @@ RowRead ReadApplicationState(classcontext::CClassContext& context) {
 bool WriteApplicationState(const classcontext::CClassContext& context, bool save) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        platform::notices::tell(QString::fromUtf16(kDatabaseMissingExitMessage));
-        throw store::CExceptionAppDb{};
+        // The caller tells: a logout that ends a session told why already.
+        throw store::CExceptionAppDb{.message = kDatabaseMissingExitMessage};
     }
     // Unsaved, the writes belong to the caller's change, which saves or undoes them.
     if (!save) {

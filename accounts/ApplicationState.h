@@ -23,8 +23,8 @@ RowRead ReadApplicationState(classcontext::CClassContext& context);
 
 // Writes the context's application state into the row with its ID (elements the row lacks are not made; 初回ログイン
 // becomes "1" where the row has it) and, with the save flag, saves "class.xml"; false when a write or that save
-// failed (the save has said why, and nothing of it stays in the loaded document). Throws store::CExceptionAppDb,
-// after "データベースが存在しなかったため終了します。", when "class.xml" cannot be read.
+// failed (the save has said why, and nothing of it stays in the loaded document). Throws store::CExceptionAppDb
+// carrying "データベースが存在しなかったため終了します。", told by the caller, when "class.xml" cannot be read.
 [[nodiscard]] bool WriteApplicationState(const classcontext::CClassContext& context, bool save);
 
 // Rewrites 画面設定値 (exactly the rows 0-243) and 道徳教科書選択設定値 of the loaded "class.xml" from the context,

@@ -2,6 +2,8 @@
 
 #include "accounts/ApplicationState.h"
 #include "app/CMainFrame.h"
+#include "app/ScreenGuard.h"
+#include "platform/notices/Notices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/CExceptionAppDb.h"
 
@@ -10,8 +12,11 @@ namespace program {
 bool ProgramMenuServices::WriteApplicationState(const classcontext::CClassContext& context) {
     try {
         return accounts::WriteApplicationState(context, false);
-    } catch (const store::CExceptionAppDb&) {
-        // The writer has told the user that the class's document is gone.
+    } catch (const store::CExceptionAppDb& failure) {
+        // A session that ends because the class cannot be read has said so: this is the same failure.
+        if (failure.message && !app::SessionEnding()) {
+            platform::notices::tell(QString::fromUtf16(failure.message));
+        }
         return false;
     }
 }

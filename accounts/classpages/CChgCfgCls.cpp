@@ -18,6 +18,7 @@
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
+#include "platform/notices/Notices.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Prompts.h"
@@ -330,8 +331,10 @@ bool CChgCfgCls::writeTallySetting() {
     bool written = false;
     try {
         written = accounts::WriteApplicationState(ctx, true);
-    } catch (const store::CExceptionAppDb&) {
-        // The writer has told the user that the class's document is gone.
+    } catch (const store::CExceptionAppDb& failure) {
+        if (failure.message) {
+            platform::notices::tell(QString::fromUtf16(failure.message));
+        }
     }
     if (!written) {
         stored = previous;

@@ -192,10 +192,16 @@ TEST_F(ApplicationStateTest, WithoutARowNothingIsReadOrWritten) {
 TEST_F(ApplicationStateTest, AClassThatCannotBeReadEndsTheWriteWithAnException) {
     m_context = std::make_unique<classcontext::CClassContext>();
     m_context->SetArchivePath(dataFolder() + u"class9_9.zip"_qs);
-    m_prompts.answerMessage();
-    EXPECT_THROW(std::ignore = WriteApplicationState(*m_context, false), store::CExceptionAppDb);
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースが存在しなかったため終了します。"_qs});
+    // The exception carries the message, which the caller tells: the service shows nothing.
+    try {
+        std::ignore = WriteApplicationState(*m_context, false);
+        ADD_FAILURE() << "no exception";
+    } catch (const store::CExceptionAppDb& failure) {
+        ASSERT_NE(failure.message, nullptr);
+        EXPECT_EQ(QString::fromUtf16(failure.message), u"データベースが存在しなかったため終了します。"_qs);
+    }
     EXPECT_FALSE(SaveScreenSettings(*m_context)) << "silent";
+    EXPECT_TRUE(m_prompts.messages().empty()) << m_prompts.messageTexts().join(u'\n').toStdString();
 }
 
 TEST_F(ApplicationStateTest, ANewClassStartsWithTheDefaultRow) {

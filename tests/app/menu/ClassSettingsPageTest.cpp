@@ -17,6 +17,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/InputMethod.h"
 #include "program/ProgramScreens.h"
+#include "store/MyXmlRWApp.h"
 #include "tests/app/menu/SettingsPageFixture.h"
 #include "tests/support/TestOutput.h"
 
@@ -223,6 +224,22 @@ TEST_F(ClassSettingsPageTest, AClassWithoutAnOfferedQuestionShowsTheFirst) {
         page.send(app::WM_SCREEN_INIT);
         EXPECT_EQ(combo->currentIndex(), 0) << stored;
     }
+}
+
+// The class's archive gone with its document no longer held: the tally change cannot be written, says so once and
+// keeps the setting as it was.
+TEST_F(ClassSettingsPageTest, ATallyChangeOfAClassGoneSaysSoOnce) {
+    accounts::CChgCfgCls& page = openPage();
+    const bool initial = context().applicationState().absentCountsAsZero;
+    tick(page, !initial);
+    ASSERT_TRUE(QFile::remove(m_archive));
+    store::MyXmlRWApp::ReleaseXML(m_archive, u"class.xml"_qs);
+    const qsizetype before = m_prompts.messageTexts().size();
+    m_prompts.answerMessage(IDOK).answerMessage();
+    page.ChangeTallySetting();
+    EXPECT_EQ(m_prompts.messageTexts().mid(before), QStringList({u"集計の設定を変更してよろしいですか？"_qs,
+                                                                 u"データベースが存在しなかったため終了します。"_qs}));
+    EXPECT_EQ(context().applicationState().absentCountsAsZero, initial);
 }
 
 TEST_F(ClassSettingsPageTest, TheTallySettingIsStoredByItsButtonOrWhenLeaving) {

@@ -7,8 +7,11 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "store/CExceptionAppDb.h"
+#include "store/MyXmlRWApp.h"
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/ScriptedPrompter.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,50 @@ TEST_F(ScreenGuardTest, AnExceptionOutOfAHandlerEndsTheSessionAndAModalDialogTha
     settle();
     EXPECT_FALSE(m_frame->IsClassOpen());
     EXPECT_EQ(prompts.messageTexts().count(kOpenFailed), 1);
+}
+
+// The class's archive gone (deleted, on a share not mounted) with its document no longer held: the logout's write of
+// the class's state fails too. That failure is part of the end already told, not a second event; a logout of the
+// teacher's own meets it alone and says so, once.
+TEST_F(ScreenGuardTest, AClassGoneIsToldOnceHoweverTheSessionEnds) {
+    struct Case {
+        const char* name;
+        bool handlerMeetsIt;  // else the teacher logs out
+        QStringList told;
+        QString className;
+    };
+    const Case cases[] = {
+        {"a handler meets it", true, {kOpenFailed}, u"5"_qs},
+        {"the teacher logs out", false, {u"データベースが存在しなかったため終了します。"_qs}, u"6"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClassOptions options;
+        options.className = c.className;
+        const QString archive = makeClass(options);
+        login(archive);
+        ASSERT_TRUE(m_frame->IsClassOpen());
+        ASSERT_TRUE(QFile::remove(archive));
+        store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
+        const qsizetype before = prompts.messageTexts().size();
+        // One answer for each message: a message more fails the test.
+        for (qsizetype i = 0; i < c.told.size(); ++i) {
+            prompts.answerMessage();
+        }
+        ServiceScreen screen;
+        ASSERT_TRUE(screen.create());
+        screen.onButton = [&] {
+            if (c.handlerMeetsIt) {
+                app::RunGuarded([] { throw store::CExceptionAppDb{}; });
+            } else {
+                menu().Logout();
+            }
+        };
+        screen.notifyCommand(101, platform::ui::BN_CLICKED);
+        settle();
+        EXPECT_FALSE(m_frame->IsClassOpen());
+        EXPECT_EQ(prompts.messageTexts().mid(before), c.told);
+    }
 }
 
 }  // namespace tests
