@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -115,6 +116,38 @@ struct HandPupil {
         return count == 0 ? -1.0 : sum / count;
     }
 };
+
+// A class's figure of one key by hand, from its pupils who have a rate: its points over its full marks where it
+// counts an absence as 0, the mean of their rates otherwise.
+struct ClassTally {
+    double rates = 0;
+    int pupils = 0;
+    long long points = 0;
+    long long fullMarks = 0;
+    bool absentAsZero = false;
+
+    void Add(double rate, long long score, long long full, bool asZero) {
+        rates += rate;
+        ++pupils;
+        points += score;
+        fullMarks += full;
+        absentAsZero = asZero;
+    }
+    double figure() const {
+        return absentAsZero && fullMarks > 0 ? 100.0 * double(points) / double(fullMarks) : rates / pupils;
+    }
+};
+
+// The grade's figure: each class's own, weighted by its pupils with a rate; -1 none.
+double gradeFigure(const std::map<QString, ClassTally>& classes) {
+    double sum = 0;
+    int pupils = 0;
+    for (const auto& [name, tally] : classes) {
+        sum += tally.figure() * tally.pupils;
+        pupils += tally.pupils;
+    }
+    return pupils ? sum / pupils : -1.0;
+}
 
 // The grade's pupils worked out from each class's tables, each in his own class's terms; `periods` the open (first)
 // class's terms, then the year: the lists' columns.
@@ -406,9 +439,9 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
     EXPECT_EQ(listed.size(), static_cast<size_t>(active)) << "every pupil of the three classes, none transferred out";
     EXPECT_EQ(std::set<const HandPupil*>(listed.begin(), listed.end()).size(), listed.size()) << "each once";
 
-    // The grade averages, above and below the pupils: the mean over the pupils who have a rate; a subject's, where
-    // every class with the figure counts an absence as 0, their points over their full marks, as those classes take
-    // their own.
+    // The grade averages, above and below the pupils. 総合's is the mean of the pupils' 総合; a subject's is each
+    // class's own figure (its points over its full marks where it counts an absence as 0, else the mean of its
+    // pupils' rates) weighted by the class's pupils who have a rate.
     for (int g = 0; g < groups; ++g) {
         for (int t = 0; t < periods; ++t) {
             const int period = m_periods[static_cast<size_t>(t)];
@@ -416,9 +449,7 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
             int count = 0;
             double low = 101;
             double high = -1;
-            long long points = 0;
-            long long fullMarks = 0;
-            bool everyClassAsZero = true;
+            std::map<QString, ClassTally> classes;
             for (const HandPupil& p : m_pupils) {
                 const double v =
                     g == 0 ? p.overall(subjects, period) : p.rate(subjects[static_cast<size_t>(g - 1)], period);
@@ -427,17 +458,13 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
                     ++count;
                     low = std::min(low, v);
                     high = std::max(high, v);
-                    everyClassAsZero = everyClassAsZero && p.absentAsZero;
                     if (g > 0) {
                         const auto& [score, full] = p.subjects.at(subjects[static_cast<size_t>(g - 1)]).at(period);
-                        points += score;
-                        fullMarks += full;
+                        classes[p.className].Add(v, score, full, p.absentAsZero);
                     }
                 }
             }
-            const QString expected = !count                                       ? QString()
-                                     : g > 0 && everyClassAsZero && fullMarks > 0 ? rateText(points, fullMarks)
-                                                                                  : rateText(sum / count);
+            const QString expected = !count ? QString() : rateText(g == 0 ? sum / count : gradeFigure(classes));
             const int column = 4 + g * periods + t;
             for (const size_t row : {size_t(5), r}) {
                 ++compared;
@@ -544,48 +571,32 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
     ASSERT_GE(listedSubjects.size(), 2u) << page[2].join(u'|').toStdString();
     ASSERT_GT(columns.size(), 2 * listedSubjects.size()) << page[3].join(u'|').toStdString();
 
-    // A figure by hand: the mean of the rates of the pupils who have one, of a class (its index) or of the whole
-    // grade (-1); -1 none.
+    // A figure by hand, of a class (its index) or of the whole grade (-1): a class's by its own rule (ClassTally; the
+    // attitude's the mean of the pupils' rates), the grade's each class's weighted by its pupils with a rate; -1 none.
     const auto meanRate = [&](int k, const Column& col, int period) {
-        double sum = 0;
-        int count = 0;
-        long long points = 0;
-        long long fullMarks = 0;
-        bool everyClassAsZero = true;  // of the pupils with a figure
+        std::map<QString, ClassTally> classes;
         for (const HandPupil& p : m_pupils) {
             if ((k >= 0 && p.className != kClassNames[static_cast<size_t>(k)]) || !p.active) {
                 continue;
             }
             const size_t own = static_cast<size_t>(std::find(kClassNames.begin(), kClassNames.end(), p.className) -
                                                    kClassNames.begin());
-            double r = -1;
             if (col.viewpoint == 0) {
-                r = p.rate(col.subject, period);
-                if (r >= 0) {
-                    points += p.subjects.at(col.subject).at(period).first;
-                    fullMarks += p.subjects.at(col.subject).at(period).second;
+                if (const double r = p.rate(col.subject, period); r >= 0) {
+                    const auto& [points, fullMarks] = p.subjects.at(col.subject).at(period);
+                    classes[p.className].Add(r, points, fullMarks, p.absentAsZero);
                 }
             } else if (const auto v = hands[own].Result(p.id, col.subject, col.viewpoint, period); v && v->score >= 0) {
-                const bool attitude = col.viewpoint == hands[own].AttitudeViewpoint(col.subject);
-                r = attitude ? v->rate : (v->fullMarks > 0 ? 100.0 * v->score / v->fullMarks : -1);
-                if (!attitude && r >= 0) {
-                    points += v->score;
-                    fullMarks += v->fullMarks;
+                if (col.viewpoint == hands[own].AttitudeViewpoint(col.subject)) {
+                    if (v->rate >= 0) {
+                        classes[p.className].Add(v->rate, 0, 0, p.absentAsZero);
+                    }
+                } else if (v->fullMarks > 0) {
+                    classes[p.className].Add(100.0 * v->score / v->fullMarks, v->score, v->fullMarks, p.absentAsZero);
                 }
             }
-            if (r >= 0) {
-                sum += r;
-                ++count;
-                everyClassAsZero = everyClassAsZero && p.absentAsZero;
-            }
         }
-        // A class that counts an absence as 0 gives its points over the full marks its pupils were rated on, as its
-        // own reports do, and so does the grade where every class with the figure does; otherwise, and for the
-        // attitude, the mean over the pupils.
-        if (fullMarks > 0 && everyClassAsZero) {
-            return 100.0 * double(points) / double(fullMarks);
-        }
-        return count ? sum / count : -1.0;
+        return gradeFigure(classes);
     };
     const auto classRate = [&](size_t k, const Column& col, int period) {
         return meanRate(static_cast<int>(k), col, period);
@@ -669,8 +680,7 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
         }
     }
 
-    // The grade's line: the yearly figure of the grade's pupils, taken as their classes take theirs, cut once, as the
-    // pupil list's 学年平均.
+    // The grade's line: the classes' yearly figures weighted by their pupils, cut once, as the pupil list's 学年平均.
     const size_t gradeRow = 5 + s_archives.size() * static_cast<size_t>(blockRows);
     ASSERT_LT(gradeRow, page.size());
     EXPECT_EQ(page[gradeRow].value(0), u"学年平均"_qs);
@@ -742,6 +752,61 @@ TEST_F(GradeCountingAbsencesAsZero, TheGradesFiguresAreItsPointsOverItsFullMarks
     CheckPupilList(u"3年 欠席0点"_qs, u"absent0_pupils"_qs);
     CheckClassList(u"3年 欠席0点"_qs, u"absent0_classes"_qs);
 }
+
+// Grades of two classes that both count an absence as 0 and differ in how they weigh their units or how far they
+// have scored their tests: the grade's figure is each class's own weighted by its pupils, so the weights and the
+// tests still to score move the grade no further than they move the class's own figure.
+struct ApartGrade {
+    const char* name;
+    int secondPupils;
+    int secondWeight;   // of every 国語 and 算数 unit of class 2
+    bool secondBehind;  // class 2's first two 国語 and 算数 tests of term 2 evaluated, not yet scored
+};
+
+void PrintTo(const ApartGrade& grade, std::ostream* os) {
+    *os << grade.name;
+}
+
+class GradeOfClassesApart : public GradeOfForty, public testing::WithParamInterface<ApartGrade> {
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override {
+        s_archives.clear();
+        s_error.clear();
+        const ApartGrade& grade = GetParam();
+        std::vector<tests::FullClassOptions> classes(2);
+        for (size_t k = 0; k < classes.size(); ++k) {
+            classes[k].pupils = k == 0 ? 10 : grade.secondPupils;
+            classes[k].absentCountsAsZero = true;
+            classes[k].absencePercent = 10;
+            classes[k].seed += 90 + k;
+        }
+        for (const int subject : {10, 30}) {
+            for (int term = 0; term < 3 && grade.secondWeight != 100; ++term) {
+                classes[1].termWeights.push_back({{subject, term}, grade.secondWeight});
+            }
+            if (grade.secondBehind) {
+                classes[1].evaluatedOnly.push_back({subject, 1, 0});
+                classes[1].evaluatedOnly.push_back({subject, 1, 1});
+            }
+        }
+        MakeGradeOpenOnFirst(classes);
+        m_figuresOnly = true;
+        GradeOfForty::SetUp();
+    }
+};
+
+TEST_P(GradeOfClassesApart, TheGradesFiguresAreTheClassesOwnWeightedByTheirPupils) {
+    const QString grade = u"3年 欠席0点 %1"_qs.arg(QString::fromUtf8(GetParam().name));
+    CheckPupilList(grade, u"apart_pupils"_qs);
+    CheckClassList(grade, u"apart_classes"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GradeOfClassesApart,
+                         testing::Values(ApartGrade{"TenAndTenTheSecondAt50", 10, 50, false},
+                                         ApartGrade{"TenAndOneTheSecondAt200", 1, 200, false},
+                                         ApartGrade{"TenAndTenTheSecondBehind", 10, 100, true}),
+                         [](const testing::TestParamInfo<ApartGrade>& info) { return std::string(info.param.name); });
 
 TEST_F(ThreeTermGradeWithAHalvesClass, EachClassIsTalliedInItsOwnTerms) {
     CheckPupilList(u"3年 3期と前後期"_qs, u"mixed3_pupils"_qs);

@@ -11,32 +11,28 @@ constexpr int kProgressAggregated = 30;
 constexpr int kProgressTerms = 60;
 constexpr int kProgressDone = 100;
 
-// The grade's figure of one key, taken over the pupils of the classes that have it the way those classes take their
-// own: where every one of them counts an absence as 0, all their points over all the full marks their pupils were
-// rated on; otherwise the mean of the pupils' rates, every pupil weighing the same. A grade of one class has the
-// class's own figure.
+// The grade's figure of one key: each class that has it brings its own figure, taken by its own rule (with
+// absences as 0 its points over the full marks its pupils were rated on, else the mean of its pupils' rates),
+// counted once for each pupil that figure is taken over. So a class's weights and the tests it has scored so far
+// move the grade only as far as they move the class's own figure, and a grade of one class has the class's figure.
 class GradeFigure {
 public:
     template <typename Result>
     void Add(const Result& result, bool absentAsZero) {
-        m_rates.Merge(result.rates);
-        m_points += result.points;
-        m_fullMarks += result.fullMarks;
-        m_everyClassAsZero = m_everyClassAsZero && absentAsZero;
-    }
-    bool empty() const { return m_rates.count() == 0; }
-    common::ExactFraction Ratio() const {
-        if (empty()) {
-            return common::ExactFraction::None();
+        const common::ExactFraction own =
+            absentAsZero ? common::ExactFraction(result.points, result.fullMarks) : result.rates.Mean();
+        if (!own.HasValue()) {
+            return;
         }
-        return m_everyClassAsZero && m_fullMarks > 0 ? common::ExactFraction(m_points, m_fullMarks) : m_rates.Mean();
+        for (int pupil = 0; pupil < result.rates.count(); ++pupil) {
+            m_figures.Add(own);
+        }
     }
+    bool empty() const { return m_figures.count() == 0; }
+    common::ExactFraction Ratio() const { return m_figures.Mean(); }
 
 private:
-    common::ExactRateMean m_rates;
-    long long m_points = 0;
-    long long m_fullMarks = 0;
-    bool m_everyClassAsZero = true;
+    common::ExactRateMean m_figures;
 };
 
 }  // namespace
@@ -160,9 +156,9 @@ _stGradeAverage GradeTotalBuilder::averageOf(const common::ExactFraction& ratio,
     return {mean, LevelOf(mean, thresholds)};
 }
 
-// The grade's figure is taken over the grade's pupils, as its term and subject results and the pupil list's 学年平均
-// are: one figure whichever list prints it. A mean of the classes' figures would weigh a class of five as one of
-// forty and cut each class before the grade.
+// The grade's figure is taken as its term and subject results and the pupil list's 学年平均 are: one figure
+// whichever list prints it. A plain mean of the classes' figures would weigh a class of five as one of forty and cut
+// each class before the grade.
 _stGradeAverage GradeTotalBuilder::ViewpointAverage(int subject, int viewpoint) const {
     if (!m_model) {
         return {};

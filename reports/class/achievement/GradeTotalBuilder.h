@@ -32,8 +32,8 @@ struct _stGradeAverage {
 };
 
 // The achievement of the classes of one grade that take part in the grade total: their beans aggregated, the
-// grade's percentage per subject and term and per subject for the year (over the grade's pupils, as their classes
-// take their own), the grade averages the grade-total lists ask for, and the grade's pupil lists. A class whose data
+// grade's percentage per subject and term and per subject for the year (each class's own figure weighted by its
+// pupils), the grade averages the grade-total lists ask for, and the grade's pupil lists. A class whose data
 // could not be read is left out of everything.
 class GradeTotalBuilder {
 public:
@@ -59,8 +59,7 @@ public:
     double GradeAverageRate(const std::vector<int>& subjects, int term) const;
     // The same, exact, as a ratio of 1; none when no pupil has one.
     common::ExactFraction GradeAverageRatio(const std::vector<int>& subjects, int term) const;
-    // The grade's yearly percentage of the viewpoint (over its pupils as their classes take theirs: all points over
-    // all full marks where every class counts an absence as 0, else the mean of the pupils' rates; exact until
+    // The grade's yearly percentage of the viewpoint (the classes' own figures weighted by their pupils, exact until
     // printed), and its level.
     _stGradeAverage ViewpointAverage(int subject, int viewpoint) const;
     // The same of the subject.

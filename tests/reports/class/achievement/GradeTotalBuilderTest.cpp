@@ -116,6 +116,95 @@ TEST_F(GradeTotalBuilderTest, AveragesOfViewpointsAndSubjectsAreTheMeanOverTheGr
     EXPECT_EQ(none.level, -1);
 }
 
+// A class of a grade for the figure cases: its 欠席の扱い, the weight of its two 算数 units of term 1 (U1, U2, one
+// viewpoint of 100 full marks each), whether U2 is scored yet (else only evaluated) and each pupil's points of U1 and
+// U2 (-1: no row, as for a pupil who joined after the unit).
+struct GradeClassCase {
+    bool absentAsZero = false;
+    int weight = 100;
+    bool secondScored = true;
+    std::vector<std::pair<int, int>> pupils;
+};
+
+std::vector<std::pair<int, int>> alike(int pupils, int first, int second) {
+    return std::vector<std::pair<int, int>>(static_cast<size_t>(pupils), {first, second});
+}
+
+// The grade's figure is each class's own figure, by the class's own rule, weighted by its pupils: a class's weights,
+// or the tests it has scored so far, move the grade only as far as they move the class's own figure. Every figure
+// the lists print of the grade is this one: the term and the year of the pupil list, the class list's grade line.
+TEST_F(GradeTotalBuilderTest, TheGradesFigureIsEachClasssOwnWeightedByItsPupils) {
+    const GradeClassCase seventy{true, 100, true, alike(10, 80, 60)};  // 70 %
+    std::vector<std::pair<int, int>> lateJoiner = alike(9, 80, 60);
+    lateJoiner.push_back({-1, 60});
+    const struct {
+        const char* name;
+        std::vector<GradeClassCase> classes;
+        common::ExactFraction grade;
+    } cases[] = {
+        // (10 × 70 + 10 × 45) / 20 = 57.5; all points over all full marks, (1400 + 450) / (2000 + 1000), 61.6.
+        {"class 2 weighs its units 50", {seventy, {true, 50, true, alike(10, 40, 50)}}, {23, 40}},
+        // (10 × 70 + 45) / 11 = 67.7; all points over all full marks, (1400 + 180) / (2000 + 400), 65.8.
+        {"a class of one weighs its units 200", {seventy, {true, 200, true, alike(1, 40, 50)}}, {149, 220}},
+        // Class 2 has scored U1 only: (10 × 70 + 10 × 40) / 20 = 55; all points over all full marks, 1800 / 3000, 60.
+        {"class 2 has scored fewer tests", {seventy, {true, 100, false, alike(10, 40, -1)}}, {11, 20}},
+        // Class 1 counts absences as 0 and has a pupil who joined after U1: 1320 / 1900; class 2 leaves absences out:
+        // 45 %. (10 × 1320 / 1900 + 10 × 45 / 100) / 20 = 57.2; the mean of the pupils' rates, 57.0, is neither
+        // class's own figure.
+        {"classes taking absences apart",
+         {{true, 100, true, lateJoiner}, {false, 100, true, alike(10, 40, 50)}},
+         {87, 152}},
+        {"one class", {{true, 50, true, lateJoiner}}, {66, 95}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_beans.clear();
+        m_classes.clear();
+        std::vector<ClassDataModel> models;
+        models.reserve(c.classes.size());
+        for (const GradeClassCase& k : c.classes) {
+            ModelCase model;
+            model.unit(u"U1"_qs, 30, 1, k.weight, {{301, 100}});
+            if (k.secondScored) {
+                model.unit(u"U2"_qs, 30, 1, k.weight, {{301, 100}});
+            } else {
+                model.evaluatedUnit(u"U2"_qs, 30, 1, k.weight, {{301, 100}});
+            }
+            model.subjectSetting(30, {0, 1}, {80, 70, 0, 0}).viewpointSetting(30, {0, 1}, 301, false, {80, 70, 0, 0});
+            models.push_back(model.build(k.absentAsZero));
+            std::vector<std::vector<CaseScore>> scores;
+            for (const auto& [first, second] : k.pupils) {
+                scores.emplace_back();
+                for (const auto& [unit, points] : {std::pair{u"U1"_qs, first}, std::pair{u"U2"_qs, second}}) {
+                    if (points >= 0) {
+                        scores.back().push_back({unit, 301, 1, points});
+                    }
+                }
+            }
+            m_beans.push_back(MakeBean(models.back(), model.range(), k.absentAsZero, scores));
+            m_classes.push_back({static_cast<int>(m_classes.size()), static_cast<int>(m_beans.size()) - 1});
+        }
+        m_builder.SetModel(&models.front());
+        m_builder.SetClassList(m_classes);
+        m_builder.Build(1, AttitudeCriteria());
+
+        const int term = m_builder.FindTermResult(30, 1);
+        const int year = m_builder.FindSubjectResult(30);
+        ASSERT_GE(term, 0);
+        ASSERT_GE(year, 0);
+        for (const auto& [list, ratio] :
+             {std::pair{"the pupil list's term 1", m_builder.termResults()[size_t(term)].ratio},
+              std::pair{"the pupil list's year", m_builder.subjectResults()[size_t(year)].ratio}}) {
+            EXPECT_TRUE(ratio == c.grade) << list << ": " << ratio.Percent() << " where " << c.grade.Percent();
+        }
+        EXPECT_DOUBLE_EQ(m_builder.subjectResults()[static_cast<size_t>(year)].average, c.grade.Percent());
+        EXPECT_DOUBLE_EQ(m_builder.SubjectAverage(30).mean, c.grade.Percent()) << "the class list's subject";
+        EXPECT_DOUBLE_EQ(m_builder.ViewpointAverage(30, 301).mean, c.grade.Percent()) << "the class list's viewpoint";
+        m_builder.SetModel(&m_model);
+        m_beans.clear();
+    }
+}
+
 TEST_F(GradeTotalBuilderTest, WithoutClassesThereIsNothing) {
     m_builder.Build(1, AttitudeCriteria());
     EXPECT_TRUE(m_builder.termResults().empty());
