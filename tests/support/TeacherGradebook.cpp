@@ -140,8 +140,10 @@ bool TeacherGradebook::Unit::hasLanguageHalves() const {
                        [](const Allotment& a) { return isLanguageHalf(a.viewpoint); });
 }
 
-TeacherGradebook::TeacherGradebook(const QString& archive) {
-    read(archive);
+TeacherGradebook::TeacherGradebook(const QString& archive) : TeacherGradebook(archive, 0) {}
+
+TeacherGradebook::TeacherGradebook(const QString& archive, int termDivision) {
+    read(archive, termDivision);
     if (m_ok) {
         readEntries(archive);
         compute();
@@ -162,7 +164,7 @@ QString TeacherGradebook::termName(int code) const {
     return found != m_termNames.end() ? found->second : QString();
 }
 
-void TeacherGradebook::read(const QString& archive) {
+void TeacherGradebook::read(const QString& archive, int termDivision) {
     const std::vector<ClassTableRow> setting = ReadClassTable(archive, u"クラス設定"_qs);
     if (setting.size() != 1) {
         return;
@@ -170,7 +172,7 @@ void TeacherGradebook::read(const QString& archive) {
     m_grade = number(setting[0], u"学年"_qs, 0);
     m_className = setting[0].value(u"組"_qs);
     m_teacher = setting[0].value(u"担任名"_qs);
-    m_terms = number(setting[0], u"期区分"_qs, 3);
+    m_terms = termDivision != 0 ? termDivision : number(setting[0], u"期区分"_qs, 3);
     m_levels = number(setting[0], u"評価段階"_qs, 3);
     for (const ClassTableRow& row : ReadClassTable(archive, u"アプリケーション状態"_qs)) {
         m_absentAsZero = on(row, u"欠席の扱い"_qs);

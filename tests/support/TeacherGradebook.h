@@ -91,6 +91,9 @@ inline constexpr int kWordsCode = 152;
 class TeacherGradebook {
 public:
     explicit TeacherGradebook(const QString& archive);
+    // The class read in the terms of a division of 3 terms or 2 halves, whatever its own: its units placed by their
+    // term of that division (a unit carries one of each). The grade total reads every class so, in the open class's.
+    TeacherGradebook(const QString& archive, int termDivision);
 
     struct Pupil {
         int id = 0;
@@ -354,7 +357,7 @@ public:
     bool attitudeAbsent(int pupil, const QString& unit) const { return m_attitudeAbsences.count({pupil, unit}) > 0; }
 
 private:
-    void read(const QString& archive);
+    void read(const QString& archive, int termDivision);
     void compute();
     void computeTotals(const Pupil& p);
     void computeAttitude(const Pupil& p);

@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -149,12 +150,27 @@ double gradeFigure(const std::map<QString, ClassTally>& classes) {
     return pupils ? sum / pupils : -1.0;
 }
 
-// The grade's pupils worked out from each class's tables, each in his own class's terms; `periods` the open (first)
-// class's terms, then the year: the lists' columns.
+// Each class of the grade read in the open (first) class's terms: a unit carries its term of either division, and
+// the grade total places every class's units by the open class's.
+std::vector<tests::TermResultsByHand> gradeHands(const std::vector<QString>& archives) {
+    std::vector<tests::TermResultsByHand> hands;
+    for (const QString& archive : archives) {
+        if (hands.empty()) {
+            hands.emplace_back(archive);
+        } else {
+            hands.emplace_back(archive, hands.front().terms());
+        }
+    }
+    return hands;
+}
+
+// The grade's pupils worked out from each class's tables, every class in the open class's terms; `periods` those
+// terms, then the year: the lists' columns.
 std::vector<HandPupil> handPupils(const std::vector<QString>& archives, std::vector<int>& periods) {
     std::vector<HandPupil> pupils;
+    const std::vector<tests::TermResultsByHand> hands = gradeHands(archives);
     for (size_t k = 0; k < archives.size(); ++k) {
-        const tests::TermResultsByHand hand(archives[k]);
+        const tests::TermResultsByHand& hand = hands[k];
         std::vector<int> own = hand.termCodes();
         own.push_back(0);
         if (k == 0) {
@@ -378,8 +394,8 @@ protected:
 };
 
 // Every pupil's rate of every subject and period, his 総合 and the grade's averages, against the second computation;
-// the CSV and the workbook hold the screen's page, and the paper every pupil once. A pupil of a class without one of
-// the open class's terms has no figure under it, and the grade's figure of that term is of the other pupils.
+// the CSV and the workbook hold the screen's page, and the paper every pupil once. Every class's pupils have their
+// figures under the open class's terms, whatever their own class's division.
 void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
     screens::GradeTotalListScreen* screen = open(app::kGradePupilList);
     ASSERT_NE(screen, nullptr);
@@ -517,6 +533,14 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
 
     const QString pdf = print(*screen, screens::pupillist::kPreviewButton, stem);
     const QString printed = squeezed(tests::pdfText(pdf));
+    // Each pupil's figures of each group stand on paper as on the screen, left to right, and so do the grade's.
+    for (size_t row = 5; row <= r; ++row) {
+        for (int g = 0; g < groups; ++g) {
+            const QString figures = squeezed(page[row].mid(4 + g * periods, periods).join(QString()));
+            EXPECT_TRUE(printed.contains(figures))
+                << "row " << row << " group " << g << ": " << figures.toStdString() << " not on paper";
+        }
+    }
     for (const HandPupil* p : listed) {
         const qsizetype times = printed.count(squeezed(p->name));
         const auto sameName =
@@ -526,9 +550,8 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
 }
 
 // Each class's line per term and the year: every viewpoint's class rate and the 学級平均, the class's figure by its
-// own 欠席の扱い, cut to a whole number; the grade's line the figure over the grade's pupils taken as their classes
-// take theirs. Every column a class's data fill is filled for every class; a class without one of the open class's
-// terms has none.
+// own 欠席の扱い, cut to a whole number; the grade's line the classes' figures weighted by their pupils. Every column
+// a class's data fill is filled for every class, in each of the open class's terms; the paper shows the same.
 void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
     screens::GradeTotalListScreen* screen = open(app::kGradeClassList);
     ASSERT_NE(screen, nullptr);
@@ -537,10 +560,7 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
     ASSERT_GT(page.size(), 5u);
     const int periods = static_cast<int>(m_periods.size());
 
-    std::vector<tests::TermResultsByHand> hands;
-    for (const QString& archive : s_archives) {
-        hands.emplace_back(archive);
-    }
+    const std::vector<tests::TermResultsByHand> hands = gradeHands(s_archives);
     // The columns: subject and viewpoint (0 the 学級平均).
     struct Column {
         int column;
@@ -716,6 +736,22 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
     for (size_t k = 0; k < s_archives.size(); ++k) {
         EXPECT_TRUE(printed.contains(u"%1組"_qs.arg(kClassNames[k]))) << kClassNames[k].toStdString();
     }
+    // Every class's rates and marks of each subject stand on paper as on the screen, left to right, term by term.
+    const QString squeezedPaper = squeezed(printed);
+    for (size_t row = 5; row < gradeRow + 2; ++row) {
+        for (size_t first = 0; first < columns.size();) {
+            size_t end = first;
+            while (end < columns.size() && columns[end].subject == columns[first].subject) {
+                ++end;
+            }
+            const QString figures = page[row]
+                                        .mid(columns[first].column, columns[end - 1].column - columns[first].column + 1)
+                                        .join(QString());
+            EXPECT_TRUE(squeezedPaper.contains(squeezed(figures)))
+                << "row " << row << " subject " << columns[first].subject << ": " << figures.toStdString();
+            first = end;
+        }
+    }
 }
 
 TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
@@ -725,14 +761,32 @@ TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
     CheckClassList(u"3年 3×40"_qs, u"grade40_classes"_qs);
 }
 
-// Classes of one grade set to different term divisions: each class's units lie in its own terms, so a class of
-// 前期 and 後期 has no figure under the open class's 1, 2 and 3 (and a class of three terms none under 前期 and
-// 後期), and the grade's term figures are those of the classes that have the term; the year is every class's.
-class ThreeTermGradeWithAHalvesClass : public GradeOfForty {
+// Classes of one grade set to different term divisions: a unit carries its term of both, and the grade total places
+// every class's units in the open class's terms, so a class of 前期 and 後期 has its figures under the open class's
+// 1, 2 and 3 (and a class of three terms under 前期 and 後期), and every term's grade figure is every class's.
+class MixedDivisionGrade : public GradeOfForty {
+protected:
+    // Every class has pupils with a figure in each of the open class's terms.
+    void ExpectEveryClassInEveryTerm() const {
+        for (const QString& className : kClassNames) {
+            for (const int period : m_periods) {
+                const bool some = std::any_of(m_pupils.begin(), m_pupils.end(), [&](const HandPupil& p) {
+                    return p.active && p.className == className &&
+                           std::any_of(p.subjects.begin(), p.subjects.end(),
+                                       [&](const auto& subject) { return subject.second.count(period) > 0; });
+                });
+                const bool inGrade = std::any_of(m_pupils.begin(), m_pupils.end(),
+                                                 [&](const HandPupil& p) { return p.className == className; });
+                EXPECT_TRUE(some || !inGrade) << className.toStdString() << "組 has no figure in period " << period;
+            }
+        }
+    }
+};
+class ThreeTermGradeWithAHalvesClass : public MixedDivisionGrade {
 protected:
     static void SetUpTestSuite() { MakePlainGrade({{6, 3}, {5, 2}, {7, 3}}); }
 };
-class HalvesGradeWithAThreeTermClass : public GradeOfForty {
+class HalvesGradeWithAThreeTermClass : public MixedDivisionGrade {
 protected:
     static void SetUpTestSuite() { MakePlainGrade({{6, 2}, {5, 3}}); }
 };
@@ -808,11 +862,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, GradeOfClassesApart,
                                          ApartGrade{"TenAndTenTheSecondBehind", 10, 100, true}),
                          [](const testing::TestParamInfo<ApartGrade>& info) { return std::string(info.param.name); });
 
-TEST_F(ThreeTermGradeWithAHalvesClass, EachClassIsTalliedInItsOwnTerms) {
+TEST_F(ThreeTermGradeWithAHalvesClass, EveryClassIsTalliedInTheOpenClasssTerms) {
+    ExpectEveryClassInEveryTerm();
     CheckPupilList(u"3年 3期と前後期"_qs, u"mixed3_pupils"_qs);
     CheckClassList(u"3年 3期と前後期"_qs, u"mixed3_classes"_qs);
 }
-TEST_F(HalvesGradeWithAThreeTermClass, EachClassIsTalliedInItsOwnTerms) {
+TEST_F(HalvesGradeWithAThreeTermClass, EveryClassIsTalliedInTheOpenClasssTerms) {
+    ExpectEveryClassInEveryTerm();
     CheckPupilList(u"3年 前後期と3期"_qs, u"mixed2_pupils"_qs);
     CheckClassList(u"3年 前後期と3期"_qs, u"mixed2_classes"_qs);
 }

@@ -134,9 +134,9 @@ private:
     // The class's units, allotments and term-end settings from its archive into the model; false when the archive
     // cannot be read.
     bool readClassDataModel(const QString& archive, bool threeTerms, bool absentAsZero, ClassDataModel& model) const;
-    // Whether the class at the archive counts three terms: the open class as its context says, another class of the
-    // grade total by its own クラス設定, since its units lie in its own terms. None when that cannot be read.
-    std::optional<bool> readsThreeTerms(const QString& archive) const;
+    // Whether every class is read in three terms: as the open class counts them. A unit carries its term of both
+    // divisions, so another class of the grade total, whatever its own, has its units under the open class's terms.
+    bool readsThreeTerms() const;
     // Whether the class at the archive counts an absence as 0: the open class as this cache was made for, another
     // class by its own 欠席の扱い, so that its pupils' figures are those its own reports show. A class whose setting
     // cannot be read is left out by the model's read, which opens the same document.

@@ -43,17 +43,6 @@ bool applyTallyRange(const ClassDataModel& open, ClassDataModel& other) {
 
 }  // namespace
 
-std::optional<bool> CDbClassAchievement::readsThreeTerms(const QString& archive) const {
-    if (archive == context().archivePath()) {
-        return context().screen().classSetting.termDivision == store::classxml::kThreeTerms;
-    }
-    store::XmlTableCursor c;
-    if (!classdata::OpenDocument(c, archive, kDocument) || !c.Select(kClassSettingTable) || !c.HasRow()) {
-        return std::nullopt;
-    }
-    return c.GetInt(store::classxml::kTermDivisionField) == store::classxml::kThreeTerms;
-}
-
 bool CDbClassAchievement::countsAbsentAsZero(const QString& archive) const {
     if (archive == context().archivePath()) {
         return m_absenceFlag;
@@ -142,8 +131,7 @@ GradeClassesRead CDbClassAchievement::LoadGradeClasses() {
         ClassDataModel* model = &m_model;
         if (entry.beanIndex != 0) {
             auto own = std::make_unique<ClassDataModel>();
-            if (const std::optional<bool> threeTerms = readsThreeTerms(bean.archivePath());
-                threeTerms && readClassDataModel(bean.archivePath(), *threeTerms, absentAsZero, *own)) {
+            if (readClassDataModel(bean.archivePath(), readsThreeTerms(), absentAsZero, *own)) {
                 applyTallyRange(m_model, *own);
                 own->AdoptMissingTermSettings(m_model);
                 std::unique_ptr<ClassDataModel>& kept = m_otherModels[bean.archivePath()];

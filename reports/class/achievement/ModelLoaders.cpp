@@ -66,11 +66,15 @@ void CDbClassAchievement::LoadClassDataModel() {
     // The viewpoint list belongs to the model it was read with.
     m_viewpointListLoaded = false;
     const classcontext::CClassContext& ctx = context();
-    if (!readClassDataModel(ctx.archivePath(), ctx.screen().classSetting.termDivision == 3, m_absenceFlag, m_model)) {
+    if (!readClassDataModel(ctx.archivePath(), readsThreeTerms(), m_absenceFlag, m_model)) {
         giveUp(kDatabaseOpenFailedMessage);
     }
     ++m_classDataLoads;
     m_loadStamp = nextLoadStamp();
+}
+
+bool CDbClassAchievement::readsThreeTerms() const {
+    return context().screen().classSetting.termDivision == store::classxml::kThreeTerms;
 }
 
 bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeTerms, bool absentAsZero,

@@ -66,8 +66,8 @@ bool CDbClassAchievement::LoadScores(int beanIndex) {
     } release{beanIndex != 0 && bean.archivePath() != context().archivePath() ? bean.archivePath() : QString()};
     store::XmlTableCursor c;
     ++m_scoreLoads;
-    const std::optional<bool> threeTerms = readsThreeTerms(bean.archivePath());
-    if (!threeTerms || !acceptClass(c, bean.archivePath(), bean.className()) || !c.Select(kUnitTable, {}, true)) {
+    const bool threeTerms = readsThreeTerms();
+    if (!acceptClass(c, bean.archivePath(), bean.className()) || !c.Select(kUnitTable, {}, true)) {
         failScores(beanIndex);
         return false;
     }
@@ -79,7 +79,7 @@ bool CDbClassAchievement::LoadScores(int beanIndex) {
         const bool scored = c.GetBoolAt(kUnitScoreEntered);
         if (scored || c.GetBoolAt(kUnitAttitudeEntered)) {
             range.push_back({c.GetStringAt(kUnitCode).left(kUnitCodeLength),
-                             c.GetIntAt(*threeTerms ? kUnitThreeTermPeriod : kUnitTwoTermPeriod),
+                             c.GetIntAt(threeTerms ? kUnitThreeTermPeriod : kUnitTwoTermPeriod),
                              c.GetIntAt(kUnitSubject), scored});
         }
     }
