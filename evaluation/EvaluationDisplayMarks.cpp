@@ -13,6 +13,7 @@ namespace evaluation {
 namespace {
 
 constexpr char16_t kLevelLetters[] = u"ABCDE";
+constexpr int kLevels = 5;
 
 }  // namespace
 
@@ -73,12 +74,20 @@ QString DisplayMarkOfLevel(const CGuideRepEvaluationMgr* manager, int level) {
 }
 
 QString DisplayMarkOfMark(const CGuideRepEvaluationMgr* manager, const QString& mark) {
-    for (int level = 0; level < 5; ++level) {
+    return DisplayMarkOfLevel(manager, LevelOfMark(mark));
+}
+
+int LevelOfMark(const QString& mark) {
+    for (int level = 0; level < kLevels; ++level) {
         if (mark == QChar(kLevelLetters[level])) {
-            return DisplayMarkOfLevel(manager, level);
+            return level;
         }
     }
-    return {};
+    return -1;
+}
+
+QString MarkOfLevel(int level) {
+    return level >= 0 && level < kLevels ? QString(QChar(kLevelLetters[level])) : QString();
 }
 
 }  // namespace evaluation

@@ -30,5 +30,9 @@ enum class MarkSave { Saved, NotSaved, ClassUnreadable };
 QString DisplayMarkOfLevel(const CGuideRepEvaluationMgr* manager, int level);
 // The display mark of the level a stored mark "A" to "E" names; empty for any other text or without a manager.
 QString DisplayMarkOfMark(const CGuideRepEvaluationMgr* manager, const QString& mark);
+// The level 0 (A) to 4 (E) a stored mark "A" to "E" names; -1 for any other text.
+int LevelOfMark(const QString& mark);
+// The stored mark "A" to "E" of level 0 to 4; empty for any other level.
+QString MarkOfLevel(int level);
 
 }  // namespace evaluation

@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::array<const char16_t*, kSubjectCount> kFixedSubjectNames{u"国語", u"社会", u"算数", u"理科", u"英語",
                                                                         u"生活", u"音楽", u"図工", u"家庭", u"体育"};
-constexpr std::array<char16_t, 5> kLetters{u'A', u'B', u'C', u'D', u'E'};
 
 std::array<YearSubjectTable, kSubjectCount> fixedTables() {
     std::array<YearSubjectTable, kSubjectCount> tables;
@@ -111,18 +110,6 @@ const YearSubjectTable* CDbYearComparison::GetSubjectTable(int subjectCode) cons
 const std::vector<YearResults>& CDbYearComparison::gradeResults(int grade) const {
     static const std::vector<YearResults> none;
     return grade >= 1 && grade <= kGrades ? m_results[static_cast<size_t>(grade - 1)] : none;
-}
-
-QString CDbYearComparison::ConvertMark(const QString& mark, const std::array<QString, 5>& symbols) {
-    if (mark.isEmpty()) {
-        return {};
-    }
-    for (size_t i = 0; i < symbols.size(); ++i) {
-        if (mark == symbols[i]) {
-            return QString(kLetters[i]);
-        }
-    }
-    return {};
 }
 
 void CDbYearComparison::LoadAllClasses() {
@@ -232,7 +219,6 @@ std::vector<YearResults> CDbYearComparison::LoadClass(const YearComparisonClass&
         reports::ScoreListRows otherRows;
         const std::map<int, const reports::ClsRepChildRow*> otherMode =
             buildOtherLanguageMode(m_context, bean, manager, layout, otherRows);
-        const std::array<QString, 5> symbols = evaluation::GetClassEvaluationMarks(manager);
         for (const reports::ClsRepChildRow& row : rows.rows) {
             YearResults r;
             r.className = c.className.left(kThisYearClassLength);
@@ -254,9 +240,11 @@ std::vector<YearResults> CDbYearComparison::LoadClass(const YearComparisonClass&
                     } else if (m_tables[s].items[v].code == kRatingItemCode) {
                         values.push_back(year->grade.left(kMarkLength));
                     } else {
-                        QString mark = v < year->cells.size() ? ConvertMark(year->cells[v].text, symbols) : QString();
+                        // The level, not the text: a class may show two levels alike, or one as nothing.
+                        QString mark =
+                            v < year->cells.size() ? evaluation::MarkOfLevel(year->cells[v].level) : QString();
                         if (mark.isEmpty() && otherYear && v < otherYear->cells.size()) {
-                            mark = ConvertMark(otherYear->cells[v].text, symbols);
+                            mark = evaluation::MarkOfLevel(otherYear->cells[v].level);
                         }
                         values.push_back(mark);
                     }

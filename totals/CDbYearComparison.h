@@ -57,9 +57,6 @@ public:
     const std::vector<YearComparisonClass>& unreadableClasses() const { return m_unreadable; }
     bool isLeftOut(const YearComparisonClass& c) const;
 
-    // A class's mark as a letter: the class's symbol for A to E becomes "A" to "E", anything else empty.
-    static QString ConvertMark(const QString& mark, const std::array<QString, 5>& symbols);
-
 private:
     bool openClass(const YearComparisonClass& c);
     void closeClass();

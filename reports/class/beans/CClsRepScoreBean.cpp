@@ -21,7 +21,7 @@
 namespace reports {
 
 using namespace store::classxml;
-using evaluation::DisplayMarkOfMark;
+using evaluation::DisplayMarkOfLevel;
 
 namespace {
 
@@ -171,28 +171,34 @@ ClsRepChildRow CClsRepScoreBean::rowTemplate(int periods) const {
     return row;
 }
 
-QString CClsRepScoreBean::cellText(const AchievementCalculator& calculator, int pupilId, int subject, int period,
-                                   const SupportLinkViewpoint& column,
-                                   const evaluation::CGuideRepEvaluationMgr& manager) const {
+void CClsRepScoreBean::fillCell(ScoreListCell& cell, const AchievementCalculator& calculator, int pupilId, int subject,
+                                int period, const SupportLinkViewpoint& column,
+                                const evaluation::CGuideRepEvaluationMgr& manager) const {
+    cell.text.clear();
+    cell.level = -1;
     if (column.code >= kOwnColumnCodes) {
-        return {};
+        return;
     }
     if (isAttitudeName(column.name)) {
         if (period == kYearCode) {
             const int code = column.code == kFirstAttitudeViewpoint ? kYearAttitudeViewpoint : column.code;
-            const QString mark = m_termResults.GetMark(pupilId, subject, kYearCode, code);
-            return mark == QStringView(classdata::kNoMark) ? QString() : DisplayMarkOfMark(&manager, mark);
+            cell.level = evaluation::LevelOfMark(m_termResults.GetMark(pupilId, subject, kYearCode, code));
+            cell.text = DisplayMarkOfLevel(&manager, cell.level);
+            return;
         }
         const int at = calculator.FindSubjectTermResult(subject, period);
-        return AttitudeTermText(at >= 0 ? &calculator.termResults()[static_cast<size_t>(at)] : nullptr, showMarks,
-                                &manager);
+        const _stSubjectTermResult* result = at >= 0 ? &calculator.termResults()[static_cast<size_t>(at)] : nullptr;
+        cell.text = AttitudeTermText(result, showMarks, &manager);
+        cell.level = showMarks && result ? result->attitudeLevel : -1;
+        return;
     }
     if ((column.code == kKanjiViewpoint || column.code == kWordsViewpoint) && mergeLanguage()) {
-        return {};
+        return;
     }
     const int at = calculator.FindViewpointTermResult(subject, period, column.code);
-    return ViewpointTermText(at >= 0 ? &calculator.viewpointResults()[static_cast<size_t>(at)] : nullptr, showMarks,
-                             &manager);
+    const _stViewpointTermResult* result = at >= 0 ? &calculator.viewpointResults()[static_cast<size_t>(at)] : nullptr;
+    cell.text = ViewpointTermText(result, showMarks, &manager);
+    cell.level = showMarks && result && result->score >= 0 ? result->level : -1;
 }
 
 void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
@@ -264,8 +270,8 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
             for (size_t j = 0; j < periods.size(); ++j) {
                 ScoreListPeriodBlock& period = block.periods[j];
                 for (size_t v = 0; v < subject.viewpoints.size(); ++v) {
-                    period.cells[v].text = cellText(calculator, entry.identity.pupilId, subject.code, periods[j],
-                                                    subject.viewpoints[v], manager);
+                    fillCell(period.cells[v], calculator, entry.identity.pupilId, subject.code, periods[j],
+                             subject.viewpoints[v], manager);
                 }
                 const std::optional<int> grade = evaluation::PeriodGrade(
                     manager, points, entry.identity.pupilId, subject.code,

@@ -68,8 +68,8 @@ private:
     std::vector<MatchedSubject> matchSubjects() const;
     void buildDefaultOrder(const std::vector<MatchedSubject>& matched);
     ClsRepChildRow rowTemplate(int periods) const;
-    QString cellText(const AchievementCalculator& calculator, int pupilId, int subject, int period,
-                     const SupportLinkViewpoint& column, const evaluation::CGuideRepEvaluationMgr& manager) const;
+    void fillCell(ScoreListCell& cell, const AchievementCalculator& calculator, int pupilId, int subject, int period,
+                  const SupportLinkViewpoint& column, const evaluation::CGuideRepEvaluationMgr& manager) const;
 
     CDbClassAchievement* m_cache = nullptr;
     ScoreListLayout* m_layout = nullptr;

@@ -55,6 +55,9 @@ struct ScoreListCell {
     QString text;
     int code = 0;
     bool shown = true;
+    // The level (0 = A) of the mark the text shows, -1 when it shows none: a class may show two levels alike, or
+    // one as nothing, so the text cannot be read back.
+    int level = -1;
 };
 
 struct ScoreListPeriodBlock {
