@@ -63,16 +63,15 @@ private:
     CReportPage* page() const;
     CReportCell* cell(int column, int row) const;
     void border(int column, int row, int sides, int style);
-    void putValue(int column, int row, const QString& text, const std::array<QString, 5>& marks);
+    void putValue(int column, int row, const ScoreListCell& value);
     void putGrade(int column, int row, const QString& grade);
     // The grade of a grade column, the value of any other.
-    void putBlockCell(int column, int row, const SupportLinkViewpoint& v, const ScoreListPeriodBlock& block, size_t at,
-                      const std::array<QString, 5>& marks);
+    void putBlockCell(int column, int row, const SupportLinkViewpoint& v, const ScoreListPeriodBlock& block, size_t at);
     void putTally(int column, int row, int level, const QString& text);
     void headingsAcross();
     void headingsDown();
-    void bodyAcross(const std::array<QString, 5>& marks);
-    void bodyDown(const std::array<QString, 5>& marks);
+    void bodyAcross();
+    void bodyDown();
     int currentPeriod() const;
     int yearIndex() const;
     bool smallGrades() const;

@@ -1,7 +1,6 @@
 #include "reports/class/definitions/CReportClsScore.h"
 
 #include "classcontext/CClassContext.h"
-#include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/definitions/ScoreListSheet.h"
 
 #include <algorithm>
@@ -25,26 +24,27 @@ void addBreak(std::vector<int>& breaks, int at) {
 
 }  // namespace
 
-void CReportClsScore::putValue(int column, int row, const QString& text, const std::array<QString, 5>& marks) {
+void CReportClsScore::putValue(int column, int row, const ScoreListCell& value) {
     int slot = kNumberSlot;
     ColorRef colour = 0;
-    if (text.isEmpty()) {
+    // The colour follows the level, not the text: a class may show two levels by one symbol.
+    if (value.text.isEmpty()) {
         slot = kMarkSlot;
-    } else if (text.size() == kThreeCharacters) {
+    } else if (value.level >= 0 && value.level < static_cast<int>(scoresheet::kLevelColours.size())) {
+        slot = kMarkSlot;
+        colour = scoresheet::kLevelColours[static_cast<size_t>(value.level)];
+    } else if (value.text.size() == kThreeCharacters) {
         slot = kThreeDigitSlot;
-    } else if (const auto level = std::find(marks.begin(), marks.end(), text); level != marks.end()) {
-        slot = kMarkSlot;
-        colour = scoresheet::kLevelColours[static_cast<size_t>(level - marks.begin())];
     }
-    PutCell({column, row, nullptr, kReportClsScoreBodyCentred, kNoFill, colour, slot}, text);
+    PutCell({column, row, nullptr, kReportClsScoreBodyCentred, kNoFill, colour, slot}, value.text);
 }
 
 void CReportClsScore::putBlockCell(int column, int row, const SupportLinkViewpoint& v,
-                                   const ScoreListPeriodBlock& block, size_t at, const std::array<QString, 5>& marks) {
+                                   const ScoreListPeriodBlock& block, size_t at) {
     if (v.code == kGradeColumnCode) {
         putGrade(column, row, block.grade);
     } else {
-        putValue(column, row, at < block.cells.size() ? block.cells[at].text : QString(), marks);
+        putValue(column, row, at < block.cells.size() ? block.cells[at] : ScoreListCell{});
     }
 }
 
@@ -180,18 +180,16 @@ void CReportClsScore::headingsDown() {
 }
 
 int CReportClsScore::SetupBody() {
-    const std::array<QString, 5> marks =
-        m_manager ? evaluation::GetClassEvaluationMarks(*m_manager) : std::array<QString, 5>{};
     if (across()) {
-        bodyAcross(marks);
+        bodyAcross();
     } else {
-        bodyDown(marks);
+        bodyDown();
     }
     ShowBuiltPage(currentPage());
     return 0;
 }
 
-void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
+void CReportClsScore::bodyAcross() {
     CReportBook& r = *book();
     const int p = currentPage();
     const int current = currentPeriod();
@@ -220,7 +218,7 @@ void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
                 const ScoreListPeriodBlock& block = pupil.subjects[laid.index].periods.at(static_cast<size_t>(i));
                 for (size_t j = 0; j < laid.columns.size(); ++j, ++c) {
                     putBlockCell(c, row, m_layout.subjects[laid.index].viewpoints[laid.columns[j]], block,
-                                 laid.columns[j], marks);
+                                 laid.columns[j]);
                     border(c, row, kSideBottom | kSideRight | (j == 0 ? 0 : kSideLeft), scoresheet::kThin);
                     if (lastPupil) {
                         border(c, row, kSideBottom, scoresheet::kHeavy);
@@ -262,7 +260,7 @@ void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
     }
 }
 
-void CReportClsScore::bodyDown(const std::array<QString, 5>& marks) {
+void CReportClsScore::bodyDown() {
     CReportBook& r = *book();
     const int p = currentPage();
     const size_t current = static_cast<size_t>(std::clamp(currentPeriod(), 0, yearIndex()));
@@ -288,8 +286,7 @@ void CReportClsScore::bodyDown(const std::array<QString, 5>& marks) {
             }
             const ScoreListPeriodBlock& block = pupil.subjects[laid.index].periods[current];
             for (size_t j = 0; j < laid.columns.size(); ++j, ++row) {
-                putBlockCell(c, row, m_layout.subjects[laid.index].viewpoints[laid.columns[j]], block, laid.columns[j],
-                             marks);
+                putBlockCell(c, row, m_layout.subjects[laid.index].viewpoints[laid.columns[j]], block, laid.columns[j]);
                 border(c, row, scoresheet::kAllSides, scoresheet::kThin);
                 border(c, row, (j == 0 ? kSideTop : 0) | (firstPupil ? kSideLeft : 0) | (lastPupil ? kSideRight : 0),
                        scoresheet::kHeavy);

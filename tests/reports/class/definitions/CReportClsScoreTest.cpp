@@ -37,8 +37,8 @@ ScoreListLayout Layout(bool across) {
     return layout;
 }
 
-// Pupil k: 国語 ◎, "100", k, "85", grade; 算数 ○, "7", grade; each period's grade is its index + 1 (the year 3),
-// the current period's grade that of the first term.
+// Pupil k: 国語 ◎ (A), "100", k, "85", grade; 算数 ○ (B), "7", grade; each period's grade is its index + 1 (the year
+// 3), the current period's grade that of the first term.
 ClsRepChildRow Pupil(int k) {
     ClsRepChildRow row;
     row.pupil = {100 + k, k + 1, u"児童%1"_qs.arg(k + 1), {}};
@@ -49,7 +49,7 @@ ClsRepChildRow Pupil(int k) {
         for (int period = 0; period < 4; ++period) {
             ScoreListPeriodBlock b;
             for (const QString& t : *texts) {
-                b.cells.push_back({t, 0, true});
+                b.cells.push_back({t, 0, true, t == u"◎" ? 0 : t == u"○" ? 1 : -1});
             }
             b.grade = QString::number(std::min(period + 1, 3));
             block.periods.push_back(b);
@@ -180,6 +180,31 @@ TEST(CReportClsScoreTest, AcrossLayoutOfTwelvePupils) {
 
     const QImage picture = s.control.RenderView();
     EXPECT_FALSE(saveTestPicture(picture, u"class_reports"_qs, u"score_list_across"_qs).isEmpty());
+}
+
+// A class may show two levels by one symbol, or a level by the letter of another: each mark keeps its level's colour.
+TEST(CReportClsScoreTest, AMarkTakesTheColourOfItsLevelWhateverItsSymbol) {
+    const struct {
+        const char* name;
+        std::array<QString, 5> symbols;
+        ScoreListCell cell;
+        ColorRef colour;
+    } cases[] = {
+        {"A and B shown alike", {u"○"_qs, u"○"_qs, u"△"_qs, u"D"_qs, u"E"_qs}, {u"○"_qs, 0, true, 1}, 0x008000},
+        {"C shown as D", {u"A"_qs, u"B"_qs, u"D"_qs, u"D"_qs, u"E"_qs}, {u"D"_qs, 0, true, 3}, 0x802EAB},
+        {"A and B swapped", {u"B"_qs, u"A"_qs, u"C"_qs, u"D"_qs, u"E"_qs}, {u"A"_qs, 0, true, 1}, 0x008000},
+        {"a number", {u"○"_qs, u"○"_qs, u"△"_qs, u"D"_qs, u"E"_qs}, {u"7"_qs, 0, true, -1}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s(1, true);
+        s.manager.SetMarkTexts(c.symbols);
+        // 算数's attitude in the first term.
+        s.report->rows().rows[0].subjects[1].periods[0].cells[0] = c.cell;
+        s.build();
+        EXPECT_EQ(s.text(7, 4), c.cell.text);
+        EXPECT_EQ(s.at(7, 4).textColour, c.colour);
+    }
 }
 
 TEST(CReportClsScoreTest, MergedLanguageLeavesKanjiAndWordsOut) {
