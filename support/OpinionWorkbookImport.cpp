@@ -60,7 +60,7 @@ OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& head
         if (numberText.isEmpty()) {
             break;
         }
-        const int number = platform::text::leadingNumber(numberText);
+        const int number = platform::text::leadingNumberAnyWidth(numberText);
         if (number < kLowestNumber || number > kHighestNumber) {
             return failed(kImportBadNumberReason, row);
         }

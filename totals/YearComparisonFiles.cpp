@@ -1,5 +1,6 @@
 #include "totals/YearComparisonFiles.h"
 
+#include "platform/text/LeadingNumber.h"
 #include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
@@ -76,7 +77,7 @@ store::NewElement pupilRow(int grade, const LastYearPupil& p) {
                           {fieldElement(kPupilIdField, number(p.id)), fieldElement(kLastGradeField, number(grade)),
                            fieldElement(kNameField, p.name.left(kNameLength)),
                            fieldElement(kClassField, p.className.left(kLastYearClassLength)),
-                           fieldElement(kNumberField, QString::number(p.number.toLongLong())),
+                           fieldElement(kNumberField, QString::number(platform::text::leadingNumberAnyWidth(p.number))),
                            fieldElement(kCodeField, p.code.left(kCodeLength))}};
     const YearRecord empty{};
     for (int y = 1; y <= grade; ++y) {

@@ -1,5 +1,7 @@
 #include "platform/text/LeadingNumber.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <limits>
 
@@ -25,6 +27,23 @@ int leadingNumber(QStringView text) {
         return static_cast<int>(std::max(-value, -kLimit - 1));
     }
     return static_cast<int>(std::min(value, kLimit));
+}
+
+int leadingNumberAnyWidth(QStringView text) {
+    QString narrow;
+    narrow.reserve(text.size());
+    for (const QChar c : text) {
+        if (c >= u'０' && c <= u'９') {
+            narrow += QChar(u'0' + (c.unicode() - u'０'));
+        } else if (c == u'＋' || c == u'－') {
+            narrow += c == u'＋' ? u'+' : u'-';
+        } else if (c == u'\u3000') {
+            narrow += u' ';
+        } else {
+            narrow += c;
+        }
+    }
+    return leadingNumber(narrow);
 }
 
 }  // namespace platform::text

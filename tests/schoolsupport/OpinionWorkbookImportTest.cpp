@@ -83,16 +83,19 @@ TEST(OpinionWorkbookImport, EveryCheckRefusesWithItsReasonAndRow) {
 TEST(OpinionWorkbookImport, NumbersAreReadLikeTheStartOfATextAndLineFeedsBecomeCrLf) {
     QTemporaryDir folder;
     const QString fits = QString(kOpinionLength - 3, u'あ') + u"\nい"_qs;
-    const QString path = workbook(folder.path(), u"ok"_qs, QString::fromUtf16(kOpinionListTitle), kHeading,
-                                  {{u"05"_qs, u"一行目\n二行目"_qs}, {u"1a"_qs, fits}, {u"2"_qs, {}}},
-                                  // Rows after the first empty number are not read.
-                                  {{8, {u"9"_qs, u"読まれない"_qs}}});
+    const QString path =
+        workbook(folder.path(), u"ok"_qs, QString::fromUtf16(kOpinionListTitle), kHeading,
+                 // A number typed with the input method on comes in full-width digits.
+                 {{u"05"_qs, u"一行目\n二行目"_qs}, {u"1a"_qs, fits}, {u"2"_qs, {}}, {u"１２番"_qs, u"全角"_qs}},
+                 // Rows after the first empty number are not read.
+                 {{9, {u"9"_qs, u"読まれない"_qs}}});
     const OpinionImportResult result =
-        ReadOpinionWorkbook(path, kHeading, {{1, u"名前"_qs}, {2, u"名前"_qs}, {5, u"名前"_qs}});
+        ReadOpinionWorkbook(path, kHeading, {{1, u"名前"_qs}, {2, u"名前"_qs}, {5, u"名前"_qs}, {12, u"名前"_qs}});
     ASSERT_FALSE(result.failure) << result.failure->Message().toStdString();
     EXPECT_EQ(result.texts.at(5), u"一行目\r\n二行目"_qs);
     EXPECT_EQ(result.texts.at(1).size(), kOpinionLength) << "a text that fits with its CR LF is taken whole";
     EXPECT_TRUE(result.texts.at(2).isEmpty());
+    EXPECT_EQ(result.texts.at(12), u"全角"_qs);
 }
 
 // The list writes a row per pupil, and a class may number up to 99: every one of those rows is read.

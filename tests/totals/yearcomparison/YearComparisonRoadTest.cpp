@@ -298,9 +298,12 @@ QString craftedWorkbook(const QString& path, const std::function<void(gridloom::
     return path;
 }
 
-void pupilRow(gridloom::CGridloomBuilder& book, int sheet, int row, const QString& grade, const QString& name) {
+// A pupil's row, numbered by its place unless a number is typed in.
+void pupilRow(gridloom::CGridloomBuilder& book, int sheet, int row, const QString& grade, const QString& name,
+              const QString& number = {}) {
     book.SelectSheet(static_cast<unsigned>(sheet));
-    const QString texts[] = {grade, u"1"_qs, QString::number(row - 3), u"S%1"_qs.arg(row), name};
+    const QString texts[] = {grade, u"1"_qs, number.isEmpty() ? QString::number(row - 3) : number, u"S%1"_qs.arg(row),
+                             name};
     for (int c = 0; c < 5; ++c) {
         book.SelectCells(static_cast<unsigned>(row), static_cast<unsigned>(c + 1), 1, 1);
         book.SetText(texts[c]);
@@ -340,6 +343,38 @@ TEST_F(YearComparisonRoad, AFailedImportLeavesBothDocumentsEmpty) {
         EXPECT_EQ(YearComparisonTableHasRows(archive, kInterannualXml, kPupilTable), std::optional<bool>(false))
             << c.name;
         EXPECT_EQ(YearComparisonTableHasRows(archive, kMatchingXml, kMatchTable), std::optional<bool>(false)) << c.name;
+    }
+}
+
+// A row a teacher adds to last year's workbook by hand may number the pupil with the input method's full-width
+// digits or with a counter after the number: the matching screen shows last year's number all the same.
+TEST_F(YearComparisonRoad, HandTypedAttendanceNumbersKeepTheirDigits) {
+    tests::FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    QTemporaryDir out;
+    const QString archive = common::GetInterannualArchivePath();
+    const std::pair<QString, QString> typed[] = {
+        {u"12"_qs, u"12"_qs},     {u"12番"_qs, u"12"_qs}, {u"０７"_qs, u"7"_qs},
+        {u"１５番"_qs, u"15"_qs}, {u"番"_qs, u"0"_qs},
+    };
+    const QString path = craftedWorkbook(out.filePath(u"typed.xlsx"_qs), [&](auto& b) {
+        for (size_t i = 0; i < std::size(typed); ++i) {
+            pupilRow(b, 1, 4 + static_cast<int>(i), u"1"_qs, u"児童%1"_qs.arg(i), typed[i].first);
+        }
+    });
+    ASSERT_EQ(ImportLastYearWorkbook(path, archive, {}), YearImportResult::Imported);
+    store::resetStoreState();
+    const std::optional<LastYearGrades> stored = ReadLastYearPupils(archive, nullptr, false);
+    ASSERT_TRUE(stored);
+    std::map<QString, QString> numbers;
+    for (const LastYearGrade& grade : *stored) {
+        for (const auto& [id, pupil] : grade) {
+            numbers[pupil.name] = pupil.number;
+        }
+    }
+    ASSERT_EQ(numbers.size(), std::size(typed));
+    for (size_t i = 0; i < std::size(typed); ++i) {
+        EXPECT_EQ(numbers[u"児童%1"_qs.arg(i)], typed[i].second) << typed[i].first.toStdString();
     }
 }
 
