@@ -66,7 +66,7 @@ classcontext::_stPupilInfo newPupilOfRow(const WorkbookPupil& row, int& correcte
     classcontext::_stPupilInfo pupil;
     pupil.pupilId = kNewPupil;
     const QString number = row.number.trimmed();
-    pupil.attendanceNo = platform::text::leadingNumber(number);
+    pupil.attendanceNo = platform::text::leadingNumberAnyWidth(number);
     if (number.isEmpty() || pupil.attendanceNo < 0) {
         pupil.attendanceNo = 0;
         ++corrected;

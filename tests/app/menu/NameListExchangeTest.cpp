@@ -627,4 +627,25 @@ TEST(NameListWorkbook, AFullListTakesOnlyAsManyNewPupilsAsItHasRoomFor) {
     EXPECT_EQ(result.entries[44].entryOrder, 45);
 }
 
+// A new pupil's 番号 a teacher typed into the workbook with the input method on, or with a counter after it, is
+// read for its digits; one that names no number is set to 0 and counted as a correction only when it is empty or
+// below 0, as the import always did.
+TEST(NameListWorkbook, ANumberTypedInFullWidthDigitsIsRead) {
+    const std::pair<QString, int> typed[] = {{u"０７"_qs, 7}, {u"12番"_qs, 12}, {u"１２３"_qs, 99}, {u"-3"_qs, 0}};
+    const auto reader = [&](int row) -> std::optional<settings::namelist::WorkbookPupil> {
+        const size_t at = static_cast<size_t>(row - 2);
+        if (at >= std::size(typed)) {
+            return std::nullopt;
+        }
+        return settings::namelist::WorkbookPupil{
+            u"N%1"_qs.arg(row), typed[at].first, u"新"_qs, u"入"_qs, {}, {}, u"男"_qs};
+    };
+    const settings::namelist::IdImport result = settings::namelist::MergeIdImport({}, reader, kRows);
+    ASSERT_GE(result.entries.size(), std::size(typed));
+    for (size_t i = 0; i < std::size(typed); ++i) {
+        EXPECT_EQ(result.entries[i].attendanceNo, typed[i].second) << typed[i].first.toStdString();
+    }
+    EXPECT_EQ(result.corrected, 2) << "the number above 99 and the one below 0";
+}
+
 }  // namespace tests
