@@ -20,11 +20,17 @@ bool hasHalves(const std::vector<ExpectedPart>& unitParts) {
     return std::any_of(unitParts.begin(), unitParts.end(), isHalf);
 }
 
-ExpectedFigure partFigure(const ExpectedPart& part) {
-    if (part.expectedScore < 0) {
-        return {};
+template <typename Taken>
+ExpectedFigure partsFigure(const std::vector<ExpectedPart>& unitParts, Taken taken) {
+    ExpectedFigure out;
+    for (const ExpectedPart& part : unitParts) {
+        if (taken(part)) {
+            out.expected += std::max(0, part.expectedScore);
+            out.fullMarks += std::max(0, part.fullMarks);
+            out.any = out.any || part.expectedScore >= 0;
+        }
     }
-    return {part.expectedScore, std::max(0, part.fullMarks), true};
+    return out.any ? out : ExpectedFigure{};
 }
 
 }  // namespace
@@ -40,24 +46,13 @@ void ExpectedFigure::Add(const ExpectedFigure& other, long long weight) {
 
 ExpectedFigure ViewpointExpectedFigure(const std::vector<ExpectedPart>& unitParts, int viewpoint) {
     const bool ofHalves = viewpoint == kLanguageViewpoint && hasHalves(unitParts);
-    ExpectedFigure out;
-    for (const ExpectedPart& part : unitParts) {
-        if (ofHalves ? isHalf(part) : part.viewpoint == viewpoint) {
-            out.Add(partFigure(part));
-        }
-    }
-    return out;
+    return partsFigure(unitParts,
+                       [&](const ExpectedPart& part) { return ofHalves ? isHalf(part) : part.viewpoint == viewpoint; });
 }
 
 ExpectedFigure UnitExpectedFigure(const std::vector<ExpectedPart>& unitParts) {
-    ExpectedFigure out;
-    for (const ExpectedPart& part : unitParts) {
-        // 言語 is 漢字 + 言葉 again: it would count them twice.
-        if (part.viewpoint != kLanguageViewpoint) {
-            out.Add(partFigure(part));
-        }
-    }
-    return out;
+    // 言語 is 漢字 + 言葉 again: it would count them twice.
+    return partsFigure(unitParts, [](const ExpectedPart& part) { return part.viewpoint != kLanguageViewpoint; });
 }
 
 }  // namespace classdata

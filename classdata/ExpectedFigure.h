@@ -12,8 +12,9 @@ struct ExpectedPart {
     int expectedScore = -1;
 };
 
-// An expected score and the full marks it is measured against. A part without an expected score adds nothing and its
-// full marks stay out; `any` tells a figure of no part with one (nothing to mark) from one of 0.
+// An expected score and the full marks it is measured against: once one of the parts taken has an expected score, all
+// their full marks count and a blank part expects 0 of its own, as the printed expected score sums them. `any` tells
+// parts none of which has one (nothing to mark, nothing to add to a total) from an expectation of 0.
 struct ExpectedFigure {
     long long expected = 0;
     long long fullMarks = 0;
@@ -23,8 +24,7 @@ struct ExpectedFigure {
 };
 
 // The expected figure of one viewpoint of a unit. 言語 (105) of a test made of 漢字 and 言葉 is those halves taken
-// part by part: its stored row sums the 満点 of both halves but the 期待得点 of those that have one, so it cannot be
-// read as one part. 言語 of a test without halves is its own part.
+// together, whatever its stored row says. 言語 of a test without halves is its own part.
 ExpectedFigure ViewpointExpectedFigure(const std::vector<ExpectedPart>& unitParts, int viewpoint);
 
 // The expected figure of the whole unit: every part but 言語, as the unit's scores and full marks are summed.

@@ -175,7 +175,7 @@ std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClas
         return out;
     }
     // Each unit's parts, then each viewpoint's figure of the unit as the unit's own marker takes it: 言語 beside
-    // its halves is taken of them part by part, never of its stored sum.
+    // its halves is taken of them, never of its stored sum.
     std::map<QString, std::pair<int, std::vector<classdata::ExpectedPart>>> unitParts;  // unit → subject, parts
     for (; c.HasRow(); c.MoveNext()) {
         const QString code = c.GetStringByTag(kUnitCodeField);

@@ -157,7 +157,7 @@ StudyLockMap LoadStudyLocks(const classcontext::CClassContext& context, int subj
 // 外国語活動 (48) change places when both are there.
 std::vector<subjectdata::_stIndSubjectPointList> LoadGuideSubjectPointLists(const classcontext::CClassContext& context);
 // Per subject, viewpoint and period of the tallied units with score entry: Σ(重み × 期待得点) × 100 / Σ(重み × 満点)
-// over the criteria that have an expected score.
+// over the units where the viewpoint has an expected score (言語 of halves: where one half has, the other 0).
 std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClassContext& context);
 // Adds the year thresholds of every subject to `out`.
 void LoadYearSubjectThresholds(const classcontext::CClassContext& context, YearThresholdMap& out);

@@ -29,8 +29,8 @@ struct _stUnitReportUnit {
     // marks count in his totals. A test given before he joined, or not marked for him yet, stays out of them.
     bool satOrAbsent = false;
     int thresholdA = -1, thresholdB = -1, thresholdC = -1, thresholdD = -1;
-    // The expected score over the parts that have one, and their full marks: a part whose 期待得点 is blank has
-    // nothing to mark, and a unit with none such has no expected score at all.
+    // The expected score, a blank part 0, and the unit's full marks it is measured against; a unit none of whose
+    // parts has a 期待得点 has no expected score at all.
     long long expectedScore = 0;
     long long expectedFullMarks = 0;
     bool hasExpectedScore = false;

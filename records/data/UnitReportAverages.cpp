@@ -96,7 +96,7 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
             continue;
         }
         const long long full = fullMarks.contains(code) ? fullMarks.at(code) : 0;
-        // The same figure the card's chart marks a viewpoint with: a part without an expected score adds nothing.
+        // The same rule the card's chart marks a viewpoint with.
         const classdata::ExpectedFigure expected =
             parts.contains(code) ? classdata::UnitExpectedFigure(parts.at(code)) : classdata::ExpectedFigure{};
         entry->fullMarks = WeightedHundredths(full, unit.weight);

@@ -460,7 +460,7 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     const bool several = subjectCount > 1;
 
     long long expected = 0;
-    long long expectedFullMarks = 0;  // of the units' parts with an expected score
+    long long expectedFullMarks = 0;  // of the units with an expected score
     bool anyExpected = false;
     bool anyAverage = false;
     for (const _stUnitReportUnit& unit : subject.units) {

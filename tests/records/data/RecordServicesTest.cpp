@@ -282,9 +282,9 @@ TEST_F(RecordServicesTest, ExpectedScoreRatesNeedFullMarksThatCount) {
     }
 }
 
-// 言語 of a test made of 漢字 and 言葉 expects what its halves expect over their own full marks: L1's stored 言語 row
-// (both halves' 50 marks, 漢字's 10 expected) is not read as one part. 言語 stored alone (L2, weight 200) is its own
-// part. By hand: 言語 (100 × 10 + 200 × 30) / (100 × 20 + 200 × 40) = 70 %, 漢字 10 of 20 = 50 %, 言葉 none.
+// 言語 of a test made of 漢字 and 言葉 expects what its halves expect, a blank half 0 of its full marks: L1's stored
+// 言語 row is left for the halves, whatever it holds (here 5). 言語 stored alone (L2, weight 200) is its own part.
+// By hand: 言語 (100 × 10 + 200 × 30) / (100 × 50 + 200 × 40) = 53 %, 漢字 10 of 20 = 50 %, 言葉 none.
 TEST_F(RecordServicesTest, LanguageExpectsWhatItsHalvesExpect) {
     const QString L1 = u"L1"_qs;
     const QString L2 = u"L2"_qs;
@@ -293,7 +293,7 @@ TEST_F(RecordServicesTest, LanguageExpectsWhatItsHalvesExpect) {
     o.extraUnitRows = UnitRow(L1, 10, 11, 1, 4) + WithWeight(UnitRow(L2, 10, 12, 1, 4), 200);
     o.extraViewpointKindRows = ViewpointKindRow(105, u"言語"_qs, 10) + ViewpointKindRow(151, u"漢字"_qs, 10) +
                                ViewpointKindRow(152, u"言葉"_qs, 10);
-    o.extraCriteriaRows = CriteriaRow(L1, 105, 1, u"言語"_qs, 10, 50, {80, 60, 40, 20}, 10) +
+    o.extraCriteriaRows = CriteriaRow(L1, 105, 1, u"言語"_qs, 10, 50, {80, 60, 40, 20}, 5) +
                           CriteriaRow(L1, 151, 2, u"漢字"_qs, 10, 20, {80, 60, 40, 20}, 10) +
                           CriteriaRow(L1, 152, 3, u"言葉"_qs, 10, 30, {80, 60, 40, 20}, -1) +
                           CriteriaRow(L2, 105, 1, u"言語"_qs, 10, 40, {80, 60, 40, 20}, 30);
@@ -302,7 +302,7 @@ TEST_F(RecordServicesTest, LanguageExpectsWhatItsHalvesExpect) {
     const struct {
         int viewpoint;
         std::optional<int> rate;
-    } cases[] = {{105, 70}, {151, 50}, {152, std::nullopt}};
+    } cases[] = {{105, 53}, {151, 50}, {152, std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "viewpoint " << c.viewpoint);
         std::optional<int> found;

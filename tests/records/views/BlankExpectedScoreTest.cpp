@@ -1,18 +1,20 @@
-// A unit whose 期待得点 cells are blank (as a unit list workbook with empty cells brings them in) has no expected
-// score: the unit diagnosis sheet and the mini report card print "-" for it and draw no ▼, and the subject's total
-// counts only the parts that have one, as the card's chart does. A part with an expected score of its own is
-// marked by it over its own full marks, so a viewpoint tested by one unit shows the same 期待得点 % on the unit's bar
-// and on the chart.
+// A unit's expected score is measured against the unit's full marks: once one of its parts has a 期待得点, a blank part
+// expects 0 of its own full marks, so the ▼ stands where the printed 期待得点 does (40 of a 100-mark unit is 40 %).
+// A unit none of whose parts has one prints "-" and draws no ▼, and its full marks stay out of the total's.
 //
-// 算数, term 1 (three terms) or first half (two terms), every unit weighted 100:
+// 算数, term 1 (three terms) or first half (two terms):
 // - K1: 知識 50 and 思考 50, both 期待得点 blank;
 // - K2: 知識 50 expected 40, 思考 50 blank;
-// - K3: 技能 50 expected 30.
-// 青木: K1 40 and 30, K2 45 and 35, K3 25.
+// - K3: 技能 50 expected 30;
+// - K4, weight 50: 知識 100 expected 75, 思考 50 blank;
+// - K5, weight 200: 知識 50 expected 35, 思考 50 expected 35.
+// 青木: K1 40 and 30, K2 45 and 35, K3 25, K4 80 and 40, K5 40 and 45.
 // The fixture's own 算数 unit U30-1 (50, expected 40) is scored by the class, not by 青木.
-// By hand: K1 "-"; K2 40 of the 50 that have an expected score, 80 %; K3 30 of 50, 60 %; the total, U30-1's 40
-// with them, 110 of 150, 73 % (K1's 100 full marks stay out of it).
-// The chart: 知識 80 % (K2 alone), 技能 60 %, 思考 none.
+// By hand, the unit rows (printed 期待得点 weighted, ▼ before the weight): K1 "-"; K2 40 of 100, 40 %; K3 30 of 50,
+// 60 %; K4 "37.5", 75 of 150, 50 %; K5 "140", 70 of 100, 70 %. The total: U30-1's 40 with them, 287.5 of
+// 50 + 100 + 50 + 75 + 200 = 475, 60 % (K1's 100 full marks stay out of it).
+// The chart, each unit's parts of the viewpoint, weighted: 知識 (100 × 40 + 50 × 75 + 200 × 35) / (100 × 50 + 50 × 100
+// + 200 × 50) = 73 %; 思考 K5's alone, 70 % (the units whose 思考 is blank expect nothing of it); 技能 60 %.
 
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
@@ -67,25 +69,32 @@ FixtureClassOptions blankExpectedClass(int termDivision) {
     o.extraViewpointKindRows = ViewpointKindRow(kKnowledge, u"知識"_qs, kMaths) +
                                ViewpointKindRow(kThinking, u"思考"_qs, kMaths) +
                                ViewpointKindRow(kSkill, u"技能"_qs, kMaths);
-    o.extraUnitRows =
-        UnitRow(u"K1"_qs, kMaths, 11, 1, 4) + UnitRow(u"K2"_qs, kMaths, 12, 1, 4) + UnitRow(u"K3"_qs, kMaths, 13, 1, 4);
+    o.extraUnitRows = UnitRow(u"K1"_qs, kMaths, 11, 1, 4) + UnitRow(u"K2"_qs, kMaths, 12, 1, 4) +
+                      UnitRow(u"K3"_qs, kMaths, 13, 1, 4) + WithWeight(UnitRow(u"K4"_qs, kMaths, 14, 1, 4), 50) +
+                      WithWeight(UnitRow(u"K5"_qs, kMaths, 15, 1, 4), 200);
     const std::array<int, 4> thresholds = {80, 60, 40, 20};
     // Both forms a file holds of a blank: an empty element, and -1.
     o.extraCriteriaRows = WithEmptyExpected(CriteriaRow(u"K1"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 50)) +
                           CriteriaRow(u"K1"_qs, kThinking, 2, u"思考"_qs, kMaths, 50, thresholds, -1) +
                           CriteriaRow(u"K2"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 50, thresholds, 40) +
                           WithEmptyExpected(CriteriaRow(u"K2"_qs, kThinking, 2, u"思考"_qs, kMaths, 50)) +
-                          CriteriaRow(u"K3"_qs, kSkill, 1, u"技能"_qs, kMaths, 50, thresholds, 30);
+                          CriteriaRow(u"K3"_qs, kSkill, 1, u"技能"_qs, kMaths, 50, thresholds, 30) +
+                          CriteriaRow(u"K4"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 100, thresholds, 75) +
+                          WithEmptyExpected(CriteriaRow(u"K4"_qs, kThinking, 2, u"思考"_qs, kMaths, 50)) +
+                          CriteriaRow(u"K5"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 50, thresholds, 35) +
+                          CriteriaRow(u"K5"_qs, kThinking, 2, u"思考"_qs, kMaths, 50, thresholds, 35);
     const std::vector<int> terms = termDivision == 2 ? std::vector<int>{0, 4, 5} : std::vector<int>{0, 1, 2, 3};
     for (const int term : terms) {
         for (const int viewpoint : {kKnowledge, kThinking, kSkill}) {
             o.termViewpointRows += TermViewpointRow(term, kMaths, viewpoint);
         }
     }
-    o.unitScoreRows = ScoreRow(0, u"K1"_qs, kKnowledge, 1, 40, kMaths) +
-                      ScoreRow(0, u"K1"_qs, kThinking, 2, 30, kMaths) +
-                      ScoreRow(0, u"K2"_qs, kKnowledge, 1, 45, kMaths) +
-                      ScoreRow(0, u"K2"_qs, kThinking, 2, 35, kMaths) + ScoreRow(0, u"K3"_qs, kSkill, 1, 25, kMaths);
+    o.unitScoreRows =
+        ScoreRow(0, u"K1"_qs, kKnowledge, 1, 40, kMaths) + ScoreRow(0, u"K1"_qs, kThinking, 2, 30, kMaths) +
+        ScoreRow(0, u"K2"_qs, kKnowledge, 1, 45, kMaths) + ScoreRow(0, u"K2"_qs, kThinking, 2, 35, kMaths) +
+        ScoreRow(0, u"K3"_qs, kSkill, 1, 25, kMaths) + ScoreRow(0, u"K4"_qs, kKnowledge, 1, 80, kMaths) +
+        ScoreRow(0, u"K4"_qs, kThinking, 2, 40, kMaths) + ScoreRow(0, u"K5"_qs, kKnowledge, 1, 40, kMaths) +
+        ScoreRow(0, u"K5"_qs, kThinking, 2, 45, kMaths);
     o.extraTables = FixtureTable(store::classxml::kPupilUnitSentence1Table, {}) +
                     FixtureTable(store::classxml::kPupilUnitSentence2Table, {});
     return o;
@@ -179,16 +188,15 @@ protected:
     }
 };
 
-// Every part blank, one part blank, every part set, and the total of them, on the sheet in 期待得点 mode and on the
-// card with the 期待得点 marker; then the chart of the same card against the units' bars.
-TEST_F(BlankExpectedScoreTest, ABlankExpectedScoreIsNothingToMark) {
+// Every part blank, one part blank (at weights 100 and 50), every part set, and the total of them, on the sheet in
+// 期待得点 mode and on the card with the 期待得点 marker; then the chart of the same card.
+TEST_F(BlankExpectedScoreTest, TheMarkerMeasuresTheExpectedScoreAgainstTheUnitsFullMarks) {
     const struct {
         QString unit;
         Reference expected;
     } units[] = {
-        {u"単元K1"_qs, {u"-"_qs, std::nullopt}},
-        {u"単元K2"_qs, {u"40"_qs, 80}},
-        {u"単元K3"_qs, {u"30"_qs, 60}},
+        {u"単元K1"_qs, {u"-"_qs, std::nullopt}}, {u"単元K2"_qs, {u"40"_qs, 40}},  {u"単元K3"_qs, {u"30"_qs, 60}},
+        {u"単元K4"_qs, {u"37.5"_qs, 50}},        {u"単元K5"_qs, {u"140"_qs, 70}},
     };
     for (const int termDivision : {3, 2}) {
         SCOPED_TRACE(testing::Message() << termDivision << " terms");
@@ -203,7 +211,7 @@ TEST_F(BlankExpectedScoreTest, ABlankExpectedScoreIsNothingToMark) {
                 SCOPED_TRACE(u.unit.toStdString() + " on the sheet");
                 EXPECT_EQ(ReferenceOn(page, u.unit, u"期待得点"_qs), u.expected);
             }
-            EXPECT_EQ(ReferenceOn(page, u"学期平均"_qs, u"期待得点"_qs), (Reference{u"110"_qs, 73}));
+            EXPECT_EQ(ReferenceOn(page, u"学期平均"_qs, u"期待得点"_qs), (Reference{u"287.5"_qs, 60}));
         }
         {
             auto& card = open<IndRepMiniReport>(minireport::kTemplate);
@@ -213,12 +221,12 @@ TEST_F(BlankExpectedScoreTest, ABlankExpectedScoreIsNothingToMark) {
                 SCOPED_TRACE(u.unit.toStdString() + " on the card");
                 EXPECT_EQ(ReferenceOn(page, u.unit, u"期待得点"_qs), u.expected);
             }
-            EXPECT_EQ(ReferenceOn(page, u"総合到達度"_qs, u"期待得点"_qs).printed, u"110"_qs);
-            // A viewpoint whose expected score comes of one unit: the chart's ▼ is that unit's.
-            EXPECT_EQ(ChartMarker(page, u"知識"_qs), ReferenceOn(page, u"単元K2"_qs, u"期待得点"_qs).marker);
+            EXPECT_EQ(ReferenceOn(page, u"総合到達度"_qs, u"期待得点"_qs).printed, u"287.5"_qs);
+            EXPECT_EQ(ChartMarker(page, u"知識"_qs), 73);
+            EXPECT_EQ(ChartMarker(page, u"思考"_qs), 70);
+            // A viewpoint tested by one unit of one part: the chart's ▼ is that unit's.
             EXPECT_EQ(ChartMarker(page, u"技能"_qs), ReferenceOn(page, u"単元K3"_qs, u"期待得点"_qs).marker);
-            EXPECT_EQ(ChartMarker(page, u"知識"_qs), 80);
-            EXPECT_EQ(ChartMarker(page, u"思考"_qs), std::nullopt);
+            EXPECT_EQ(ChartMarker(page, u"技能"_qs), 60);
         }
         TearDown();
     }
@@ -226,8 +234,8 @@ TEST_F(BlankExpectedScoreTest, ABlankExpectedScoreIsNothingToMark) {
 
 // 国語 with 言語 merged, one unit L1 in the term, weight 100: 漢字 20 marks and 言葉 30, each with or without a
 // 期待得点. 言語 is stored as the unit settings grid stores the pair: the 満点 of both halves, the 期待得点 of those
-// that have one (blank when neither has). The 言語 axis of the card's chart must mark what the unit's bar marks: the
-// expected score over the full marks of the halves that have one.
+// that have one (blank when neither has). The 言語 axis of the card's chart marks what the unit's bar marks: the
+// halves' expected score, a blank half 0, over both halves' full marks.
 constexpr int kJapanese = 10;
 constexpr int kLanguage = 105;
 constexpr int kKanji = 151;
@@ -297,8 +305,8 @@ TEST_F(LanguageExpectedScoreTest, TheLanguageAxisMarksWhatTheUnitsBarMarks) {
         int kanji, words;  // 期待得点, kBlank for none
         Reference unit;    // the unit row: printed 期待得点 and the bar's ▼, the 言語 axis's ▼ the same
     } cases[] = {
-        {"言葉 blank: 10 of 漢字's 20", 10, kBlank, {u"10"_qs, 50}},
-        {"漢字 blank: 12 of 言葉's 30", kBlank, 12, {u"12"_qs, 40}},
+        {"言葉 blank: 10 of 50", 10, kBlank, {u"10"_qs, 20}},
+        {"漢字 blank: 12 of 50", kBlank, 12, {u"12"_qs, 24}},
         {"both: 10 + 15 of 50", 10, 15, {u"25"_qs, 50}},
         {"neither: nothing to mark", kBlank, kBlank, {u"-"_qs, std::nullopt}},
     };
