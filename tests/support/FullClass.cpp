@@ -478,6 +478,11 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
             return std::nullopt;
         }
     }
+    for (const auto& [unit, viewpoint] : options.blankExpected) {
+        if (!pick(unit, made.blankExpectedUnits)) {
+            return std::nullopt;
+        }
+    }
     const std::set<QString> unscored(made.evaluatedOnlyUnits.begin(), made.evaluatedOnlyUnits.end());
     for (const PupilUnit& b : options.blankUnits) {
         if (!pick(b.unit, made.wholeBlankUnits)) {
@@ -742,6 +747,16 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         if (!c.Update(u"重み"_qs, n(weight), u"単元情報"_qs,
                       u'[' + platform::xml::attributeEquals(u"単元コード"_qs, code) + u']')) {
             fail(u"the weight was not written"_qs);
+            return std::nullopt;
+        }
+    }
+    for (size_t i = 0; i < options.blankExpected.size(); ++i) {
+        QString condition = u'[' + platform::xml::attributeEquals(u"単元コード"_qs, made.blankExpectedUnits[i]) + u']';
+        if (const int viewpoint = options.blankExpected[i].second; viewpoint != 0) {
+            condition += u'[' + platform::xml::attributeEquals(u"観点コード"_qs, n(viewpoint)) + u']';
+        }
+        if (!c.Update(u"期待得点"_qs, QString(), u"単元観点評価"_qs, condition)) {
+            fail(u"the blank 期待得点 was not written"_qs);
             return std::nullopt;
         }
     }

@@ -105,6 +105,9 @@ struct FullClassOptions {
     std::vector<std::pair<UnitPick, int>> weights;
     // Every unit of a subject's term of another 重み.
     std::vector<std::pair<TermPick, int>> termWeights;
+    // Parts of a unit's test whose 期待得点 is left blank, as a unit list workbook with an empty cell brings it in:
+    // the unit and the part's 観点コード, 0 for every part of the unit.
+    std::vector<std::pair<UnitPick, int>> blankExpected;
     // Blanks at every level, as a score screen saves a test not yet entered (every part -1), the pupil not absent:
     // every part of a unit; every unit of a subject's term, its attitude marks not given either; every unit of a
     // subject, the attitude too.
@@ -217,6 +220,7 @@ struct FullClassContents {
     std::vector<QString> blankUnits;
     std::vector<QString> evaluatedOnlyUnits;
     std::vector<QString> weightedUnits;
+    std::vector<QString> blankExpectedUnits;
     std::vector<QString> wholeBlankUnits;
     std::vector<QString> joinedUnits;
     std::vector<QString> leftUnits;

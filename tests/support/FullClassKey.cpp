@@ -43,7 +43,7 @@ QDataStream& operator<<(QDataStream& out, const std::vector<T>& list) {
 
 QByteArray FullClassKey(const FullClassOptions& o) {
     // An option added to the class must be added to its key, or two different classes would share one kept class.
-    static_assert(sizeof(FullClassOptions) == 472, "every option of a full class belongs to its key");
+    static_assert(sizeof(FullClassOptions) == 496, "every option of a full class belongs to its key");
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     for (const char* shipped : {"BaseXML.zip", "ClassXMLTemp.zip", "ConfigXML.zip"}) {
@@ -53,9 +53,9 @@ QByteArray FullClassKey(const FullClassOptions& o) {
     out << o.grade << o.className << o.teacherName << o.pupils << o.termDivision << o.evaluationLevels
         << o.absentCountsAsZero << o.seed << o.codeGrade << o.absencePercent << o.missingScorePercent
         << o.languageMerged << o.attendanceNumbers << o.transferred << o.absences << o.blanks << o.evaluatedOnly
-        << o.weights << o.termWeights << o.blankUnits << o.blankTerms << o.blankSubjects << o.absentTerms << o.joined
-        << o.left << o.ownTestsSubject << o.handGrades << o.thresholdsOnMeans << o.namesTaken << o.moralAnswers
-        << o.moralPortfolio;
+        << o.weights << o.termWeights << o.blankExpected << o.blankUnits << o.blankTerms << o.blankSubjects
+        << o.absentTerms << o.joined << o.left << o.ownTestsSubject << o.handGrades << o.thresholdsOnMeans
+        << o.namesTaken << o.moralAnswers << o.moralPortfolio;
     return key;
 }
 

@@ -125,6 +125,11 @@ FullClassOptions drawClass(quint64 seed, int grade, int termDivision) {
         {graded, kArithmetic, false, term(), 1 + random.below(3)},
         {o.blankSubjects.front().entryOrder, o.blankSubjects.front().subject, true, 0, 1 + random.below(3)}};
     o.thresholdsOnMeans = true;
+    // 期待得点 left blank: 算数's 思・判・表 of a test whose other parts expect something, and every part of a 国語
+    // test. Drawn on a stream of their own, so that the picks above keep what the seed gave them.
+    SplitMix expectations(seed ^ 0x6b1d'e7a5'0c3f'9e21u);
+    o.blankExpected = {{{kArithmetic, expectations.below(terms), 0}, kThinking},
+                       {{kJapanese, expectations.below(terms), 0}, 0}};
     // Drawn on a stream of their own: the picks above stay what the seed gave them before.
     o.moralAnswers = true;
     o.moralPortfolio = true;
@@ -185,6 +190,10 @@ QStringList ShapesOf(const FullClassOptions& o) {
     has(!o.blankUnits.empty(), u"a blank unit"_qs);
     has(!o.blankTerms.empty(), u"a blank term"_qs);
     has(!o.blankSubjects.empty(), u"a blank subject"_qs);
+    for (const auto& [pick, viewpoint] : o.blankExpected) {
+        has(viewpoint != 0, u"a part without 期待得点"_qs);
+        has(viewpoint == 0, u"a unit without 期待得点"_qs);
+    }
     has(!o.absences.empty(), u"an absence"_qs);
     has(!o.absentTerms.empty(), u"a term absent"_qs);
     has(!o.joined.empty(), u"a pupil joined during the year"_qs);

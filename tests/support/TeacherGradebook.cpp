@@ -29,6 +29,20 @@ bool isLanguageHalf(int viewpoint) {
     return viewpoint == kKanjiCode || viewpoint == kWordsCode;
 }
 
+// The unit's expected score (rule 16), unweighted: its viewpoints' 期待得点, 言語 counted and never its halves beside
+// it; none when not one of them has a 期待得点.
+std::optional<int> unitExpected(const TeacherGradebook::Unit& u) {
+    int expected = 0;
+    bool any = false;
+    for (const TeacherGradebook::Allotment& a : u.allotments) {
+        if (!isLanguageHalf(a.viewpoint)) {
+            expected += a.expected;
+            any = any || a.expectedSet;
+        }
+    }
+    return any ? std::optional{expected} : std::nullopt;
+}
+
 // Points of a mark on the class's scale: five levels A 5 to E 1, three levels A 3 to C 1; anything else 0.
 int markPoints(const QString& mark, int levels) {
     static const QString kMarks = u"ABCDE"_qs;
@@ -305,13 +319,16 @@ void TeacherGradebook::read(const QString& archive, int termDivision) {
         m_partRows[{u.code, number(row, u"ランク"_qs)}] = {viewpoint, number(row, u"満点"_qs, 0), t};
         const auto same = std::find_if(u.allotments.begin(), u.allotments.end(),
                                        [&](const Allotment& a) { return a.viewpoint == viewpoint; });
+        // An empty cell, or -1, is a blank.
+        const int expected = number(row, u"期待得点"_qs, -1);
         if (same == u.allotments.end()) {
             u.allotments.push_back({viewpoint, number(row, u"ランク"_qs, 0), number(row, u"満点"_qs, 0),
-                                    std::max(0, number(row, u"期待得点"_qs, 0)), t});
+                                    std::max(0, expected), t, expected >= 0});
         } else {
             same->rank = std::min(same->rank, number(row, u"ランク"_qs, 0));
             same->fullMarks += number(row, u"満点"_qs, 0);
-            same->expected += std::max(0, number(row, u"期待得点"_qs, 0));
+            same->expected += std::max(0, expected);
+            same->expectedSet = same->expectedSet || expected >= 0;
             for (size_t i = 0; i < 4; ++i) {
                 same->thresholds[i] = std::min(same->thresholds[i], t[i]);
             }
@@ -744,12 +761,9 @@ std::optional<TeacherGradebook::UnitLine> TeacherGradebook::unitLine(int pupil, 
     if (!u->scored) {
         return line;
     }
-    int expected = 0;
-    for (const Allotment& a : u->allotments) {
-        expected += isLanguageHalf(a.viewpoint) ? 0 : a.expected;
-    }
+    const std::optional<int> expected = unitExpected(*u);
     line.fullMarks = u->weight * u->totalFullMarks;
-    line.expected = u->weight * expected;
+    line.expected = expected ? std::optional{u->weight * *expected} : std::nullopt;
     if (noScores(pupil, unit)) {
         return line;
     }
@@ -771,11 +785,8 @@ std::optional<int> TeacherGradebook::unitExpectedRate(const QString& unit) const
     if (!u || !u->counts() || !u->scored || u->totalFullMarks <= 0) {
         return std::nullopt;
     }
-    int expected = 0;
-    for (const Allotment& a : u->allotments) {
-        expected += isLanguageHalf(a.viewpoint) ? 0 : a.expected;
-    }
-    return Fraction(expected, u->totalFullMarks).Percent();
+    const std::optional<int> expected = unitExpected(*u);
+    return expected ? std::optional{Fraction(*expected, u->totalFullMarks).Percent()} : std::nullopt;
 }
 
 std::optional<int> TeacherGradebook::expectedRate(int subject, int term, int viewpoint) const {
@@ -788,12 +799,22 @@ std::optional<int> TeacherGradebook::expectedRate(int subject, int term, int vie
         // 言語 of a test made of the halves is the halves summed (rule 4).
         const bool ownLanguage = std::any_of(u.allotments.begin(), u.allotments.end(),
                                              [](const Allotment& a) { return a.viewpoint == kLanguageCode; });
+        // A unit that expects nothing of the viewpoint adds nothing to it; one that expects something of one half
+        // of 言語 expects 0 of the other.
+        std::int64_t expectedOfUnit = 0;
+        std::int64_t fullMarksOfUnit = 0;
+        bool any = false;
         for (const Allotment& a : u.allotments) {
             if (a.viewpoint == viewpoint ||
                 (viewpoint == kLanguageCode && !ownLanguage && isLanguageHalf(a.viewpoint))) {
-                expected += static_cast<std::int64_t>(u.weight) * a.expected;
-                fullMarks += static_cast<std::int64_t>(u.weight) * a.fullMarks;
+                expectedOfUnit += a.expected;
+                fullMarksOfUnit += a.fullMarks;
+                any = any || a.expectedSet;
             }
+        }
+        if (any) {
+            expected += static_cast<std::int64_t>(u.weight) * expectedOfUnit;
+            fullMarks += static_cast<std::int64_t>(u.weight) * fullMarksOfUnit;
         }
     }
     return fullMarks > 0 ? std::optional{Fraction(expected, fullMarks).Percent()} : std::nullopt;

@@ -106,8 +106,9 @@ public:
         int viewpoint = 0;
         int rank = 0;  // the first part's
         int fullMarks = 0;
-        int expected = 0;  // 期待得点
+        int expected = 0;  // 期待得点, a blank one 0
         std::array<int, 4> thresholds{};
+        bool expectedSet = false;  // a 期待得点 entered: a blank cell expects nothing
     };
     struct Unit {
         QString code;
@@ -211,7 +212,8 @@ public:
     // The viewpoint's total where the class has term-end thresholds for it; term 0: the year.
     std::optional<HandRate> viewpointResult(int pupil, int subject, int term, int viewpoint) const;
     // A unit's line of the per-pupil unit report, in hundredths after the weight (points or full marks times the
-    // weight in percent, exact: rule 7): the unit's full marks and expected score (none for a unit not scored yet), the
+    // weight in percent, exact: rule 7): the unit's full marks and expected score (none for a unit not scored yet; no
+    // expected score either for one without a 期待得点), the
     // pupil's score and the full marks of his entered parts (none without an entered part).
     struct UnitLine {
         std::optional<int> fullMarks;
@@ -222,7 +224,7 @@ public:
     // The line of a unit that counts (used, tallied, scored or evaluated); none for any other unit.
     std::optional<UnitLine> unitLine(int pupil, const QString& unit) const;
     // The unit's expected rate (its 期待得点 over its full marks, before the weight, cut: rule 16); none for a unit not
-    // scored or without full marks.
+    // scored, without full marks or without a 期待得点.
     std::optional<int> unitExpectedRate(const QString& unit) const;
     // A viewpoint's expected rate in a term: its weighted 期待得点 over its weighted full marks over the term's
     // tallied, scored units (rule 16); none when those weigh nothing.

@@ -66,6 +66,8 @@ TEST(GeneratedClassTest, TheSeedsHoldEveryShape) {
                          u"a blank unit"_qs,
                          u"a blank term"_qs,
                          u"a blank subject"_qs,
+                         u"a part without 期待得点"_qs,
+                         u"a unit without 期待得点"_qs,
                          u"an absence"_qs,
                          u"a term absent"_qs,
                          u"a pupil joined during the year"_qs,
@@ -230,6 +232,29 @@ TEST_P(GeneratedClassShapesTest, TheTablesHoldEveryShapeTheClassNames) {
     }
     for (size_t i = 0; i < o.weights.size(); ++i) {
         EXPECT_EQ(stored[made->weightedUnits[i]], QString::number(o.weights[i].second));
+    }
+
+    // 期待得点 left blank: the picked part, or every part of the unit, holds none; a part picked alone leaves others
+    // of its unit expecting something.
+    for (size_t i = 0; i < o.blankExpected.size(); ++i) {
+        const int viewpoint = o.blankExpected[i].second;
+        SCOPED_TRACE(testing::Message() << "期待得点 blank in " << made->blankExpectedUnits[i].toStdString() << " of "
+                                        << viewpoint);
+        int blank = 0;
+        int set = 0;
+        for (const ClassTableRow& row : ReadClassTable(made->archive, u"単元観点評価"_qs)) {
+            if (row.value(u"単元コード"_qs) != made->blankExpectedUnits[i] || row.value(u"観点名"_qs) == u"関意態"_qs) {
+                continue;
+            }
+            if (viewpoint == 0 || row.value(u"観点コード"_qs).toInt() == viewpoint) {
+                EXPECT_EQ(row.value(u"期待得点"_qs), QString()) << row.value(u"観点コード"_qs).toStdString();
+                ++blank;
+            } else if (row.value(u"期待得点"_qs).toInt() > 0) {
+                ++set;
+            }
+        }
+        EXPECT_GT(blank, 0);
+        EXPECT_EQ(set > 0, viewpoint != 0);
     }
 
     // A subject of the teacher's own tests.
