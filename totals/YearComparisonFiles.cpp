@@ -4,7 +4,6 @@
 #include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
-#include "store/SaveXmlChecked.h"
 #include "store/StoreSteps.h"
 #include "store/XmlTableCursor.h"
 #include "subjectdata/UnitDataCache.h"
@@ -168,13 +167,12 @@ bool EmptyYearComparisonTables(const QString& archive) {
 }
 
 bool ResetYearComparisonFiles(const QString& archive) {
-    if (!EmptyYearComparisonTables(archive)) {
-        // Nothing half-emptied stays for a later save to write.
-        store::MyXmlRWApp::ReleaseXML(archive, kInterannualXml);
-        store::MyXmlRWApp::ReleaseXML(archive, kMatchingXml);
-        return false;
-    }
-    return store::SaveXmlChecked(archive, kInterannualXml) && store::SaveXmlChecked(archive, kMatchingXml);
+    // Each emptied document reaches the archive or is put back as the archive holds it, so that the dialog, the
+    // matching screen and the workbook read what a restart would read. The matches go first: when the pupils' save
+    // fails after them, the archive holds pupils waiting to be matched again, never matches naming nobody.
+    store::DocumentChange matches(archive, kMatchingXml);
+    store::DocumentChange pupils(archive, kInterannualXml);
+    return EmptyYearComparisonTables(archive) && matches.Save() && pupils.Save();
 }
 
 bool AppendInterannualPupil(const QString& archive, int grade, const LastYearPupil& pupil) {

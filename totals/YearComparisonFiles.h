@@ -16,7 +16,8 @@ namespace totals {
 // the store and ends with its save; a write that fails says so in its result and the store has told the user why
 // a save failed.
 
-// Empties 経年情報 and 経年照合情報 and saves both documents.
+// Empties 経年情報 and 経年照合情報 and saves both documents, 経年照合情報 first. A document whose emptying or save
+// fails is left loaded as its archive holds it; when the first save fails, neither document changes.
 [[nodiscard]] bool ResetYearComparisonFiles(const QString& archive);
 // Empties both tables in the loaded documents and saves neither: for a change that saves them together.
 [[nodiscard]] bool EmptyYearComparisonTables(const QString& archive);

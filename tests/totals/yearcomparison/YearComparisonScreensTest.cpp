@@ -24,9 +24,12 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
+#include "store/StoreMessages.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
@@ -345,6 +348,77 @@ TEST_F(YearComparisonScreens, TheImportStopsAtTheWaitWindowsButton) {
     const std::optional<std::vector<SavedMatch>> matches = ReadSavedMatches(common::GetInterannualArchivePath());
     ASSERT_TRUE(matches);
     EXPECT_EQ(matches->size(), 2u);
+}
+
+// How many of last year's pupils and matches the documents hold, as loaded or (after the store is reset) as stored.
+std::pair<size_t, size_t> pupilsAndMatches(const QString& archive) {
+    const std::optional<LastYearGrades> grades = ReadLastYearPupils(archive, nullptr, false);
+    const std::optional<std::vector<SavedMatch>> matches = ReadSavedMatches(archive);
+    EXPECT_TRUE(grades && matches);
+    size_t pupils = 0;
+    for (const LastYearGrade& grade : grades.value_or(LastYearGrades{})) {
+        pupils += grade.size();
+    }
+    return {pupils, matches ? matches->size() : 0};
+}
+
+// A failed import empties both documents; when a save of that fails, the loaded documents stay as the archive holds
+// them, so the dialog's buttons tell what a restart would tell. The matches are emptied first: when their save fails
+// nothing changes; when the pupils' save fails, last year's pupils stay to be matched again.
+TEST_F(YearComparisonScreens, AFailedSaveAfterAFailedImportLeavesTheDocumentsAsTheArchiveHoldsThem) {
+    accounts::CLoginBase& screen = loginScreen();
+    QTemporaryDir out;
+    const QString notAWorkbook = out.filePath(u"経年比較.xlsx"_qs);
+    {
+        QFile file(notAWorkbook);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a workbook");
+    }
+    const QString archive = common::GetInterannualArchivePath();
+    struct Case {
+        QString failingSave;
+        std::pair<size_t, size_t> stored;
+    };
+    const Case cases[] = {{yearcomparison::kMatchingXml, {5, 2}}, {yearcomparison::kInterannualXml, {5, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failingSave.toStdString());
+        lastYear();
+        const store::ScopedStoreFault fault(tests::Failing({store::StoreWrite::Save, archive, c.failingSave}));
+        m_prompts.answerMessage(platform::ui::IDOK).answerFile(notAWorkbook);
+        m_prompts.answerMessage(platform::ui::IDOK).answerMessage(platform::ui::IDOK);
+        const size_t before = m_prompts.messages().size();
+        bool imported = false;
+        bool matched = false;
+        bool matchButton = false;
+        tests::ScriptedDialogs dialogs;
+        dialogs.answer(kTemplate, [&](platform::ui::Dialog& d) {
+            auto& comparison = dynamic_cast<CYearComparisonOutputDlg&>(d);
+            EXPECT_TRUE(tests::PressButton(comparison, kImportButton));
+            imported = comparison.imported();
+            matched = comparison.matched();
+            matchButton = comparison.itemAs<QWidget>(kMatchButton)->isEnabled();
+            return 2;
+        });
+        ASSERT_TRUE(tests::PressButton(screen, accounts::login::kYearComparisonButton));
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        QStringList told;
+        for (size_t at = before; at < m_prompts.messages().size(); ++at) {
+            told << m_prompts.messages()[at].text;
+        }
+        ASSERT_EQ(told.size(), 3) << told.join(u" | "_qs).toStdString();
+        EXPECT_TRUE(told[0].startsWith(u"経年データがすでに取り込まれています。"_qs));
+        EXPECT_EQ(told[1], QString::fromUtf16(store::kSaveFailedMessage));
+        EXPECT_EQ(told[2], u"経年データの取り込みに失敗しました。"_qs);
+
+        const std::pair<size_t, size_t> loaded = pupilsAndMatches(archive);
+        store::resetStoreState();
+        const std::pair<size_t, size_t> stored = pupilsAndMatches(archive);
+        EXPECT_EQ(loaded, stored) << "the loaded documents and the archive tell the same story";
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(imported, stored.first > 0);
+        EXPECT_EQ(matchButton, stored.first > 0) << "照合する";
+        EXPECT_EQ(matched, stored.second > 0);
+    }
 }
 
 // The transition of a range of numbers leaves the screen as the preview prints it and as a workbook of a sheet per
