@@ -201,7 +201,11 @@ bool AppendMatches(const QString& archive, const std::vector<SavedMatch>& matche
 
 bool WriteMatches(const QString& archive, const std::vector<SavedMatch>& matches) {
     store::XmlTableCursor cursor;
-    return openCursor(cursor, archive, kMatchingXml) && insertMatches(cursor, matches) && cursor.Save();
+    if (!openCursor(cursor, archive, kMatchingXml)) {
+        return false;
+    }
+    store::DocumentChange change(archive, kMatchingXml);
+    return insertMatches(cursor, matches) && change.Save();
 }
 
 bool ReplaceGradeMatches(const QString& archive, int grade, const std::vector<SavedMatch>& matches) {
@@ -209,16 +213,11 @@ bool ReplaceGradeMatches(const QString& archive, int grade, const std::vector<Sa
     if (!openCursor(cursor, archive, kMatchingXml)) {
         return false;
     }
-    const QString ofGrade = attributeCondition(kGradeField, grade);
-    if (cursor.Exists(kMatchTable, ofGrade) && !cursor.Delete(kMatchTable, ofGrade)) {
-        return false;
-    }
-    if (insertMatches(cursor, matches) && cursor.Save()) {
-        return true;
-    }
     // Nothing half-replaced stays in the loaded document for a later save to write.
-    store::MyXmlRWApp::ReleaseXML(archive, kMatchingXml);
-    return false;
+    store::DocumentChange change(archive, kMatchingXml);
+    const QString ofGrade = attributeCondition(kGradeField, grade);
+    return (!cursor.Exists(kMatchTable, ofGrade) || cursor.Delete(kMatchTable, ofGrade)) &&
+           insertMatches(cursor, matches) && change.Save();
 }
 
 std::optional<bool> YearComparisonTableHasRows(const QString& archive, const QString& xml, const QString& table) {

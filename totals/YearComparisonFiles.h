@@ -13,8 +13,8 @@ namespace totals {
 
 // The two documents of "interannual.zip": last year's pupils with their results per school year
 // (interannual.xml) and the matches between them and this year's pupils (matching.xml). Every write goes through
-// the store and ends with its save; a write that fails says so in its result and the store has told the user why
-// a save failed.
+// the store and ends with its save; a write that fails says so in its result, leaves the document loaded as its
+// archive holds it, and the store has told the user why a save failed.
 
 // Empties 経年情報 and 経年照合情報 and saves both documents, 経年照合情報 first. A document whose emptying or save
 // fails is left loaded as its archive holds it; when the first save fails, neither document changes.

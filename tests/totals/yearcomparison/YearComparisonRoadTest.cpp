@@ -10,8 +10,11 @@
 #include "reports/book/ReportSource.h"
 #include "reports/engine/BookPrinter.h"
 #include "reports/engine/CExReport.h"
+#include "store/StoreFaults.h"
+#include "store/StoreMessages.h"
 #include "store/StoreState.h"
 #include "tests/support/ClassTables.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/OfficeConversion.h"
@@ -376,6 +379,76 @@ TEST_F(YearComparisonRoad, HandTypedAttendanceNumbersKeepTheirDigits) {
     for (size_t i = 0; i < std::size(typed); ++i) {
         EXPECT_EQ(numbers[u"児童%1"_qs.arg(i)], typed[i].second) << typed[i].first.toStdString();
     }
+}
+
+// What the two documents hold: last year's pupils by name, and the matches as (経年生徒ID, 児童管理番号).
+using YearComparisonContents = std::pair<QStringList, std::vector<std::pair<int, int>>>;
+
+YearComparisonContents contentsOf(const QString& archive) {
+    YearComparisonContents contents;
+    const std::optional<LastYearGrades> grades = ReadLastYearPupils(archive, nullptr, false);
+    const std::optional<std::vector<SavedMatch>> matches = ReadSavedMatches(archive);
+    EXPECT_TRUE(grades && matches);
+    for (const LastYearGrade& grade : grades.value_or(LastYearGrades{})) {
+        for (const auto& [id, pupil] : grade) {
+            contents.first << pupil.name;
+        }
+    }
+    for (const SavedMatch& m : matches.value_or(std::vector<SavedMatch>{})) {
+        contents.second.emplace_back(m.lastYearId, m.pupilId);
+    }
+    return contents;
+}
+
+// Every writer of the two documents whose save fails leaves them loaded as the archive holds them, so that no
+// screen shows, and no later save writes, what never reached the archive. The reset saves the matches first: when
+// the pupils' save fails after them, only the matches are gone.
+TEST_F(YearComparisonRoad, AWriterWhoseSaveFailsLeavesTheDocumentsAsTheArchiveHoldsThem) {
+    tests::FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const QString archive = common::GetInterannualArchivePath();
+    const LastYearPupil added{7, 3, u"新井"_qs, u"1"_qs, u"7"_qs, u"S7"_qs, {}};
+    struct Case {
+        const char* name;
+        QString failingSave;
+        std::function<bool()> write;
+        bool matchesKept;
+    };
+    const std::vector<Case> cases = {
+        {"reset, matches first", kMatchingXml, [&] { return ResetYearComparisonFiles(archive); }, true},
+        {"reset, pupils after", kInterannualXml, [&] { return ResetYearComparisonFiles(archive); }, false},
+        {"matches added", kMatchingXml,
+         [&] {
+             return WriteMatches(archive, {{2, 3, u"1"_qs, 8, false}});
+         },
+         true},
+        {"a grade's matches replaced", kMatchingXml,
+         [&] {
+             return ReplaceGradeMatches(archive, 2, {{2, 2, u"1"_qs, 8, false}});
+         },
+         true},
+        {"a grade's pupils added", kInterannualXml, [&] { return WriteInterannualGrade(archive, 3, {added}); }, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ResetYearComparisonFiles(archive));
+        ASSERT_TRUE(WriteInterannualGrade(
+            archive, 2,
+            {{1, 2, u"青木"_qs, u"1"_qs, u"1"_qs, u"S1"_qs, {}}, {2, 2, u"石田"_qs, u"1"_qs, u"2"_qs, u"S2"_qs, {}}}));
+        ASSERT_TRUE(WriteMatches(archive, {{1, 2, u"1"_qs, 5, true}}));
+        const YearComparisonContents before = contentsOf(archive);
+        {
+            const store::ScopedStoreFault fault(tests::Failing({store::StoreWrite::Save, archive, c.failingSave}));
+            EXPECT_FALSE(c.write()) << c.name;
+        }
+        const YearComparisonContents loaded = contentsOf(archive);
+        store::resetStoreState();
+        const YearComparisonContents stored = contentsOf(archive);
+        EXPECT_EQ(loaded, stored) << c.name;
+        EXPECT_EQ(stored.first, before.first) << c.name;
+        EXPECT_EQ(stored.second, c.matchesKept ? before.second : decltype(before.second){}) << c.name;
+    }
+    EXPECT_EQ(m_notices.texts().count(QString::fromUtf16(store::kSaveFailedMessage)), qsizetype(cases.size()))
+        << "each failed save is told";
 }
 
 // The import's first matching: by equal name and code, never by an empty name; a key held twice on either side
