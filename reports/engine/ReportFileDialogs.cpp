@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,10 +40,11 @@ bool nameIsUsable(const QString& name) {
     return false;
 }
 
-// Asks where to save; the extension is added when the chosen name has none. Nothing when the user cancelled or
-// chose no usable file.
+// Asks where to save. The typed name is held to the same characters as the default one, and it gets the filter's
+// extension (the first) when it ends in none the writer writes ("経年比較(2019.04)"), so that an open dialog that
+// lists such files finds it again. Nothing when the user cancelled or chose no usable file.
 std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
-                                      const char16_t* extension) {
+                                      const QStringList& extensions) {
     std::optional<QString> path = app::ShowFileDialog(defaultName, QString::fromUtf16(filter), app::DocumentsFolder(),
                                                       parent, QString::fromUtf16(kSaveTitle), false);
     if (!path) {
@@ -53,8 +55,11 @@ std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultNam
         warn(QString::fromUtf16(kInvalidNameMessage));
         return std::nullopt;
     }
-    if (chosen.suffix().isEmpty()) {
-        *path += u'.' + QString::fromUtf16(extension);
+    if (!nameIsUsable(chosen.fileName())) {
+        return std::nullopt;
+    }
+    if (!extensions.contains(chosen.suffix(), Qt::CaseInsensitive)) {
+        *path += u'.' + extensions.front();
     }
     return path;
 }
@@ -66,14 +71,16 @@ std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, 
     if (!nameIsUsable(defaultName)) {
         return std::nullopt;
     }
-    return chooseSavePath(parent, defaultName, filter, extension);
+    return chooseSavePath(parent, defaultName, filter, {QString::fromUtf16(extension)});
 }
 
 bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode, bool sheetPerPage) {
     if (!nameIsUsable(defaultName)) {
         return false;
     }
-    const auto path = chooseSavePath(parent, defaultName, app::kXlsFileFilter, kWorkbookExtension);
+    // The writer gives a name ending in .xlsx that format.
+    const auto path = chooseSavePath(parent, defaultName, app::kXlsFileFilter,
+                                     {QString::fromUtf16(kWorkbookExtension), QString::fromUtf16(kXlsxExtension)});
     if (!path) {
         return false;
     }
@@ -84,7 +91,7 @@ bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer
     if (!nameIsUsable(defaultName)) {
         return false;
     }
-    const auto path = chooseSavePath(parent, defaultName, kCsvFilter, kCsvExtension);
+    const auto path = chooseSavePath(parent, defaultName, kCsvFilter, {QString::fromUtf16(kCsvExtension)});
     return path && printer.ExportCsv(*path) != 0;
 }
 

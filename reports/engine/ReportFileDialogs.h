@@ -17,8 +17,9 @@ class BookPrinter;
 // name must be a usable file name.
 bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode, bool sheetPerPage);
 bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer);
-// The save dialog alone, for a writer of the caller's: nothing when the default name is not usable (told), the user
-// cancelled or chose no usable file; the extension is added when the chosen name has none.
+// The save dialog alone, for a writer of the caller's: nothing when the default or the typed name is not usable
+// (told), or the user cancelled; the extension is added when the chosen name ends in another or none. The two
+// writers above ask the same way; the workbook's also keeps a name ending in .xlsx, which it writes so.
 std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
                                    const char16_t* extension);
 

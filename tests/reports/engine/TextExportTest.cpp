@@ -9,6 +9,11 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -153,6 +158,70 @@ TEST_F(TextExport, SavingAsksForTheFileAndRefusesForbiddenNames) {
     prompts.answerFile(std::nullopt);
     EXPECT_FALSE(SaveAsExcel(nullptr, u"名簿.xls"_qs, printer, 0, false)) << "cancelled";
     EXPECT_EQ(prompts.fileQuestions().back().filter, u"Microsoft Office Excelブック(*.xls)"_qs);
+}
+
+// What the teacher types in the save dialog of every writer: a name holding a character no file name may hold is
+// refused with the default name's message and nothing is written; any other name is written with the filter's
+// extension, added unless the name already ends in it or (the workbook's .xlsx) in another the writer writes.
+TEST_F(TextExport, ATypedNameIsCheckedAndEndsInTheFiltersExtension) {
+    PageOfTexts book({{u"名前"}});
+    tests::ExportOwner owner(*book.report);
+    book.report->book()->AddOutputPage(0);
+    BookPrinter& printer = *book.report;
+    tests::ScriptedPrompter prompts;
+    struct Writer {
+        const char* name;
+        QString extension;
+        // A typed name of another extension and the file it becomes.
+        std::pair<QString, QString> other;
+        std::function<bool()> save;
+    };
+    const Writer writers[] = {
+        {"workbook",
+         u"xls"_qs,
+         {u"名簿.xlsx"_qs, u"名簿.xlsx"_qs},
+         [&] { return SaveAsExcel(nullptr, u"名簿.xls"_qs, printer, 0, false); }},
+        {"CSV",
+         u"csv"_qs,
+         {u"名簿.xls"_qs, u"名簿.xls.csv"_qs},
+         [&] { return SaveAsCsv(nullptr, u"名簿.csv"_qs, printer); }},
+        {"caller's writer",
+         u"xlsx"_qs,
+         {u"名簿.xls"_qs, u"名簿.xls.xlsx"_qs},
+         [&] {
+             const std::optional<QString> path = AskSavePath(nullptr, u"名簿.xlsx"_qs, kXlsxFilter, kXlsxExtension);
+             QFile file(path.value_or(QString()));
+             return path && file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+         }},
+    };
+    const QString forbidden = QString::fromUtf16(kForbiddenNameMessage) + u"\n　　　　　　　\\ / : * ? \" < > | "_qs;
+    int run = 0;
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        for (const QChar c : u"\\:*?\"<>|"_qs) {
+            const QString typed = u"名簿%1%2.%3"_qs.arg(++run).arg(c).arg(w.extension);
+            const qsizetype told = notices.texts().size();
+            prompts.answerFile(folder.file(typed));
+            EXPECT_FALSE(w.save()) << typed.toStdString();
+            EXPECT_EQ(notices.texts().mid(told), QStringList{forbidden}) << typed.toStdString();
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{}) << typed.toStdString();
+        }
+        const std::pair<QString, QString> written[] = {
+            {u"名簿(2019.04)"_qs, u"名簿(2019.04)."_qs + w.extension},
+            {u"名簿"_qs, u"名簿."_qs + w.extension},
+            {u"名簿.txt"_qs, u"名簿.txt."_qs + w.extension},
+            {u"名簿."_qs + w.extension.toUpper(), u"名簿."_qs + w.extension.toUpper()},
+            w.other,
+        };
+        for (const auto& [typed, file] : written) {
+            const qsizetype told = notices.texts().size();
+            prompts.answerFile(folder.file(typed));
+            EXPECT_TRUE(w.save()) << typed.toStdString();
+            EXPECT_EQ(notices.texts().mid(told), QStringList{}) << typed.toStdString();
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{file}) << typed.toStdString();
+            QFile::remove(folder.file(file));
+        }
+    }
 }
 
 }  // namespace

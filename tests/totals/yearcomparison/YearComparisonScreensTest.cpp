@@ -47,6 +47,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -418,6 +419,45 @@ TEST_F(YearComparisonScreens, AFailedSaveAfterAFailedImportLeavesTheDocumentsAsT
         EXPECT_EQ(imported, stored.first > 0);
         EXPECT_EQ(matchButton, stored.first > 0) << "照合する";
         EXPECT_EQ(matched, stored.second > 0);
+    }
+}
+
+// The name the teacher types for the workbook at 出力する: one with a character no file name may hold is refused and
+// nothing is written or announced; one with a dot of its own still ends in ".xlsx", where next year's import
+// (which lists only such files) finds it.
+TEST_F(YearComparisonScreens, ATypedWorkbookNameIsCheckedAndEndsInXlsx) {
+    lastYear();
+    accounts::CLoginBase& screen = loginScreen();
+    QTemporaryDir out;
+    struct Case {
+        QString typed;
+        QString written;  // empty: refused
+        QString told;
+    };
+    const Case cases[] = {
+        {u"経年:比較?.xlsx"_qs, {}, u"ファイル名として使用できない文字を使用しています。"_qs},
+        {u"経年比較(2019.04)"_qs, u"経年比較(2019.04).xlsx"_qs, u"ファイルを出力しました"_qs},
+        {u"経年比較"_qs, u"経年比較.xlsx"_qs, u"ファイルを出力しました"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        m_prompts.answerFile(out.filePath(c.typed)).answerMessage(platform::ui::IDOK);
+        const size_t before = m_prompts.messages().size();
+        tests::ScriptedDialogs dialogs;
+        dialogs.answer(kTemplate, [&](platform::ui::Dialog& d) {
+            EXPECT_TRUE(tests::PressButton(d, kOutputButton));
+            return 2;
+        });
+        ASSERT_TRUE(tests::PressButton(screen, accounts::login::kYearComparisonButton));
+        ASSERT_EQ(m_prompts.messages().size(), before + 1);
+        EXPECT_TRUE(m_prompts.messages().back().text.startsWith(c.told))
+            << m_prompts.messages().back().text.toStdString();
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        EXPECT_EQ(files, c.written.isEmpty() ? QStringList{} : QStringList{c.written});
+        if (!c.written.isEmpty()) {
+            EXPECT_EQ(gridloom::CGridloomBuilder(out.filePath(c.written)).GetSheetCount(), 5u);
+            QFile::remove(out.filePath(c.written));
+        }
     }
 }
 
