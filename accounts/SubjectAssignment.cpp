@@ -102,6 +102,8 @@ bool releaseInClass(const std::set<int>& codes, const QString& teacherName, cons
         (MyXmlRWApp::getSpecialID(archive, teacherName) < 0 &&
          !MyXmlRWApp::AdoptSpecialSubjectRows(archive, teacherId)) ||
         !MyXmlRWApp::SaveXMLAll(archive, {file, documents::kClassXml, documents::kMiniClassXml})) {
+        // The class document took in the teacher's rows it held as copies: that goes with the rest.
+        store::UndoDocumentChanges(archive, documents::kClassXml);
         dropClassChanges(archive, file);
         return false;
     }

@@ -12,9 +12,11 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/crypto/SecretHash.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassXml.h"
 #include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
+#include "store/StoreFaults.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
@@ -292,6 +294,42 @@ TEST_F(AccountDataTest, RowsOfNoSingleSubjectStayOnceThroughATeachersComingAndGo
     for (int round = 1; round <= 2; ++round) {
         EXPECT_EQ(classTeachersTests(), (QStringList{u"M-1=5"_qs, u"T-1=12"_qs})) << "round " << round;
     }
+}
+
+// A release whose save fails leaves the class's documents loaded as its archive holds them: the teacher's rows that
+// the class document holds as copies stay copies, so that no later save of the class adopts them while the teacher
+// still has the subject.
+TEST_F(AccountDataTest, AReleaseThatCannotBeSavedLeavesTheClassAsItsArchiveHoldsIt) {
+    tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, {m_classes[0]});
+    // A test of the teacher's own of no single subject; the class teacher's login and save keep a copy of it.
+    ASSERT_TRUE(store::MyXmlRWApp::Insert(false, m_first, u"class_s_1.xml"_qs, u"//クラス/T_テスト設定"_qs,
+                                          u"R_テスト設定"_qs,
+                                          {{u"テストコード"_qs, u"M-1"_qs}, {u"教科コード"_qs, u"-1"_qs}},
+                                          {{u"テストコード"_qs, u"M-1"_qs}, {u"教科コード"_qs, u"-1"_qs}}));
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_first, u"class_s_1.xml"_qs), 0);
+    store::resetStoreState();
+    ASSERT_TRUE(store::MyXmlRWApp::LoadXML(m_first, u"class.xml"_qs));
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_first, u"class.xml"_qs), 0);
+    store::resetStoreState();
+    const auto copies = [&] {
+        platform::xml::NodeList rows;
+        EXPECT_TRUE(store::MyXmlRWApp::LoadXML(
+            m_first, u"class.xml"_qs,
+            u"//クラス/T_テスト設定/R_テスト設定[@"_qs + store::classxml::kCopiedFromField + u"]"_qs, true, rows));
+        return rows.length();
+    };
+    ASSERT_EQ(copies(), 1);
+
+    {
+        const store::ScopedStoreFault fault([&](const store::StoreWriteCall& call) {
+            return call.write == store::StoreWrite::Save && call.archive == m_first;
+        });
+        EXPECT_FALSE(ReleaseSubjectsFromTeacher({60}, kMusicTeacher, *m_classes[0]));
+    }
+    const auto loaded = copies();
+    store::resetStoreState();
+    EXPECT_EQ(loaded, copies()) << "the loaded class document and the archive tell the same story";
+    EXPECT_EQ(loaded, 1);
 }
 
 TEST_F(AccountDataTest, ATeachersNewNameAndSecretsGoIntoEveryClass) {
