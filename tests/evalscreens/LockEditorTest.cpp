@@ -324,14 +324,14 @@ TEST_F(LockEditorTest, AClassThatCannotBeReadLogsOutAndTheScreenGoesNoFurther) {
         ran = true;
         return IDCANCEL;
     });
-    // The logout tells in its turn that it could not save the class; a class it cannot read it does not back up.
-    m_prompts.answerMessage().answerMessage();
+    // One message for one event: the logout that follows does not tell again that it could not save the class.
+    m_prompts.answerMessage();
     QTest::mouseClick(screen.itemAs<QAbstractButton>(app::kLockSettingsButton), Qt::LeftButton);
     platform::ui::Dialog::setModalRunner({});
     settle();
 
     EXPECT_FALSE(ran) << "the editor is not shown";
-    ASSERT_FALSE(m_prompts.messages().empty());
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
     EXPECT_EQ(m_prompts.messages().front().text, u"XMLが存在しなかったためログアウトします。"_qs);
     EXPECT_FALSE(m_frame->IsClassOpen());
     EXPECT_EQ(shownScreen(), nullptr) << "no entry screen is opened again for the closed class";
