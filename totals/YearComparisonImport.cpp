@@ -160,7 +160,7 @@ YearImportResult ImportLastYearWorkbook(const QString& workbook, const QString& 
     if (!store::MyXmlRWApp::LoadXML(archive, kInterannualXml) || !store::MyXmlRWApp::LoadXML(archive, kMatchingXml)) {
         return YearImportResult::Failed;
     }
-    // Both documents change as one: saved together at the end, or put back as the archive holds them.
+    // Both documents change only at the end, or are put back as the archive holds them.
     store::DocumentChange pupilsChange(archive, kInterannualXml);
     store::DocumentChange matchesChange(archive, kMatchingXml);
     const auto fail = [&] {
@@ -191,6 +191,7 @@ YearImportResult ImportLastYearWorkbook(const QString& workbook, const QString& 
     };
     int nextId = 1;
     bool any = false;
+    std::vector<SavedMatch> matches;
     for (int sheet = 1; sheet <= kLastComparedGrade; ++sheet) {
         if (stopRequested && stopRequested()) {
             return stop();
@@ -218,9 +219,8 @@ YearImportResult ImportLastYearWorkbook(const QString& workbook, const QString& 
                 }
             }
             const std::vector<MatchRecord>& next = thisYear[static_cast<size_t>(sheet)];
-            if (!AppendMatches(archive, BuildImportMatches(*pupils, next, sheet + 1))) {
-                return fail();
-            }
+            std::vector<SavedMatch> made = BuildImportMatches(*pupils, next, sheet + 1);
+            matches.insert(matches.end(), made.begin(), made.end());
             nextId += static_cast<int>(pupils->size());
             any = true;
         }
@@ -228,7 +228,16 @@ YearImportResult ImportLastYearWorkbook(const QString& workbook, const QString& 
             return fail();
         }
     }
-    if (!any || !pupilsChange.Save() || !matchesChange.Save()) {
+    if (!any) {
+        return fail();
+    }
+    // The old matches name pupils by the old numbering: they leave the archive before the new pupils reach it, so a
+    // failed save leaves the old state or pupils waiting to be matched, never matches made for other pupils.
+    if (!matchesChange.Save() || !pupilsChange.Save()) {
+        return fail();
+    }
+    store::DocumentChange newMatches(archive, kMatchingXml);
+    if (!AppendMatches(archive, matches) || !newMatches.Save()) {
         return fail();
     }
     end();

@@ -301,12 +301,12 @@ QString craftedWorkbook(const QString& path, const std::function<void(gridloom::
     return path;
 }
 
-// A pupil's row, numbered by its place unless a number is typed in.
+// A pupil's row, numbered by its place and coded by its row unless a number or code is typed in.
 void pupilRow(gridloom::CGridloomBuilder& book, int sheet, int row, const QString& grade, const QString& name,
-              const QString& number = {}) {
+              const QString& number = {}, const QString& code = {}) {
     book.SelectSheet(static_cast<unsigned>(sheet));
-    const QString texts[] = {grade, u"1"_qs, number.isEmpty() ? QString::number(row - 3) : number, u"S%1"_qs.arg(row),
-                             name};
+    const QString texts[] = {grade, u"1"_qs, number.isEmpty() ? QString::number(row - 3) : number,
+                             code.isEmpty() ? u"S%1"_qs.arg(row) : code, name};
     for (int c = 0; c < 5; ++c) {
         book.SelectCells(static_cast<unsigned>(row), static_cast<unsigned>(c + 1), 1, 1);
         book.SetText(texts[c]);
@@ -449,6 +449,104 @@ TEST_F(YearComparisonRoad, AWriterWhoseSaveFailsLeavesTheDocumentsAsTheArchiveHo
     }
     EXPECT_EQ(m_notices.texts().count(QString::fromUtf16(store::kSaveFailedMessage)), qsizetype(cases.size()))
         << "each failed save is told";
+}
+
+// What the two documents hold as the matching screen and the workbook read them: each of last year's pupils as
+// 経年生徒ID -> (name, code), and each match as (経年生徒ID, 児童管理番号).
+struct ImportedState {
+    std::map<int, std::pair<QString, QString>> pupils;
+    std::vector<std::pair<int, int>> matches;
+    bool operator==(const ImportedState&) const = default;
+};
+
+ImportedState importedState(const QString& archive) {
+    ImportedState state;
+    const std::optional<LastYearGrades> grades = ReadLastYearPupils(archive, nullptr, false);
+    const std::optional<std::vector<SavedMatch>> matches = ReadSavedMatches(archive);
+    EXPECT_TRUE(grades && matches);
+    for (const LastYearGrade& grade : grades.value_or(LastYearGrades{})) {
+        for (const auto& [id, pupil] : grade) {
+            state.pupils[id] = {pupil.name, pupil.code};
+        }
+    }
+    for (const SavedMatch& m : matches.value_or(std::vector<SavedMatch>{})) {
+        state.matches.emplace_back(m.lastYearId, m.pupilId);
+    }
+    return state;
+}
+
+// A re-import numbers last year's pupils anew. When a save fails on the way, the archive never pairs the new
+// numbering with the old matches (which would put another child's marks and 評定 in next year's workbook): it keeps
+// what it held, or the pupils without matches, and the loaded documents are what it holds.
+TEST_F(YearComparisonRoad, AReimportWhoseSaveFailsNeverLeavesMatchesOnOtherPupils) {
+    tests::FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    QTemporaryDir out;
+    const QString archive = common::GetInterannualArchivePath();
+    const std::pair<QString, QString> kept[] = {
+        {u"青木"_qs, u"a"_qs}, {u"石田"_qs, u"b"_qs}, {u"上野"_qs, u"c"_qs}, {u"遠藤"_qs, u"d"_qs}};
+    ThisYearPupils thisYear;
+    std::map<int, std::pair<QString, QString>> thisYearById;
+    for (size_t i = 0; i < std::size(kept); ++i) {
+        MatchRecord r;
+        r.pupilId = 11 + static_cast<int>(i);
+        r.name = kept[i].first;
+        r.code = kept[i].second;
+        r.className = u"1"_qs;
+        thisYear[1].push_back(r);
+        thisYearById[r.pupilId] = kept[i];
+    }
+    const auto rows = [&](bool shifted) {
+        return [&, shifted](gridloom::CGridloomBuilder& b) {
+            int row = 4;
+            if (shifted) {
+                pupilRow(b, 1, row++, u"1"_qs, u"新井"_qs, {}, u"n"_qs);
+            }
+            for (const auto& [name, code] : kept) {
+                pupilRow(b, 1, row, u"1"_qs, name, {}, code);
+                ++row;
+            }
+        };
+    };
+    const QString first = craftedWorkbook(out.filePath(u"first.xlsx"_qs), rows(false));
+    const QString shifted = craftedWorkbook(out.filePath(u"shifted.xlsx"_qs), rows(true));
+
+    struct Case {
+        const char* name;
+        QString xml;
+        int nth;  // 0: every save of the document
+    };
+    const Case cases[] = {
+        {"every save of the matches", kMatchingXml, 0},       {"the first save of the matches", kMatchingXml, 1},
+        {"the second save of the matches", kMatchingXml, 2},  {"every save of the pupils", kInterannualXml, 0},
+        {"the first save of the pupils", kInterannualXml, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ResetYearComparisonFiles(archive));
+        ASSERT_EQ(ImportLastYearWorkbook(first, archive, thisYear), YearImportResult::Imported) << c.name;
+        const ImportedState before = importedState(archive);
+        ASSERT_EQ(before.matches.size(), std::size(kept)) << c.name;
+        {
+            const store::StoreFault every = [&](const store::StoreWriteCall& call) {
+                return call.write == store::StoreWrite::Save && call.archive == archive && call.xml == c.xml;
+            };
+            const store::ScopedStoreFault fault(
+                c.nth == 0 ? every : tests::Failing({store::StoreWrite::Save, archive, c.xml, {}, c.nth}));
+            EXPECT_EQ(ImportLastYearWorkbook(shifted, archive, thisYear), YearImportResult::Failed) << c.name;
+        }
+        const ImportedState loaded = importedState(archive);
+        store::resetStoreState();
+        const ImportedState stored = importedState(archive);
+        EXPECT_EQ(loaded, stored) << c.name;
+        EXPECT_TRUE(stored == before || stored.matches.empty()) << c.name;
+        for (const auto& [lastYearId, pupilId] : stored.matches) {
+            const auto pupil = stored.pupils.find(lastYearId);
+            ASSERT_NE(pupil, stored.pupils.end()) << c.name;
+            EXPECT_EQ(pupil->second, thisYearById[pupilId])
+                << c.name << ": " << pupil->second.first.toStdString() << " matched to "
+                << thisYearById[pupilId].first.toStdString();
+        }
+    }
 }
 
 // The import's first matching: by equal name and code, never by an empty name; a key held twice on either side
