@@ -113,7 +113,7 @@ void CDbPersonalUnitReport::ResetUnits(Reset kind) {
                     u.thresholdA = u.thresholdB = u.thresholdC = u.thresholdD = -1;
                     break;
                 case Reset::References:
-                    u.fullMarks = u.expectedScore = u.expectedFullMarks = 0;
+                    u.fullMarks = u.expectedScore = 0;
                     u.classAverage = 0.0;
                     u.ownFullMarks = u.ownExpectedScore = u.ownExpectedFullMarks = 0;
                     u.classAveragePercent = 0;
@@ -443,7 +443,6 @@ void CDbPersonalUnitReport::CopyReferenceValues(const CDbPersonalUnitReport* fir
                 u->ownFullMarks = fu.ownFullMarks;
                 u->expectedScore = fu.expectedScore;
                 u->ownExpectedScore = fu.ownExpectedScore;
-                u->expectedFullMarks = fu.expectedFullMarks;
                 u->ownExpectedFullMarks = fu.ownExpectedFullMarks;
                 u->hasExpectedScore = fu.hasExpectedScore;
                 u->classAverage = fu.classAverage;

@@ -29,10 +29,9 @@ struct _stUnitReportUnit {
     // marks count in his totals. A test given before he joined, or not marked for him yet, stays out of them.
     bool satOrAbsent = false;
     int thresholdA = -1, thresholdB = -1, thresholdC = -1, thresholdD = -1;
-    // The expected score, a blank part 0, and the unit's full marks it is measured against; a unit none of whose
-    // parts has a 期待得点 has no expected score at all.
+    // The expected score, weighted, a blank part 0; a unit none of whose parts has a 期待得点 has no expected score
+    // at all.
     long long expectedScore = 0;
-    long long expectedFullMarks = 0;
     bool hasExpectedScore = false;
     double classAverage = 0.0;    // weighted points when absence counts as zero, else a percentage
     int classAveragePercent = 0;  // the class average as the rate the sheets print, rounded once

@@ -101,7 +101,6 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
             parts.contains(code) ? classdata::UnitExpectedFigure(parts.at(code)) : classdata::ExpectedFigure{};
         entry->fullMarks = WeightedHundredths(full, unit.weight);
         entry->expectedScore = WeightedHundredths(expected.expected, unit.weight);
-        entry->expectedFullMarks = WeightedHundredths(expected.fullMarks, unit.weight);
         entry->ownFullMarks = static_cast<int>(full);
         entry->ownExpectedScore = static_cast<int>(expected.expected);
         entry->ownExpectedFullMarks = static_cast<int>(expected.fullMarks);

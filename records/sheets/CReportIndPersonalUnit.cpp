@@ -460,7 +460,6 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     const bool several = subjectCount > 1;
 
     long long expected = 0;
-    long long expectedFullMarks = 0;  // of the units with an expected score
     bool anyExpected = false;
     bool anyAverage = false;
     for (const _stUnitReportUnit& unit : subject.units) {
@@ -470,7 +469,6 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
         }
         if (unit.hasExpectedScore) {
             expected += unit.expectedScore;
-            expectedFullMarks += unit.expectedFullMarks;
             anyExpected = true;
         }
         anyAverage = anyAverage || unit.hasClassAverage;
@@ -487,8 +485,9 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     bar->markerSize = markerSize();
     if (m_reference == UnitReference::ExpectedScore) {
         putPoints(c.reference, row, anyExpected ? std::optional(expected) : std::nullopt, true);
+        // Against the printed 配点, as the pupil's bar is: a unit without a 期待得点 still carries its full marks.
         if (anyExpected) {
-            bar->markerPercent = ReferencePercent(expected, expectedFullMarks);
+            bar->markerPercent = ReferencePercent(expected, subject.fullMarksTotal);
         }
     } else if (m_reference == UnitReference::ClassAverage) {
         // A subject without weighted full marks has no class rate to show.

@@ -1,6 +1,7 @@
 // A unit's expected score is measured against the unit's full marks: once one of its parts has a 期待得点, a blank part
 // expects 0 of its own full marks, so the ▼ stands where the printed 期待得点 does (40 of a 100-mark unit is 40 %).
-// A unit none of whose parts has one prints "-" and draws no ▼, and its full marks stay out of the total's.
+// A unit none of whose parts has one prints "-" and draws no ▼ of its own, but its full marks are the total's as
+// the printed 配点 sums them: the total's ▼ is its printed 期待得点 over its printed 配点.
 //
 // 算数, term 1 (three terms) or first half (two terms):
 // - K1: 知識 50 and 思考 50, both 期待得点 blank;
@@ -12,7 +13,7 @@
 // The fixture's own 算数 unit U30-1 (50, expected 40) is scored by the class, not by 青木.
 // By hand, the unit rows (printed 期待得点 weighted, ▼ before the weight): K1 "-"; K2 40 of 100, 40 %; K3 30 of 50,
 // 60 %; K4 "37.5", 75 of 150, 50 %; K5 "140", 70 of 100, 70 %. The total: U30-1's 40 with them, 287.5 of
-// 50 + 100 + 50 + 75 + 200 = 475, 60 % (K1's 100 full marks stay out of it).
+// 50 + 100 + 100 + 50 + 75 + 200 = 575, 50 % (K1's 100 full marks in it, as the 配点 prints them).
 // The chart, each unit's parts of the viewpoint, weighted: 知識 (100 × 40 + 50 × 75 + 200 × 35) / (100 × 50 + 50 × 100
 // + 200 × 50) = 73 %; 思考 K5's alone, 70 % (the units whose 思考 is blank expect nothing of it); 技能 60 %.
 
@@ -39,6 +40,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -111,23 +113,26 @@ std::ostream& operator<<(std::ostream& out, const Reference& r) {
     return out << '"' << r.printed.toStdString() << "\" ▼" << (r.marker ? std::to_string(*r.marker) : "none");
 }
 
-// The row's cell under the heading (the nearest row above that has it), and the marker of the row's bar if any.
+// The row's cell under the heading (the nearest row above that has it), "-" for a missing figure.
+QString PrintedUnder(const reports::CReportPage& page, int row, const QString& heading) {
+    for (int above = row - 1; above >= 0; --above) {
+        if (const int column = PageColumnOf(page, above, heading); column >= 0) {
+            const QString printed = PageCellText(page, column, row).trimmed();
+            // The sheet leaves a missing figure's cell empty, the card writes a dash of either width.
+            return printed.isEmpty() || printed == u"－"_qs ? u"-"_qs : printed;
+        }
+    }
+    return u"(no column)"_qs;
+}
+
+// The row's cell under the heading, and the marker of the row's bar if any.
 Reference ReferenceOn(const reports::CReportPage& page, const QString& label, const QString& heading) {
     const int row = PageRowOf(page, label);
     Reference out{u"(no row)"_qs, std::nullopt};
     if (row < 0) {
         return out;
     }
-    for (int above = row - 1; above >= 0; --above) {
-        if (const int column = PageColumnOf(page, above, heading); column >= 0) {
-            out.printed = PageCellText(page, column, row).trimmed();
-            // The sheet leaves a missing figure's cell empty, the card writes a dash of either width.
-            if (out.printed.isEmpty() || out.printed == u"－"_qs) {
-                out.printed = u"-"_qs;
-            }
-            break;
-        }
-    }
+    out.printed = PrintedUnder(page, row, heading);
     for (const auto& cell : page.rows[static_cast<size_t>(row)]) {
         const reports::ReportGraphData* data = cell && cell->object ? cell->object->graphData.get() : nullptr;
         if (const auto* bar = dynamic_cast<const records::UnitBarData*>(data)) {
@@ -211,7 +216,18 @@ TEST_F(BlankExpectedScoreTest, TheMarkerMeasuresTheExpectedScoreAgainstTheUnitsF
                 SCOPED_TRACE(u.unit.toStdString() + " on the sheet");
                 EXPECT_EQ(ReferenceOn(page, u.unit, u"期待得点"_qs), u.expected);
             }
-            EXPECT_EQ(ReferenceOn(page, u"学期平均"_qs, u"期待得点"_qs), (Reference{u"287.5"_qs, 60}));
+            EXPECT_EQ(ReferenceOn(page, u"学期平均"_qs, u"期待得点"_qs), (Reference{u"287.5"_qs, 50}));
+            // Every row's ▼ where the teacher can check it: printed 期待得点 × 100 / printed 配点, cut.
+            for (const QString& label : {u"単元K2"_qs, u"単元K3"_qs, u"単元K4"_qs, u"単元K5"_qs, u"学期平均"_qs}) {
+                SCOPED_TRACE(label.toStdString() + " against its 配点");
+                const int row = PageRowOf(page, label);
+                bool expectedOk = false, fullMarksOk = false;
+                const double expected = PrintedUnder(page, row, u"期待得点"_qs).toDouble(&expectedOk);
+                const double fullMarks = PrintedUnder(page, row, u"配点"_qs).toDouble(&fullMarksOk);
+                ASSERT_TRUE(expectedOk && fullMarksOk && fullMarks > 0);
+                EXPECT_EQ(ReferenceOn(page, label, u"期待得点"_qs).marker,
+                          static_cast<int>(std::floor(expected * 100 / fullMarks + 1e-9)));
+            }
         }
         {
             auto& card = open<IndRepMiniReport>(minireport::kTemplate);
