@@ -44,13 +44,15 @@ void ExpectedFigure::Add(const ExpectedFigure& other, long long weight) {
     any = true;
 }
 
-ExpectedFigure ViewpointExpectedFigure(const std::vector<ExpectedPart>& unitParts, int viewpoint) {
-    const bool ofHalves = viewpoint == kLanguageViewpoint && hasHalves(unitParts);
-    return partsFigure(unitParts,
-                       [&](const ExpectedPart& part) { return ofHalves ? isHalf(part) : part.viewpoint == viewpoint; });
+ExpectedFigure ViewpointAxisFigure(const std::vector<ExpectedPart>& unitParts, int viewpoint) {
+    if (viewpoint == kLanguageViewpoint && hasHalves(unitParts)) {
+        return partsFigure(unitParts, isHalf);
+    }
+    return partsFigure(
+        unitParts, [&](const ExpectedPart& part) { return part.viewpoint == viewpoint && part.expectedScore >= 0; });
 }
 
-ExpectedFigure UnitExpectedFigure(const std::vector<ExpectedPart>& unitParts) {
+ExpectedFigure UnitMarkerFigure(const std::vector<ExpectedPart>& unitParts) {
     // 言語 is 漢字 + 言葉 again: it would count them twice.
     return partsFigure(unitParts, [](const ExpectedPart& part) { return part.viewpoint != kLanguageViewpoint; });
 }

@@ -12,9 +12,8 @@ struct ExpectedPart {
     int expectedScore = -1;
 };
 
-// An expected score and the full marks it is measured against: once one of the parts taken has an expected score, all
-// their full marks count and a blank part expects 0 of its own, as the printed expected score sums them. `any` tells
-// parts none of which has one (nothing to mark, nothing to add to a total) from an expectation of 0.
+// An expected score and the full marks it is measured against. `any` tells parts none of which has one (nothing to
+// mark, nothing to add to a total) from an expectation of 0.
 struct ExpectedFigure {
     long long expected = 0;
     long long fullMarks = 0;
@@ -23,11 +22,13 @@ struct ExpectedFigure {
     void Add(const ExpectedFigure& other, long long weight = 1);
 };
 
-// The expected figure of one viewpoint of a unit. 言語 (105) of a test made of 漢字 and 言葉 is those halves taken
-// together, whatever its stored row says. 言語 of a test without halves is its own part.
-ExpectedFigure ViewpointExpectedFigure(const std::vector<ExpectedPart>& unitParts, int viewpoint);
+// The viewpoint's axis of a chart, of one unit: only the parts with a 期待得点 bring their full marks, a blank one
+// expects nothing of the viewpoint. 言語 (105) of a test made of 漢字 and 言葉 is those halves taken together,
+// whatever its stored row says, a blank half 0 of its full marks once the other has one: the 言語 the unit sums.
+ExpectedFigure ViewpointAxisFigure(const std::vector<ExpectedPart>& unitParts, int viewpoint);
 
-// The expected figure of the whole unit: every part but 言語, as the unit's scores and full marks are summed.
-ExpectedFigure UnitExpectedFigure(const std::vector<ExpectedPart>& unitParts);
+// The unit's own marker: every part but 言語, as the unit's scores and full marks are summed; once one has a
+// 期待得点, a blank part expects 0 of its full marks, as the printed expected score sums them.
+ExpectedFigure UnitMarkerFigure(const std::vector<ExpectedPart>& unitParts);
 
 }  // namespace classdata

@@ -174,8 +174,8 @@ std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClas
     if (units.empty() || !c.Select(kCriteriaTable, {}, true)) {
         return out;
     }
-    // Each unit's parts, then each viewpoint's figure of the unit as the unit's own marker takes it: 言語 beside
-    // its halves is taken of them, never of its stored sum.
+    // Each unit's parts, then each viewpoint's figure of the unit as its axis takes it: a blank part counts
+    // nothing, and 言語 beside its halves is taken of them, never of its stored sum.
     std::map<QString, std::pair<int, std::vector<classdata::ExpectedPart>>> unitParts;  // unit → subject, parts
     for (; c.HasRow(); c.MoveNext()) {
         const QString code = c.GetStringByTag(kUnitCodeField);
@@ -197,7 +197,7 @@ std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClas
             viewpoints.insert(part.viewpoint);
         }
         for (const int viewpoint : viewpoints) {
-            const classdata::ExpectedFigure figure = classdata::ViewpointExpectedFigure(parts, viewpoint);
+            const classdata::ExpectedFigure figure = classdata::ViewpointAxisFigure(parts, viewpoint);
             if (!figure.any) {
                 continue;
             }

@@ -96,9 +96,8 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
             continue;
         }
         const long long full = fullMarks.contains(code) ? fullMarks.at(code) : 0;
-        // The same rule the card's chart marks a viewpoint with.
         const classdata::ExpectedFigure expected =
-            parts.contains(code) ? classdata::UnitExpectedFigure(parts.at(code)) : classdata::ExpectedFigure{};
+            parts.contains(code) ? classdata::UnitMarkerFigure(parts.at(code)) : classdata::ExpectedFigure{};
         entry->fullMarks = WeightedHundredths(full, unit.weight);
         entry->expectedScore = WeightedHundredths(expected.expected, unit.weight);
         entry->ownFullMarks = static_cast<int>(full);

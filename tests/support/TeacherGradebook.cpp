@@ -323,12 +323,14 @@ void TeacherGradebook::read(const QString& archive, int termDivision) {
         const int expected = number(row, u"期待得点"_qs, -1);
         if (same == u.allotments.end()) {
             u.allotments.push_back({viewpoint, number(row, u"ランク"_qs, 0), number(row, u"満点"_qs, 0),
-                                    std::max(0, expected), t, expected >= 0});
+                                    std::max(0, expected), t, expected >= 0,
+                                    expected >= 0 ? number(row, u"満点"_qs, 0) : 0});
         } else {
             same->rank = std::min(same->rank, number(row, u"ランク"_qs, 0));
             same->fullMarks += number(row, u"満点"_qs, 0);
             same->expected += std::max(0, expected);
             same->expectedSet = same->expectedSet || expected >= 0;
+            same->expectedFullMarks += expected >= 0 ? number(row, u"満点"_qs, 0) : 0;
             for (size_t i = 0; i < 4; ++i) {
                 same->thresholds[i] = std::min(same->thresholds[i], t[i]);
             }
@@ -799,16 +801,19 @@ std::optional<int> TeacherGradebook::expectedRate(int subject, int term, int vie
         // 言語 of a test made of the halves is the halves summed (rule 4).
         const bool ownLanguage = std::any_of(u.allotments.begin(), u.allotments.end(),
                                              [](const Allotment& a) { return a.viewpoint == kLanguageCode; });
-        // A unit that expects nothing of the viewpoint adds nothing to it; one that expects something of one half
-        // of 言語 expects 0 of the other.
+        // A part without a 期待得点 adds nothing to the viewpoint, its full marks neither; but a test that expects
+        // something of one half of 言語 expects 0 of the other.
         std::int64_t expectedOfUnit = 0;
         std::int64_t fullMarksOfUnit = 0;
         bool any = false;
         for (const Allotment& a : u.allotments) {
-            if (a.viewpoint == viewpoint ||
-                (viewpoint == kLanguageCode && !ownLanguage && isLanguageHalf(a.viewpoint))) {
+            if (viewpoint == kLanguageCode && !ownLanguage && isLanguageHalf(a.viewpoint)) {
                 expectedOfUnit += a.expected;
                 fullMarksOfUnit += a.fullMarks;
+                any = any || a.expectedSet;
+            } else if (a.viewpoint == viewpoint) {
+                expectedOfUnit += a.expected;
+                fullMarksOfUnit += a.expectedFullMarks;
                 any = any || a.expectedSet;
             }
         }

@@ -109,6 +109,7 @@ public:
         int expected = 0;  // 期待得点, a blank one 0
         std::array<int, 4> thresholds{};
         bool expectedSet = false;  // a 期待得点 entered: a blank cell expects nothing
+        int expectedFullMarks = 0;  // 満点 of its parts with a 期待得点
     };
     struct Unit {
         QString code;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace tests {
@@ -308,6 +309,61 @@ TEST_F(RecordServicesTest, LanguageExpectsWhatItsHalvesExpect) {
         std::optional<int> found;
         for (const records::_stIndExpectedRate& r : rates) {
             if (r.subjectCode == 10 && r.viewpointCode == c.viewpoint && r.period == 1) {
+                EXPECT_FALSE(found) << "a second rate";
+                found = r.rate;
+            }
+        }
+        EXPECT_EQ(found, c.rate);
+    }
+}
+
+// A viewpoint's axis counts only the parts that have a 期待得点: a blank part brings neither expected points nor full
+// marks, where the unit's own marker takes it as 0. 言語 of the halves keeps a blank half at 0 of its full marks.
+// K1: 知識 in two parts, 50 expected 40 and 50 blank; 思考 50 blank. K2: 知識 50 expected 35 (weight 200);
+// 思考 50 blank. L1 (国語, merged): 漢字 20 expected 10, 言葉 30 blank, the stored 言語 50 expected 10.
+// By hand: 知識 (100 × 40 + 200 × 35) / (100 × 50 + 200 × 50) = 73, not (4000 + 7000) / 20000 = 55.
+TEST_F(RecordServicesTest, ExpectedRatesCountOnlyPartsWithAnExpectedScore) {
+    const QString L1 = u"L1"_qs;
+    const std::array<int, 4> thresholds = {80, 60, 40, 20};
+    struct Case {
+        const char* name;
+        QString criteria;
+        int subject, viewpoint;
+        std::optional<int> rate;
+    };
+    const Case cases[] = {
+        {"two parts of one viewpoint, one blank: 40 of 50",
+         CriteriaRow(K1, 302, 1, u"知識"_qs, 30, 50, thresholds, 40) +
+             CriteriaRow(K1, 302, 2, u"知識"_qs, 30, 50, thresholds, -1),
+         30, 302, 80},
+        {"the same beside a weighted unit",
+         CriteriaRow(K1, 302, 1, u"知識"_qs, 30, 50, thresholds, 40) +
+             CriteriaRow(K1, 302, 2, u"知識"_qs, 30, 50, thresholds, -1) +
+             CriteriaRow(K2, 302, 1, u"知識"_qs, 30, 50, thresholds, 35),
+         30, 302, 73},
+        {"a viewpoint blank in every unit: no record",
+         CriteriaRow(K1, 302, 1, u"知識"_qs, 30, 50, thresholds, 40) +
+             CriteriaRow(K1, 303, 2, u"思考"_qs, 30, 50, thresholds, -1) +
+             CriteriaRow(K2, 303, 1, u"思考"_qs, 30, 50, thresholds, -1),
+         30, 303, std::nullopt},
+        {"merged 言語, 言葉 blank: 10 of 50",
+         CriteriaRow(L1, 105, 1, u"言語"_qs, 10, 50, thresholds, 10) +
+             CriteriaRow(L1, 151, 2, u"漢字"_qs, 10, 20, thresholds, 10) +
+             CriteriaRow(L1, 152, 3, u"言葉"_qs, 10, 30, thresholds, -1),
+         10, 105, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureClassOptions o = unitClass();
+        o.extraUnitRows =
+            UnitRow(K1, 30, 11, 1, 4) + WithWeight(UnitRow(K2, 30, 12, 1, 4), 200) + UnitRow(L1, 10, 13, 1, 4);
+        o.extraViewpointKindRows += ViewpointKindRow(105, u"言語"_qs, 10) + ViewpointKindRow(151, u"漢字"_qs, 10) +
+                                    ViewpointKindRow(152, u"言葉"_qs, 10);
+        o.extraCriteriaRows = c.criteria;
+        openClass(o);
+        std::optional<int> found;
+        for (const records::_stIndExpectedRate& r : records::LoadExpectedScoreRates(*context)) {
+            if (r.subjectCode == c.subject && r.viewpointCode == c.viewpoint && r.period == 1) {
                 EXPECT_FALSE(found) << "a second rate";
                 found = r.rate;
             }
