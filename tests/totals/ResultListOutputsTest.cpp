@@ -29,6 +29,7 @@
 #include "totals/screens/CSclYearTtlCldRsltLst.h"
 #include "totals/screens/GradeTotalScreenIds.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -290,6 +291,89 @@ TEST_F(ResultListOutputsTest, TheClassListPrintsAndExportsEveryClassAndTheGradeA
     ASSERT_GE(read.size(), static_cast<size_t>(firstClass) + 1);
     EXPECT_EQ(read[0].value(0), list.title);
     EXPECT_EQ(read[static_cast<size_t>(firstClass)].value(0), u"3年　1組"_qs);
+}
+
+// The pupil rows of a pupil list's CSV: between the grade averages above and below them.
+std::vector<QStringList> pupilRows(const std::vector<QStringList>& csv) {
+    std::vector<QStringList> rows;
+    for (size_t r = 6; r < csv.size() && csv[r].value(0) != u"学年平均"_qs; ++r) {
+        rows.push_back(csv[r]);
+    }
+    return rows;
+}
+
+// With 集計逐次更新 off a choice leaves the shown list as it was; an output is a rebuild, so the file's ranks
+// follow its own figures, it lists the pupils of the classes its grade line is over, and it equals the screen.
+TEST_F(ResultListOutputsTest, AnOutputAfterAChoiceIsBuiltFromTheListItShows) {
+    const struct {
+        const char* name;
+        bool classAway;  // class 3's archive away as the list opens, back before the click
+    } changes[] = {{"three subjects cleared", false}, {"a class away, then back", true}};
+    for (const ListOutputs* list : {&kPupilList, &kClassList}) {
+        const bool pupils = list == &kPupilList;
+        const int* boxes = pupils ? screens::pupillist::kSubjectBoxes : screens::classlist::kSubjectBoxes;
+        for (const auto& change : changes) {
+            SCOPED_TRACE(list->stem.toStdString() + ": " + change.name);
+            CloseGradeTotalFrame(m_opened);
+            classes().Restore();
+            m_opened = OpenGradeTotalPage(classes().archive(u"2"_qs));
+            ASSERT_NE(m_opened.settings, nullptr);
+            m_opened.frame->ClassContext().applicationState().runningTotals = false;
+            const QString third = classes().archive(u"3"_qs);
+            if (change.classAway) {
+                ASSERT_TRUE(QFile::rename(third, third + u".away"_qs));
+                m_prompts.answerMessage();  // the class left out of the list, as told
+            }
+            screens::GradeTotalListScreen* screen = open(*list);
+            ASSERT_NE(screen, nullptr);
+            ASSERT_TRUE(screen->hasClasses());
+            const auto click = [&](int id) {
+                auto* box = screen->itemAs<QAbstractButton>(id);
+                ASSERT_TRUE(box && box->isEnabled()) << id;
+                box->click();
+                tests::SettleEvents();
+            };
+            if (change.classAway) {
+                ASSERT_TRUE(QFile::rename(third + u".away"_qs, third));
+                click(boxes[1]);
+                click(boxes[1]);
+            } else {
+                for (const int i : {1, 2, 3}) {
+                    click(boxes[i]);
+                }
+            }
+
+            const std::vector<QStringList> csv = writtenCsv(*screen, *list);
+            ASSERT_GE(csv.size(), 8u);
+            EXPECT_EQ(csv, shownCells(*screen, csv)) << "the file holds what the screen shows";
+            if (!pupils) {
+                QStringList firstColumn;
+                for (const QStringList& row : csv) {
+                    firstColumn << row.value(0);
+                }
+                EXPECT_TRUE(firstColumn.contains(u"3年　3組"_qs)) << firstColumn.join(u'|').toStdString();
+                continue;
+            }
+            const std::vector<QStringList> listed = pupilRows(csv);
+            EXPECT_EQ(listed.size(), 12u) << "the three classes' pupils, as the grade line is over them";
+            if (!change.classAway) {
+                EXPECT_EQ(csv[3].mid(4).join(u""_qs), u"総合国語"_qs) << "総合 and 国語 are left";
+            }
+            // The year's 総合 decides the rank: a higher printed figure never has the same or a lower place.
+            const qsizetype year = csv[4].indexOf(u"年間"_qs);
+            ASSERT_GT(year, 0);
+            for (const QStringList& a : listed) {
+                for (const QStringList& b : listed) {
+                    if (a.value(year).isEmpty() || b.value(year).isEmpty() ||
+                        a.value(year).toDouble() <= b.value(year).toDouble()) {
+                        continue;
+                    }
+                    EXPECT_LT(a.value(0).toInt(), b.value(0).toInt()) << a.join(u'|').toStdString() << "\n"
+                                                                      << b.join(u'|').toStdString();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ void CSclYearTtlClassRsltLst::ApplySubjects() {
     app::RunGuarded([&] { ShowPage(); });
 }
 
+void CSclYearTtlClassRsltLst::RebuildList() {
+    ApplySubjects();
+}
+
 void CSclYearTtlClassRsltLst::onCommand(int id, int code) {
     if (!context()) {
         ClassTallyScreen::onCommand(id, code);
@@ -67,9 +71,7 @@ void CSclYearTtlClassRsltLst::onCommand(int id, int code) {
             ReadSubjectBoxes();
         }
         Reaggregate();
-        if (runningTotals() && hasClasses()) {
-            ApplySubjects();
-        }
+        ChoiceChanged();
         return;
     }
     if (id == kPreviewButton || id == kWorkbookButton || id == kCsvButton) {

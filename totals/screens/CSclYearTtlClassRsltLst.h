@@ -15,6 +15,7 @@ public:
 protected:
     void InitScreen() override;
     void onCommand(int id, int code) override;
+    void RebuildList() override;
 };
 
 }  // namespace totals::screens

@@ -122,9 +122,11 @@ void CSclYearTtlCldRsltLst::onCommand(int id, int code) {
         ClassTallyScreen::onCommand(id, code);
         return;
     }
-    if (runningTotals() && hasClasses()) {
-        BuildRanking();
-    }
+    ChoiceChanged();
+}
+
+void CSclYearTtlCldRsltLst::RebuildList() {
+    BuildRanking();
 }
 
 }  // namespace totals::screens

@@ -110,9 +110,21 @@ void GradeTotalListScreen::tellClassesLeftOut(reports::GradeClassesRead read) {
     }
 }
 
+void GradeTotalListScreen::ChoiceChanged() {
+    if (!m_hasClasses) {
+        return;
+    }
+    if (runningTotals()) {
+        RebuildList();
+    } else {
+        m_listOlder = true;
+    }
+}
+
 void GradeTotalListScreen::ShowPage() {
     if (m_definition) {
         m_definition->BuildPage(kPage);
+        m_listOlder = false;
     }
 }
 
@@ -141,6 +153,11 @@ void GradeTotalListScreen::Output(int kind, const QString& workbookName, const Q
         platform::ui::messageBox(this, QString::fromUtf16(kNoDefinitionMessage),
                                  QString::fromUtf16(kNoDefinitionCaption));
         return;
+    }
+    // An output rebuilds its page: one built over an older list would print the new choices and classes beside the
+    // old ranks and pupils, and differ from the screen.
+    if (m_listOlder) {
+        RebuildList();
     }
     switch (kind) {
         case kPreview:

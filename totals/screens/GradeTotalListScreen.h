@@ -45,6 +45,10 @@ protected:
     // cannot be read is left out, and the teacher told. The outputs stay off while no class is left.
     void Reaggregate();
     bool runningTotals() const;
+    // After a choice: the list rebuilt and shown at once while 集計逐次更新 is on, otherwise by the next output.
+    void ChoiceChanged();
+    // The list built again from the choices and the classes as read now, and shown.
+    virtual void RebuildList() = 0;
     // The page rebuilt by the definition and shown.
     void ShowPage();
     // Enables the outputs and the choices, or empties the report when no taking-part class could be read.
@@ -70,6 +74,8 @@ private:
     void offerOutputs();
 
     std::span<const int> m_outputs;
+    // The choices or the classes changed since the shown list was built.
+    bool m_listOlder = false;
 
     std::span<const int> m_subjectBoxes;
     int m_selection;
