@@ -40,9 +40,20 @@ bool nameIsUsable(const QString& name) {
     return false;
 }
 
+// The dialog asked about the name as typed; the completed name may be another file already there.
+bool mayOverwrite(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        return true;
+    }
+    const platform::notices::Notice question{QString::fromUtf16(kOverwriteQuestion).arg(QFileInfo(path).fileName()),
+                                             std::nullopt, MessageIcon::Exclamation, MessageButtons::YesNo,
+                                             platform::notices::IDNO};
+    return platform::notices::notices().show(question) == platform::notices::IDYES;
+}
+
 // Asks where to save. The typed name is held to the same characters as the default one, and it gets the filter's
 // extension (the first) when it ends in none the writer writes ("経年比較(2019.04)"), so that an open dialog that
-// lists such files finds it again. Nothing when the user cancelled or chose no usable file.
+// lists such files finds it again. Nothing when the user cancelled, chose no usable file or would not overwrite.
 std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
                                       const QStringList& extensions) {
     std::optional<QString> path = app::ShowFileDialog(defaultName, QString::fromUtf16(filter), app::DocumentsFolder(),
@@ -60,6 +71,9 @@ std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultNam
     }
     if (!extensions.contains(chosen.suffix(), Qt::CaseInsensitive)) {
         *path += u'.' + extensions.front();
+        if (!mayOverwrite(*path)) {
+            return std::nullopt;
+        }
     }
     return path;
 }

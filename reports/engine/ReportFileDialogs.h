@@ -18,7 +18,8 @@ class BookPrinter;
 bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode, bool sheetPerPage);
 bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer);
 // The save dialog alone, for a writer of the caller's: nothing when the default or the typed name is not usable
-// (told), or the user cancelled; the extension is added when the chosen name ends in another or none. The two
+// (told), or the user cancelled; the extension is added when the chosen name ends in another or none, and when
+// that names a file already there the user is asked whether to overwrite it (no: nothing). The two
 // writers above ask the same way; the workbook's also keeps a name ending in .xlsx, which it writes so.
 std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
                                    const char16_t* extension);
@@ -30,6 +31,7 @@ std::optional<QString> AskTemplateWorkbook(QWidget* parent);
 // The dialogs' texts.
 inline constexpr char16_t kForbiddenNameMessage[] = u"ファイル名として使用できない文字を使用しています。";
 inline constexpr char16_t kInvalidNameMessage[] = u"指定されたファイル名が正しくありません。";
+inline constexpr char16_t kOverwriteQuestion[] = u"%1 は既に存在します。\n上書きしますか？";
 inline constexpr char16_t kSaveTitle[] = u"名前を付けて保存";
 inline constexpr char16_t kCsvFilter[] = u"CSV(カンマ区切り)(*.csv)";
 inline constexpr char16_t kXlsxFilter[] = u"Microsoft Office Excelブック(*.xlsx)";

@@ -224,4 +224,77 @@ TEST_F(TextExport, ATypedNameIsCheckedAndEndsInTheFiltersExtension) {
     }
 }
 
+// The save dialog asks before overwriting the name as typed; a name given its extension afterwards may be another
+// file already in the folder, and that one is asked about here. No: the old file is left as it was and the writer
+// reports nothing written.
+TEST_F(TextExport, ANameGivenItsExtensionAsksBeforeOverwritingThatFile) {
+    PageOfTexts book({{u"名前"}});
+    tests::ExportOwner owner(*book.report);
+    book.report->book()->AddOutputPage(0);
+    BookPrinter& printer = *book.report;
+    tests::ScriptedPrompter prompts;
+    struct Writer {
+        const char* name;
+        QString extension;
+        std::function<bool()> save;
+    };
+    const Writer writers[] = {
+        {"workbook", u"xls"_qs, [&] { return SaveAsExcel(nullptr, u"経年比較.xls"_qs, printer, 0, false); }},
+        {"workbook by sheet", u"xls"_qs, [&] { return SaveAsExcel(nullptr, u"経年比較.xls"_qs, printer, 0, true); }},
+        {"CSV", u"csv"_qs, [&] { return SaveAsCsv(nullptr, u"経年比較.csv"_qs, printer); }},
+        {"caller's writer", u"xlsx"_qs,
+         [&] {
+             const std::optional<QString> path = AskSavePath(nullptr, u"経年比較.xlsx"_qs, kXlsxFilter, kXlsxExtension);
+             QFile file(path.value_or(QString()));
+             return path && file.open(QIODevice::WriteOnly) && file.write("new") == 3;
+         }},
+    };
+    const QByteArray old = "old workbook";
+    for (const Writer& w : writers) {
+        for (const QString& typed : {u"経年比較"_qs, u"経年比較(2019.04)"_qs, u"経年比較.txt"_qs}) {
+            const QString file = typed + u'.' + w.extension;
+            const std::string trace = std::string(w.name) + ": " + typed.toStdString();
+            SCOPED_TRACE(trace);
+            const QString question = file + u" は既に存在します。\n上書きしますか？"_qs;
+
+            // Nothing there: nothing asked.
+            qsizetype told = notices.texts().size();
+            prompts.answerFile(folder.file(typed));
+            EXPECT_TRUE(w.save());
+            EXPECT_EQ(notices.texts().mid(told), QStringList{});
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{file});
+
+            // There, and the answer is no: the old file stays.
+            QFile::remove(folder.file(file));
+            folder.write(file, old);
+            told = notices.texts().size();
+            notices.answer(platform::notices::IDNO);
+            prompts.answerFile(folder.file(typed));
+            EXPECT_FALSE(w.save());
+            ASSERT_EQ(notices.texts().mid(told), QStringList{question});
+            EXPECT_EQ(notices.notices().back().buttons, platform::notices::MessageButtons::YesNo);
+            EXPECT_EQ(folder.read(file), old);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{file});
+
+            // Yes: written over.
+            told = notices.texts().size();
+            notices.answer(platform::notices::IDYES);
+            prompts.answerFile(folder.file(typed));
+            EXPECT_TRUE(w.save());
+            EXPECT_EQ(notices.texts().mid(told), QStringList{question});
+            EXPECT_NE(folder.read(file), old);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{file});
+            QFile::remove(folder.file(file));
+        }
+    }
+    // Typed with its extension, the dialog has asked already: not twice.
+    folder.write(u"経年比較.xlsx"_qs, old);
+    const qsizetype told = notices.texts().size();
+    prompts.answerFile(folder.file(u"経年比較.xlsx"_qs));
+    EXPECT_TRUE(writers[3].save());
+    EXPECT_EQ(notices.texts().mid(told), QStringList{});
+    EXPECT_NE(folder.read(u"経年比較.xlsx"_qs), old);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 }  // namespace
