@@ -461,6 +461,54 @@ TEST_F(YearComparisonScreens, ATypedWorkbookNameIsCheckedAndEndsInXlsx) {
     }
 }
 
+// A typed name that becomes last week's workbook once ".xlsx" is added: the teacher is asked first; No leaves the
+// old file and announces nothing, Yes writes the workbook over it.
+TEST_F(YearComparisonScreens, ATypedNameThatBecomesAnExistingWorkbookIsAskedAbout) {
+    lastYear();
+    accounts::CLoginBase& screen = loginScreen();
+    QTemporaryDir out;
+    const QByteArray old = "last week's workbook";
+    for (const QString& typed : {u"経年比較"_qs, u"経年比較(2019.04)"_qs}) {
+        const QString file = out.filePath(typed + u".xlsx"_qs);
+        const QString question = typed + u".xlsx は既に存在します。\n上書きしますか？"_qs;
+        for (const int answer : {platform::ui::IDNO, platform::ui::IDYES}) {
+            SCOPED_TRACE(typed.toStdString() + (answer == platform::ui::IDYES ? ": yes" : ": no"));
+            {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(old);
+            }
+            m_prompts.answerFile(out.filePath(typed)).answerMessage(answer);
+            if (answer == platform::ui::IDYES) {
+                m_prompts.answerMessage(platform::ui::IDOK);
+            }
+            const size_t before = m_prompts.messages().size();
+            tests::ScriptedDialogs dialogs;
+            dialogs.answer(kTemplate, [&](platform::ui::Dialog& d) {
+                EXPECT_TRUE(tests::PressButton(d, kOutputButton));
+                return 2;
+            });
+            ASSERT_TRUE(tests::PressButton(screen, accounts::login::kYearComparisonButton));
+            QStringList told;
+            for (size_t i = before; i < m_prompts.messages().size(); ++i) {
+                told << m_prompts.messages()[i].text;
+            }
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{typed + u".xlsx"_qs});
+            if (answer == platform::ui::IDNO) {
+                EXPECT_EQ(told, QStringList{question});
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), old);
+            } else {
+                EXPECT_EQ(told, (QStringList{question, u"ファイルを出力しました"_qs}));
+                EXPECT_EQ(gridloom::CGridloomBuilder(file).GetSheetCount(), 5u);
+            }
+        }
+        QFile::remove(file);
+    }
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+}
+
 // The transition of a range of numbers leaves the screen as the preview prints it and as a workbook of a sheet per
 // pupil, each sheet its own pupil's; the screen is usable again once the preview closes.
 TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
