@@ -108,7 +108,7 @@ public:
         int fullMarks = 0;
         int expected = 0;  // 期待得点, a blank one 0
         std::array<int, 4> thresholds{};
-        bool expectedSet = false;  // a 期待得点 entered: a blank cell expects nothing
+        bool expectedSet = false;   // a 期待得点 entered: a blank cell expects nothing
         int expectedFullMarks = 0;  // 満点 of its parts with a 期待得点
     };
     struct Unit {
