@@ -34,7 +34,7 @@ QString wholePart(double value) {
 }
 
 // The three cells of a result (score, rate, mark), empty ones without a score.
-void appendResult(ReportRow& row, bool scored, int score, double rate, const QString& mark) {
+void appendResult(ReportRow& row, bool scored, int score, double rate, const RowCell& mark) {
     if (scored) {
         row << hundredths(score) << wholePart(rate) << mark;
     } else {
@@ -173,7 +173,7 @@ void CClsRepPointBean::appendTotals(ReportRow& row, const _stViewpointTermResult
         row << (scored ? wholePart(result->rate) : QString());
     }
     if (marksShown) {
-        row << (scored ? DisplayMarkOfLevel(manager, result->level) : QString());
+        row << (scored ? CellMark(manager, result->level) : RowCell());
     }
 }
 
@@ -278,7 +278,7 @@ void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluatio
     if (own.pupilCount() == 0) {
         return;
     }
-    const auto mark = [manager](int level) { return DisplayMarkOfLevel(manager, level); };
+    const auto mark = [manager](int level) { return CellMark(manager, level); };
     const bool attitude = m_data->attitudeShown;
     const std::vector<const AchievementCalculator*> listed = listedCalculators();
 
@@ -380,9 +380,9 @@ void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluatio
         const int s = calc->FindSubjectTermResult(code, termCode);
         const _stSubjectTermResult* term = s >= 0 ? &calc->termResults()[static_cast<size_t>(s)] : nullptr;
         appendResult(row, term && term->score >= 0, term ? term->score : 0, term ? term->rate : 0.0,
-                     term ? mark(term->level) : QString());
+                     term ? mark(term->level) : RowCell());
         if (attitude) {
-            row << (term ? mark(term->attitudeLevel) : QString());
+            row << (term ? mark(term->attitudeLevel) : RowCell());
         }
         for (const Columns& columns : plan) {
             const int viewpoint = m_cache->viewpointList()[static_cast<size_t>(columns.viewpoint)].viewpoint;
@@ -396,8 +396,9 @@ void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluatio
                     } else if (record->noScores || entry->noScore) {
                         row << QString();
                     } else {
-                        row << (scoreDisplay == 0 ? hundredths(static_cast<long long>(entry->points) * entry->weight)
-                                                  : mark(entry->level));
+                        row << (scoreDisplay == 0
+                                    ? RowCell(hundredths(static_cast<long long>(entry->points) * entry->weight))
+                                    : mark(entry->level));
                     }
                 }
             }
@@ -413,13 +414,13 @@ void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluatio
                 }
                 const _SPersonalEvalPerUnit& evaluation = scores.unitAttitudes()[static_cast<size_t>(a)];
                 if (scoreDisplay != 0) {
-                    row << evaluation::DisplayMarkOfMark(manager, evaluation.mark);
+                    row << CellStoredMark(manager, evaluation.mark);
                 } else {
                     // A number not entered is no number.
                     row << (evaluation.numeric >= 0 ? number(evaluation.numeric) : QString());
                 }
             }
-            row << (term ? mark(term->attitudeLevel) : QString());
+            row << (term ? mark(term->attitudeLevel) : RowCell());
         }
         m_rows->push_back(std::move(row));
     }
@@ -435,7 +436,7 @@ void CClsRepPointBean::buildYear(int subjectIndex, const evaluation::CGuideRepEv
     if (own.pupilCount() == 0) {
         return;
     }
-    const auto mark = [manager](int level) { return DisplayMarkOfLevel(manager, level); };
+    const auto mark = [manager](int level) { return CellMark(manager, level); };
     const bool attitude = m_data->attitudeShown;
     const std::vector<const AchievementCalculator*> listed = listedCalculators();
 
@@ -494,9 +495,9 @@ void CClsRepPointBean::buildYear(int subjectIndex, const evaluation::CGuideRepEv
         const int y = calc->FindSubjectResult(code);
         const _stSubjectYearResult* yr = y >= 0 ? &calc->yearResults()[static_cast<size_t>(y)] : nullptr;
         appendResult(row, yr && yr->rate >= 0, yr ? yr->score : 0, yr ? yr->rate : 0.0,
-                     yr ? mark(yr->level) : QString());
+                     yr ? mark(yr->level) : RowCell());
         if (attitude) {
-            row << (yr ? mark(yr->attitudeLevel) : QString());
+            row << (yr ? mark(yr->attitudeLevel) : RowCell());
         }
         for (const int index : plan) {
             const int viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)].viewpoint;
@@ -507,7 +508,7 @@ void CClsRepPointBean::buildYear(int subjectIndex, const evaluation::CGuideRepEv
                     const _stViewpointTermResult* r =
                         t >= 0 ? &calc->viewpointResults()[static_cast<size_t>(t)] : nullptr;
                     if (r && r->score >= 0) {
-                        row << (scoreDisplay == 0 ? hundredths(r->score) : mark(r->level));
+                        row << (scoreDisplay == 0 ? RowCell(hundredths(r->score)) : mark(r->level));
                     } else {
                         row << QString();
                     }
@@ -533,7 +534,7 @@ void CClsRepPointBean::buildYear(int subjectIndex, const evaluation::CGuideRepEv
                     row << (mean >= 0 ? number(mean) : QString());
                 }
             }
-            row << (yr ? mark(yr->attitudeLevel) : QString());
+            row << (yr ? mark(yr->attitudeLevel) : RowCell());
         }
         m_rows->push_back(std::move(row));
     }

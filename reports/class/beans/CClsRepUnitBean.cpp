@@ -10,8 +10,6 @@ namespace reports {
 
 namespace {
 
-using evaluation::DisplayMarkOfLevel;
-
 const QString kAbsent = u"欠"_qs;
 
 // The pupil's entry of the unit's viewpoint when the unit counts for the pupil and the viewpoint is one of the
@@ -133,7 +131,7 @@ void CClsRepUnitBean::appendPupilUnit(ReportRow& row, const AchievementCalculato
         } else if (scoreDisplay == 0) {
             row << CellHundredths(static_cast<long long>(entry->points) * entry->weight);
         } else {
-            row << DisplayMarkOfLevel(manager, entry->level);
+            row << CellMark(manager, entry->level);
         }
     }
     const bool attitude = m_unitData->attitudeShown;
@@ -148,13 +146,11 @@ void CClsRepUnitBean::appendPupilUnit(ReportRow& row, const AchievementCalculato
     } else if (!result || result->score < 0) {
         appendEmpty(row, 3);
     } else {
-        row << CellHundredths(result->score) << CellWholePart(result->rate)
-            << DisplayMarkOfLevel(manager, result->level);
+        row << CellHundredths(result->score) << CellWholePart(result->rate) << CellMark(manager, result->level);
     }
     if (attitude) {
         const int a = scores.FindUnitAttitude(unit.unitCode);
-        row << (a >= 0 ? evaluation::DisplayMarkOfMark(manager, scores.unitAttitudes()[static_cast<size_t>(a)].mark)
-                       : QString());
+        row << (a >= 0 ? CellStoredMark(manager, scores.unitAttitudes()[static_cast<size_t>(a)].mark) : RowCell());
     }
 }
 
@@ -265,13 +261,12 @@ void CClsRepUnitBean::Build(const evaluation::CGuideRepEvaluationMgr* manager) {
         const int s = calc.FindSubjectTermResult(subject.code, term.code);
         const _stSubjectTermResult* result = s >= 0 ? &calc.termResults()[static_cast<size_t>(s)] : nullptr;
         if (result && result->score >= 0) {
-            row << CellHundredths(result->score) << CellWholePart(result->rate)
-                << DisplayMarkOfLevel(manager, result->level);
+            row << CellHundredths(result->score) << CellWholePart(result->rate) << CellMark(manager, result->level);
         } else {
             appendEmpty(row, 3);
         }
         if (attitude) {
-            row << (result ? DisplayMarkOfLevel(manager, result->attitudeLevel) : QString());
+            row << (result ? CellMark(manager, result->attitudeLevel) : RowCell());
         }
         for (const UnitColumns& unit : columns) {
             appendPupilUnit(row, calc, unit, subject.code, term.code, manager);

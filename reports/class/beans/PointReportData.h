@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace reports {
@@ -22,8 +24,20 @@ struct _stPointColumnGroup {
     std::vector<_stPointColumnLabel> labels;
 };
 
-// A report's rows of ready-made cell texts.
-using ReportRow = QStringList;
+// A cell of a report's row: its text and, when it shows a mark, the level (0 = A) of that mark. A class may show two
+// levels by one symbol, or one by nothing, so the text cannot be read back.
+struct RowCell {
+    RowCell() = default;
+    RowCell(QString shown) : text(std::move(shown)) {}  // NOLINT: a text that shows no mark converts to its cell
+    RowCell(QString shown, int markLevel) : text(std::move(shown)), level(markLevel) {}
+    bool operator==(const RowCell&) const = default;
+
+    QString text;
+    int level = -1;
+};
+
+// A report's rows of ready-made cells.
+using ReportRow = QList<RowCell>;
 using ReportRows = std::vector<ReportRow>;
 
 // What the viewpoint totals (and the unit totals) hand to their report definition besides the rows.

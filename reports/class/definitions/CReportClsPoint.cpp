@@ -98,24 +98,18 @@ void CReportClsPoint::putTitles(int captionColumns) {
     }
 }
 
-void CReportClsPoint::putBodyText(int column, int row, const QString& t, bool evaluationPlace) {
+void CReportClsPoint::putBodyText(int column, int row, const RowCell& value, bool evaluationPlace) {
     CReportCell* cell = book()->GetCell(currentPage(), column, row, true);
     if (!cell) {
         return;
     }
+    const QString& t = value.text;
     cell->used = true;
     cell->format = kRightMiddle;
     const int markSlot = evaluationPlace ? kSlotMarkEvaluation : kSlotMarkOther;
-    int level = -1;
-    for (int i = 0; i < static_cast<int>(m_marks.size()); ++i) {
-        // An empty mark names no level: an empty cell is no mark.
-        if (!m_marks[static_cast<size_t>(i)].isEmpty() && t == m_marks[static_cast<size_t>(i)]) {
-            level = i;
-            break;
-        }
-    }
-    if (level >= 0) {
-        book()->SetCellFont(markSlot, currentPage(), column, row, kLevelColours[static_cast<size_t>(level)]);
+    // The colour follows the level, not the text: a class may show two levels by one symbol.
+    if (!t.isEmpty() && value.level >= 0 && value.level < static_cast<int>(kLevelColours.size())) {
+        book()->SetCellFont(markSlot, currentPage(), column, row, kLevelColours[static_cast<size_t>(value.level)]);
         cell->format = kCentred;
     } else if (t == QStringView(kAbsent)) {
         book()->SetCellFont(markSlot, currentPage(), column, row, 0);

@@ -122,8 +122,8 @@ protected:
 
     // The title, caption and setting caption cells both layouts share; the caption spans this many columns.
     void putTitles(int captionColumns);
-    // A text of the bean at its place, styled by what it holds: a mark in its colour, "欠", or a number.
-    void putBodyText(int column, int row, const QString& text, bool evaluationPlace);
+    // A cell of the bean at its place, styled by what it holds: a mark in its level's colour, "欠", or a number.
+    void putBodyText(int column, int row, const RowCell& value, bool evaluationPlace);
     // "総合評価　A：05人　…" over the class's levels.
     QString footerText() const;
     // The attitude heading: "態度" in 英語, else "関意態", read from the caption's subject.

@@ -386,8 +386,6 @@ int CReportClsUnit::SetupExtras() {
 int CReportClsUnit::SetupBody() {
     CReportBook& r = *book();
     const int page = currentPage();
-    const evaluation::DisplayMarks marks =
-        m_manager ? evaluation::GetClassEvaluationMarks(*m_manager) : evaluation::DisplayMarks{};
     if (m_spacerRow > kReportClsUnitFullMarksRow) {
         for (size_t k = 0; k < m_rows.size(); ++k) {
             const int p = kReportClsUnitFullMarksRow + static_cast<int>(k);
@@ -400,13 +398,13 @@ int CReportClsUnit::SetupBody() {
                 if (c >= m_columnCount) {
                     break;
                 }
-                const QString& text = row[j];
+                const QString& text = row[j].text;
+                const int level = row[j].level;
                 const int markSlot = isMarkColumn(c) ? kSlotMark : kSlotOtherMark;
                 r.SetCellFormat(page, c, p, kReportClsUnitRightMiddle);
-                const auto level = std::find_if(marks.begin(), marks.end(),
-                                                [&](const QString& m) { return !m.isEmpty() && m == text; });
-                if (level != marks.end()) {
-                    r.SetCellFont(markSlot, page, c, p, kLevelColours[static_cast<size_t>(level - marks.begin())]);
+                // The colour follows the level, not the text: a class may show two levels by one symbol.
+                if (!text.isEmpty() && level >= 0 && level < static_cast<int>(kLevelColours.size())) {
+                    r.SetCellFont(markSlot, page, c, p, kLevelColours[static_cast<size_t>(level)]);
                     r.SetCellFormat(page, c, p, kReportClsUnitCentred);
                 } else if (text == u"欠") {
                     r.SetCellFont(markSlot, page, c, p, 0);

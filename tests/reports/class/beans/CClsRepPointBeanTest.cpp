@@ -24,7 +24,7 @@ protected:
         bean->order = 0;
         bean->unitScoresShown = bean->totalsShown = bean->ratesShown = bean->marksShown = true;
         bean->SetAchievementCache(cache.get());
-        bean->SetOutput(&data, &rows);
+        bean->SetOutput(&data, &cells);
         // 算数 in the first term.
         selectSubject(*bean, 30);
         bean->SelectTerm(0);
@@ -36,7 +36,9 @@ protected:
 
     std::unique_ptr<CClsRepPointBean> bean;
     _stPointReportData data;
-    ReportRows rows;
+    // The bean's cells, and their texts as the teacher reads them.
+    ReportRows cells;
+    std::vector<QStringList> rows() const { return texts(cells); }
 };
 
 TEST_F(CClsRepPointBeanTest, TermRowsHoldScoresRatesAndMarksOfEachViewpoint) {
@@ -46,7 +48,7 @@ TEST_F(CClsRepPointBeanTest, TermRowsHoldScoresRatesAndMarksOfEachViewpoint) {
     EXPECT_EQ(data.caption, u"【算数】　1学期　　3年1組"_qs);
     EXPECT_EQ(data.settingCaption, u"表示順：出席番号順　　【評価設定：◎=80%以上，○=60%以上】"_qs);
     EXPECT_FALSE(data.attitudeShown);
-    ASSERT_EQ(data.viewpointGroups.size(), 1u) << dump(rows).toStdString();
+    ASSERT_EQ(data.viewpointGroups.size(), 1u) << dump(rows()).toStdString();
     EXPECT_EQ(data.viewpointGroups[0].name, u"知識"_qs);
     ASSERT_EQ(data.viewpointGroups[0].labels.size(), 2u);
     EXPECT_EQ(data.viewpointGroups[0].labels[0].name, u"単元U30-1"_qs);
@@ -54,13 +56,13 @@ TEST_F(CClsRepPointBeanTest, TermRowsHoldScoresRatesAndMarksOfEachViewpoint) {
     // Full marks, pupils 0, 2 and 3 in attendance order (1 moved away), the class.
     // Full marks, pupils 0 and 2 in attendance order (1 moved away, 3 is not on the roster), the class. Pupil 0:
     // U30-1 16 + 24 of 20 + 30 and U30-2 40 of 50, so 80 of 100; pupil 2: 10 of 20 in U30-1, absent from U30-2.
-    const ReportRows expected = {
+    const std::vector<QStringList> expected = {
         {u"100"_qs, {}, {}, u"50"_qs, u"50"_qs, u"100"_qs, {}, {}},
         {u"80"_qs, u"80"_qs, u"◎"_qs, u"40"_qs, u"40"_qs, u"80"_qs, u"80"_qs, u"◎"_qs},
         {u"10"_qs, u"50"_qs, u"△"_qs, u"10"_qs, u"欠"_qs, u"10"_qs, u"50"_qs, u"△"_qs},
         {u"45"_qs, u"65"_qs, {}, u"25"_qs, u"40"_qs, u"45"_qs, u"65"_qs, {}},
     };
-    EXPECT_EQ(rows, expected) << dump(rows).toStdString();
+    EXPECT_EQ(rows(), expected) << dump(rows()).toStdString();
     EXPECT_EQ(data.levelCounts, (std::array<int, 5>{1, 0, 1, 0, 0}));
 
     // Marks in place of scores; the columns follow the options.
@@ -68,8 +70,8 @@ TEST_F(CClsRepPointBeanTest, TermRowsHoldScoresRatesAndMarksOfEachViewpoint) {
     bean->ratesShown = false;
     bean->Build(manager.get());
     // Pupil 2's 10 of 20 is a B by U30-1's lower thresholds (70, 50).
-    EXPECT_EQ(rows[2], (QStringList{u"10"_qs, u"50"_qs, u"△"_qs, u"○"_qs, u"欠"_qs, u"10"_qs, u"△"_qs}))
-        << dump(rows).toStdString();
+    EXPECT_EQ(rows()[2], (QStringList{u"10"_qs, u"50"_qs, u"△"_qs, u"○"_qs, u"欠"_qs, u"10"_qs, u"△"_qs}))
+        << dump(rows()).toStdString();
 }
 
 // With absences counted as 0, pupil 2's blank U30-2 (not marked absent) brings him no full marks: he has 10 of
@@ -81,7 +83,7 @@ TEST_F(CClsRepPointBeanTest, WithAbsencesAsZeroTheClassRateIsOverEachPupilsOwnFu
     open(o, true);
     bean->attitudeOption = false;
     bean->Build(manager.get());
-    const ReportRows expected = {
+    const std::vector<QStringList> expected = {
         {u"100"_qs, {}, {}, u"50"_qs, u"50"_qs, u"100"_qs, {}, {}},
         {u"80"_qs, u"80"_qs, u"◎"_qs, u"40"_qs, u"40"_qs, u"80"_qs, u"80"_qs, u"◎"_qs},
         {u"10"_qs, u"20"_qs, u"△"_qs, u"10"_qs, {}, u"10"_qs, u"20"_qs, u"△"_qs},
@@ -94,10 +96,10 @@ TEST_F(CClsRepPointBeanTest, WithAbsencesAsZeroTheClassRateIsOverEachPupilsOwnFu
          QString::number((80 + 10) * 100 / (100 + 50)),
          {}},
     };
-    EXPECT_EQ(rows, expected) << dump(rows).toStdString();
-    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows(), expected) << dump(rows()).toStdString();
+    ASSERT_EQ(rows().size(), 4);
     for (const int column : {1, 6}) {
-        EXPECT_LE(rows[3][column].toInt(), std::max(rows[1][column].toInt(), rows[2][column].toInt())) << column;
+        EXPECT_LE(rows()[3][column].toInt(), std::max(rows()[1][column].toInt(), rows()[2][column].toInt())) << column;
     }
 }
 
@@ -106,14 +108,14 @@ TEST_F(CClsRepPointBeanTest, AttitudeColumnsAndTheYear) {
     bean->Build(manager.get());
     EXPECT_TRUE(data.attitudeShown);
     // The summary's attitude mark, then per unit the stored 数値総評価, then the attitude mark again.
-    ASSERT_EQ(rows[1].size(), 12) << dump(rows).toStdString();
+    ASSERT_EQ(rows()[1].size(), 12) << dump(rows()).toStdString();
     EXPECT_EQ(data.attitudeGroup.name, u"関意態"_qs);
 
     bean->header().periodMode = 0;
     bean->Build(manager.get());
     EXPECT_TRUE(data.year);
     EXPECT_EQ(data.caption, u"【算数】　年間　　3年1組"_qs);
-    ASSERT_FALSE(data.viewpointGroups.empty()) << dump(rows).toStdString();
+    ASSERT_FALSE(data.viewpointGroups.empty()) << dump(rows()).toStdString();
     QStringList labels;
     for (const auto& l : data.viewpointGroups[0].labels) {
         labels << l.shortLabel;
@@ -137,7 +139,7 @@ TEST_F(CClsRepPointBeanTest, NoSubjectStopsEarly) {
     context->screen().setCurrentSubjectPosition(99);
     data.caption = u"before"_qs;
     bean->Build(manager.get());
-    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(rows().empty());
     EXPECT_EQ(data.caption, u"before"_qs);
 }
 
@@ -151,21 +153,21 @@ TEST_F(CClsRepPointBeanTest, TheColumnsDoNotHangOnTheFirstPupil) {
     for (const int period : {1, 0}) {
         bean->header().periodMode = period;
         bean->Build(manager.get());
-        ASSERT_EQ(rows.size(), 5u) << dump(rows).toStdString();
+        ASSERT_EQ(rows().size(), 5u) << dump(rows()).toStdString();
         // The newcomer first, with empty cells only.
-        EXPECT_EQ(rows[1].join(QString()), QString()) << dump(rows).toStdString();
-        const qsizetype width = rows[2].size();
-        EXPECT_EQ(rows[1].size(), width) << period << "\n" << dump(rows).toStdString();
-        EXPECT_EQ(rows[3].size(), width) << period;
+        EXPECT_EQ(rows()[1].join(QString()), QString()) << dump(rows()).toStdString();
+        const qsizetype width = rows()[2].size();
+        EXPECT_EQ(rows()[1].size(), width) << period << "\n" << dump(rows()).toStdString();
+        EXPECT_EQ(rows()[3].size(), width) << period;
         // The full-marks and class rows have no cells of the attitude block: its labels and the mark.
         const qsizetype attitudeCells = static_cast<qsizetype>(data.attitudeGroup.labels.size()) + 1;
-        EXPECT_EQ(rows[0].size(), width - attitudeCells) << period << "\n" << dump(rows).toStdString();
-        EXPECT_EQ(rows[4].size(), width - attitudeCells) << period;
+        EXPECT_EQ(rows()[0].size(), width - attitudeCells) << period << "\n" << dump(rows()).toStdString();
+        EXPECT_EQ(rows()[4].size(), width - attitudeCells) << period;
         EXPECT_FALSE(data.viewpointGroups.empty()) << period;
-        EXPECT_FALSE(rows[0].front().isEmpty()) << "the subject's full marks, " << period;
+        EXPECT_FALSE(rows()[0].front().isEmpty()) << "the subject's full marks, " << period;
         // An attitude number not entered shows nothing.
-        for (const ReportRow& row : rows) {
-            EXPECT_FALSE(row.contains(u"-1"_qs)) << period << "\n" << dump(rows).toStdString();
+        for (const QStringList& row : rows()) {
+            EXPECT_FALSE(row.contains(u"-1"_qs)) << period << "\n" << dump(rows()).toStdString();
         }
     }
 }

@@ -18,7 +18,7 @@ protected:
         bean = std::make_unique<CClsRepUnitBean>(*context);
         bean->Init(manager.get());
         bean->SetAchievementCache(cache.get());
-        bean->SetOutput(&data, &rows);
+        bean->SetOutput(&data, &cells);
         // 算数 in the first term, scores as numbers, attendance order, no attitude columns.
         selectSubject(*bean, 30);
         bean->SelectTerm(0);
@@ -33,7 +33,9 @@ protected:
 
     std::unique_ptr<CClsRepUnitBean> bean;
     _stUnitReportData data;
-    ReportRows rows;
+    // The bean's cells, and their texts as the teacher reads them.
+    ReportRows cells;
+    std::vector<QStringList> rows() const { return texts(cells); }
 };
 
 TEST_F(CClsRepUnitBeanTest, InitReadsTheUnitReportsOwnOptions) {
@@ -54,7 +56,7 @@ TEST_F(CClsRepUnitBeanTest, RowsHoldTheTermAndEachUnitsViewpointsAndTotals) {
     EXPECT_EQ(data.title, u"【算数】　1学期　　3年1組"_qs);
     EXPECT_EQ(data.caption, u"表示順：出席番号順　　【評価設定：◎=80%以上，○=60%以上】"_qs);
     EXPECT_FALSE(data.attitudeShown);
-    ASSERT_EQ(data.unitGroups.size(), 2u) << dump(rows).toStdString();
+    ASSERT_EQ(data.unitGroups.size(), 2u) << dump(rows()).toStdString();
     EXPECT_EQ(data.unitGroups[0].unitName, u"単元U30-1"_qs);
     EXPECT_EQ(data.unitGroups[0].countLabel, u"1"_qs);
     EXPECT_EQ(data.unitGroups[0].viewpoints, QStringList{u"知識"_qs});
@@ -63,13 +65,13 @@ TEST_F(CClsRepUnitBeanTest, RowsHoldTheTermAndEachUnitsViewpointsAndTotals) {
     // Full marks; pupil 0: U30-1 16 + 24 of 20 + 30, U30-2 40 of 50, 80 of 100 in the term; pupil 2: 10 of 20 in
     // U30-1 (the second part not scored), absent from U30-2 (1 moved away, 3 is not on the roster); the class:
     // U30-1 (40 + 10) / 2 = 25 at (80 + 50) / 2 = 65 %, U30-2 pupil 0 alone.
-    const ReportRows expected = {
+    const std::vector<QStringList> expected = {
         {u"100"_qs, {}, {}, u"50"_qs, u"50"_qs, {}, {}, u"50"_qs, u"50"_qs, {}, {}},
         {u"80"_qs, u"80"_qs, u"◎"_qs, u"40"_qs, u"40"_qs, u"80"_qs, u"◎"_qs, u"40"_qs, u"40"_qs, u"80"_qs, u"◎"_qs},
         {u"10"_qs, u"50"_qs, u"△"_qs, u"10"_qs, u"10"_qs, u"50"_qs, u"△"_qs, u"欠"_qs, u"欠"_qs, u"欠"_qs, u"欠"_qs},
         {u"45"_qs, u"65"_qs, {}, u"25"_qs, u"25"_qs, u"65"_qs, {}, u"40"_qs, u"40"_qs, u"80"_qs, {}},
     };
-    EXPECT_EQ(rows, expected) << dump(rows).toStdString();
+    EXPECT_EQ(rows(), expected) << dump(rows()).toStdString();
     EXPECT_EQ(data.levelCounts, (std::array<int, 5>{1, 0, 1, 0, 0}));
     ASSERT_TRUE(data.pupils);
     EXPECT_EQ(data.pupils->size(), 2u);
@@ -77,11 +79,11 @@ TEST_F(CClsRepUnitBeanTest, RowsHoldTheTermAndEachUnitsViewpointsAndTotals) {
     // Marks in place of the viewpoint points; the totals keep score, rate and mark.
     bean->scoreDisplay = 1;
     bean->Build(manager.get());
-    EXPECT_EQ(rows[1], (QStringList{u"80"_qs, u"80"_qs, u"◎"_qs, u"◎"_qs, u"40"_qs, u"80"_qs, u"◎"_qs, u"◎"_qs,
-                                    u"40"_qs, u"80"_qs, u"◎"_qs}))
-        << dump(rows).toStdString();
+    EXPECT_EQ(rows()[1], (QStringList{u"80"_qs, u"80"_qs, u"◎"_qs, u"◎"_qs, u"40"_qs, u"80"_qs, u"◎"_qs, u"◎"_qs,
+                                      u"40"_qs, u"80"_qs, u"◎"_qs}))
+        << dump(rows()).toStdString();
     // Pupil 2's 10 of 20 is a B by U30-1's lower thresholds (70, 50).
-    EXPECT_EQ(rows[2][3], u"○"_qs);
+    EXPECT_EQ(rows()[2][3], u"○"_qs);
 }
 
 TEST_F(CClsRepUnitBeanTest, AttitudeMarksInTheTermAndEveryUnit) {
@@ -93,7 +95,7 @@ TEST_F(CClsRepUnitBeanTest, AttitudeMarksInTheTermAndEveryUnit) {
     bean->Build(manager.get());
     EXPECT_TRUE(data.attitudeShown);
     // Term: score, rate, mark, attitude; per unit: the viewpoint, score, rate, mark, attitude.
-    const ReportRows expected = {
+    const std::vector<QStringList> expected = {
         {u"100"_qs, {}, {}, {}, u"50"_qs, u"50"_qs, {}, {}, {}, u"50"_qs, u"50"_qs, {}, {}, {}},
         {u"80"_qs,
          u"80"_qs,
@@ -125,7 +127,7 @@ TEST_F(CClsRepUnitBeanTest, AttitudeMarksInTheTermAndEveryUnit) {
          {}},
         {u"45"_qs, u"65"_qs, {}, {}, u"25"_qs, u"25"_qs, u"65"_qs, {}, {}, u"40"_qs, u"40"_qs, u"80"_qs, {}, {}},
     };
-    EXPECT_EQ(rows, expected) << dump(rows).toStdString();
+    EXPECT_EQ(rows(), expected) << dump(rows()).toStdString();
 }
 
 TEST_F(CClsRepUnitBeanTest, AUnitTheFirstPupilLacksStillHasItsColumns) {
@@ -136,15 +138,15 @@ TEST_F(CClsRepUnitBeanTest, AUnitTheFirstPupilLacksStillHasItsColumns) {
     o.absenceRows = QString();
     open(o);
     bean->Build(manager.get());
-    ASSERT_EQ(data.unitGroups.size(), 2u) << dump(rows).toStdString();
-    ASSERT_EQ(rows.size(), 4u);
-    for (const ReportRow& row : rows) {
-        EXPECT_EQ(row.size(), 11) << dump(rows).toStdString();
+    ASSERT_EQ(data.unitGroups.size(), 2u) << dump(rows()).toStdString();
+    ASSERT_EQ(rows().size(), 4u);
+    for (const QStringList& row : rows()) {
+        EXPECT_EQ(row.size(), 11) << dump(rows()).toStdString();
     }
     // U30-2's full marks and class average stand in their columns whatever the first pupil has.
-    EXPECT_EQ(rows[0].mid(7), (QStringList{u"50"_qs, u"50"_qs, {}, {}})) << dump(rows).toStdString();
-    EXPECT_EQ(rows[1].mid(7), (QStringList{{}, {}, {}, {}})) << dump(rows).toStdString();
-    EXPECT_EQ(rows[2].mid(7), (QStringList{u"30"_qs, u"30"_qs, u"60"_qs, u"○"_qs})) << dump(rows).toStdString();
+    EXPECT_EQ(rows()[0].mid(7), (QStringList{u"50"_qs, u"50"_qs, {}, {}})) << dump(rows()).toStdString();
+    EXPECT_EQ(rows()[1].mid(7), (QStringList{{}, {}, {}, {}})) << dump(rows()).toStdString();
+    EXPECT_EQ(rows()[2].mid(7), (QStringList{u"30"_qs, u"30"_qs, u"60"_qs, u"○"_qs})) << dump(rows()).toStdString();
 }
 
 TEST_F(CClsRepUnitBeanTest, WeightedPointsKeepTheirDecimals) {
@@ -156,10 +158,10 @@ TEST_F(CClsRepUnitBeanTest, WeightedPointsKeepTheirDecimals) {
     o.unitScoreRows += ScoreRow(0, u"U30-3"_qs, 302, 1, 7, 30);
     open(o);
     bean->Build(manager.get());
-    ASSERT_EQ(data.unitGroups.size(), 3u) << dump(rows).toStdString();
+    ASSERT_EQ(data.unitGroups.size(), 3u) << dump(rows()).toStdString();
     EXPECT_EQ(data.unitGroups[2].unitName, u"単元U30-3"_qs);
-    EXPECT_EQ(rows[0].mid(11, 2), (QStringList{u"15"_qs, u"15"_qs})) << dump(rows).toStdString();
-    EXPECT_EQ(rows[1].mid(11, 3), (QStringList{u"10.5"_qs, u"10.5"_qs, u"70"_qs})) << dump(rows).toStdString();
+    EXPECT_EQ(rows()[0].mid(11, 2), (QStringList{u"15"_qs, u"15"_qs})) << dump(rows()).toStdString();
+    EXPECT_EQ(rows()[1].mid(11, 3), (QStringList{u"10.5"_qs, u"10.5"_qs, u"70"_qs})) << dump(rows()).toStdString();
 }
 
 TEST_F(CClsRepUnitBeanTest, OrderByTheSubjectRate) {
@@ -169,8 +171,8 @@ TEST_F(CClsRepUnitBeanTest, OrderByTheSubjectRate) {
     EXPECT_TRUE(data.caption.startsWith(u"表示順：総合到達度順　　"_qs)) << data.caption.toStdString();
     ASSERT_EQ(data.pupils->size(), 2u);
     EXPECT_EQ((*data.pupils)[0].identity.attendanceNumber, 1);
-    EXPECT_EQ(rows[1][0], u"80"_qs);
-    EXPECT_EQ(rows[2][0], u"10"_qs);
+    EXPECT_EQ(rows()[1][0], u"80"_qs);
+    EXPECT_EQ(rows()[2][0], u"10"_qs);
 }
 
 }  // namespace

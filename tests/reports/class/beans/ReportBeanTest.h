@@ -6,9 +6,12 @@
 #include "reports/class/beans/PointReportData.h"
 #include "tests/classdata/FixtureClass.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace tests {
 
@@ -42,10 +45,22 @@ protected:
         }
         FAIL() << "no subject " << code;
     }
-    // The rows, a line each, cells between bars.
-    static QString dump(const reports::ReportRows& rows) {
-        QStringList out;
+    // The texts of rows of cells.
+    static std::vector<QStringList> texts(const reports::ReportRows& rows) {
+        std::vector<QStringList> out;
         for (const reports::ReportRow& r : rows) {
+            QStringList line;
+            for (const reports::RowCell& c : r) {
+                line << c.text;
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+    // The rows, a line each, cells between bars.
+    static QString dump(const std::vector<QStringList>& rows) {
+        QStringList out;
+        for (const QStringList& r : rows) {
             out << r.join(u'|');
         }
         return out.join(u'\n');

@@ -220,9 +220,9 @@ TEST_F(CReportClsPointTest, BodyTextsAreStyledByWhatTheyHold) {
     fill({});
     // A unit column of pupil 1, its 知識 評価 column, and the subject's mark.
     auto& rows = report->rows();
-    rows[1][5] = u"○"_qs;
-    rows[1][8] = u"◎"_qs;
-    rows[1][2] = u"▲"_qs;
+    rows[1][5] = {u"○"_qs, 1};
+    rows[1][8] = {u"◎"_qs, 0};
+    rows[1][2] = {u"▲"_qs, 3};
     rows[1][6] = u"欠"_qs;
     rows[1][7] = u""_qs;
     ASSERT_EQ(report->BuildPage(0), 0);
@@ -289,7 +289,7 @@ TEST_F(CReportClsPointTest, EveryGroupOffLeavesTheFixedColumnsAndFillers) {
 
     // With 評価 off a block's last column alternates, and its marks take the other slot.
     fill({.marks = false});
-    report->rows()[1][7] = u"◎"_qs;  // 知識's 到達度 column, 9
+    report->rows()[1][7] = {u"◎"_qs, 0};  // 知識's 到達度 column, 9
     ASSERT_EQ(report->BuildPage(0), 0);
     page = control->book()->GetPage(0);
     EXPECT_EQ(report->blockEnds(), (std::vector<int>{4, 5, 9, 12, 14}));
@@ -375,8 +375,8 @@ TEST_F(CReportClsPointTest, LayoutBMarksTheAttitudeRowAndColoursEveryLevel) {
     context.screen().values.SetFlag(classcontext::kRowPointViewpointsOnTop, false);
     fill({.units = false, .marks = false});
     // The summary's mark and the attitude mark.
-    report->rows()[1][2] = u"▲"_qs;
-    report->rows()[1][3] = u"×"_qs;
+    report->rows()[1][2] = {u"▲"_qs, 3};
+    report->rows()[1][3] = {u"×"_qs, 4};
     ASSERT_EQ(report->BuildPage(0), 0);
     page = control->book()->GetPage(0);
     // Fixed 2-7, 知識 8-9, 技能 10-11; the attitude has no rows of its own without units and 評価.

@@ -55,16 +55,24 @@ protected:
         d.levelCounts = {7, 12, 0, 0, 0};
         ReportRows& rows = *definition->rows();
         rows.clear();
+        // A mark's cell carries its level, as the bean gives it.
+        const auto cells = [](const QStringList& texts) {
+            ReportRow r;
+            for (const QString& t : texts) {
+                r << RowCell(t, t.size() == 1 ? static_cast<int>(QStringView(u"◎○△▲×").indexOf(t.front())) : -1);
+            }
+            return r;
+        };
         const auto row = [&](QStringList term, QStringList first, QStringList second) {
-            ReportRow r = term;
+            ReportRow r = cells(term);
             if (attitude) {
-                r << u"○"_qs;
+                r << RowCell(u"○"_qs, 1);
             }
-            r << first;
+            r << cells(first);
             if (attitude) {
-                r << u"◎"_qs;
+                r << RowCell(u"◎"_qs, 0);
             }
-            r << second;
+            r << cells(second);
             if (attitude) {
                 r << u"欠"_qs;
             }

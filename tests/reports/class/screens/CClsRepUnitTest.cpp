@@ -198,7 +198,11 @@ TEST_F(CClsRepUnitTest, CsvAndWorkbookHoldPageZeroUnderTheDefaultNames) {
     const _stPupilRankRow& first = unit->definition()->data()->pupils->front();
     EXPECT_EQ(rows[6].value(0), QString::number(first.identity.attendanceNumber));
     EXPECT_EQ(rows[6].value(1), first.identity.name);
-    EXPECT_EQ(rows[6].mid(2, 3), unit->definition()->rows()->at(1).mid(0, 3));
+    QStringList firstFigures;
+    for (const RowCell& c : unit->definition()->rows()->at(1).mid(0, 3)) {
+        firstFigures << c.text;
+    }
+    EXPECT_EQ(rows[6].mid(2, 3), firstFigures);
 
     ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
     const QString workbook = testOutputFolder(kClsRepUnitSuite) + u"/unit-totals.xls"_qs;
