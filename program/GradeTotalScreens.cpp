@@ -18,19 +18,13 @@ namespace {
 using namespace totals::screens;
 
 // After the page's tally range: the grade total is read and built again, then the list is laid out anew.
-template <typename Screen>
-void RefreshAfterRange(platform::ui::Dialog& screen, int changedBy, void (Screen::*rebuild)()) {
-    auto* list = dynamic_cast<Screen*>(&screen);
+void RefreshAfterRange(platform::ui::Dialog& screen, int changedBy) {
+    auto* list = dynamic_cast<GradeTotalListScreen*>(&screen);
     app::CMainFrame* frame = app::GetMainFrame();
     if (!list || !frame || !frame->IsClassOpen() || changedBy != app::kTallyRangeDialog) {
         return;
     }
-    app::RunGuarded([&] {
-        list->PrepareGradeTotals();
-        if (list->hasClasses()) {
-            (list->*rebuild)();
-        }
-    });
+    app::RunGuarded([list] { list->RefreshAfterRange(); });
 }
 
 }  // namespace
@@ -65,18 +59,14 @@ void RegisterGradeTotalScreens() {
     pupils.make = [](platform::ui::Dialog&) {
         return std::make_unique<CSclYearTtlCldRsltLst>(app::GetMainFrame()->GradeTotalSetting());
     };
-    pupils.refresh = [](platform::ui::Dialog& screen, int changedBy) {
-        RefreshAfterRange<CSclYearTtlCldRsltLst>(screen, changedBy, &CSclYearTtlCldRsltLst::BuildRanking);
-    };
+    pupils.refresh = RefreshAfterRange;
     app::RegisterScreen(pupillist::kTemplate, std::move(pupils));
 
     app::ScreenEntry classes;
     classes.make = [](platform::ui::Dialog&) {
         return std::make_unique<CSclYearTtlClassRsltLst>(app::GetMainFrame()->GradeTotalSetting());
     };
-    classes.refresh = [](platform::ui::Dialog& screen, int changedBy) {
-        RefreshAfterRange<CSclYearTtlClassRsltLst>(screen, changedBy, &CSclYearTtlClassRsltLst::ApplySubjects);
-    };
+    classes.refresh = RefreshAfterRange;
     app::RegisterScreen(classlist::kTemplate, std::move(classes));
 }
 

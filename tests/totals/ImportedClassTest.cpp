@@ -11,6 +11,7 @@
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
+#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "store/MyXmlRWApp.h"
@@ -18,6 +19,7 @@
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/totals/ClassFiguresByHand.h"
 #include "tests/totals/GradeClasses.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/ExternalClassFiles.h"
@@ -33,6 +35,7 @@
 #include <array>
 #include <map>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -419,7 +422,8 @@ void PrintTo(const EmptyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class NothingLeftToShow : public LostArchive, public testing::WithParamInterface<EmptyCase> {
+// The brought-in class alone taking part.
+class OnlyTheBroughtIn : public LostArchive {
 protected:
     void SetUp() override {
         LostArchive::SetUp();
@@ -435,9 +439,10 @@ protected:
         store::MyXmlRWApp::ReleaseXML(m_open, u"class.xml"_qs);
     }
 
-    QStringList offered(const screens::GradeTotalListScreen& screen) const {
+    // The outputs the screen offers, of these.
+    static QStringList offered(const screens::GradeTotalListScreen& screen, std::span<const int> outputs) {
         QStringList enabled;
-        for (const int id : GetParam().outputs) {
+        for (const int id : outputs) {
             const QWidget* button = screen.item(id);
             EXPECT_NE(button, nullptr) << id;
             if (button && button->isEnabled()) {
@@ -445,6 +450,13 @@ protected:
             }
         }
         return enabled;
+    }
+};
+
+class NothingLeftToShow : public OnlyTheBroughtIn, public testing::WithParamInterface<EmptyCase> {
+protected:
+    static QStringList offered(const screens::GradeTotalListScreen& screen) {
+        return OnlyTheBroughtIn::offered(screen, GetParam().outputs);
     }
 };
 
@@ -508,6 +520,115 @@ INSTANTIATE_TEST_SUITE_P(
                                screens::pupillist::kCsvButton},
                               true}),
     [](const testing::TestParamInfo<EmptyCase>& info) { return info.param.name; });
+
+// The brought-in class, the grade's only one, unreadable as the list opens or while it is shown: the list has nothing
+// to show and offers nothing to hand out, but what reads the grade's classes again stays at hand. The archive put
+// back, the next click on a subject box, or 集計範囲 set again, reads the class: the list shows its figures as its
+// teacher's gradebook has them, and offers its outputs and choices again.
+enum class ReadAgainBy { SubjectBox, TallyRange };
+
+struct ReturnCase {
+    int list;
+    bool whileShown;
+    ReadAgainBy by;
+};
+
+std::string ReturnName(const testing::TestParamInfo<ReturnCase>& info) {
+    const ReturnCase& c = info.param;
+    std::string name = c.list == app::kGradeClassList ? "ClassList" : "PupilList";
+    name += c.whileShown ? "LostWhileShown" : "LostBeforeOpening";
+    name += c.by == ReadAgainBy::SubjectBox ? "SubjectBox" : "TallyRange";
+    return name;
+}
+
+void PrintTo(const ReturnCase& c, std::ostream* os) {
+    *os << ReturnName({c, 0});
+}
+
+// The outputs and the choices a list offers only while it shows a class.
+constexpr int kClassListOffers[] = {screens::classlist::kPreviewButton, screens::classlist::kWorkbookButton,
+                                    screens::classlist::kCsvButton, screens::classlist::kLanguageBox};
+constexpr int kPupilListOffers[] = {screens::pupillist::kPreviewButton,    screens::pupillist::kWorkbookButton,
+                                    screens::pupillist::kCsvButton,        screens::pupillist::kAttendanceOrder,
+                                    screens::pupillist::kAchievementOrder, screens::pupillist::kCriterionList};
+
+class ClassPutBack : public OnlyTheBroughtIn, public testing::WithParamInterface<ReturnCase> {
+protected:
+    static std::span<const int> offers() {
+        return GetParam().list == app::kGradeClassList ? std::span<const int>(kClassListOffers)
+                                                       : std::span<const int>(kPupilListOffers);
+    }
+    static QStringList all() {
+        QStringList ids;
+        for (const int id : offers()) {
+            ids << QString::number(id);
+        }
+        return ids;
+    }
+    // How the shown list differs from the gradebook's figures of the brought-in class.
+    static QStringList differences(const ClassFiguresByHand& hand, const screens::GradeTotalListScreen& screen) {
+        return GetParam().list == app::kGradeClassList ? hand.DifferencesOnClassList(ShownPage(screen), kBrought)
+                                                       : hand.DifferencesOnPupilList(ShownPage(screen), kBrought);
+    }
+    static void readAgain(screens::GradeTotalListScreen& screen) {
+        if (GetParam().by == ReadAgainBy::SubjectBox) {
+            clickJapanese(screen, GetParam().list);
+            return;
+        }
+        // As the page does once the 集計範囲 dialog is saved.
+        const app::ScreenEntry* entry = app::FindScreen(
+            GetParam().list == app::kGradeClassList ? screens::classlist::kTemplate : screens::pupillist::kTemplate);
+        ASSERT_TRUE(entry && entry->refresh);
+        entry->refresh(screen, app::kTallyRangeDialog);
+        tests::SettleEvents();
+    }
+};
+
+TEST_P(ClassPutBack, TheNextReadShowsTheClassAndOffersItsOutputsAgain) {
+    const ReturnCase& c = GetParam();
+    const ClassFiguresByHand hand(m_exported, m_open);
+    ASSERT_TRUE(hand.ok());
+    if (!c.whileShown) {
+        loseArchive(Loss::Unreadable);
+    }
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    GradeTotalFrame opened = OpenGradeTotalPage(m_open);
+    ASSERT_NE(opened.settings, nullptr);
+    opened.frame->ClassContext().applicationState().runningTotals = true;
+    screens::GradeTotalListScreen* screen = OpenGradeTotalList(opened, c.list);
+    ASSERT_NE(screen, nullptr);
+    if (c.whileShown) {
+        EXPECT_EQ(differences(hand, *screen), QStringList{});
+        loseArchive(Loss::Unreadable);
+        clickJapanese(*screen, c.list);
+    }
+    EXPECT_FALSE(listsBroughtIn(ShownPage(*screen), c.list));
+    EXPECT_EQ(offered(*screen, offers()), QStringList{}) << "a sheet of headings only";
+    EXPECT_EQ(prompts.messageTexts(), QStringList{kLeftOutMessage});
+
+    bringBack(Comeback::PutBack, *opened.frame);
+    readAgain(*screen);
+    EXPECT_TRUE(listsBroughtIn(ShownPage(*screen), c.list));
+    EXPECT_EQ(differences(hand, *screen), QStringList{});
+    EXPECT_EQ(offered(*screen, offers()), all());
+    EXPECT_EQ(prompts.messages().size(), 1u) << prompts.messageTexts().join(u'\n').toStdString();
+    CloseGradeTotalFrame(opened);
+}
+
+std::vector<ReturnCase> EveryReturn() {
+    std::vector<ReturnCase> cases;
+    for (const int list : {app::kGradeClassList, app::kGradePupilList}) {
+        for (const bool whileShown : {false, true}) {
+            for (const ReadAgainBy by : {ReadAgainBy::SubjectBox, ReadAgainBy::TallyRange}) {
+                cases.push_back({list, whileShown, by});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlyTheBroughtInClass, ClassPutBack, testing::ValuesIn(EveryReturn()), ReturnName);
 
 }  // namespace
 }  // namespace totals

@@ -16,6 +16,7 @@ using namespace classlist;
 namespace {
 
 constexpr int kOutputs[] = {kPreviewButton, kWorkbookButton, kCsvButton};
+constexpr int kLanguageChoice[] = {kLanguageBox};
 
 }  // namespace
 
@@ -38,13 +39,17 @@ void CSclYearTtlClassRsltLst::InitScreen() {
     definition->SetOptions(&m_options);
     m_definition = std::move(definition);
     PrepareGradeTotals();
-    EnableOutputs(kOutputs, {});
+    // 言語 is a choice of 国語's viewpoints. The page waits (disabled) while the screen is set up: the box's own state.
+    const auto* japanese = item(kSubjectBoxes[0]);
+    if (japanese && japanese->isEnabledTo(this)) {
+        EnableOutputs(kOutputs, kLanguageChoice);
+    } else {
+        enableItem(kLanguageBox, false);
+        EnableOutputs(kOutputs, {});
+    }
     if (hasClasses()) {
         ApplySubjects();
     }
-    // 言語 is a choice of 国語's viewpoints. The page waits (disabled) while the screen is set up: the box's own state.
-    const auto* japanese = item(kSubjectBoxes[0]);
-    enableItem(kLanguageBox, hasClasses() && japanese && japanese->isEnabledTo(this));
 }
 
 void CSclYearTtlClassRsltLst::ApplySubjects() {

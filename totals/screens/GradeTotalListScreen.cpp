@@ -74,8 +74,16 @@ void GradeTotalListScreen::ReadSubjectBoxes() {
 
 void GradeTotalListScreen::PrepareGradeTotals() {
     const reports::GradeClassesRead read = cache().PrepareForGradeTotals();
-    offerOutputs();
+    followRead();
     tellClassesLeftOut(read);
+}
+
+// Built even when the read found no class: the list shown must not keep a class that has gone.
+void GradeTotalListScreen::RefreshAfterRange() {
+    PrepareGradeTotals();
+    if (m_takesPart) {
+        RebuildList();
+    }
 }
 
 void GradeTotalListScreen::Reaggregate() {
@@ -83,15 +91,19 @@ void GradeTotalListScreen::Reaggregate() {
         reports::CDbClassAchievement& c = cache();
         const reports::GradeClassesRead read = c.LoadGradeClasses();
         c.gradeTotals().Build(c.loadStamp(), c.attitudeCriteria());
-        offerOutputs();
+        followRead();
         tellClassesLeftOut(read);
     });
 }
 
-// A sheet of headings only is nothing to hand out; the outputs come back with a class.
-void GradeTotalListScreen::offerOutputs() {
+// A sheet of headings only is nothing to hand out; the outputs come back with a class, whenever a read brings one.
+void GradeTotalListScreen::followRead() {
+    m_hasClasses = anyClassRead();
     for (const int id : m_outputs) {
-        enableItem(id, m_hasClasses && anyClassRead());
+        enableItem(id, m_hasClasses);
+    }
+    for (const int id : m_choices) {
+        enableItem(id, m_hasClasses);
     }
 }
 
@@ -111,7 +123,7 @@ void GradeTotalListScreen::tellClassesLeftOut(reports::GradeClassesRead read) {
 }
 
 void GradeTotalListScreen::ChoiceChanged() {
-    if (!m_hasClasses) {
+    if (!m_takesPart) {
         return;
     }
     if (runningTotals()) {
@@ -130,20 +142,16 @@ void GradeTotalListScreen::ShowPage() {
 
 void GradeTotalListScreen::EnableOutputs(std::span<const int> outputs, std::span<const int> choices) {
     m_outputs = outputs;
-    m_hasClasses = anyClassRead();
-    for (const int id : outputs) {
-        enableItem(id, m_hasClasses);
-    }
-    for (const int id : choices) {
-        enableItem(id, m_hasClasses);
-    }
-    if (!m_hasClasses) {
+    m_choices = choices;
+    m_takesPart = !cache().gradeTotals().classList().empty();
+    followRead();
+    if (!m_takesPart) {
         for (const int id : m_subjectBoxes) {
             enableItem(id, false);
         }
-        if (report()) {
-            report()->Refresh();
-        }
+    }
+    if (!m_hasClasses && report()) {
+        report()->Refresh();
     }
 }
 

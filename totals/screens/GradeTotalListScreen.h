@@ -26,11 +26,13 @@ class GradeTotalListScreen : public reports::classscreens::ClassTallyScreen {
 public:
     const GradeTotalListOptions& options() const { return m_options; }
     reports::CReportBase* definition() const { return m_definition.get(); }
-    // The grade total has a taking-part class to show: one that could be read when the list opened.
+    // The grade total has a taking-part class to show: one the latest read of the grade's classes could read.
     bool hasClasses() const { return m_hasClasses; }
-    // The grade total prepared from the main frame's achievement cache, as the list opens and after the page's tally
-    // range; a taking-part class that cannot be read is left out, and the teacher told.
+    // The grade total prepared from the main frame's achievement cache, as the list opens; a taking-part class that
+    // cannot be read is left out, and the teacher told.
     void PrepareGradeTotals();
+    // After the page's tally range: the grade total prepared again and the list built again over it.
+    void RefreshAfterRange();
 
 protected:
     GradeTotalListScreen(int templateId, reports::classscreens::TallyReportPlace place, CDbGradeTotalSetting& setting,
@@ -42,7 +44,7 @@ protected:
     // The flags from the boxes, remembered at once.
     void ReadSubjectBoxes();
     // The taking-part classes read again where changed or left out before, and the totals built again; one that
-    // cannot be read is left out, and the teacher told. The outputs stay off while no class is left.
+    // cannot be read is left out, and the teacher told. The outputs and choices stay off while no class is read.
     void Reaggregate();
     bool runningTotals() const;
     // After a choice: the list rebuilt and shown at once while 集計逐次更新 is on, otherwise by the next output.
@@ -51,7 +53,8 @@ protected:
     virtual void RebuildList() = 0;
     // The page rebuilt by the definition and shown.
     void ShowPage();
-    // Enables the outputs and the choices, or empties the report when no taking-part class could be read.
+    // The outputs and the choices, on while a taking-part class is read; the report emptied when none could be. The
+    // subject boxes stay on while the grade has a taking-part class: a click on one reads the classes again.
     void EnableOutputs(std::span<const int> outputs, std::span<const int> choices);
     // The three outputs, each saying so when there is no definition.
     void Output(int kind, const QString& workbookName, const QString& csvName, const QString& sheetName);
@@ -70,10 +73,13 @@ private:
     static void tellClassesLeftOut(reports::GradeClassesRead read);
     // A taking-part class was read: there is a list to show.
     static bool anyClassRead();
-    // The outputs of a list that opened with a class, on while a class is read.
-    void offerOutputs();
+    // After a read: the outputs and the choices on while it found a class.
+    void followRead();
 
     std::span<const int> m_outputs;
+    std::span<const int> m_choices;
+    // The grade total has taking-part classes, read or not: a read may bring one.
+    bool m_takesPart = false;
     // The choices or the classes changed since the shown list was built.
     bool m_listOlder = false;
 
