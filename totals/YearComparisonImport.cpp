@@ -57,12 +57,16 @@ bool usable(const Key& key) {
     return !key.first.isEmpty();
 }
 
-// The rows of pupils on the sheet: from row 4 down to the first empty A cell, counted no further than one past what
-// a grade holds.
+// The rows of pupils on the sheet: from row 4 down to the last row holding a 年 or a name, counted no further than
+// one past what a grade holds. A 年 emptied by hand between pupils is then a row the import refuses, not the end of
+// the table: the pupils below it are never dropped in silence.
 int countPupilRows(gridloom::CGridloomBuilder& builder) {
     int rows = 0;
-    while (rows <= kMaxPupilsPerGrade && !builder.CellText(kFirstPupilRow + rows, kGradeColumn, 1).isEmpty()) {
-        ++rows;
+    for (int row = 0; row <= kMaxPupilsPerGrade; ++row) {
+        if (!builder.CellText(kFirstPupilRow + row, kGradeColumn, 1).isEmpty() ||
+            !builder.CellText(kFirstPupilRow + row, kNameColumn, kNameLength).isEmpty()) {
+            rows = row + 1;
+        }
     }
     return rows;
 }

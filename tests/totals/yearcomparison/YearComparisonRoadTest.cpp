@@ -332,6 +332,13 @@ TEST_F(YearComparisonRoad, AFailedImportLeavesBothDocumentsEmpty) {
              pupilRow(b, 2, 6, u"2"_qs, u"上野"_qs);
          }},
         {"five empty sheets", [](auto&) {}},
+        {"a 年 emptied between pupils",
+         [](auto& b) {
+             pupilRow(b, 3, 4, u"3"_qs, u"青木"_qs);
+             pupilRow(b, 3, 5, u"3"_qs, u"石田"_qs);
+             pupilRow(b, 3, 6, {}, u"上野"_qs);
+             pupilRow(b, 3, 7, u"3"_qs, u"江藤"_qs);
+         }},
     };
     // Something to lose first: one good import.
     const QString good =
