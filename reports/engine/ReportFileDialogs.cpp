@@ -6,6 +6,7 @@
 #include "reports/book/CReportBase.h"
 #include "reports/engine/BookPrinter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
@@ -61,8 +62,14 @@ std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultNam
     if (!path) {
         return std::nullopt;
     }
+    // Dots and spaces ending a typed name are slips ("名簿." would become "名簿..csv"): the name is taken without them.
+    QString typedName = QFileInfo(*path).fileName();
+    while (typedName.endsWith(u'.') || typedName.endsWith(u' ')) {
+        typedName.chop(1);
+    }
+    *path = QFileInfo(*path).dir().filePath(typedName);
     const QFileInfo chosen(*path);
-    if (chosen.fileName().isEmpty() || chosen.isDir()) {
+    if (typedName.isEmpty() || chosen.isDir()) {
         warn(QString::fromUtf16(kInvalidNameMessage));
         return std::nullopt;
     }

@@ -211,8 +211,18 @@ TEST_F(TextExport, ATypedNameIsCheckedAndEndsInTheFiltersExtension) {
             {u"名簿"_qs, u"名簿."_qs + w.extension},
             {u"名簿.txt"_qs, u"名簿.txt."_qs + w.extension},
             {u"名簿."_qs + w.extension.toUpper(), u"名簿."_qs + w.extension.toUpper()},
+            {u"名簿."_qs, u"名簿."_qs + w.extension},
+            {u"名簿 . "_qs, u"名簿."_qs + w.extension},
             w.other,
         };
+        for (const QString& typed : {u" "_qs, u". ."_qs}) {
+            const qsizetype told = notices.texts().size();
+            prompts.answerFile(folder.file(typed));
+            EXPECT_FALSE(w.save()) << typed.toStdString();
+            EXPECT_EQ(notices.texts().mid(told), QStringList{QString::fromUtf16(kInvalidNameMessage)})
+                << typed.toStdString();
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{}) << typed.toStdString();
+        }
         for (const auto& [typed, file] : written) {
             const qsizetype told = notices.texts().size();
             prompts.answerFile(folder.file(typed));
