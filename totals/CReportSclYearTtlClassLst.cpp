@@ -302,8 +302,10 @@ int CReportSclYearTtlClassLst::SetupMerges() {
     return 0;
 }
 
+// No legend where the first chosen subject has no thresholds (or none is chosen): zeros would be read as the class's.
 QString CReportSclYearTtlClassLst::LegendText() const {
     std::array<int, 4> t{};
+    bool found = false;
     for (const int subject : kLegendOrder) {
         if (!m_options || !m_options->isChosen(subject)) {
             continue;
@@ -312,13 +314,17 @@ QString CReportSclYearTtlClassLst::LegendText() const {
         const int row = model.FindSubjectEvalRow(subject);
         const int term = model.FindSubjectEvalTerm(row, 0);
         if (term >= 0) {
-            const Thresholds& found =
+            const Thresholds& thresholds =
                 model.subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(term)].thresholds;
-            for (size_t i = 0; i < t.size() && i < found.size(); ++i) {
-                t[i] = found[i];
+            for (size_t i = 0; i < t.size() && i < thresholds.size(); ++i) {
+                t[i] = thresholds[i];
             }
+            found = true;
         }
         break;
+    }
+    if (!found) {
+        return {};
     }
     if (m_levels == kFiveLevels) {
         return u"【評価設定 : A=%1%以上, B=%2%以上，C=%3%以上, D=%4%以上】"_qs.arg(t[0]).arg(t[1]).arg(t[2]).arg(t[3]);

@@ -7,6 +7,7 @@
 #include "platform/ui/Prompts.h"
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/class/achievement/GradeTotalBuilder.h"
 #include "reports/engine/CExReport.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/screens/GradeTotalScreenIds.h"
@@ -96,15 +97,30 @@ void GradeTotalListScreen::Reaggregate() {
     });
 }
 
-// A sheet of headings only is nothing to hand out; the outputs come back with a class, whenever a read brings one.
 void GradeTotalListScreen::followRead() {
     m_hasClasses = anyClassRead();
-    for (const int id : m_outputs) {
-        enableItem(id, m_hasClasses);
-    }
     for (const int id : m_choices) {
         enableItem(id, m_hasClasses);
     }
+    offerOutputs();
+}
+
+// A sheet of headings only is nothing to hand out; the outputs come back with a subject ticked or a pupil read.
+void GradeTotalListScreen::offerOutputs() {
+    const bool on = somethingToShow();
+    for (const int id : m_outputs) {
+        enableItem(id, on);
+    }
+}
+
+bool GradeTotalListScreen::somethingToShow() const {
+    if (!m_hasClasses || m_options.chosenCount == 0) {
+        return false;
+    }
+    const reports::GradeTotalBuilder& grade = cache().gradeTotals();
+    const auto rated = [&](int term) { return grade.GradeAverageRatio(m_options.chosenCodes, term).HasValue(); };
+    return rated(0) || std::any_of(grade.termResults().begin(), grade.termResults().end(),
+                                   [&](const reports::_stGradeTermResult& r) { return rated(r.term); });
 }
 
 bool GradeTotalListScreen::anyClassRead() {
@@ -131,6 +147,7 @@ void GradeTotalListScreen::ChoiceChanged() {
     } else {
         m_listOlder = true;
     }
+    offerOutputs();
 }
 
 void GradeTotalListScreen::ShowPage() {
@@ -138,6 +155,7 @@ void GradeTotalListScreen::ShowPage() {
         m_definition->BuildPage(kPage);
         m_listOlder = false;
     }
+    offerOutputs();
 }
 
 void GradeTotalListScreen::EnableOutputs(std::span<const int> outputs, std::span<const int> choices) {
@@ -166,6 +184,9 @@ void GradeTotalListScreen::Output(int kind, const QString& workbookName, const Q
     // old ranks and pupils, and differ from the screen.
     if (m_listOlder) {
         RebuildList();
+    }
+    if (!somethingToShow()) {
+        return;
     }
     switch (kind) {
         case kPreview:

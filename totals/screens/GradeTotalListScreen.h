@@ -28,6 +28,8 @@ public:
     reports::CReportBase* definition() const { return m_definition.get(); }
     // The grade total has a taking-part class to show: one the latest read of the grade's classes could read.
     bool hasClasses() const { return m_hasClasses; }
+    // The list has something to hand out: a chosen subject, and a pupil of a read class with a rate of one.
+    bool somethingToShow() const;
     // The grade total prepared from the main frame's achievement cache, as the list opens; a taking-part class that
     // cannot be read is left out, and the teacher told.
     void PrepareGradeTotals();
@@ -53,8 +55,9 @@ protected:
     virtual void RebuildList() = 0;
     // The page rebuilt by the definition and shown.
     void ShowPage();
-    // The outputs and the choices, on while a taking-part class is read; the report emptied when none could be. The
-    // subject boxes stay on while the grade has a taking-part class: a click on one reads the classes again.
+    // The choices on while a taking-part class is read, the outputs while the list has something to show; the report
+    // emptied when no class could be read. The subject boxes stay on while the grade has a taking-part class: a
+    // click on one reads the classes again.
     void EnableOutputs(std::span<const int> outputs, std::span<const int> choices);
     // The three outputs, each saying so when there is no definition.
     void Output(int kind, const QString& workbookName, const QString& csvName, const QString& sheetName);
@@ -73,8 +76,10 @@ private:
     static void tellClassesLeftOut(reports::GradeClassesRead read);
     // A taking-part class was read: there is a list to show.
     static bool anyClassRead();
-    // After a read: the outputs and the choices on while it found a class.
+    // After a read: the choices on while it found a class, the outputs while there is something to show.
     void followRead();
+    // The outputs on while there is something to show.
+    void offerOutputs();
 
     std::span<const int> m_outputs;
     std::span<const int> m_choices;
