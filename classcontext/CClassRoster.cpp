@@ -20,8 +20,12 @@ void CClassRoster::AddPupil(const _stPupilInfo& pupil) {
     }
     // The first pupil of a key keeps the index entry, as an insert into an ordered map does.
     m_byPupilId.emplace(added.pupilId, &added);
-    m_byAttendanceNo.emplace(added.attendanceNo, &added);
     m_byEntryOrder.emplace(added.entryOrder, &added);
+    // A number given again after a transfer belongs to the pupil in the class now, whichever the file lists first.
+    const auto [number, inserted] = m_byAttendanceNo.emplace(added.attendanceNo, &added);
+    if (!inserted && number->second->transferred && !added.transferred) {
+        number->second = &added;
+    }
 }
 
 const _stPupilInfo& CClassRoster::find(const std::map<int, const _stPupilInfo*>& index, int key) const {

@@ -10,7 +10,8 @@ namespace classcontext {
 
 // The pupils of the open class: every pupil in load order (名簿 by 得点入力順), the active ones (not transferred
 // out) in the same order, and indexes by 児童管理番号, 出席番号 and 得点入力順. Lookups of a key that is not there
-// give the blank record (all zero), never null.
+// give the blank record (all zero), never null. Of pupils sharing a key the first in load order is indexed, except
+// that a 出席番号 goes to an active pupil before one transferred out.
 class CClassRoster {
 public:
     CClassRoster() = default;
@@ -30,7 +31,7 @@ public:
     const std::vector<const _stPupilInfo*>& ActivePupils() const { return m_active; }
     bool HasActivePupils() const { return m_hasActivePupils; }
 
-    // Pupils by attendance number, transferred ones included.
+    // Pupils by attendance number, transferred ones included where no active pupil has the number.
     const std::map<int, const _stPupilInfo*>& ByAttendanceNo() const { return m_byAttendanceNo; }
 
 private:

@@ -5,6 +5,8 @@
 #include "classcontext/ClassTestList.h"
 #include "tests/support/QtPrinters.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace classcontext;
@@ -67,6 +69,33 @@ TEST(ClassRoster, IndexesAndTheBlankRecord) {
     EXPECT_EQ(&roster.FindByPupilId(7), &roster.blank());
     roster.AddPupil(pupil(1, 1, 1, true));
     EXPECT_FALSE(roster.HasActivePupils()) << "only transferred pupils";
+}
+
+// A number given again after a transfer: both lookups by number land on the pupil in the class now, whichever the
+// file lists first; of two transferred pupils (or two active ones) the first keeps the number.
+TEST(ClassRoster, ANumberSharedAfterATransferGoesToTheActivePupil) {
+    const struct {
+        const char* name;
+        std::vector<_stPupilInfo> pupils;
+        int expected;
+    } cases[] = {
+        {"transferred first", {pupil(3, 4, 1, true), pupil(8, 4, 2)}, 8},
+        {"active first", {pupil(8, 4, 1), pupil(3, 4, 2, true)}, 8},
+        {"active between transferred", {pupil(3, 4, 1, true), pupil(8, 4, 2), pupil(5, 4, 3, true)}, 8},
+        {"both transferred", {pupil(3, 4, 1, true), pupil(5, 4, 2, true)}, 3},
+        {"both active", {pupil(6, 4, 1), pupil(8, 4, 2)}, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CClassRoster roster;
+        for (const _stPupilInfo& p : c.pupils) {
+            roster.AddPupil(p);
+        }
+        EXPECT_EQ(roster.FindByAttendanceNo(4).pupilId, c.expected);
+        ASSERT_EQ(roster.ByAttendanceNo().count(4), 1u);
+        EXPECT_EQ(roster.ByAttendanceNo().at(4)->pupilId, c.expected);
+        EXPECT_EQ(roster.AllPupils().size(), c.pupils.size()) << "every pupil kept";
+    }
 }
 
 TEST(UnitList, PeriodsTermSystemsAndFlags) {
