@@ -400,6 +400,73 @@ TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
     EXPECT_TRUE(QFileInfo::exists(workbook));
 }
 
+// A class file written elsewhere giving 2番 to a pupil transferred out and to the pupil in the class now, either one
+// listed first: the list printed holds the active pupil under the number, and nothing of the transferred one.
+class SharedNumberNameList : public NameListTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SharedNumberNameList, TheListPrintsThePupilInTheClassUnderTheNumber) {
+    struct Row {
+        int id;
+        int number;
+        QString name;
+        bool transferred;
+    };
+    const Row first{0, 1, u"青木一郎"_qs, false};
+    const Row transferred{1, 2, u"江藤四郎"_qs, true};
+    const Row active{2, 2, u"木村五郎"_qs, false};
+    const Row last{3, 3, u"上田三郎"_qs, false};
+    const bool transferredFirst = GetParam();
+    m_archive = makeClass();
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(store::DeleteAllRowsOfTables({u"名簿"_qs}, c));
+        int order = 0;
+        for (const Row& row : transferredFirst ? std::vector{first, transferred, active, last}
+                                               : std::vector{first, active, transferred, last}) {
+            const QString id = QString::number(row.id);
+            const QString entry = QString::number(++order);
+            const QString flag = row.transferred ? u"1"_qs : u"0"_qs;
+            AddRow(c, u"名簿"_qs, {{u"児童管理番号"_qs, id}, {u"得点入力順"_qs, entry}, {u"転出フラグ"_qs, flag}},
+                   {{u"児童管理番号"_qs, id},
+                    {u"出席番号"_qs, QString::number(row.number)},
+                    {u"得点入力順"_qs, entry},
+                    {u"氏名"_qs, row.name},
+                    {u"ふりがな"_qs, QString()},
+                    {u"性別コード"_qs, u"1"_qs},
+                    {u"転出フラグ"_qs, flag},
+                    {u"生徒管理番号"_qs, QString()}});
+        }
+        ASSERT_TRUE(c.Save());
+    }
+    login(m_archive);
+    CChgCfgNameList& screen = showScreen();
+    ASSERT_NE(screen.report(), nullptr);
+    click(screen, kPrintButton);
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible()) << "the list is previewed";
+    QStringList printed;
+    for (const auto& row : screen.report()->definition().book()->pageAt(0)->rows) {
+        for (const auto& cell : row) {
+            if (cell && cell->used && !cell->text.isEmpty()) {
+                printed << cell->text;
+            }
+        }
+    }
+    for (const Row& row : {first, active, last}) {
+        EXPECT_TRUE(printed.contains(row.name)) << row.name.toStdString() << ": " << printed.join(u'|').toStdString();
+    }
+    EXPECT_FALSE(printed.contains(transferred.name)) << printed.join(u'|').toStdString();
+    preview->OnClose();
+    settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(FileOrders, SharedNumberNameList, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TransferredFirst" : "ActiveFirst");
+                         });
+
 }  // namespace
 
 }  // namespace tests
