@@ -145,6 +145,7 @@ struct CachedUnitInfo {
     int subjectCode = 0;
     bool scoresEntered = false;
     bool attitudeEntered = false;
+    int weight = 0;
 };
 
 enum class UnitFilter { Scores, ScoresTallied, Attitude, ScoreOrAttitude, All };
@@ -180,7 +181,7 @@ std::map<QString, CachedUnitInfo> readUnits(store::XmlTableCursor& c, bool three
         if (passes) {
             units[c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength)] = {
                 c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField), c.GetIntByTag(kSubjectCodeField), scores,
-                attitude};
+                attitude, store::classxml::StoredUnitWeight(c.GetIntByTag(kWeightField))};
         }
     }
     return units;
@@ -313,6 +314,7 @@ std::shared_ptr<UnitPointEvals> fillUnitPointEvals(const classcontext::CClassCon
         r.backColor = store::UnsignedField(c.GetStringByTag(kBackColorField));
         r.scoresEntered = unit->second.scoresEntered;
         r.attitudeEntered = unit->second.attitudeEntered;
+        r.weight = unit->second.weight;
         data->periods[static_cast<size_t>(unit->second.period)].push_back(std::move(r));
     }
     return data;

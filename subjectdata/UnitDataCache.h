@@ -62,6 +62,7 @@ struct _stCacheUnitPointEval {
     std::uint32_t backColor = 0;
     bool scoresEntered = false;    // the unit's 得点入力フラグ
     bool attitudeEntered = false;  // the unit's 関意態入力フラグ
+    int weight = 0;                // the unit's 重み, as its figures take it
 };
 
 // One row of 標準期末所見文.

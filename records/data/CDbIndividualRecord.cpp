@@ -10,6 +10,7 @@
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <algorithm>
 #include <map>
@@ -155,56 +156,47 @@ std::vector<subjectdata::_stIndSubjectPointList> LoadGuideSubjectPointLists(
 
 std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClassContext& context) {
     std::vector<_stIndExpectedRate> out;
-    store::XmlTableCursor c;
-    if (!c.Open(context.archivePath(), kDocument) || !c.Select(kUnitTable, {}, true)) {
-        return out;
-    }
-    const bool twoTerms = context.screen().classSetting.termDivision == store::classxml::kTwoTerms;
     struct Unit {
+        int subject = 0;
         int weight = 0;
         int period = 0;
+        std::vector<classdata::ExpectedPart> parts;
     };
+    // The parts the card's own figures count: of the used, tallied units whose scores are entered, a part stored
+    // twice once.
     std::map<QString, Unit> units;
-    for (; c.HasRow(); c.MoveNext()) {
-        if (c.GetIntByTag(kTalliedField) == 1 && c.GetIntByTag(kScoresEnteredField) == 1) {
-            units[c.GetStringByTag(kUnitCodeField)] = {store::classxml::StoredUnitWeight(c.GetIntByTag(kWeightField)),
-                                                       c.GetIntByTag(twoTerms ? kTwoTermField : kThreeTermField)};
+    for (const int period : subjectdata::AllPeriodCodes(context.screen().classSetting.termDivision)) {
+        subjectdata::CachedUnitPointEvals rows;
+        subjectdata::LoadCachedUnitPointEvals(context, context.archivePath(), rows, period);
+        for (const subjectdata::_stCacheUnitPointEval* r : rows) {
+            if (!r->scoresEntered) {
+                continue;
+            }
+            Unit& unit = units[r->unitCode];
+            unit.subject = r->subjectCode;
+            unit.weight = r->weight;
+            unit.period = period;
+            unit.parts.push_back({r->viewpointCode, r->fullMarks, r->expectedScore});
         }
-    }
-    if (units.empty() || !c.Select(kCriteriaTable, {}, true)) {
-        return out;
-    }
-    // Each unit's parts, then each viewpoint's figure of the unit as its axis takes it: a blank part counts
-    // nothing, and 言語 beside its halves is taken of them, never of its stored sum.
-    std::map<QString, std::pair<int, std::vector<classdata::ExpectedPart>>> unitParts;  // unit → subject, parts
-    for (; c.HasRow(); c.MoveNext()) {
-        const QString code = c.GetStringByTag(kUnitCodeField);
-        if (!units.contains(code)) {
-            continue;
-        }
-        auto& [subject, parts] = unitParts[code];
-        subject = c.GetIntByTag(kSubjectCodeField);
-        parts.push_back(
-            {c.GetIntByTag(kViewpointCodeField), c.GetIntByTag(kFullMarksField), c.GetIntByTag(kExpectedScoreField)});
     }
     // Keyed by the text of the three codes written one after the other, which orders the rates.
     std::map<QString, std::tuple<int, int, int, classdata::ExpectedFigure>> sums;
-    for (const auto& [code, unitEntry] : unitParts) {
-        const auto& [subject, parts] = unitEntry;
-        const Unit& unit = units.at(code);
+    // Each viewpoint's figure of a unit as its axis takes it: a blank part counts nothing, and 言語 beside its
+    // halves is taken of them, never of its stored sum.
+    for (const auto& [code, unit] : units) {
         std::set<int> viewpoints;
-        for (const classdata::ExpectedPart& part : parts) {
+        for (const classdata::ExpectedPart& part : unit.parts) {
             viewpoints.insert(part.viewpoint);
         }
         for (const int viewpoint : viewpoints) {
-            const classdata::ExpectedFigure figure = classdata::ViewpointAxisFigure(parts, viewpoint);
+            const classdata::ExpectedFigure figure = classdata::ViewpointAxisFigure(unit.parts, viewpoint);
             if (!figure.any) {
                 continue;
             }
-            auto& sum =
-                sums.try_emplace(QString::number(subject) + QString::number(viewpoint) + QString::number(unit.period),
-                                 subject, viewpoint, unit.period, classdata::ExpectedFigure{})
-                    .first->second;
+            auto& sum = sums.try_emplace(QString::number(unit.subject) + QString::number(viewpoint) +
+                                             QString::number(unit.period),
+                                         unit.subject, viewpoint, unit.period, classdata::ExpectedFigure{})
+                            .first->second;
             std::get<3>(sum).Add(figure, unit.weight);
         }
     }

@@ -156,8 +156,9 @@ StudyLockMap LoadStudyLocks(const classcontext::CClassContext& context, int subj
 // The subjects of 教科種類 and their viewpoints used in any grade, by ランク of the subject; 英語 (50) and
 // 外国語活動 (48) change places when both are there.
 std::vector<subjectdata::_stIndSubjectPointList> LoadGuideSubjectPointLists(const classcontext::CClassContext& context);
-// Per subject, viewpoint and period of the tallied units with score entry: Σ(重み × 期待得点) × 100 / Σ(重み × 満点)
-// over the units where the viewpoint has an expected score (言語 of halves: where one half has, the other 0).
+// Per subject, viewpoint and period of the units the card counts (used, tallied, scores entered; a part stored twice
+// once): Σ(重み × 期待得点) × 100 / Σ(重み × 満点) over the units where the viewpoint has an expected score (言語 of
+// halves: where one half has, the other 0). A document that cannot be read throws store::CExceptionAppDb.
 std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClassContext& context);
 // Adds the year thresholds of every subject to `out`.
 void LoadYearSubjectThresholds(const classcontext::CClassContext& context, YearThresholdMap& out);

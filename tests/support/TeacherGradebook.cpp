@@ -4,6 +4,8 @@
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace tests {
 
@@ -299,9 +301,12 @@ void TeacherGradebook::read(const QString& archive, int termDivision) {
     }
     // The viewpoints of each unit's test, their parts merged: full marks added, each threshold the smallest.
     std::map<std::pair<QString, int>, int> partFullMarks;  // (unit, rank) → 満点
+    std::set<std::tuple<QString, int, int>> parts;         // (unit, viewpoint, rank) read
     for (const ClassTableRow& row : ReadClassTable(archive, u"単元観点評価"_qs)) {
         const auto found = m_units.find(row.value(u"単元コード"_qs));
-        if (found == m_units.end()) {
+        // A part stored again is the one part it was (rule 2).
+        if (found == m_units.end() ||
+            !parts.emplace(found->first, number(row, u"観点コード"_qs), number(row, u"ランク"_qs)).second) {
             continue;
         }
         Unit& u = found->second;

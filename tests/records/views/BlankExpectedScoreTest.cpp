@@ -35,6 +35,7 @@
 #include "tests/records/views/PageCells.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/TeacherGradebook.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -341,6 +342,152 @@ TEST_F(LanguageExpectedScoreTest, TheLanguageAxisMarksWhatTheUnitsBarMarks) {
                 EXPECT_EQ(ChartMarker(*card.report()->book()->pageAt(0), u"言語"_qs), c.unit.marker) << "radar card";
             }
             TearDown();
+        }
+    }
+}
+
+// The chart's ▼ counts the units and parts the card counts. 算数 and 国語 (言語 of the halves) in the first term:
+// - E1: 知識 50 expected 40, 思考 50 expected 30; E2, weight 50: 知識 20 expected 15, 技能 30 expected 21;
+//   EU: 知識 50 expected 10, 思考 50 expected 45;
+// - L1: 言語 50 (22 stored), 漢字 20 expected 10, 言葉 30 expected 12; LU: 言語 50 (40), 漢字 20/16, 言葉 30/24.
+// 青木 has a score in every part. By hand, every unit counted: 知識 (4000 + 750 + 1000) / (5000 + 1000 + 5000) = 52,
+// 思考 75, 技能 70, 言語 62, 漢字 65, 言葉 60. EU and LU unchecked once their scores are in: 知識 4750 / 6000 = 79,
+// 思考 60, 言語 44, 漢字 50, 言葉 40. E1's 知識 and L1's 漢字 stored a second time (expecting 10 and 2): the first
+// row is the part, as on the unit rows, so the figures of every unit counted stand.
+enum class Counting { AllUsed, UncheckedAfterScores, PartStoredTwice };
+
+QString Unused(QString unitRow) {
+    return unitRow.replace(u"使用フラグ=\"1\""_qs, u"使用フラグ=\"0\""_qs)
+        .replace(u"<使用フラグ>1</使用フラグ>"_qs, u"<使用フラグ>0</使用フラグ>"_qs);
+}
+
+FixtureClassOptions countingClass(int termDivision, Counting counting) {
+    FixtureClassOptions o;
+    o.termDivision = termDivision;
+    o.unitsMarkedEntered = true;
+    o.rosterRows = PupilScreenRoster();
+    o.extraViewpointKindRows =
+        ViewpointKindRow(kKnowledge, u"知識"_qs, kMaths) + ViewpointKindRow(kThinking, u"思考"_qs, kMaths) +
+        ViewpointKindRow(kSkill, u"技能"_qs, kMaths) + ViewpointKindRow(kLanguage, u"言語"_qs, kJapanese) +
+        ViewpointKindRow(kKanji, u"漢字"_qs, kJapanese) + ViewpointKindRow(kWords, u"言葉"_qs, kJapanese);
+    const auto unitRow = [&](const QString& code, int subject, int order) {
+        const QString row = UnitRow(code, subject, order, 1, 4);
+        return counting == Counting::UncheckedAfterScores && code.endsWith(u'U') ? Unused(row) : row;
+    };
+    o.extraUnitRows = unitRow(u"E1"_qs, kMaths, 11) + WithWeight(unitRow(u"E2"_qs, kMaths, 12), 50) +
+                      unitRow(u"EU"_qs, kMaths, 13) + unitRow(u"L1"_qs, kJapanese, 11) +
+                      unitRow(u"LU"_qs, kJapanese, 12);
+    const std::array<int, 4> t = {80, 60, 40, 20};
+    o.extraCriteriaRows = CriteriaRow(u"E1"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 50, t, 40) +
+                          CriteriaRow(u"E1"_qs, kThinking, 2, u"思考"_qs, kMaths, 50, t, 30) +
+                          CriteriaRow(u"E2"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 20, t, 15) +
+                          CriteriaRow(u"E2"_qs, kSkill, 2, u"技能"_qs, kMaths, 30, t, 21) +
+                          CriteriaRow(u"EU"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 50, t, 10) +
+                          CriteriaRow(u"EU"_qs, kThinking, 2, u"思考"_qs, kMaths, 50, t, 45) +
+                          CriteriaRow(u"L1"_qs, kLanguage, 1, u"言語"_qs, kJapanese, 50, t, 22) +
+                          CriteriaRow(u"L1"_qs, kKanji, 2, u"漢字"_qs, kJapanese, 20, t, 10) +
+                          CriteriaRow(u"L1"_qs, kWords, 3, u"言葉"_qs, kJapanese, 30, t, 12) +
+                          CriteriaRow(u"LU"_qs, kLanguage, 1, u"言語"_qs, kJapanese, 50, t, 40) +
+                          CriteriaRow(u"LU"_qs, kKanji, 2, u"漢字"_qs, kJapanese, 20, t, 16) +
+                          CriteriaRow(u"LU"_qs, kWords, 3, u"言葉"_qs, kJapanese, 30, t, 24);
+    if (counting == Counting::PartStoredTwice) {
+        o.extraCriteriaRows += CriteriaRow(u"E1"_qs, kKnowledge, 1, u"知識"_qs, kMaths, 50, t, 10) +
+                               CriteriaRow(u"L1"_qs, kKanji, 2, u"漢字"_qs, kJapanese, 20, t, 2);
+    }
+    const std::vector<int> terms = termDivision == 2 ? std::vector<int>{0, 4, 5} : std::vector<int>{0, 1, 2, 3};
+    for (const int term : terms) {
+        for (const int viewpoint : {kKnowledge, kThinking, kSkill}) {
+            o.termViewpointRows += TermViewpointRow(term, kMaths, viewpoint);
+        }
+        for (const int viewpoint : {kLanguage, kKanji, kWords}) {
+            o.termViewpointRows += TermViewpointRow(term, kJapanese, viewpoint);
+        }
+    }
+    o.unitScoreRows =
+        ScoreRow(0, u"E1"_qs, kKnowledge, 1, 45, kMaths) + ScoreRow(0, u"E1"_qs, kThinking, 2, 35, kMaths) +
+        ScoreRow(0, u"E2"_qs, kKnowledge, 1, 18, kMaths) + ScoreRow(0, u"E2"_qs, kSkill, 2, 24, kMaths) +
+        ScoreRow(0, u"EU"_qs, kKnowledge, 1, 5, kMaths) + ScoreRow(0, u"EU"_qs, kThinking, 2, 40, kMaths) +
+        ScoreRow(0, u"L1"_qs, kLanguage, 1, 35, kJapanese) + ScoreRow(0, u"L1"_qs, kKanji, 2, 15, kJapanese) +
+        ScoreRow(0, u"L1"_qs, kWords, 3, 20, kJapanese) + ScoreRow(0, u"LU"_qs, kLanguage, 1, 40, kJapanese) +
+        ScoreRow(0, u"LU"_qs, kKanji, 2, 18, kJapanese) + ScoreRow(0, u"LU"_qs, kWords, 3, 22, kJapanese);
+    o.extraTables = FixtureTable(store::classxml::kPupilUnitSentence1Table, {}) +
+                    FixtureTable(store::classxml::kPupilUnitSentence2Table, {});
+    return o;
+}
+
+class CountedExpectedMarkerTest : public BlankExpectedScoreTest {
+protected:
+    void SetUpCountingClass(int termDivision, Counting counting, bool languageMerged) {
+        SetUpScreen(countingClass(termDivision, counting), classcontext::kUnitDiagnosisSelection, kMaths);
+        classcontext::CClassContext& context = frame->ClassContext();
+        for (int selection = 0; selection < classcontext::kSubjectSelectionArrays; ++selection) {
+            for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
+                const int subject = classcontext::kSelectionSubjects[i];
+                context.screen().values.SetSubjectSelected(selection, i, subject == kMaths || subject == kJapanese);
+            }
+        }
+        for (int i = 0; i < kMiniViewpointFlags; ++i) {
+            context.screen().values.SetFlag(classcontext::kRowMiniReportViewpoints + i, true);
+        }
+        records::InstallTermViewpointComputation();
+        context.applicationState().languageAndKanji = languageMerged;
+    }
+};
+
+// {every unit used, a unit unchecked after its scores were entered, a part stored twice} × {言語 merged, apart} on
+// each material of the card: each viewpoint's ▼ is the second computation's, over the units the card lists.
+TEST_F(CountedExpectedMarkerTest, TheChartsMarkerCountsTheUnitsAndPartsTheCardCounts) {
+    const struct {
+        const char* name;
+        Counting counting;
+        int knowledge, language;  // by hand, the two axes the cases move
+    } cases[] = {
+        {"every unit used", Counting::AllUsed, 52, 62},
+        {"EU and LU unchecked after their scores", Counting::UncheckedAfterScores, 79, 44},
+        {"E1 知識 and L1 漢字 stored twice", Counting::PartStoredTwice, 52, 62},
+    };
+    const struct {
+        int subject;
+        int viewpoint;
+        QString label;
+    } axes[] = {
+        {kMaths, kKnowledge, u"知識"_qs},   {kMaths, kThinking, u"思考"_qs}, {kMaths, kSkill, u"技能"_qs},
+        {kJapanese, kLanguage, u"言語"_qs}, {kJapanese, kKanji, u"漢字"_qs}, {kJapanese, kWords, u"言葉"_qs},
+    };
+    for (const auto& c : cases) {
+        for (const int termDivision : {3, 2}) {
+            for (const bool merged : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", " << termDivision << " terms, 言語 " << (merged ? "merged" : "apart"));
+                SetUpCountingClass(termDivision, c.counting, merged);
+                const TeacherGradebook hand(classArchive);
+                const int term = termDivision == 3 ? 1 : 4;
+                EXPECT_EQ(hand.expectedRate(kMaths, term, kKnowledge), c.knowledge);
+                EXPECT_EQ(hand.expectedRate(kJapanese, term, kLanguage), c.language);
+                auto& card = open<IndRepMiniReport>(minireport::kTemplate);
+                choose(minireport::kMarkerCombo, kMiniExpectedMarker);
+                for (int material = 0; material < 4; ++material) {
+                    SCOPED_TRACE(testing::Message() << "material " << material);
+                    choose(minireport::kMaterialCombo, material);
+                    const reports::CReportPage& page = *card.report()->book()->pageAt(0);
+                    for (const auto& a : axes) {
+                        // 言語 merged shows no halves, apart no 言語.
+                        if ((a.viewpoint == kLanguage) != merged && a.subject == kJapanese) {
+                            continue;
+                        }
+                        SCOPED_TRACE(a.label.toStdString());
+                        EXPECT_EQ(ChartMarker(page, a.label), hand.expectedRate(a.subject, term, a.viewpoint));
+                    }
+                    if (material < 2) {
+                        // The unit rows are the units the ▼ counts.
+                        for (const QString& unit : {u"EU"_qs, u"LU"_qs}) {
+                            EXPECT_EQ(PageRowOf(page, u"単元"_qs + unit) >= 0, hand.unit(unit)->counts())
+                                << unit.toStdString();
+                        }
+                    }
+                }
+                TearDown();
+            }
         }
     }
 }
