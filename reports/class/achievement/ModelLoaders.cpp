@@ -113,18 +113,22 @@ bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeT
     }
 
     // The allotments of the known units but the attitude viewpoint; a unit's rows of one viewpoint (its front and
-    // back side) merge into one with the sums and the smaller thresholds.
+    // back side) merge into one with the sums and the smaller thresholds. A part (unit, 観点コード, ランク) stored
+    // twice is one part, its first row, as the unit-data cache reads it for the per-pupil reports.
     std::vector<_stUnitViewpointRecord> parts;
+    std::set<std::tuple<QString, int, int>> partsRead;
     if (c.Select(kUnitViewpointTable, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             const QString code = c.GetStringAt(kAllotUnit).left(kUnitCodeLength);
             const auto term = unitTerms.find(code);
             const int viewpoint = c.GetIntAt(kAllotViewpoint);
-            if (term == unitTerms.end() || attitude.contains(viewpoint)) {
+            const int rank = c.GetIntAt(kAllotRank);
+            if (term == unitTerms.end() || attitude.contains(viewpoint) ||
+                !partsRead.emplace(code, viewpoint, rank).second) {
                 continue;
             }
             _stUnitViewpointRecord r;
-            r.rank = c.GetIntAt(kAllotRank);
+            r.rank = rank;
             r.subject = c.GetIntAt(kAllotSubject);
             r.unitCode = code;
             r.viewpoint = viewpoint;

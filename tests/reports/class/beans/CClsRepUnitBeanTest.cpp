@@ -149,6 +149,34 @@ TEST_F(CClsRepUnitBeanTest, AUnitTheFirstPupilLacksStillHasItsColumns) {
     EXPECT_EQ(rows()[2].mid(7), (QStringList{u"30"_qs, u"30"_qs, u"60"_qs, u"○"_qs})) << dump(rows()).toStdString();
 }
 
+TEST_F(CClsRepUnitBeanTest, APartStoredTwiceIsOnePart) {
+    open();
+    bean->Build(manager.get());
+    const ReportRows once = rows;
+    // U30-2's only part, and the back of U30-1's 知識, stored a second time with other full marks: the first row
+    // is the part, so every figure stands (U30-2 50 marks, pupil 0's 40 of them 80 %; U30-1 20 + 30).
+    const struct {
+        const char* name;
+        QString row;
+    } cases[] = {
+        {"U30-2 知識 rank 1", CriteriaRow(u"U30-2"_qs, 302, 1, u"知識"_qs, 30, 30)},
+        {"U30-1 知識 rank 2", CriteriaRow(u"U30-1"_qs, 302, 2, u"知識"_qs, 30, 10, {70, 50, 30, 10}, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bean.reset();
+        FixtureClassOptions o = LoaderClass();
+        o.extraCriteriaRows += c.row;
+        open(o);
+        bean->Build(manager.get());
+        EXPECT_EQ(rows, once) << dump(rows).toStdString();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0].mid(0, 1) + rows[0].mid(3, 1) + rows[0].mid(7, 1),
+                  (QStringList{u"100"_qs, u"50"_qs, u"50"_qs}))
+            << dump(rows).toStdString();
+    }
+}
+
 TEST_F(CClsRepUnitBeanTest, WeightedPointsKeepTheirDecimals) {
     // A third unit weighted 150: pupil 0's 7 of 10 counts 7 × 150 / 100 = 10.5, shown whole, never cut to 10, so that
     // the viewpoint cells add up to the unit's; full marks 15; the unit's own rate 70.
