@@ -128,6 +128,8 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
         return u"[@"_qs + kViewpointNameField + u"!="_qs + platform::xml::xpathLiteral(value) + u']';
     };
     const QString notAttitude = isNot(kAttitudeName) + isNot(kEnglishAttitudeName);
+    // A part (unit, 観点コード, ランク) stored twice is one column, its first row, as the reports read it.
+    std::set<std::tuple<QString, int, int>> parts;
     if (c.Select(kCriteriaTable, unitsCondition + notAttitude, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             Column column;
@@ -136,6 +138,9 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
             column.rankText = c.GetStringAt(kCriteriaRankAt);
             column.viewpointCode = column.viewpointText.toInt();
             column.rank = column.rankText.toInt();
+            if (!parts.emplace(column.unitCode, column.viewpointCode, column.rank).second) {
+                continue;
+            }
             column.back = c.GetStringAt(kCriteriaBackAt) == u"1";
             column.unitOrder = orderOfUnit[column.unitCode];
             // Keys are compared as the numbers written "%d".

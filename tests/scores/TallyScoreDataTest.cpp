@@ -122,6 +122,26 @@ TEST_F(TallyScoreDataTest, ATermLoadsEveryPupilWithEveryScoreColumnInTheTallysGr
     }
 }
 
+// A1's front 話・聞 stored a second time (other full marks) is still the one column it was, in either grouping.
+TEST_F(TallyScoreDataTest, APartStoredTwiceIsOneColumn) {
+    ScoreClassData d = storedTerm();
+    d.viewpoints.push_back({u"A1"_qs, 102, 2, u"話・聞"_qs, 30});
+    openScoreClass(d);
+    const struct {
+        const char* name;
+        TallyGrouping grouping;
+        const char16_t* pupil11;
+    } cases[] = {
+        {"by viewpoint", TallyGrouping::ByViewpoint, u"102:[A1/102/2=7 A1/102/3=8b] 103:[A2/103/2=5 A1/103/4=-1?]"},
+        {"by unit", TallyGrouping::ByUnit, u"A2:[A2/103/2=5] A1:[A1/102/2=7 A1/102/3=8b A1/103/4=-1?]"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CDbScoreTally> tally = makeTally(c.grouping);
+        ASSERT_EQ(tally->Load(kTerm, kJapanese, false), 4) << c.name;
+        EXPECT_EQ(describe(tally->table()[0], c.grouping), QString::fromUtf16(c.pupil11)) << c.name;
+    }
+}
+
 TEST_F(TallyScoreDataTest, SavingWritesEveryCellOnceAndEveryAbsenceOnceAndKeepsWhatItDoesNotShow) {
     for (const TallyGrouping grouping : {TallyGrouping::ByViewpoint, TallyGrouping::ByUnit}) {
         openScoreClass(storedTerm());
