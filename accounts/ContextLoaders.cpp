@@ -18,6 +18,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace accounts {
 
@@ -164,12 +166,18 @@ bool LoadUnitViewpointCriteria(classcontext::CClassContext& context) {
     if (!openClassXml(cursor, context)) {
         return tellLogout(store::kXmlMissingLogoutMessage);
     }
+    // A part (unit, 観点コード, ランク) stored twice is one part, its first row, as every figure reads it: the entry
+    // screens show it as one column, and the unit settings, which write back what they read, write it once.
+    std::set<std::tuple<QString, int, int>> parts;
     if (cursor.Select(tables::kCriteria, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            rows.push_back(classdata::ReadCriteriaRow(cursor));
+            classcontext::_stUnitPointEval row = classdata::ReadCriteriaRow(cursor);
+            if (parts.emplace(row.unitCode, row.viewpointCode, row.rank).second) {
+                rows.push_back(std::move(row));
+            }
         }
     }
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         return a.subjectCode != b.subjectCode ? a.subjectCode < b.subjectCode : a.rank < b.rank;
     });
     return true;

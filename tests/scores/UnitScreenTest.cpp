@@ -126,6 +126,22 @@ TEST_F(UnitScreenTest, ShowsTheUnitsPupilsAndItsScoreColumnsWithoutTheAttitudeVi
 
 namespace tests {
 
+// K1's 話・聞 stored a second time (other full marks) is the one column it was: its first row's full marks, the
+// unit's 40 marks, 石田's 23 points.
+TEST_F(UnitScreenTest, APartStoredTwiceIsOneColumn) {
+    ScoreClassData d = japaneseUnit();
+    d.viewpoints.push_back({kUnitScreenUnit, 102, 2, u"話・聞"_qs, 30, false, 10, 0xC0FFC0});
+    CScoreSubject& screen = open(d);
+    const QStringList names = {u"話・聞"_qs, u"書く"_qs, u"言語"_qs, {}, {}};
+    const QStringList points = {u"10"_qs, u"10"_qs, u"20"_qs, {}, {}};
+    for (int i = 0; i < kViewpointColumns; ++i) {
+        EXPECT_EQ(label(screen, kNameLabels[i]), names[i]) << i;
+        EXPECT_EQ(label(screen, kPointsLabels[i]), points[i]) << i;
+    }
+    EXPECT_EQ(label(screen, kTotalPointsLabel), u"40"_qs);
+    EXPECT_EQ(rowTexts(screen.grid(), 0, kRow), u"2|01|石田 花子|8|4|11|||23"_qs);
+}
+
 TEST_F(UnitScreenTest, TypedScoresKeepTheRowTotalAndTheGridRefusesMoreThanTheFullMarks) {
     CScoreSubject& screen = open();
     controls::CExGrid& grid = screen.grid();
