@@ -5,6 +5,7 @@
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
+#include "store/PartScores.h"
 #include "store/StoredText.h"
 #include "store/XmlTableCursor.h"
 
@@ -211,6 +212,10 @@ std::shared_ptr<UnitScores> fillUnitScores(const classcontext::CClassContext& co
     const UnitFilter filter =
         unfiltered ? UnitFilter::All : (talliedOnly ? UnitFilter::ScoresTallied : UnitFilter::Scores);
     const std::map<QString, CachedUnitInfo> units = readUnits(c, threeTerms(context), filter);
+    store::PartScores parts;
+    if (!parts.Read(c)) {
+        throw store::CExceptionAppDb{};
+    }
     selectOrThrow(c, kUnitScoreTable);
     auto data = std::make_shared<UnitScores>();
     // A score stored twice (the same pupil, unit, 観点コード and ランク) counts once, by its first row, as the score
@@ -234,7 +239,7 @@ std::shared_ptr<UnitScores> fillUnitScores(const classcontext::CClassContext& co
         }
         data->periods[static_cast<size_t>(unit->second.period)][pupil].push_back(
             {pupil, unitCode, unit->second.subjectCode, viewpoint, rank,
-             store::classxml::StoredScore(c.GetIntByTag(kScoreField))});
+             parts.Score(unitCode, viewpoint, rank, c.GetIntByTag(kScoreField))});
     }
     return data;
 }

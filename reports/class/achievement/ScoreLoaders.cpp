@@ -7,6 +7,7 @@
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
+#include "store/PartScores.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -94,7 +95,8 @@ bool CDbClassAchievement::LoadScores(int beanIndex) {
     // The entered scores, by pupil in document order. A part stored twice (the same pupil, unit, 観点コード and
     // ランク) counts once, by its first row, as the shared unit-score reader counts it: so every row is read, and a
     // first row without a score leaves the part without one.
-    if (!c.Select(kUnitScoreTable, {}, true)) {
+    store::PartScores parts;
+    if (!parts.Read(c) || !c.Select(kUnitScoreTable, {}, true)) {
         failScores(beanIndex);
         return false;
     }
@@ -108,8 +110,8 @@ bool CDbClassAchievement::LoadScores(int beanIndex) {
         if (!stored.insert({pupil, unitCode, viewpoint, rank}).second) {
             continue;
         }
-        // One no test can give is no score either.
-        const int score = store::classxml::StoredScore(c.GetIntByTag(kScoreField));
+        // One no test can give, or above its part's full marks, is no score either.
+        const int score = parts.Score(unitCode, viewpoint, rank, c.GetIntByTag(kScoreField));
         if (score < 0) {
             continue;
         }

@@ -116,8 +116,8 @@ TEST_F(RecordServicesTest, ClassAveragesFollowTheAbsenceRule) {
 TEST_F(RecordServicesTest, APupilWhoseFullMarksAreZeroCountsWithRateZero) {
     FixtureClassOptions o = unitClass();
     o.extraCriteriaRows = CriteriaRow(K1, 302, 1, u"知識"_qs, 30, 0) + CriteriaRow(K1, 303, 2, u"思考"_qs, 30, 50);
-    // Pupil 0 has points only where there are no full marks; pupil 2 has 25 of 50.
-    o.unitScoreRows = ScoreRow(0, K1, 302, 1, 5, 30) + ScoreRow(2, K1, 303, 2, 25, 30);
+    // Pupil 0 has a score (0) only where there are no full marks; pupil 2 has 25 of 50.
+    o.unitScoreRows = ScoreRow(0, K1, 302, 1, 0, 30) + ScoreRow(2, K1, 303, 2, 25, 30);
     openClass(o);
     context->applicationState().absentCountsAsZero = false;
     records::CDbPersonalUnitReport report(context.get());

@@ -223,10 +223,10 @@ TEST_F(GradeClassesTest, AClassIsReadAgainOnlyWhenItsArchiveChanged) {
     EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::AllRead);
     EXPECT_EQ(cache.scoreLoads(), 3) << "nothing changed";
 
-    writeOther(30);
+    writeOther(18);
     EXPECT_EQ(cache.PrepareForGradeTotals(), GradeClassesRead::AllRead);
     EXPECT_EQ(cache.scoreLoads(), 4);
-    EXPECT_EQ(cache.beans()[1].pupils()[0].calculator.partScores().at({1, u"U30-1"_qs}).score, 30);
+    EXPECT_EQ(cache.beans()[1].pupils()[0].calculator.partScores().at({1, u"U30-1"_qs}).score, 18);
 
     // A touch of a nanosecond is a change.
     struct stat st {};
