@@ -807,3 +807,22 @@ TEST_F(UnitScreenTest, APasteUndoneLeavesTheCellsTotalsAndSavedScoresAsBefore) {
 }
 
 }  // namespace tests
+
+namespace tests {
+
+// A score stored above its part's full marks (the 満点 lowered afterwards, a file from elsewhere) stays in sight on
+// the screen, where the teacher can correct it; every report reads it as a blank meanwhile.
+TEST_F(UnitScreenTest, AStoredScoreAboveItsFullMarksStaysShownForTheTeacherToCorrect) {
+    ScoreClassData d = japaneseUnit();
+    d.scores[1].score = 14;  // 石田's 書く, 10 full marks
+    CScoreSubject& screen = open(d);
+    controls::CExGrid& grid = screen.grid();
+    EXPECT_EQ(rowTexts(grid, 0, kRow), u"2|01|石田 花子|8|14|11|||33"_qs);
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_TRUE(screen.HasNoUnsavedChanges());
+    typeInto(grid, u"観点2"_qs, 0, u"9"_qs);
+    EXPECT_EQ(rowTexts(grid, 0, kRow), u"2|01|石田 花子|8|9|11|||28"_qs);
+    EXPECT_FALSE(screen.HasNoUnsavedChanges());
+}
+
+}  // namespace tests
