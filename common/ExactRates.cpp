@@ -1,108 +1,95 @@
 #include "common/ExactRates.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace common {
 
 namespace {
 
-__int128 gcd(__int128 a, __int128 b) {
-    a = a < 0 ? -a : a;
-    b = b < 0 ? -b : b;
-    while (b != 0) {
-        const __int128 r = a % b;
-        a = b;
-        b = r;
+using platform::math::Rational;
+
+// A figure's whole part as the int the callers keep; no rate or mean of a gradebook comes near its limits.
+int AsInt(std::optional<std::int64_t> whole, int sign) {
+    if (!whole) {
+        return sign < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     }
-    return a;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(*whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The whole part exactly, the rest as the nearest double below 1.
+double WholeAndRest(const Rational& value) {
+    const std::optional<std::int64_t> whole = value.Truncated();
+    if (!whole) {
+        return value.ToDouble();
+    }
+    return static_cast<double>(*whole) + (value - Rational(*whole, 1)).ToDouble();
 }
 
 }  // namespace
 
-ExactFraction::ExactFraction(long long numerator, long long denominator)
-    : m_numerator(numerator), m_denominator(denominator < 1 ? 0 : denominator) {
-    reduce();
+ExactFraction::ExactFraction(long long numerator, long long denominator) {
+    if (denominator < 1) {
+        m_hasValue = false;
+    } else {
+        m_value = Rational(numerator, denominator);
+    }
 }
 
-void ExactFraction::reduce() {
-    if (m_denominator <= 0) {
-        m_numerator = 0;
-        m_denominator = 0;
-        return;
-    }
-    const __int128 g = gcd(m_numerator, m_denominator);
-    if (g > 1) {
-        m_numerator /= g;
-        m_denominator /= g;
-    }
+void ExactFraction::clear() {
+    m_value = Rational();
+    m_hasValue = false;
 }
 
 ExactFraction& ExactFraction::operator+=(const ExactFraction& other) {
     if (!HasValue() || !other.HasValue()) {
-        m_numerator = 0;
-        m_denominator = 0;
+        clear();
         return *this;
     }
-    const __int128 g = gcd(m_denominator, other.m_denominator);
-    const __int128 otherFactor = m_denominator / g;
-    m_numerator = m_numerator * (other.m_denominator / g) + other.m_numerator * otherFactor;
-    m_denominator = otherFactor * other.m_denominator;
-    reduce();
+    m_value += other.m_value;
     return *this;
 }
 
 ExactFraction ExactFraction::DividedBy(long long divisor) const {
     ExactFraction out = *this;
     if (divisor < 1 || !HasValue()) {
-        out.m_numerator = 0;
-        out.m_denominator = 0;
+        out.clear();
         return out;
     }
-    out.m_denominator *= divisor;
-    out.reduce();
+    out.m_value /= Rational(divisor, 1);
     return out;
 }
 
 bool ExactFraction::operator==(const ExactFraction& other) const {
-    return m_numerator == other.m_numerator && m_denominator == other.m_denominator;
+    return m_hasValue == other.m_hasValue && m_value == other.m_value;
 }
 
 bool ExactFraction::operator<(const ExactFraction& other) const {
-    return m_numerator * other.m_denominator < other.m_numerator * m_denominator;
+    return HasValue() && other.HasValue() && m_value < other.m_value;
 }
 
 int ExactFraction::RoundedWhole() const {
-    return HasValue() ? static_cast<int>(m_numerator / m_denominator) : -1;
+    return HasValue() ? AsInt(m_value.Truncated(), m_value.Sign()) : -1;
 }
 
 int ExactFraction::RoundedPercent() const {
-    return HasValue() ? static_cast<int>(m_numerator * 100 / m_denominator) : -1;
+    return HasValue() ? AsInt((m_value * Rational(100, 1)).Truncated(), m_value.Sign()) : -1;
 }
 
 int ExactFraction::PercentTenthsHalfUp() const {
-    if (!HasValue() || m_numerator < 0) {
+    if (!HasValue() || m_value.Sign() < 0) {
         return -1;
     }
-    // floor(1000 n / d + 1/2)
-    return static_cast<int>((m_numerator * 2000 + m_denominator) / (m_denominator * 2));
+    return AsInt((m_value * Rational(1000, 1) + Rational(1, 2)).Floor(), 1);
 }
 
 double ExactFraction::Value() const {
-    if (!HasValue()) {
-        return -1.0;
-    }
-    const __int128 whole = m_numerator / m_denominator;
-    const __int128 rest = m_numerator % m_denominator;
-    return static_cast<double>(whole) + static_cast<double>(rest) / static_cast<double>(m_denominator);
+    return HasValue() ? WholeAndRest(m_value) : -1.0;
 }
 
 double ExactFraction::Percent() const {
-    if (!HasValue()) {
-        return -1.0;
-    }
-    // The whole part exactly, the rest as the nearest double below 1.
-    const __int128 scaled = m_numerator * 100;
-    const __int128 whole = scaled / m_denominator;
-    const __int128 rest = scaled % m_denominator;
-    return static_cast<double>(whole) + static_cast<double>(rest) / static_cast<double>(m_denominator);
+    return HasValue() ? WholeAndRest(m_value * Rational(100, 1)) : -1.0;
 }
 
 int RoundedPercent(long long points, long long fullMarks) {

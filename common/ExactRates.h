@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/math/Rational.h"
+
 namespace common {
 
 // An exact fraction of whole numbers: a score over full marks, or a mean of such rates. Rates and means are kept
@@ -14,7 +16,7 @@ public:
     // No value: nothing to rate.
     static ExactFraction None() { return {0, 0}; }
 
-    bool HasValue() const { return m_denominator > 0; }
+    bool HasValue() const { return m_hasValue; }
     ExactFraction& operator+=(const ExactFraction& other);
     // The fraction divided by a whole number above 0.
     ExactFraction DividedBy(long long divisor) const;
@@ -37,10 +39,11 @@ public:
     double Percent() const;
 
 private:
-    void reduce();
+    void clear();
 
-    __int128 m_numerator = 0;
-    __int128 m_denominator = 1;
+    // Of any size: a mean of rates over full marks that differ pupil by pupil outgrows every machine word.
+    platform::math::Rational m_value;
+    bool m_hasValue = true;
 };
 
 // The percentage of points over full marks by the program's one rule: truncated once, from the exact value; -1

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace common {
 namespace {
 
@@ -105,6 +108,115 @@ TEST(ExactRatesTest, HalfUpRoundingsWorkOnTheExactQuotient) {
         EXPECT_EQ(ExactFraction(c.points, c.fullMarks).PercentTenthsHalfUp(), c.tenths)
             << c.points << "/" << c.fullMarks;
     }
+}
+
+// Full marks that share no factor, as pupils' full marks do once blanks and absences take different tests off each
+// of them: the 50 primes below 1000 from 653 up.
+std::vector<long long> CoprimeFullMarks() {
+    std::vector<long long> primes;
+    for (long long n = 997; primes.size() < 50; --n) {
+        bool prime = true;
+        for (long long d = 2; d * d <= n && prime; ++d) {
+            prime = n % d != 0;
+        }
+        if (prime) {
+            primes.push_back(n);
+        }
+    }
+    return primes;
+}
+
+// Means whose exact denominators run to hundreds of bits before they fall back to a small fraction: each case is
+// built so that its rates pair up to whole numbers, and its mean is known by hand.
+TEST(ExactRatesTest, AMeanOfManyRatesOverCoprimeFullMarksStaysExact) {
+    const std::vector<long long> marks = CoprimeFullMarks();
+    const auto classOf = [&](auto points) {
+        ExactRateMean mean;
+        for (long long p : marks) {
+            mean.Add(points(p), p);
+        }
+        return mean;
+    };
+    const struct {
+        const char* name;
+        std::function<ExactFraction()> mean;
+        ExactFraction expected;
+        int percent;
+        int tenths;
+    } cases[] = {
+        {"every (p-1)/p, then every 1/p: 100 rates summing to 50",
+         [&] {
+             ExactRateMean mean = classOf([](long long p) { return p - 1; });
+             for (long long p : marks) {
+                 mean.Add(1, p);
+             }
+             return mean.Mean();
+         },
+         ExactFraction(1, 2), 50, 500},
+        {"a third and two thirds of each, as two classes merged",
+         [&] {
+             ExactRateMean mean = classOf([](long long p) { return p / 3; });
+             mean.Merge(classOf([](long long p) { return p - p / 3; }));
+             return mean.Mean();
+         },
+         ExactFraction(1, 2), 50, 500},
+        {"a grade: two classes' means, 1 together, each counted for its 45 pupils, and a class at 1/4: 5/12",
+         [&] {
+             const ExactFraction high = classOf([](long long p) { return p - 2; }).Mean();
+             const ExactFraction low = classOf([](long long p) { return 2; }).Mean();
+             ExactRateMean grade;
+             for (int pupil = 0; pupil < 45; ++pupil) {
+                 grade.Add(high);
+                 grade.Add(low);
+                 grade.Add(ExactFraction(1, 4));
+             }
+             return grade.Mean();
+         },
+         ExactFraction(5, 12), 41, 417},
+        {"the same rates as pupils' own means of two subjects, with an absence counted as 0",
+         [&] {
+             ExactRateMean grade;
+             for (long long p : marks) {
+                 ExactRateMean pupil;
+                 pupil.Add(p - 1, p);
+                 pupil.Add(ExactFraction(7, 10));
+                 grade.Add(pupil.Mean());
+                 ExactRateMean other;
+                 other.Add(1, p);
+                 other.Add(ExactFraction(3, 10));
+                 grade.Add(other.Mean());
+             }
+             grade.AddZero();
+             return grade.Mean();
+         },
+         ExactFraction(50, 101), 49, 495},
+    };
+    for (const auto& c : cases) {
+        const ExactFraction mean = c.mean();
+        EXPECT_TRUE(mean.HasValue()) << c.name;
+        EXPECT_EQ(mean, c.expected) << c.name;
+        EXPECT_EQ(mean.RoundedPercent(), c.percent) << c.name;
+        EXPECT_EQ(static_cast<int>(mean.Percent()), c.percent) << c.name;
+        EXPECT_EQ(mean.PercentTenthsHalfUp(), c.tenths) << c.name;
+    }
+}
+
+// Ordering two such means compares their exact values, not wrapped products.
+TEST(ExactRatesTest, MeansOverCoprimeFullMarksOrderByTheirValues) {
+    const std::vector<long long> marks = CoprimeFullMarks();
+    ExactRateMean high;
+    ExactRateMean low;
+    for (long long p : marks) {
+        high.Add(p / 2 + 1, p);
+        low.Add(p / 2, p);
+    }
+    const ExactFraction half(1, 2);
+    EXPECT_TRUE(low.Mean() < half);
+    EXPECT_TRUE(half < high.Mean());
+    EXPECT_TRUE(low.Mean() < high.Mean());
+    EXPECT_FALSE(high.Mean() < low.Mean());
+    EXPECT_EQ(high.RoundedPercent(), 50);
+    EXPECT_EQ(low.RoundedPercent(), 49);
 }
 
 }  // namespace
