@@ -1,68 +1,89 @@
 #pragma once
 
+#include "platform/math/Rational.h"
+
+#include <cstddef>
 #include <cstdint>
-#include <numeric>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace tests {
 
 // A fraction kept exact, for the figures a teacher works out with pencil and paper: no rounding happens until a
-// figure is printed, and then once, by Percent() or Whole(). The gradebook's numbers (points times weights over a
-// year, pupils up to 100) stay far inside 64 bits.
+// figure is printed, and then once, by Percent() or Whole(). Of any size: a mean of rates over full marks that differ
+// pupil by pupil (blanks, absences) needs a denominator of hundreds of bits over a grade, and a second computation
+// that wrapped would agree with a program that wraps.
 class Fraction {
 public:
-    constexpr Fraction() = default;
-    constexpr Fraction(std::int64_t whole) : m_num(whole) {}  // NOLINT(google-explicit-constructor)
-    constexpr Fraction(std::int64_t num, std::int64_t den) : m_num(num), m_den(den) { normalise(); }
+    Fraction() = default;
+    Fraction(std::int64_t whole) : m_value(whole, 1) {}  // NOLINT(google-explicit-constructor)
+    // A denominator of 0 gives 0.
+    Fraction(std::int64_t num, std::int64_t den) : m_value(den == 0 ? 0 : num, den == 0 ? 1 : den) {}
 
-    constexpr std::int64_t num() const { return m_num; }
-    constexpr std::int64_t den() const { return m_den; }
+    // Numerator and denominator in lowest terms; a fraction whose parts outgrow 64 bits fails the test that asks
+    // for them instead of answering with wrapped numbers.
+    std::int64_t num() const { return parts().first; }
+    std::int64_t den() const { return parts().second; }
+    // Whether the fraction is a whole number, however large its parts.
+    bool IsWhole() const { return m_value.IsInteger(); }
+    // How many bits the denominator in lowest terms takes: how far a sum of such fractions reaches.
+    std::size_t DenominatorBits() const { return m_value.DenominatorBits(); }
 
-    friend constexpr Fraction operator+(Fraction a, Fraction b) {
-        return {a.m_num * b.m_den + b.m_num * a.m_den, a.m_den * b.m_den};
+    friend Fraction operator+(Fraction a, const Fraction& b) {
+        a.m_value += b.m_value;
+        return a;
     }
-    friend constexpr Fraction operator-(Fraction a, Fraction b) {
-        return {a.m_num * b.m_den - b.m_num * a.m_den, a.m_den * b.m_den};
+    friend Fraction operator-(Fraction a, const Fraction& b) {
+        a.m_value -= b.m_value;
+        return a;
     }
-    friend constexpr Fraction operator*(Fraction a, Fraction b) { return {a.m_num * b.m_num, a.m_den * b.m_den}; }
+    friend Fraction operator*(Fraction a, const Fraction& b) {
+        a.m_value *= b.m_value;
+        return a;
+    }
     // Dividing by 0 gives 0: a figure over nothing is no figure, and the callers ask before they divide.
-    friend constexpr Fraction operator/(Fraction a, Fraction b) {
-        return b.m_num == 0 ? Fraction() : Fraction(a.m_num * b.m_den, a.m_den * b.m_num);
+    friend Fraction operator/(Fraction a, const Fraction& b) {
+        if (b.m_value.Sign() == 0) {
+            return Fraction();
+        }
+        a.m_value /= b.m_value;
+        return a;
     }
-    Fraction& operator+=(Fraction b) { return *this = *this + b; }
-    friend constexpr bool operator==(Fraction a, Fraction b) { return a.m_num == b.m_num && a.m_den == b.m_den; }
-    friend constexpr bool operator<(Fraction a, Fraction b) { return a.m_num * b.m_den < b.m_num * a.m_den; }
-    friend constexpr bool operator>(Fraction a, Fraction b) { return b < a; }
-    friend constexpr bool operator<=(Fraction a, Fraction b) { return !(b < a); }
-    friend constexpr bool operator>=(Fraction a, Fraction b) { return !(a < b); }
+    Fraction& operator+=(const Fraction& b) {
+        m_value += b.m_value;
+        return *this;
+    }
+    friend bool operator==(const Fraction& a, const Fraction& b) { return a.m_value == b.m_value; }
+    friend bool operator!=(const Fraction& a, const Fraction& b) { return a.m_value != b.m_value; }
+    friend bool operator<(const Fraction& a, const Fraction& b) { return a.m_value < b.m_value; }
+    friend bool operator>(const Fraction& a, const Fraction& b) { return a.m_value > b.m_value; }
+    friend bool operator<=(const Fraction& a, const Fraction& b) { return a.m_value <= b.m_value; }
+    friend bool operator>=(const Fraction& a, const Fraction& b) { return a.m_value >= b.m_value; }
 
     // The whole part, cut towards minus infinity: the one rounding rule of every printed figure (the program cuts
     // its percentages and means, never rounds them half up).
-    constexpr std::int64_t Whole() const {
-        const std::int64_t q = m_num / m_den;
-        return q * m_den > m_num ? q - 1 : q;
-    }
+    std::int64_t Whole() const { return checked(m_value.Floor(), "whole part"); }
     // The fraction as a percentage, cut to its whole part.
-    constexpr int Percent() const { return static_cast<int>((*this * 100).Whole()); }
+    int Percent() const { return static_cast<int>((*this * 100).Whole()); }
 
 private:
-    constexpr void normalise() {
-        if (m_den < 0) {
-            m_num = -m_num;
-            m_den = -m_den;
+    std::pair<std::int64_t, std::int64_t> parts() const {
+        const auto parts = m_value.SmallParts();
+        if (!parts) {
+            throw std::overflow_error("a fraction's parts outgrow 64 bits; ask for its value, not its parts");
         }
-        if (m_den == 0) {
-            m_num = 0;
-            m_den = 1;
+        return *parts;
+    }
+    static std::int64_t checked(std::optional<std::int64_t> value, const char* what) {
+        if (!value) {
+            throw std::overflow_error(std::string("a fraction's ") + what + " outgrows 64 bits");
         }
-        const std::int64_t g = std::gcd(m_num, m_den);
-        if (g > 1) {
-            m_num /= g;
-            m_den /= g;
-        }
+        return *value;
     }
 
-    std::int64_t m_num = 0;
-    std::int64_t m_den = 1;
+    platform::math::Rational m_value;
 };
 
 }  // namespace tests

@@ -175,8 +175,10 @@ struct SchoolSize {
 // questionnaire's answers in every shape. The seed draws the grade, 9 to 13 pupils, two or three terms, three or five
 // levels, 欠席の扱い, 言語 and whether a subject's tests are all the teacher's own.
 FullClassOptions GeneratedClass(quint64 seed);
-// A grade of three classes drawn from a seed, set differently: 欠席の扱い on in the first and off in the second,
-// three levels in the first and five in the second, the third as its seed draws it; one grade and term division.
+// A grade of three classes drawn from a seed, set differently: 欠席の扱い on in the first and off in the others,
+// three levels in the first and five in the second, the third's as its seed draws them; one grade and term division.
+// Its classes are of a real grade's size, 42 to 48 pupils with 5 % of their units absent and 6 % of their test parts
+// not entered, so that the pupils' full marks differ and the grade's exact means outgrow every machine word.
 std::vector<FullClassOptions> GeneratedGrade(quint64 seed);
 // The seeds the figure comparisons run over in every test run: together they hold every shape, each pair of the
 // switches (terms, levels, 欠席の扱い, 言語) in its four settings, and every grade.

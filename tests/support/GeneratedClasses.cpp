@@ -44,15 +44,16 @@ std::vector<int> drawPupils(SplitMix& random, int pupils) {
     return orders;
 }
 
-// A class drawn from the seed; a grade or term division other than 0 is taken instead of the drawn one, before the
-// picks that depend on them are drawn (a class of a grade lies in the grade's terms).
-FullClassOptions drawClass(quint64 seed, int grade, int termDivision) {
+// A class drawn from the seed; a grade, term division or class size other than 0 is taken instead of the drawn one,
+// before the picks that depend on them are drawn (a class of a grade lies in the grade's terms).
+FullClassOptions drawClass(quint64 seed, int grade, int termDivision, int pupils = 0) {
     SplitMix random(seed);
     FullClassOptions o;
     o.seed = seed;
     o.grade = 1 + random.below(6);
     o.grade = grade > 0 ? grade : o.grade;
     o.pupils = 9 + random.below(5);
+    o.pupils = pupils > 0 ? pupils : o.pupils;
     o.termDivision = random.percent(50) ? 3 : 2;
     o.termDivision = termDivision > 0 ? termDivision : o.termDivision;
     o.evaluationLevels = random.percent(50) ? 5 : 3;
@@ -143,19 +144,25 @@ FullClassOptions GeneratedClass(quint64 seed) {
 }
 
 std::vector<FullClassOptions> GeneratedGrade(quint64 seed) {
+    // Classes of a real grade's size, with the absences and the tests not yet entered of the middle of a year: the
+    // pupils' full marks differ pupil by pupil, and the grade's exact means outgrow every machine word. Drawn on a
+    // stream of their own, so that every other pick stays what the seed gave it.
+    SplitMix sizes(seed ^ 0x3c5a'91e7'd402'b86fu);
     std::vector<FullClassOptions> classes;
     for (int k = 0; k < 3; ++k) {
-        FullClassOptions o = classes.empty() ? GeneratedClass(seed)
-                                             : drawClass(seed + static_cast<quint64>(k) * 7919, classes.front().grade,
-                                                         classes.front().termDivision);
+        const int pupils = 42 + sizes.below(7);
+        FullClassOptions o =
+            drawClass(k == 0 ? seed : seed + static_cast<quint64>(k) * 7919, k == 0 ? 0 : classes.front().grade,
+                      k == 0 ? 0 : classes.front().termDivision, pupils);
+        o.absencePercent = 5;
+        o.missingScorePercent = 6;
         o.className = QString::number(k + 1);
-        // Set differently: 欠席の扱い on in the first class and off in the second; three levels in the first, five in
-        // the second; the third as its seed draws it.
+        // Set differently: 欠席の扱い on in the first class and off in the others, where the pupils' full marks
+        // differ; three levels in the first, five in the second, the third's as its seed draws them.
+        o.absentCountsAsZero = k == 0;
         if (k == 0) {
-            o.absentCountsAsZero = true;
             o.evaluationLevels = 3;
         } else if (k == 1) {
-            o.absentCountsAsZero = false;
             o.evaluationLevels = 5;
         }
         // A subject's own tests differ between classes of a grade only by the teacher: keep the first's.

@@ -17,7 +17,7 @@ const QString kStepFields[] = {u"A評価"_qs, u"B評価"_qs, u"C評価"_qs, u"D�
 // The figure as a whole percentage, when it is one exactly.
 std::optional<int> wholePercent(Fraction rate) {
     const Fraction percent = rate * 100;
-    if (percent.den() != 1 || percent.num() <= 0 || percent.num() > 100) {
+    if (!percent.IsWhole() || percent <= Fraction(0) || percent > Fraction(100)) {
         return std::nullopt;
     }
     return static_cast<int>(percent.num());
@@ -143,7 +143,7 @@ std::optional<PinnedThreshold> TeacherGradebook::GradeMinimumOnMeans() const {
             }
             counted.push_back(attitudeViewpoint(subject));
             for (const Pupil& p : activePupils()) {
-                if (const auto mean = GuideAverage(p.id, subject, counted); mean && (*mean * 10).den() == 1) {
+                if (const auto mean = GuideAverage(p.id, subject, counted); mean && (*mean * 10).IsWhole()) {
                     tenths.insert((*mean * 10).num());
                 }
             }

@@ -23,6 +23,7 @@
 #include "reports/engine/PrintPreviewIds.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/support/Exact.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
@@ -373,6 +374,28 @@ protected:
         return nullptr;
     }
 
+    // How many bits the denominator of the grade's exact yearly mean of its pupils' subject rates takes: how far
+    // the sums a grade's figures are made of outgrow a machine word.
+    size_t exactMeanBits() const {
+        tests::Fraction sum;
+        int pupils = 0;
+        for (const HandPupil& p : m_pupils) {
+            tests::Fraction own;
+            int subjects = 0;
+            for (const auto& [subject, periods] : p.subjects) {
+                if (const auto year = periods.find(0); year != periods.end() && year->second.second > 0) {
+                    own += tests::Fraction(year->second.first, year->second.second);
+                    ++subjects;
+                }
+            }
+            if (p.active && subjects > 0) {
+                sum += own / subjects;
+                ++pupils;
+            }
+        }
+        return pupils > 0 ? (sum / pupils).DenominatorBits() : 0;
+    }
+
     // The two lists against the second computation; `grade` names the grade in the figure table, `stem` the files
     // kept.
     void CheckPupilList(const QString& grade, const QString& stem);
@@ -391,6 +414,7 @@ protected:
     std::vector<int> m_periods;                           // the class's terms, then the year
     std::optional<tests::TermResultsByHand> m_openClass;  // read once: the subjects' names
     bool m_figuresOnly = false;                           // the files and the paper are checked on the fixed grades
+    bool m_csvOnly = false;                               // of the files, only the CSV
 };
 
 // Every pupil's rate of every subject and period, his 総合 and the grade's averages, against the second computation;
@@ -517,6 +541,9 @@ void GradeOfForty::CheckPupilList(const QString& grade, const QString& stem) {
     for (size_t row = 0; row <= r; ++row) {
         EXPECT_EQ(filled(file[row].mid(0, page[row].size())), filled(page[row]))
             << "the CSV holds the screen's page, row " << row;
+    }
+    if (m_csvOnly) {
+        return;
     }
     const std::vector<QStringList> sheet = workbook(*screen, screens::pupillist::kWorkbookButton, stem);
     ASSERT_GE(sheet.size(), r + 1);
@@ -726,6 +753,9 @@ void GradeOfForty::CheckClassList(const QString& grade, const QString& stem) {
     for (size_t row = 0; row < gradeRow + 2; ++row) {
         EXPECT_EQ(file[row].mid(0, page[row].size()), page[row]) << "the CSV holds the screen's page, row " << row;
     }
+    if (m_csvOnly) {
+        return;
+    }
     const std::vector<QStringList> sheet = workbook(*screen, screens::classlist::kWorkbookButton, stem);
     ASSERT_GE(sheet.size(), gradeRow + 2);
     for (size_t row = 5; row < gradeRow + 2; ++row) {
@@ -862,6 +892,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, GradeOfClassesApart,
                                          ApartGrade{"TenAndTenTheSecondBehind", 10, 100, true}),
                          [](const testing::TestParamInfo<ApartGrade>& info) { return std::string(info.param.name); });
 
+// A grade as a teacher has it in the middle of the year: three classes of 45, about one pupil's unit in twenty
+// missed through absence and one test part in thirty-odd not yet entered, so the pupils' full marks differ pupil by
+// pupil and the grade's exact means of their rates run to hundreds of bits. Both ways of counting an absence; the
+// CSV holds the screen's figures.
+class GradeOfFortyFiveWithGaps : public GradeOfForty, public testing::WithParamInterface<bool> {
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override {
+        s_archives.clear();
+        s_error.clear();
+        std::vector<tests::FullClassOptions> classes(kClassNames.size());
+        for (size_t k = 0; k < classes.size(); ++k) {
+            classes[k].grade = 4;
+            classes[k].pupils = 45;
+            classes[k].absencePercent = 5;
+            classes[k].missingScorePercent = 3;
+            classes[k].absentCountsAsZero = GetParam();
+            classes[k].seed += 549 + k;
+        }
+        MakeGradeOpenOnFirst(classes);
+        m_csvOnly = true;
+        GradeOfForty::SetUp();
+    }
+};
+
+TEST_P(GradeOfFortyFiveWithGaps, BothListsGradeFiguresAreThePupilsAndClassesOwn) {
+    // Counting absences as 0 gives every pupil the class's full marks; leaving them out spreads them.
+    EXPECT_TRUE(GetParam() || exactMeanBits() > 120) << exactMeanBits() << " bits: the full marks spread too little";
+    const QString grade = GetParam() ? u"3年 3×45 欠席0点"_qs : u"3年 3×45"_qs;
+    CheckPupilList(grade, GetParam() ? u"gaps45_absent0_pupils"_qs : u"gaps45_pupils"_qs);
+    CheckClassList(grade, GetParam() ? u"gaps45_absent0_classes"_qs : u"gaps45_classes"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Absences, GradeOfFortyFiveWithGaps, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "CountedAsZero" : "LeftOut");
+                         });
+
 TEST_F(ThreeTermGradeWithAHalvesClass, EveryClassIsTalliedInTheOpenClasssTerms) {
     ExpectEveryClassInEveryTerm();
     CheckPupilList(u"3年 3期と前後期"_qs, u"mixed3_pupils"_qs);
@@ -893,6 +961,7 @@ protected:
 };
 
 TEST_P(GeneratedGradeTotals, BothListsFiguresAreThePupilsAndClassesOwn) {
+    EXPECT_GT(exactMeanBits(), 64u) << "the pupils' full marks spread too little to outgrow a machine word";
     const QString grade = u"生成 %1"_qs.arg(GetParam());
     CheckPupilList(grade, u"generated_pupils"_qs);
     CheckClassList(grade, u"generated_classes"_qs);

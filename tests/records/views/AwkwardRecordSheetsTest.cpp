@@ -513,7 +513,7 @@ TEST_P(AwkwardRecordSheetsTest, RecalculatedGradesFollowTheTypedMinimums) {
     for (const int subject : contents.subjects) {
         for (const TeacherGradebook::Pupil& p : hand->activePupils()) {
             const auto mean = hand->GuideAverage(p.id, subject, hand->GradedViewpoints(subject));
-            if (mean && (*mean * 10).den() == 1 && *mean > Fraction(1) && *mean <= Fraction(levels)) {
+            if (mean && (*mean * 10).IsWhole() && *mean > Fraction(1) && *mean <= Fraction(levels)) {
                 tenths.insert((*mean * 10).num());
             }
         }

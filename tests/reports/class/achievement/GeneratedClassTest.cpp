@@ -275,7 +275,7 @@ TEST_P(GeneratedClassShapesTest, TheTablesHoldEveryShapeTheClassNames) {
         return false;
     };
     const auto whole = [](const std::optional<HandRate>& r) {
-        return r && r->score >= 0 && r->rate > Fraction(0) && (r->rate * 100).den() == 1;
+        return r && r->score >= 0 && r->rate > Fraction(0) && (r->rate * 100).IsWhole();
     };
     std::set<std::tuple<int, int, int>> wholeRates;  // (subject, term, viewpoint; 0 the subject)
     std::set<std::tuple<int, int, int>> onThresholds;
