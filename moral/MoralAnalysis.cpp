@@ -63,8 +63,9 @@ int signOfRootDifference(__int128 e, __int128 x, __int128 y) {
     return signOf(16 * e * e * x - g * g);
 }
 
-// Compares √a + √b with √c + √d (whole numbers from 0 to below 2^30), exact: -1, 0, 1. A spread is such a sum;
-// worked out in floating point two equal ones can differ in their last bit, and the order would follow that noise.
+// Compares √a + √b with √c + √d (whole numbers from 0 to 2500 × 100³, below 2^32: the squares of a class of 100,
+// which keep every product here below 2^125), exact: -1, 0, 1. A spread is such a sum; worked out in floating point
+// two equal ones can differ in their last bit, and the order would follow that noise.
 int compareRootSums(long long a, long long b, long long c, long long d) {
     // (√a + √b)² − (√c + √d)² = e + 2√(ab) − 2√(cd); both sums are of 0 or more, so their squares order them.
     const __int128 e = static_cast<__int128>(a) + b - c - d;
