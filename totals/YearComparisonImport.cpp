@@ -2,6 +2,8 @@
 
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/notices/Progress.h"
+#include "platform/text/Halfwidth.h"
+#include "platform/text/LeadingNumber.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "totals/YearComparisonFiles.h"
@@ -17,6 +19,8 @@ namespace {
 
 constexpr int kFirstPupilRow = 4;
 constexpr int kGradeColumn = 1;
+// Room for blanks and a counter around the grade a teacher types ("　４年").
+constexpr int kGradeLength = 6;
 constexpr int kClassColumn = 2;
 constexpr int kNumberColumn = 3;
 constexpr int kCodeColumn = 4;
@@ -36,8 +40,9 @@ std::vector<YearRecord> readYears(gridloom::CGridloomBuilder& builder, int row, 
         for (int j = 0; j < items; ++j, ++item) {
             for (int y = 0; y < years; ++y) {
                 const int column = kFirstItemColumn + item * kYearsPerItem + y;
+                // A mark typed with the input method on goes out again beside the program's own "A" and "3".
                 records[static_cast<size_t>(y)][static_cast<size_t>(s)].push_back(
-                    builder.CellText(row, column, kMarkLength));
+                    platform::text::toHalfwidthAscii(builder.CellText(row, column, kMarkLength)));
             }
         }
     }
@@ -85,7 +90,7 @@ std::optional<std::vector<LastYearPupil>> ReadComparisonSheet(gridloom::CGridloo
     }
     pupils.reserve(static_cast<size_t>(rows));
     for (int row = kFirstPupilRow; row < kFirstPupilRow + rows; ++row) {
-        if (builder.CellText(row, kGradeColumn, 1) != QString::number(sheet)) {
+        if (platform::text::leadingNumberAnyWidth(builder.CellText(row, kGradeColumn, kGradeLength)) != sheet) {
             return std::nullopt;
         }
         LastYearPupil p;

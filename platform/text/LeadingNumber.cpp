@@ -1,5 +1,7 @@
 #include "platform/text/LeadingNumber.h"
 
+#include "platform/text/Halfwidth.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -30,20 +32,7 @@ int leadingNumber(QStringView text) {
 }
 
 int leadingNumberAnyWidth(QStringView text) {
-    QString narrow;
-    narrow.reserve(text.size());
-    for (const QChar c : text) {
-        if (c >= u'０' && c <= u'９') {
-            narrow += QChar(u'0' + (c.unicode() - u'０'));
-        } else if (c == u'＋' || c == u'－') {
-            narrow += c == u'＋' ? u'+' : u'-';
-        } else if (c == u'\u3000') {
-            narrow += u' ';
-        } else {
-            narrow += c;
-        }
-    }
-    return leadingNumber(narrow);
+    return leadingNumber(toHalfwidthAscii(text));
 }
 
 }  // namespace platform::text

@@ -388,6 +388,94 @@ TEST_F(YearComparisonRoad, HandTypedAttendanceNumbersKeepTheirDigits) {
     }
 }
 
+// The grade a teacher types into column A with the input method on, or with a blank or a counter around it, is the
+// sheet's grade; a cell that is no number or another grade refuses the whole import, which then loses last year's
+// pupils and every match as any failure does.
+TEST_F(YearComparisonRoad, ATypedGradeIsReadInEitherWidth) {
+    tests::FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    QTemporaryDir out;
+    const QString archive = common::GetInterannualArchivePath();
+    const std::pair<QString, bool> typed[] = {
+        {u"4"_qs, true},     {u"４"_qs, true},    {u" 4"_qs, true},  {u"　４"_qs, true}, {u"４年"_qs, true},
+        {u"１２"_qs, false}, {u"12番"_qs, false}, {u"45"_qs, false}, {u"四"_qs, false},  {u"Ａ"_qs, false},
+    };
+    for (size_t i = 0; i < std::size(typed); ++i) {
+        const auto& [grade, imported] = typed[i];
+        const QString good =
+            craftedWorkbook(out.filePath(u"good.xlsx"_qs), [](auto& b) { pupilRow(b, 1, 4, u"1"_qs, u"青木"_qs); });
+        ASSERT_EQ(ImportLastYearWorkbook(good, archive, {}), YearImportResult::Imported);
+        ASSERT_TRUE(WriteMatches(archive, {{1, 2, u"1"_qs, 1, false}}));
+        const QString path = craftedWorkbook(out.filePath(u"grade%1.xlsx"_qs.arg(i)), [&](auto& b) {
+            // A column formatted as text, as many a school's sheet is, keeps the blank before a digit.
+            b.SelectSheet(4);
+            b.SelectCells(4, 1, 2, 1);
+            b.SetFont(u"ＭＳ Ｐゴシック"_qs, 11, u"標準"_qs, 1, u"@"_qs);
+            pupilRow(b, 4, 4, u"4"_qs, u"石田"_qs);
+            pupilRow(b, 4, 5, grade, u"上野"_qs);
+        });
+        EXPECT_EQ(ImportLastYearWorkbook(path, archive, {}),
+                  imported ? YearImportResult::Imported : YearImportResult::Failed)
+            << grade.toStdString();
+        store::resetStoreState();
+        const std::optional<LastYearGrades> stored = ReadLastYearPupils(archive, nullptr, false);
+        ASSERT_TRUE(stored);
+        QStringList fourth;
+        for (const auto& [id, pupil] : (*stored)[4]) {
+            fourth << pupil.name;
+        }
+        const QStringList kept = imported ? QStringList{u"石田"_qs, u"上野"_qs} : QStringList{};
+        EXPECT_EQ(fourth, kept) << grade.toStdString();
+        EXPECT_EQ(YearComparisonTableHasRows(archive, kMatchingXml, kMatchTable), std::optional<bool>(false))
+            << grade.toStdString();
+    }
+}
+
+// Marks and 評定 typed with the input method on are kept as the program writes its own, so that next year's workbook
+// and the transition table show "A" and "3" for every pupil; what is no mark is kept as typed.
+TEST_F(YearComparisonRoad, TypedMarksAreKeptHalfWidth) {
+    tests::FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    QTemporaryDir out;
+    const QString archive = common::GetInterannualArchivePath();
+    // The mark of 国語's first viewpoint and the 評定 of 国語, in school year 1, and what is kept of each.
+    struct Typed {
+        QString mark, keptMark, rating, keptRating;
+    };
+    const Typed typed[] = {
+        {u"A"_qs, u"A"_qs, u"3"_qs, u"3"_qs},   {u"Ａ"_qs, u"A"_qs, u"３"_qs, u"3"_qs},
+        {u"ｂ"_qs, u"b"_qs, u"１"_qs, u"1"_qs}, {u"Ｃ"_qs, u"C"_qs, u"２ "_qs, u"2 "_qs},
+        {u"◎"_qs, u"◎"_qs, u"あ"_qs, u"あ"_qs}, {u""_qs, u""_qs, u"　"_qs, u" "_qs},
+    };
+    const int ratingColumn = 6 + static_cast<int>(kSubjects[0].viewpoints.size()) * kYearsPerItem;
+    const QString path = craftedWorkbook(out.filePath(u"marks.xlsx"_qs), [&](auto& b) {
+        for (size_t i = 0; i < std::size(typed); ++i) {
+            const int row = 4 + static_cast<int>(i);
+            pupilRow(b, 1, row, u"1"_qs, u"児童%1"_qs.arg(i));
+            for (const auto& [column, text] : {std::pair{6, typed[i].mark}, std::pair{ratingColumn, typed[i].rating}}) {
+                b.SelectCells(static_cast<unsigned>(row), static_cast<unsigned>(column), 1, 1);
+                b.SetText(text);
+            }
+        }
+    });
+    ASSERT_EQ(ImportLastYearWorkbook(path, archive, {}), YearImportResult::Imported);
+    store::resetStoreState();
+    const std::optional<LastYearGrades> stored = ReadLastYearPupils(archive, nullptr, true);
+    ASSERT_TRUE(stored);
+    std::map<QString, SubjectYear> japanese;
+    for (const auto& [id, pupil] : (*stored)[1]) {
+        ASSERT_EQ(pupil.years.size(), 1u) << pupil.name.toStdString();
+        japanese[pupil.name] = pupil.years[0][0];
+    }
+    ASSERT_EQ(japanese.size(), std::size(typed));
+    for (size_t i = 0; i < std::size(typed); ++i) {
+        const SubjectYear& kept = japanese[u"児童%1"_qs.arg(i)];
+        ASSERT_EQ(kept.size(), kSubjects[0].viewpoints.size() + 1);
+        EXPECT_EQ(kept.front(), typed[i].keptMark) << typed[i].mark.toStdString();
+        EXPECT_EQ(kept.back(), typed[i].keptRating) << typed[i].rating.toStdString();
+    }
+}
+
 // What the two documents hold: last year's pupils by name, and the matches as (経年生徒ID, 児童管理番号).
 using YearComparisonContents = std::pair<QStringList, std::vector<std::pair<int, int>>>;
 
