@@ -50,6 +50,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -862,6 +863,52 @@ TEST_F(FortyPupilsYearComparison, LockAndMatchClicksKeepTheGridWhereTheTeacherWa
         EXPECT_TRUE(c.done(matching.model(), row, nameAbove)) << "the row clicked is the row changed";
         EXPECT_EQ(matching.grid().scrollPosition(), scrolled) << "the grid jumped";
         matching.hide();
+    }
+}
+
+// A number the teacher types with the input method on reaches the fields as the input method commits it; the
+// transition finds the pupil it names, whatever its width, as it does a number typed half-width.
+TEST_F(FortyPupilsYearComparison, ANumberTypedInEitherWidthFindsItsPupil) {
+    lastYear();
+    CYearComparisonPerformanceTransition transition(m_frame->ClassContext(), m_classes,
+                                                    common::GetInterannualArchivePath());
+    ASSERT_TRUE(transition.create());
+    transition.show();
+    QApplication::setActiveWindow(&transition);
+    ASSERT_TRUE(tests::PressButton(transition, kRangeRadio));
+    enum class Then { Enter, Leave };
+    const struct {
+        int field;
+        QString typed;
+        Then then;
+        QString shown;
+    } cases[] = {
+        {kTransitionNumber, u"12"_qs, Then::Enter, u"12"_qs},   {kTransitionNumber, u"１２"_qs, Then::Enter, u"12"_qs},
+        {kTransitionNumber, u"１２"_qs, Then::Leave, u"12"_qs}, {kTransitionNumber, u"12番"_qs, Then::Enter, u"12"_qs},
+        {kTransitionNumber, u"　４"_qs, Then::Enter, u"4"_qs},  {kTransitionNumber, u"あ"_qs, Then::Enter, u"1"_qs},
+        {kRangeFrom, u"１２"_qs, Then::Leave, u"12"_qs},        {kRangeTo, u"２０"_qs, Then::Leave, u"20"_qs},
+    };
+    for (const auto& c : cases) {
+        while (transition.currentPupil()->number != 1) {
+            ASSERT_TRUE(tests::PressButton(transition, kPreviousButton));
+        }
+        auto* edit = transition.itemAs<QLineEdit>(c.field);
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QInputMethodEvent committed;
+        committed.setCommitString(c.typed);
+        QCoreApplication::sendEvent(edit, &committed);
+        if (c.then == Then::Enter) {
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            emit edit->editingFinished();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(transition.itemText(c.field), c.shown) << c.typed.toStdString();
+        if (c.field == kTransitionNumber) {
+            EXPECT_EQ(QString::number(transition.currentPupil()->number), c.shown) << c.typed.toStdString();
+        }
     }
 }
 
