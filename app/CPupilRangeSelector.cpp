@@ -29,7 +29,7 @@ CPupilRangeSelector::CPupilRangeSelector(platform::ui::Dialog& dialog, classcont
     : m_controls(controls), m_dialog(dialog), m_context(context) {}
 
 int CPupilRangeSelector::readEdit(int id) const {
-    return m_dialog.itemText(id).toInt();
+    return m_dialog.itemNumber(id);
 }
 
 void CPupilRangeSelector::Init() {

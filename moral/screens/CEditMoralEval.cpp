@@ -242,7 +242,7 @@ void CEditMoralEval::JumpToNumber() {
         return;
     }
     const MoralTermRecords& first = m_set.terms.front();
-    const int typed = itemText(kNumberEdit).trimmed().toInt();
+    const int typed = itemNumber(kNumberEdit);
     if (typed == first[static_cast<size_t>(m_row)].attendanceNo) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialog.h"
 
 #include "platform/paint/ImageCache.h"
+#include "platform/text/LeadingNumber.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/LinePaste.h"
 #include "platform/ui/Messages.h"
@@ -470,6 +471,10 @@ QString Dialog::itemText(int id) const {
         return c->currentText();
     }
     return w ? w->windowTitle() : QString();
+}
+
+int Dialog::itemNumber(int id) const {
+    return platform::text::leadingNumberAnyWidth(itemText(id));
 }
 
 void Dialog::setTimer(int id, int intervalMs) {

@@ -65,6 +65,9 @@ public:
     void showItem(int id, bool show = true);
     void setItemText(int id, const QString& text);
     QString itemText(int id) const;
+    // The whole number a field's text starts with, as the teacher typed it: with the input method on the digits
+    // may be full-width ("１２" 12); 0 when it starts with none.
+    int itemNumber(int id) const;
     // Places a control created in code under an id (controls that take over a placeholder re-register here).
     void setItem(int id, QWidget* widget);
 

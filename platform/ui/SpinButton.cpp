@@ -1,5 +1,6 @@
 #include "platform/ui/SpinButton.h"
 
+#include "platform/text/Halfwidth.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/OpenEdits.h"
@@ -73,7 +74,8 @@ void SpinButton::SetPos(int position) {
 int SpinButton::GetPos() const {
     if (m_buddy) {
         bool ok = false;
-        const int typed = m_buddy->text().trimmed().toInt(&ok);
+        // A number typed with the input method on is a number all the same.
+        const int typed = platform::text::toHalfwidthAscii(m_buddy->text()).trimmed().toInt(&ok);
         if (ok && typed >= std::min(m_lower, m_upper) && typed <= std::max(m_lower, m_upper)) {
             return typed;
         }

@@ -4,6 +4,7 @@
 #include "app/CMainView.h"
 #include "common/CConfig.h"
 #include "controls/CExStatusBar.h"
+#include "platform/text/LeadingNumber.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/SpinButton.h"
@@ -110,7 +111,7 @@ QLineEdit* CPrintPreviewDlg::edit(int id) const {
 
 int CPrintPreviewDlg::readNumber(int id) const {
     const QLineEdit* e = edit(id);
-    return e ? e->text().left(kReadDigits).trimmed().toInt() : 0;
+    return e ? platform::text::leadingNumberAnyWidth(e->text().left(kReadDigits)) : 0;
 }
 
 void CPrintPreviewDlg::writeNumber(int id, int value, bool fromControl) {

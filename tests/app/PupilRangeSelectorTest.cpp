@@ -98,6 +98,33 @@ TEST_F(PupilRangeTest, EditedNumbersStayInTheirBoundsAndAreRemembered) {
     EXPECT_EQ(dialog.itemText(kFrom), u"5"_qs) << "a spin button writes into its edit";
 }
 
+// The range's numbers typed with the input method on, or with a counter after them, are the numbers they show; a
+// text that is none is held to the range's bound as before.
+TEST_F(PupilRangeTest, NumbersTypedFullWidthAreTheRange) {
+    CPupilRangeSelector selector(dialog, context, controls);
+    selector.Init();
+    const struct {
+        int edit;
+        QString typed;
+        int from;
+        int to;
+    } cases[] = {
+        {kTo, u"８"_qs, 3, 8},      {kFrom, u"５"_qs, 5, 8},   {kTo, u"１２"_qs, 5, 12},
+        {kFrom, u"　８"_qs, 8, 12}, {kFrom, u"5番"_qs, 5, 12}, {kTo, u"あ"_qs, 5, 5},
+    };
+    for (const auto& c : cases) {
+        dialog.setItemText(c.edit, c.typed);
+        if (c.edit == kFrom) {
+            selector.OnFromChanged();
+        } else {
+            selector.OnToChanged();
+        }
+        EXPECT_EQ(std::pair(context.pupilRange().from, context.pupilRange().to), std::pair(c.from, c.to))
+            << c.typed.toStdString();
+        EXPECT_EQ(std::pair(selector.from(), selector.to()), std::pair(c.from, c.to)) << c.typed.toStdString();
+    }
+}
+
 // A step of a spin button is taken as the range at once: the edit it writes into never had the focus to leave.
 TEST_F(PupilRangeTest, ASpinButtonsStepIsTheRangeAtOnce) {
     CPupilRangeSelector selector(dialog, context, controls);

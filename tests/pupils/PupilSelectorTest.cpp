@@ -162,6 +162,10 @@ TEST_F(PupilSelectorTest, ATypedNumberChoosesItsPupilOrGivesWayToTheCurrentOne) 
         {"not a number", u"x"_qs, false, 12, u"2"_qs},
         {"a pupil's number, leaving the edit", u"5"_qs, false, 10, u"5"_qs},
         {"a pupil's number and Enter", u"01"_qs, true, 11, u"1"_qs},
+        // With the input method on.
+        {"a full-width number, leaving the edit", u"５"_qs, false, 10, u"5"_qs},
+        {"a full-width number and Enter", u"０１"_qs, true, 11, u"1"_qs},
+        {"a full-width number nobody has", u"３"_qs, true, 12, u"2"_qs},
     };
     for (const Case& c : cases) {
         PupilEditor& e = open(12);

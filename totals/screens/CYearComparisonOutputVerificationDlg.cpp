@@ -528,7 +528,7 @@ void CYearComparisonOutputVerificationUpdateSettingDlg::onCommand(int id, int co
     switch (id) {
         case kChangeButton:
             // A text that is no number counts as 0, which no row has.
-            if (m_owner.ChangeTarget(itemText(kTargetEdit).trimmed().toInt() - 1, source)) {
+            if (m_owner.ChangeTarget(itemNumber(kTargetEdit) - 1, source)) {
                 endDialog(1);
             }
             break;

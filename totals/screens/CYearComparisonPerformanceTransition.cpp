@@ -6,7 +6,6 @@
 #include "app/ScreenColours.h"
 #include "common/MessageCaptions.h"
 #include "platform/paint/BrushSlots.h"
-#include "platform/text/LeadingNumber.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WheelRouting.h"
@@ -276,14 +275,9 @@ void CYearComparisonPerformanceTransition::setRange(int from, int to) {
     }
 }
 
-int CYearComparisonPerformanceTransition::typedNumber(int edit) const {
-    // The input method may leave the digits full-width.
-    return platform::text::leadingNumberAnyWidth(itemText(edit));
-}
-
 void CYearComparisonPerformanceTransition::numberTyped(int edit) {
     const std::vector<int> list = numbers();
-    const int found = NearestAttendanceNumber(list, typedNumber(edit));
+    const int found = NearestAttendanceNumber(list, itemNumber(edit));
     if (found < 0) {
         return;
     }
@@ -300,7 +294,7 @@ void CYearComparisonPerformanceTransition::numberTyped(int edit) {
 
 void CYearComparisonPerformanceTransition::numberEntered() {
     const std::vector<int> list = numbers();
-    const auto found = std::find(list.begin(), list.end(), typedNumber(kTransitionNumber));
+    const auto found = std::find(list.begin(), list.end(), itemNumber(kTransitionNumber));
     if (found == list.end()) {
         const TransitionPupil* shown = pupilAt(m_current);
         setItemText(kTransitionNumber, shown ? QString::number(shown->number) : QString());

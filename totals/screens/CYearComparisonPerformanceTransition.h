@@ -52,8 +52,6 @@ private:
     void classChanged();
     void showPupil();
     void rebuildView();
-    // The attendance number a number field holds, as the teacher typed it.
-    int typedNumber(int edit) const;
     void numberTyped(int edit);
     // Enter in the shown pupil's number: only a number the class has; otherwise the shown pupil's comes back.
     void numberEntered();

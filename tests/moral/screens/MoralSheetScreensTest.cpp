@@ -42,6 +42,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -478,6 +479,56 @@ TEST_F(MoralSheetScreens, TheEditorsNumberFieldShowsThePupilsOwnNumberWhateverTh
             }
         }
         EXPECT_EQ(row, 0);
+    }
+}
+
+// The number field takes a number as the input method commits it, full-width or not: Enter or leaving the field
+// moves the editor to that pupil; a text that names none brings the shown pupil's number back.
+TEST_F(MoralSheetScreens, TheEditorsNumberFieldTakesANumberTypedInEitherWidth) {
+    open(app::kMoralPortfolio);
+    auto* portfolio = dynamic_cast<MoralPortfolio*>(m_screen);
+    ASSERT_NE(portfolio, nullptr);
+    MoralEvaluationSet set;
+    set.termCodes = {portfolio->evaluations().termCodes.front()};
+    set.terms.emplace_back();
+    for (int n = 1; n <= 12; ++n) {
+        MoralEvaluationRecord record;
+        record.sequence = n;
+        record.pupilId = 9000 + n;
+        record.attendanceNo = n;
+        record.name = u"児童　%1番"_qs.arg(n);
+        set.terms.front().push_back(record);
+    }
+    CEditMoralEval editorDialog(0, 0, set, MoralSentenceRule{});
+    ASSERT_TRUE(editorDialog.create());
+    editorDialog.show();
+    QApplication::setActiveWindow(&editorDialog);
+    auto* number = editorDialog.itemAs<QLineEdit>(editor::kNumberEdit);
+    auto* names = editorDialog.itemAs<QComboBox>(editor::kNameCombo);
+    ASSERT_TRUE(number && names);
+    const struct {
+        QString typed;
+        bool enter;  // else the field is left
+        int shown;
+    } cases[] = {
+        {u"12"_qs, true, 12}, {u"５"_qs, true, 5},   {u"１２"_qs, true, 12},
+        {u"７"_qs, false, 7}, {u"　３"_qs, true, 3}, {u"あ"_qs, true, 3},
+    };
+    for (const auto& c : cases) {
+        number->setFocus();
+        number->selectAll();
+        QInputMethodEvent committed;
+        committed.setCommitString(c.typed);
+        QApplication::sendEvent(number, &committed);
+        if (c.enter) {
+            QTest::keyClick(number, Qt::Key_Return);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(number, &out);
+        }
+        tests::SettleEvents();
+        EXPECT_EQ(names->currentText(), u"児童　%1番"_qs.arg(c.shown)) << c.typed.toStdString();
+        EXPECT_EQ(number->text(), QString::number(c.shown)) << c.typed.toStdString();
     }
 }
 

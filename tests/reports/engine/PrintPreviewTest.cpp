@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QSlider>
@@ -575,6 +576,37 @@ TEST_F(PreviewTest, AReopenedPreviewSplitsTheSheetsForTheDateItShows) {
     }
     EXPECT_TRUE(printedText(paper.sheets()[0]).contains(u"R0C0"_qs));
     EXPECT_TRUE(printedText(paper.sheets()[1]).contains(u"R7C3"_qs));
+}
+
+// The numbers of the preview typed with the input method on are taken as the same numbers typed half-width.
+TEST_F(PreviewTest, NumbersTypedFullWidthAreTaken) {
+    struct Case {
+        int edit;
+        QString typed;
+        std::function<int(CPrintPreviewDlg&)> taken;
+        int expected;
+    } cases[] = {
+        {kCopiesEdit, u"３"_qs, [](CPrintPreviewDlg& p) { return p.PrintCopies(); }, 3},
+        {kPrintZoomEdit, u"８０"_qs, [](CPrintPreviewDlg& p) { return p.printZoom(); }, 80},
+        {kPreviewZoomEdit, u"５０%"_qs, [](CPrintPreviewDlg& p) { return p.previewZoom(); }, 50},
+        {kSheetEdit, u"　２"_qs, [](CPrintPreviewDlg& p) { return p.CurrentSheet(); }, 1},
+    };
+    ASSERT_EQ(show(2), 1);
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QApplication::setActiveWindow(preview->window());
+        QLineEdit* edit = editOf(*preview, c.edit);
+        edit->setFocus();
+        edit->selectAll();
+        QInputMethodEvent committed;
+        committed.setCommitString(c.typed);
+        QCoreApplication::sendEvent(edit, &committed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        // A typed zoom is taken when its timer runs out.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.taken(*preview) == c.expected; }, 3000))
+            << "taken " << c.taken(*preview) << ", typed " << c.typed.toStdString();
+    }
 }
 
 // A number typed into a field of the preview and ended with Enter, or left with Esc: the preview stays in place of

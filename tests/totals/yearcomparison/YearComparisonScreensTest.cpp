@@ -947,5 +947,54 @@ TEST_F(YearComparisonScreens, TheTargetUpDownStepsFromTheNumberTyped) {
     EXPECT_EQ(shown, (QStringList{u"3"_qs, u"4"_qs, u"3"_qs}));
 }
 
+// 照合対象変更's number typed with the input method on: its up-down steps from it, and 変更 matches the row it names.
+TEST_F(YearComparisonScreens, ATargetTypedFullWidthIsTheRowItNames) {
+    lastYear();
+    CYearComparisonOutputVerificationDlg matching(m_frame->ClassContext(), m_classes,
+                                                  common::GetInterannualArchivePath());
+    ASSERT_TRUE(matching.create());
+    matching.itemAs<QComboBox>(kGradeCombo)->setCurrentIndex(1);
+    const int single = static_cast<int>(matching.model().rows().size()) - 1;
+    ASSERT_EQ(matching.model().rows()[static_cast<size_t>(single)].lastYear.name, u"転出 太郎"_qs);
+    const auto typeTarget = [](platform::ui::Dialog& d, const QString& typed) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        auto* edit = d.itemAs<QLineEdit>(kTargetEdit);
+        EXPECT_NE(edit, nullptr);
+        if (edit) {
+            edit->setFocus();
+            edit->selectAll();
+            QInputMethodEvent committed;
+            committed.setCommitString(typed);
+            QCoreApplication::sendEvent(edit, &committed);
+        }
+        return edit;
+    };
+    tests::ScriptedDialogs dialogs;
+    QString stepped;
+    dialogs.answer(kTargetTemplate, [&](platform::ui::Dialog& d) {
+        QLineEdit* edit = typeTarget(d, u"２"_qs);
+        QWidget* spin = d.item(kTargetSpin);
+        if (!edit || !spin) {
+            return 2;
+        }
+        const QPoint up(spin->width() / 2, spin->height() / 4);
+        QWidget* arrow = spin->childAt(up);
+        QTest::mouseClick(arrow ? arrow : spin, Qt::LeftButton, {}, arrow ? arrow->mapFrom(spin, up) : up);
+        stepped = edit->text();
+        return 2;
+    });
+    matching.send(controls::WM_EXGRID_CELLCLICK, controls::GridCellNotice{nullptr, u"変更"_qs, single});
+    EXPECT_EQ(stepped, u"3"_qs) << "the up-down steps from the number typed";
+
+    dialogs.answer(kTargetTemplate, [&](platform::ui::Dialog& d) {
+        typeTarget(d, u"４"_qs);
+        EXPECT_TRUE(tests::PressButton(d, kChangeButton));
+        return d.result();
+    });
+    matching.send(controls::WM_EXGRID_CELLCLICK, controls::GridCellNotice{nullptr, u"変更"_qs, single});
+    EXPECT_EQ(matching.model().rows()[3].lastYear.name, u"転出 太郎"_qs) << "row 4 took last year's pupil";
+}
+
 }  // namespace
 }  // namespace totals::screens
