@@ -1,6 +1,7 @@
 #include "settings/UnitListImport.h"
 
 #include "controls/grid/GridCellValidation.h"
+#include "platform/text/Halfwidth.h"
 #include "settings/NewUnitThresholds.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitListWorkbookIds.h"
@@ -31,12 +32,18 @@ std::vector<int> classTerms(bool twoTerms) {
     return twoTerms ? std::vector<int>{4, 5} : std::vector<int>{1, 2, 3};
 }
 
+// A figure's cell as read: a teacher adding a unit may type its figures with the input method on.
+QString figureCell(const SheetCells& cells, int row, int column) {
+    return platform::text::toHalfwidthAscii(cells(row, column));
+}
+
 bool oneDigit(const QString& text) {
     return text.size() == 1 && text[0] >= u'0' && text[0] <= u'9';
 }
 
 // A flag cell: exactly one digit, 0 or 1.
-std::optional<bool> flag(const QString& text) {
+std::optional<bool> flag(const QString& cell) {
+    const QString text = platform::text::toHalfwidthAscii(cell);
     if (!oneDigit(text) || text[0] > u'1') {
         return std::nullopt;
     }
@@ -124,14 +131,14 @@ std::vector<std::vector<int>> ReadSelfMadeRowPositions(const SheetCells& cells, 
     QChar previous;
     int position = 0;
     for (int row = kFirstUnitRow;; ++row) {
-        const QString term = cells(row, kTerm);
+        const QString term = figureCell(cells, row, kTerm);
         if (term.isEmpty()) {
             break;
         }
         position = term[0] == previous ? position + 1 : 1;
         previous = term[0];
         const auto index = std::find(terms.begin(), terms.end(), term[0].digitValue()) - terms.begin();
-        if (cells(row, kSelfMade).left(1) == u"1"_qs && index < static_cast<qsizetype>(terms.size())) {
+        if (figureCell(cells, row, kSelfMade).left(1) == u"1"_qs && index < static_cast<qsizetype>(terms.size())) {
             positions[index].push_back(position);
         }
     }
@@ -148,7 +155,7 @@ std::variant<std::vector<ImportedUnit>, CellError> ReadUnitRows(const SheetCells
         if (unit.unitName.size() > kMaxNameChars || hasHalfWidthKatakana(unit.unitName)) {
             return CellError{row, kName};
         }
-        const QString termText = cells(row, kTerm);
+        const QString termText = figureCell(cells, row, kTerm);
         if (termText.isEmpty()) {
             break;
         }
@@ -165,7 +172,7 @@ std::variant<std::vector<ImportedUnit>, CellError> ReadUnitRows(const SheetCells
             return CellError{row, kCount};
         }
         unit.count = count.left(kMaxCountChars);
-        const QString weight = cells(row, kWeight);
+        const QString weight = figureCell(cells, row, kWeight);
         if (weight.size() > kMaxWeightChars ||
             !std::all_of(weight.begin(), weight.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
             return CellError{row, kWeight};
@@ -310,7 +317,8 @@ using store::classxml::kWordsViewpoint;
 const QString kNoValue = u"-"_qs;
 const QString kGrades[] = {u"A"_qs, u"B"_qs, u"C"_qs};
 
-std::optional<int> marks(const QString& text) {
+std::optional<int> marks(const QString& cell) {
+    const QString text = platform::text::toHalfwidthAscii(cell);
     if (text.size() > kMaxMarksDigits ||
         !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
         return std::nullopt;
@@ -479,10 +487,10 @@ std::optional<CellError> readOpinions(const SheetCells& cells, int row, int subj
     // The 言語 blocks follow when the unit has 言語 records; one past them is refused.
     for (std::size_t i = 0; !language.empty() && i < static_cast<std::size_t>(kBlockCount); ++i) {
         const int first = kFirstLanguageColumn + static_cast<int>(i) * kLanguageBlockWidth;
-        const QString order = cells(row, first);
-        if (order == kNoValue) {
+        if (cells(row, first) == kNoValue) {
             break;
         }
+        const QString order = figureCell(cells, row, first);
         if (i >= language.size() || !oneDigit(order) || order.toInt() != languageOrder(unitRecords, language[i])) {
             return CellError{row, first};
         }

@@ -131,6 +131,57 @@ TEST(UnitListImport, ViewpointAndSentenceChecks) {
     }
 }
 
+// A teacher adding a unit to the workbook types its figures with the input method on: they read as the same figures
+// typed half-width, and a figure out of its bounds is refused all the same.
+TEST(UnitListImport, FiguresTypedFullWidthReadAsTheirNumbers) {
+    SheetInput input;
+    input.merge.subjectCode = kArithmetic;
+    input.merge.grade = 3;
+    input.merge.terms = {false, {2}};
+    input.merge.classUnits = [](int) { return std::vector<classcontext::_stClassUnit>{}; };
+    input.merge.makerTerm = [](int) { return false; };
+    input.viewpointCode = [](const QString& name) {
+        return name == u"知識"_qs ? 302 : name == u"関意態"_qs ? 301 : -1;
+    };
+    input.keptViewpoints = [](const QString&) { return std::vector<classcontext::_stUnitPointEval>{}; };
+    const QStringList end(7, u"-"_qs);
+    const Row typed =
+        Row{u"自作"_qs, u"２"_qs, u"１"_qs, u"１２０"_qs, u"０"_qs, u"１"_qs, u"１"_qs, u"０"_qs, u"１"_qs} +
+        QStringList{u"知識"_qs, u"１"_qs, u"５０"_qs, u"４０"_qs, u"A文"_qs, u"B文"_qs, u"C文"_qs} + end;
+    const auto read = ReadUnitListSheet(cellsOf({typed}), input);
+    ASSERT_TRUE(std::holds_alternative<SubjectImport>(read));
+    const SubjectImport& result = std::get<SubjectImport>(read);
+    ASSERT_EQ(result.units.size(), 1u);
+    const classcontext::_stClassUnit& unit = result.units[0];
+    EXPECT_EQ(unit.threeTermPeriod, 2);
+    EXPECT_EQ(unit.weight, 120);
+    EXPECT_FALSE(unit.used);
+    EXPECT_TRUE(unit.selfMade);
+    EXPECT_TRUE(unit.scoreLocked);
+    ASSERT_EQ(result.viewpoints.size(), 2u);
+    EXPECT_TRUE(result.viewpoints[1].back);
+    EXPECT_EQ(result.viewpoints[1].fullMarks, 50);
+    EXPECT_EQ(result.viewpoints[1].expectedScore, 40);
+    EXPECT_EQ(ReadSelfMadeRowPositions(cellsOf({typed}), false), (std::vector<std::vector<int>>{{}, {1}, {}}));
+
+    const struct {
+        const char* what;
+        Row row;
+        CellError error;
+    } refused[] = {
+        {"a full-width term of the other system", unitListRow(u"a"_qs, u"４"_qs, u"1"_qs), CellError{4, 2}},
+        {"a full-width flag of 2", Row{u"a"_qs, u"2"_qs, u"1"_qs, u""_qs, u"２"_qs}, CellError{4, 5}},
+        {"full marks of four figures", unitListRow(u"a"_qs, u"2"_qs, u"1"_qs, {u"知識"_qs, u"0"_qs, u"１０００"_qs}),
+         CellError{4, 12}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const auto refusal = ReadUnitListSheet(cellsOf({c.row}), input);
+        ASSERT_TRUE(std::holds_alternative<CellError>(refusal));
+        EXPECT_EQ(std::get<CellError>(refusal), c.error);
+    }
+}
+
 TEST(UnitListImport, ImportedUnitsTakeTheirRowsAmongTheMakersAndTheSmallestFreeSerials) {
     const auto unit = [](const QString& code, bool selfMade) {
         classcontext::_stClassUnit u;
