@@ -152,7 +152,7 @@ TEST_F(CClsRepUnitBeanTest, AUnitTheFirstPupilLacksStillHasItsColumns) {
 TEST_F(CClsRepUnitBeanTest, APartStoredTwiceIsOnePart) {
     open();
     bean->Build(manager.get());
-    const ReportRows once = rows;
+    const std::vector<QStringList> once = rows();
     // U30-2's only part, and the back of U30-1's 知識, stored a second time with other full marks: the first row
     // is the part, so every figure stands (U30-2 50 marks, pupil 0's 40 of them 80 %; U30-1 20 + 30).
     const struct {
@@ -169,11 +169,11 @@ TEST_F(CClsRepUnitBeanTest, APartStoredTwiceIsOnePart) {
         o.extraCriteriaRows += c.row;
         open(o);
         bean->Build(manager.get());
-        EXPECT_EQ(rows, once) << dump(rows).toStdString();
-        ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(rows[0].mid(0, 1) + rows[0].mid(3, 1) + rows[0].mid(7, 1),
+        EXPECT_EQ(rows(), once) << dump(rows()).toStdString();
+        ASSERT_FALSE(rows().empty());
+        EXPECT_EQ(rows()[0].mid(0, 1) + rows()[0].mid(3, 1) + rows()[0].mid(7, 1),
                   (QStringList{u"100"_qs, u"50"_qs, u"50"_qs}))
-            << dump(rows).toStdString();
+            << dump(rows()).toStdString();
     }
 }
 
