@@ -229,7 +229,8 @@ TEST_F(VersionCheckTest, TheLoginScreenShowsTheNoticesWhenTheCheckReports) {
     EXPECT_TRUE(screen->item(login::kUpdateNotice1)->isHidden());
     answer.set_value();
     check->WaitForWorker();
-    QTRY_VERIFY(!screen->item(login::kUpdateNotice1)->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->item(login::kUpdateNotice1)->isHidden(); }, 5000))
+        << "the notice never shows";
     EXPECT_FALSE(screen->item(login::kUpdateNotice2)->isHidden());
     EXPECT_EQ(screen->itemText(login::kUpdateNotice1), u"最新バージョンに"_qs);
 }
@@ -294,7 +295,8 @@ TEST_F(MakersAuthorityTest, TheLoginScreenShowsTheNoticesOfTheMakersServer) {
     m_server.answer(u"/brisel/2019/tk/version_tk.ini"_qs, 200, published(4));
     configure(m_server.url(), u"ca.pem"_qs);
     CLoginBase& screen = openLoginScreen(program::MakeVersionCheck());
-    QTRY_VERIFY_WITH_TIMEOUT(!screen.item(login::kUpdateNotice1)->isHidden(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.item(login::kUpdateNotice1)->isHidden(); }, 10000))
+        << "the notice never shows";
     EXPECT_FALSE(screen.item(login::kUpdateNotice2)->isHidden());
     EXPECT_EQ(screen.itemText(login::kUpdateNotice1), u"最新バージョンに"_qs);
 }

@@ -530,7 +530,7 @@ TEST_P(EnlargedCloseTest, AFigureStillInTheEditorReachesTheScreenWhenTheViewClos
     QWidget* closing = GetParam() == PopupClose::OwnButton ? popup->item(kPopupCloseButton) : s.item(kEnlargeCheck);
     ASSERT_NE(closing, nullptr);
     QTest::mouseClick(closing, Qt::LeftButton, {}, closing->rect().center());
-    QTRY_VERIFY(s.enlargedView() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.enlargedView() == nullptr; }, 5000)) << "the view stays open";
     EXPECT_EQ(cell(s.grid(), u"観点2"_qs, 1), u"29"_qs);
     EXPECT_EQ(cell(s.grid(), u"合計"_qs, 1), u"47"_qs);
     click(s, app::kSaveButton);

@@ -395,7 +395,7 @@ TEST_F(EntryScreenTest, TheSettledNoticeOfAUnitChoiceLandsAfterTheSaveQuestionWi
         const qsizetype asked = messageTexts().size();
         m_prompts.answerMessage(c.answer);
         units->setCurrentIndex(1);
-        QTRY_VERIFY(!units->isDelayedNoticePending());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !units->isDelayedNoticePending(); }, 5000)) << c.answer;
         settle();
         EXPECT_EQ(messageTexts().size(), asked + 1) << c.answer;
         EXPECT_EQ(screen.currentUnitCode(), c.unit) << c.answer;

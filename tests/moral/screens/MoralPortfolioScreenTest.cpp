@@ -72,7 +72,7 @@ protected:
         grid().SetCurrentCell(grid().GetCell(column, row), false);
         grid().setFocus();
         QTest::keyClick(&grid(), key, modifiers);
-        QTRY_VERIFY(!platform::ui::isInputHeld(m_screen));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::ui::isInputHeld(m_screen); }, 5000)) << "the key is held";
     }
     void press(int id) const {
         ASSERT_TRUE(tests::PressButton(*m_screen, id)) << id;
@@ -140,7 +140,9 @@ TEST_F(PortfolioScreen, MarksTypedAheadEachLandInTheirOwnCell) {
         const controls::GridCell* start = grid().currentCell();
         tests::postKeysTogether(&grid(), strokes);
         EXPECT_TRUE(QTest::qWaitFor([&] { return grid().currentCell() != start; }, 1000));
-        QTRY_VERIFY(!m_screen->isTimerActive(15) && !platform::ui::isInputHeld(m_screen));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !m_screen->isTimerActive(15) && !platform::ui::isInputHeld(m_screen); }, 5000))
+            << "the keys are still held";
     };
     typeAhead(kMarkAIndex, 0, tests::strokesOf(u"342"_qs));
     EXPECT_EQ(QStringList({text(kMarkAIndex, 0), text(kMarkBIndex, 0), text(kMarkCIndex, 0)}),

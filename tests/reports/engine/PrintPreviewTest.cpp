@@ -188,10 +188,12 @@ TEST_F(PreviewTest, TypedZoomsApplyOnceAfterTheLastKeystroke) {
     EXPECT_TRUE(preview->isTimerActive(kPreviewZoomTimer));
     EXPECT_EQ(preview->timerInterval(kPreviewZoomTimer), kTypingDelayMs);
     EXPECT_NE(qRound(preview->report()->zoom() * 100), 15) << "not while typing";
-    QTRY_COMPARE(qRound(preview->report()->zoom() * 100), 15);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qRound(preview->report()->zoom() * 100) == 15; }, 5000))
+        << "zoom " << qRound(preview->report()->zoom() * 100) << "%, typed 15%";
     EXPECT_EQ(listOf(*preview, kPreviewModeCombo)->currentIndex(), kFreeZoom);
     type(*preview, kPreviewZoomEdit, u"5"_qs);
-    QTRY_COMPARE(qRound(preview->report()->zoom() * 100), 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qRound(preview->report()->zoom() * 100) == 10; }, 5000))
+        << "zoom " << qRound(preview->report()->zoom() * 100) << "%, typed 5% (the least is 10%)";
 
     // The width fit keeps its entry; a track bar move to another value chooses the free zoom.
     listOf(*preview, kPreviewModeCombo)->SetCurSel(kFitWidth);
@@ -353,7 +355,7 @@ TEST_F(PreviewTest, ThePopupGivesTheWindowsBackWhenPrintingEnds) {
     ASSERT_TRUE(popup.create());
     popup.SetOption(kFreeZoom);
     ASSERT_EQ(popup.SetReport(&book, screen.get()), 1);
-    QTRY_VERIFY(!popup.isTimerActive(kPrintZoomTimer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.isTimerActive(kPrintZoomTimer); }, 5000));
     popup.OnPrintAndWait();
     EXPECT_EQ(printer.system.jobFiles().size(), 1u);
     EXPECT_TRUE(popup.isEnabled());
@@ -641,7 +643,8 @@ TEST_F(PreviewTest, EnterOrEscInAFieldKeepsThePreviewAndTakesTheNumber) {
                 QCoreApplication::processEvents();
                 ASSERT_TRUE(shown.isVisible()) << "the key hid the preview";
                 EXPECT_EQ(edit->text(), c.typed) << "what was typed stays";
-                QTRY_COMPARE(c.taken(shown), c.expected);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return c.taken(shown) == c.expected; }, 5000))
+                    << "taken " << c.taken(shown) << ", expected " << c.expected;
                 // Back to where the next case starts.
                 edit->setFocus();
                 QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -660,7 +663,7 @@ TEST_F(PreviewTest, EnterOrEscInAFieldKeepsThePreviewAndTakesTheNumber) {
     ASSERT_TRUE(popup.create());
     ASSERT_EQ(popup.SetReport(&book, screen.get()), 1);
     popup.show();
-    QTRY_VERIFY(!popup.isTimerActive(kPrintZoomTimer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.isTimerActive(kPrintZoomTimer); }, 5000));
     keysIn(popup, "the popup");
     popup.OnClose();
     popup.ClearReport();

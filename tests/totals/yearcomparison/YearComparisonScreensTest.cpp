@@ -533,7 +533,7 @@ TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
     ASSERT_TRUE(tests::PressButton(transition, kPreviewButton));
     auto* preview = transition.findChild<reports::CPrintPreviewPopupDlg*>();
     ASSERT_NE(preview, nullptr);
-    QTRY_VERIFY(preview->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000)) << "the preview never shows";
     EXPECT_FALSE(transition.isEnabled()) << "the screen waits for its preview";
     preview->OnPrintAndWait();
     ASSERT_EQ(printers.jobFiles().size(), 1u);
