@@ -170,6 +170,7 @@ int CViewIndBase::InitPupilView(bool subjectChecksFromFlags) {
         edit->setFocus();
     }
     m_initialised = true;
+    offerOutputs();
     return 1;
 }
 
@@ -298,6 +299,24 @@ void CViewIndBase::onCommand(int id, int code) {
         OnScreenCommand(id, code);
         return;
     }
+    // A box, a switch or an option of the derived screen may have changed what the screen chooses.
+    dispatchCommand(id, code);
+    offerOutputs();
+}
+
+bool CViewIndBase::SomethingToShow() const {
+    return CountSelectedSubjects() > 0;
+}
+
+// A sheet of a pupil's name and empty tables is nothing to hand out: the outputs wait for a subject.
+void CViewIndBase::offerOutputs() {
+    const bool on = SomethingToShow();
+    for (const int id : {kPreviewButton, kWorkbookButton, kCsvButton}) {
+        enableItem(id, on);
+    }
+}
+
+void CViewIndBase::dispatchCommand(int id, int code) {
     if (id == kNameCombo && code == platform::ui::CBN_EX_SELCHANGE_DELAYED) {
         if (m_selector.nameCombo().GetCurSel() != m_selector.currentIndex()) {
             pupilMoved(m_selector.OnSelChange(m_pupilId));
@@ -401,6 +420,10 @@ bool CViewIndBase::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CViewIndBase::CollectOutputPages() {
+    // A key or a menu reaches here past the buttons.
+    if (!SomethingToShow()) {
+        return false;
+    }
     reports::CReportBook* book = GetReport();
     if (!m_report || !book) {
         platform::ui::messageBox(this, QString::fromUtf16(kNoDefinitionMessage),

@@ -54,13 +54,17 @@ public:
     int CountSelectedSubjects() const override;
     // The screen's viewpoint flags (every viewpoint is shown on a screen without them).
     bool IsViewpointShown(int subjectCode, int viewpointCode) const override;
+    // The screen's page has something of a pupil to show: a subject chosen among its boxes. The outputs are
+    // offered only then.
+    virtual bool SomethingToShow() const;
 
     // ReportOwner: a page of a range output: the pupil loaded, the page built and named after the pupil.
     int BuildReportPage(int page) override;
     void PrintPreviewClosed() override;
 
     // The print-range pages: the shown pupil's, or every pupil's of the range who has not transferred out; a pupil
-    // whose attendance number has no page (above 99) is left out, told once. False (and told) without a report.
+    // whose attendance number has no page (above 99) is left out, told once. False (and told) without a report;
+    // false, and nothing told, while the screen has nothing to show.
     bool CollectOutputPages();
     // "氏名(n番)", the name cut so that the whole fits a sheet name of 31 characters.
     static QString PupilSheetName(const QString& name, int attendanceNo);
@@ -134,6 +138,9 @@ protected:
     bool m_tenSubjects = true;
 
 private:
+    void dispatchCommand(int id, int code);
+    // The outputs on while the screen has something to show.
+    void offerOutputs();
     void onPreview();
     void onExportWorkbook();
     void onExportCsv();
