@@ -44,6 +44,8 @@ public:
     int columnCount() const { return m_columnCount; }
     int lastRow() const { return m_lastRow; }
     const std::map<int, int>& viewpointRows() const { return m_rows; }
+    // A ticked subject has a worded viewpoint: the sheet has a row to show.
+    bool ShowsASubject() const { return viewpointCount() > 0; }
     int levels() const { return m_levels; }
     int terms() const { return m_terms; }
     // The sheet column of a term's level (both from 1) and of the year mark.

@@ -22,6 +22,8 @@ public:
     CReportIndRepStudyRec* sheet() const { return m_sheet.get(); }
     // Runs the editor modally on the shown pupil, then shows what it saved.
     void RunEditor();
+    // A subject ticked with a worded viewpoint: one without wording has no row on the sheet.
+    bool SomethingToShow() const override { return m_sheet && m_sheet->ShowsASubject(); }
 
 protected:
     void InitScreen() override;

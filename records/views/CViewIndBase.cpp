@@ -387,6 +387,10 @@ long CViewIndBase::onMessage(int message, const std::any& payload) {
             return app::kScreenMayClose;
         case app::WM_SCREEN_INIT:
             InitScreen();
+            // The derived screen's page is made only now.
+            if (m_initialised) {
+                offerOutputs();
+            }
             return 1;
         case app::WM_SCREEN_SHOWN:
             app::WarnNoRoster(*this, m_context);

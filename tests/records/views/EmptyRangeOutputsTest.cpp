@@ -2,11 +2,14 @@
 // transferred out, 上田 3): the CSV file holds no rows and the workbook nothing on its sheet, each written where the
 // teacher chose without a word of an error; the preview says there is nothing to print before anything else.
 
+#include "app/CMainFrame.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "records/data/TermViewpointComputation.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/IndividualViewIds.h"
+#include "tests/records/data/RecordRows.h"
 #include "tests/records/views/PupilRecordClass.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/support/LegacyWorkbookReaders.h"
@@ -32,7 +35,16 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 class EmptyRangeOutputs : public PupilScreenTest {
 protected:
     void SetUp() override {
-        SetUpScreen(PupilRecordClass(), classcontext::kUnitDiagnosisSelection, kRecordMaths);
+        // 算数 worded and chosen, so that 学習のきろく has a row of it to show.
+        FixtureClassOptions options = PupilRecordClass();
+        options.extraTables =
+            FixtureTable(u"評価の観点"_qs, WordingRow(3, 302, kRecordMaths, u"知識"_qs, u"計算ができる"_qs)) +
+            FixtureTable(u"学習の記録評価"_qs, {}) + FixtureTable(u"学習の記録ロック"_qs, {});
+        SetUpScreen(options, classcontext::kUnitDiagnosisSelection, kRecordMaths);
+        for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
+            frame->ClassContext().screen().values.SetSubjectSelected(
+                classcontext::kStudyRecordSelection, i, classcontext::kSelectionSubjects[i] == kRecordMaths);
+        }
         records::InstallTermViewpointComputation();
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include "program/ProgramScreens.h"
 #include "records/views/CViewINDStudyREC.h"
 #include "records/views/CViewINDStudyRECEdit.h"
+#include "records/views/IndividualViewIds.h"
 #include "records/views/StudyRecordEditIds.h"
 #include "records/views/StudyRecordIds.h"
 #include "reports/book/CReportBook.h"
@@ -22,7 +23,9 @@
 #include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,6 +36,7 @@ namespace {
 using namespace records::views;
 
 constexpr int kStudyRecordScreenLanguage = 10;
+constexpr int kStudyRecordScreenMaths = 30;
 const QString kStudyRecordScreenSuite = u"records_views"_qs;
 
 class StudyRecordScreenTest : public ClassFixtureTest {
@@ -129,6 +133,57 @@ TEST_F(StudyRecordScreenTest, TheSheetShowsWhatTheEditorSaved) {
     QTest::mouseClick(view.itemAs<QAbstractButton>(studyrecord::kEditButton), Qt::LeftButton);
     EXPECT_EQ(dialogs.shown(), std::vector<int>{studyedit::kTemplate});
     EXPECT_EQ(text(view, view.sheet()->levelColumn(1, 2), row), u"○"_qs) << "the saved mark shown at once";
+}
+
+// A subject the class words no viewpoint of gives the sheet no row: with it alone ticked there is nothing to hand
+// out, and the outputs wait for a subject the sheet shows.
+TEST_F(StudyRecordScreenTest, ASubjectWithoutWordingOffersNoOutput) {
+    CViewINDStudyREC& view = open();
+    const auto box = [&](int subject) {
+        for (int i = 0; i < kSubjectBoxes; ++i) {
+            if (classcontext::kSelectionSubjects[i] == subject) {
+                return view.itemAs<QAbstractButton>(kSubjectCheckIds[static_cast<size_t>(i)]);
+            }
+        }
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    QAbstractButton* language = box(kStudyRecordScreenLanguage);
+    QAbstractButton* maths = box(kStudyRecordScreenMaths);
+    ASSERT_TRUE(language && maths && maths->isEnabled()) << "算数 can be ticked";
+    const auto offered = [&] {
+        std::vector<int> on;
+        for (const int id : {kPreviewButton, kWorkbookButton, kCsvButton}) {
+            const QWidget* button = view.item(id);
+            if (button && button->isVisibleTo(&view) && button->isEnabled()) {
+                on.push_back(id);
+            }
+        }
+        return on;
+    };
+    const std::vector<int> all = offered();
+    ASSERT_FALSE(all.empty()) << "国語 is worded";
+
+    maths->click();
+    language->click();
+    SettleEvents();
+    EXPECT_TRUE(view.sheet()->viewpointRows().empty()) << "算数 has no wording";
+    EXPECT_EQ(offered(), std::vector<int>()) << "算数 alone";
+    const size_t asked = prompts.fileQuestions().size();
+    view.notifyCommand(kCsvButton, platform::ui::BN_CLICKED);
+    SettleEvents();
+    EXPECT_EQ(prompts.fileQuestions().size(), asked) << "no file offered";
+
+    language->click();
+    SettleEvents();
+    EXPECT_EQ(offered(), all) << "国語 ticked again";
+    QTemporaryDir out;
+    const QString path = out.filePath(u"study.csv"_qs);
+    prompts.answerFile(path);
+    ASSERT_TRUE(PressButton(view, kCsvButton));
+    SettleEvents();
+    QFile csv(path);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(u"話す聞く"_qs)) << "国語's wording on the sheet";
 }
 
 }  // namespace
