@@ -62,14 +62,13 @@ bool usable(const Key& key) {
     return !key.first.isEmpty();
 }
 
-// The rows of pupils on the sheet: from row 4 down to the last row holding a 年 or a name, counted no further than
-// one past what a grade holds. A 年 emptied by hand between pupils is then a row the import refuses, not the end of
-// the table: the pupils below it are never dropped in silence.
+// The rows of pupils on the sheet: from row 4 down to the last row holding a 年, counted no further than one past
+// what a grade holds. A 年 emptied by hand between pupils is then a row the import refuses, not the end of the
+// table: the pupils below it are never dropped in silence. A note typed under the table holds no 年 and is no pupil.
 int countPupilRows(gridloom::CGridloomBuilder& builder) {
     int rows = 0;
     for (int row = 0; row <= kMaxPupilsPerGrade; ++row) {
-        if (!builder.CellText(kFirstPupilRow + row, kGradeColumn, 1).isEmpty() ||
-            !builder.CellText(kFirstPupilRow + row, kNameColumn, kNameLength).isEmpty()) {
+        if (!builder.CellText(kFirstPupilRow + row, kGradeColumn, 1).isEmpty()) {
             rows = row + 1;
         }
     }

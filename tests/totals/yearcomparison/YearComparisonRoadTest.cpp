@@ -356,6 +356,32 @@ TEST_F(YearComparisonRoad, AFailedImportLeavesBothDocumentsEmpty) {
     }
 }
 
+// A note a teacher types under last year's table, in any column, is no pupil: the pupils above it are imported.
+TEST_F(YearComparisonRoad, ANoteUnderTheTableIsNoPupil) {
+    tests::FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    QTemporaryDir out;
+    const QString archive = common::GetInterannualArchivePath();
+    for (const unsigned column : {2u, 5u}) {
+        const QString path = craftedWorkbook(out.filePath(u"note%1.xlsx"_qs.arg(column)), [&](auto& b) {
+            pupilRow(b, 3, 4, u"3"_qs, u"青木"_qs);
+            pupilRow(b, 3, 5, u"3"_qs, u"石田"_qs);
+            b.SelectSheet(3);
+            b.SelectCells(7, column, 1, 1);
+            b.SetText(u"以上"_qs);
+        });
+        ASSERT_EQ(ImportLastYearWorkbook(path, archive, {}), YearImportResult::Imported) << column;
+        store::resetStoreState();
+        const std::optional<LastYearGrades> stored = ReadLastYearPupils(archive, nullptr, false);
+        ASSERT_TRUE(stored);
+        QStringList names;
+        for (const auto& [id, pupil] : (*stored)[3]) {
+            names << pupil.name;
+        }
+        EXPECT_EQ(names, (QStringList{u"青木"_qs, u"石田"_qs})) << column;
+    }
+}
+
 // A row a teacher adds to last year's workbook by hand may number the pupil with the input method's full-width
 // digits or with a counter after the number: the matching screen shows last year's number all the same.
 TEST_F(YearComparisonRoad, HandTypedAttendanceNumbersKeepTheirDigits) {
