@@ -17,6 +17,7 @@
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "tests/records/data/RecordRows.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/support/LegacyWorkbookReaders.h"
@@ -68,6 +69,9 @@ FixtureClassOptions sharedNumberClass(bool transferredFirst) {
         o.termViewpointRows += TermViewpointRow(period, kMaths, 302);
     }
     o.termSubjectRows = TermSubjectRow(0, kMaths);
+    // 算数 worded, so that 学習のきろく has his row to show and hand out.
+    o.extraTables = FixtureTable(u"評価の観点"_qs, WordingRow(3, 302, kMaths, u"知識"_qs, u"計算ができる"_qs)) +
+                    FixtureTable(u"学習の記録評価"_qs, {}) + FixtureTable(u"学習の記録ロック"_qs, {});
     return o;
 }
 
