@@ -96,8 +96,9 @@ void CReportSclYearTtlCldRsltLst::SetData(const GradeTotalListOptions* options,
     m_rows = rows;
 }
 
+// 総合 stands first whatever is chosen: with no subject ticked the list still names every pupil, its rates empty.
 int CReportSclYearTtlCldRsltLst::groups() const {
-    return m_options && m_options->chosenCount > 0 ? 1 + static_cast<int>(m_options->chosenCodes.size()) : 0;
+    return m_options ? 1 + static_cast<int>(m_options->chosenCodes.size()) : 0;
 }
 
 int CReportSclYearTtlCldRsltLst::pupils() const {
@@ -279,7 +280,7 @@ void CReportSclYearTtlCldRsltLst::putRate(const CellDescriptor& d, const common:
 }
 
 int CReportSclYearTtlCldRsltLst::SetupBody() {
-    if (!m_options || groups() == 0) {
+    if (!m_options) {
         return 0;
     }
     const GradeTotalBuilder& grade = m_cache.gradeTotals();

@@ -1,15 +1,18 @@
 // A grade result list with nothing to show (no subject chosen, or no pupil in the grade's classes yet) hands out no
 // sheet of headings only: its outputs are off, and come back once a subject is ticked or a pupil is there, the
-// output then holding the figures the teacher's gradebook gives.
+// output then holding the figures the teacher's gradebook gives. With no subject the screen still names the grade:
+// every pupil under 総合, or every class, in the gradebook's order.
 
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/MainMenuIds.h"
 #include "classcontext/CClassContext.h"
+#include "store/MyXmlRWApp.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TeacherGradebook.h"
 #include "tests/support/TestOutput.h"
 #include "tests/totals/ClassFiguresByHand.h"
 #include "tests/totals/GradeClasses.h"
@@ -17,9 +20,11 @@
 #include "totals/screens/GradeTotalScreenIds.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <ostream>
@@ -63,6 +68,62 @@ ListIds IdsOf(int list) {
     }
     return {{screens::pupillist::kPreviewButton, screens::pupillist::kWorkbookButton, screens::pupillist::kCsvButton},
             screens::pupillist::kSubjectBoxes};
+}
+
+// The pupil list's lines, from the first pupil down to the lower 学年平均: "順位|氏名|年|組" each.
+constexpr size_t kPupilListFirstRow = 6;
+QStringList PupilLines(const std::vector<QStringList>& page) {
+    QStringList lines;
+    for (size_t r = kPupilListFirstRow; r < page.size() && page[r].value(0) != u"学年平均"_qs; ++r) {
+        lines << page[r].mid(0, 4).join(u'|');
+    }
+    return lines;
+}
+
+// What stands right of the pupils' 組, line by line.
+QStringList FiguresBeside(const std::vector<QStringList>& page) {
+    QStringList figures;
+    for (size_t r = kPupilListFirstRow; r < page.size() && page[r].value(0) != u"学年平均"_qs; ++r) {
+        figures << page[r].mid(4).join(u""_qs);
+    }
+    return figures;
+}
+
+// Each class's label on the class list, top down.
+QStringList ClassLines(const std::vector<QStringList>& page) {
+    QStringList lines;
+    for (const QStringList& row : page) {
+        if (row.value(0).endsWith(u"組"_qs)) {
+            lines << row.value(0);
+        }
+    }
+    return lines;
+}
+
+// The grade as the teacher's gradebook lists it when nothing ranks a pupil above another: the taking-part classes
+// by ランク, each class's pupils by 出席番号, all sharing rank 1. Pupil-list lines, or class labels.
+QStringList GradebookLines(int list, const QString& open) {
+    std::vector<GradeTotalClassRow> rows = RowsOnDisk(open);
+    std::erase_if(rows, [](const GradeTotalClassRow& row) { return !row.used; });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
+    QStringList lines;
+    for (const GradeTotalClassRow& row : rows) {
+        if (list == app::kGradeClassList) {
+            lines << u"%1年　%2組"_qs.arg(kGrade).arg(row.className);
+            continue;
+        }
+        const QString archive = GradeClasses::get().archive(row.className);
+        {
+            const tests::TeacherGradebook book(archive);
+            EXPECT_TRUE(book.ok()) << row.className.toStdString();
+            for (const tests::TeacherGradebook::Pupil& pupil : book.activePupils()) {
+                lines << u"1|%1|%2|%3"_qs.arg(pupil.name).arg(kGrade).arg(row.className);
+            }
+        }
+        // The gradebook reads through the program's documents: none is left loaded for the program to find later.
+        store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
+    }
+    return lines;
 }
 
 class NothingToShow : public testing::TestWithParam<NothingCase> {
@@ -171,6 +232,25 @@ TEST_P(NothingToShow, NoOutputIsOfferedUntilThereIsSomethingToShow) {
             }
         }
         EXPECT_EQ(offered(*screen), QStringList()) << "every subject unticked";
+        // With 集計逐次更新 off the list shown is the one built before the clicks; opening it (after the other list)
+        // builds it again.
+        if (!c.runningTotals) {
+            const int other = c.list == app::kGradeClassList ? app::kGradePupilList : app::kGradeClassList;
+            ASSERT_NE(OpenGradeTotalList(opened, other), nullptr);
+            screen = OpenGradeTotalList(opened, c.list);
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(offered(*screen), QStringList()) << "every subject unticked, the list opened again";
+        }
+        const std::vector<QStringList> page = ShownPage(*screen);
+        if (c.list == app::kGradeClassList) {
+            EXPECT_EQ(ClassLines(page), GradebookLines(c.list, m_open));
+        } else {
+            ASSERT_GT(page.size(), 3u);
+            EXPECT_EQ(page[3].mid(4).join(u""_qs), u"総合"_qs) << "総合 heads the figures whatever is chosen";
+            EXPECT_EQ(PupilLines(page), GradebookLines(c.list, m_open));
+            const QStringList figures = FiguresBeside(page);
+            EXPECT_EQ(figures, QStringList(figures.size(), QString())) << "総合 over no subject is no figure";
+        }
     }
     const size_t asked = m_prompts.fileQuestions().size();
     EXPECT_FALSE(tests::PressButton(*screen, ids.outputs[2]));
@@ -222,6 +302,95 @@ std::vector<NothingCase> EveryNothing() {
         }
     }
     return cases;
+}
+
+// The 基準 box offers every subject the grade has, ticked or not. A subject unticked ranks nobody: its group is not
+// shown, so no figure of it could explain an order, and every pupil shares rank 1 in the gradebook's order while the
+// ticked subjects' figures stay. A ticked subject chosen ranks by its own year figure, shown beside the rank.
+class CriterionBox : public testing::Test {
+protected:
+    // The choices the screen remembers go with the classes.
+    void TearDown() override { GradeClasses::get().Restore(); }
+};
+
+TEST_F(CriterionBox, AnUntickedSubjectRanksNobodyAndATickedOneRanksByItsYear) {
+    ASSERT_TRUE(GradeClasses::get().error().isEmpty()) << GradeClasses::get().error().toStdString();
+    tests::ScriptedPrompter prompts;
+    const QString open = GradeClasses::get().archive(u"2"_qs);
+    GradeTotalFrame opened = OpenGradeTotalPage(open);
+    ASSERT_NE(opened.settings, nullptr);
+    opened.frame->ClassContext().applicationState().runningTotals = true;
+    screens::GradeTotalListScreen* screen = OpenGradeTotalList(opened, app::kGradePupilList);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->hasClasses());
+    using namespace screens::pupillist;
+
+    // 算数 alone ticked.
+    constexpr size_t kMathBox = 2;
+    QStringList offeredSubjects{u"総合"_qs};
+    for (size_t i = 0; i < std::size(kSubjectBoxes); ++i) {
+        auto* box = screen->itemAs<QAbstractButton>(kSubjectBoxes[i]);
+        ASSERT_NE(box, nullptr);
+        if (!box->isEnabled()) {
+            continue;
+        }
+        offeredSubjects << box->text();
+        if (box->isChecked() != (i == kMathBox)) {
+            ASSERT_TRUE(tests::PressButton(*screen, kSubjectBoxes[i]));
+            tests::SettleEvents();
+        }
+    }
+    ASSERT_TRUE(offeredSubjects.contains(u"国語"_qs) && offeredSubjects.contains(u"算数"_qs));
+    const auto* criteria = screen->itemAs<QComboBox>(kCriterionList);
+    ASSERT_NE(criteria, nullptr);
+    QStringList entries;
+    for (int i = 0; i < criteria->count(); ++i) {
+        entries << criteria->itemText(i);
+    }
+    EXPECT_EQ(entries, offeredSubjects) << "every subject of the grade, ticked or not";
+
+    const ClassFiguresByHand hand(open, open);
+    ASSERT_TRUE(hand.ok());
+    const QStringList gradeOrder = GradebookLines(app::kGradePupilList, open);
+    ASSERT_TRUE(tests::ChooseEntry(*screen, kCriterionList, static_cast<int>(entries.indexOf(u"国語"_qs))));
+    tests::SettleEvents();
+    {
+        const std::vector<QStringList> page = ShownPage(*screen);
+        ASSERT_GT(page.size(), 3u);
+        EXPECT_TRUE(screen->itemAs<QAbstractButton>(kAchievementOrder)->isChecked());
+        EXPECT_EQ(page[1].value(0), u"並び：到達度順　基準：国語"_qs);
+        EXPECT_EQ(page[3].mid(4).join(u""_qs), u"総合算数"_qs) << "国語 is not shown";
+        EXPECT_EQ(PupilLines(page), gradeOrder) << "nobody ranked above another";
+        const QStringList differences = hand.DifferencesOnPupilList(page, u"2"_qs);
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    }
+
+    ASSERT_TRUE(tests::ChooseEntry(*screen, kCriterionList, static_cast<int>(entries.indexOf(u"算数"_qs))));
+    tests::SettleEvents();
+    const std::vector<QStringList> page = ShownPage(*screen);
+    ASSERT_GT(page.size(), 3u);
+    EXPECT_EQ(page[1].value(0), u"並び：到達度順　基準：算数"_qs);
+    // 算数's 年間, the last column of its group after 総合's.
+    const qsizetype periods = page[4].indexOf(u"年間"_qs) - 3;
+    ASSERT_GT(periods, 1);
+    const qsizetype mathYear = 4 + 2 * periods - 1;
+    EXPECT_EQ(page[3].value(4 + periods), u"算数"_qs);
+    EXPECT_EQ(page[4].value(mathYear), u"年間"_qs);
+    std::vector<std::pair<double, int>> ranked;  // 算数's year figure (-1 none), rank; top down
+    for (size_t r = kPupilListFirstRow; r < page.size() && page[r].value(0) != u"学年平均"_qs; ++r) {
+        const QString figure = page[r].value(mathYear);
+        ranked.emplace_back(figure.isEmpty() ? -1.0 : figure.toDouble(), page[r].value(0).toInt());
+    }
+    ASSERT_EQ(ranked.size(), static_cast<size_t>(gradeOrder.size()));
+    EXPECT_EQ(ranked.front().second, 1);
+    for (size_t i = 1; i < ranked.size(); ++i) {
+        const auto& [above, aboveRank] = ranked[i - 1];
+        const auto& [figure, rank] = ranked[i];
+        EXPECT_GE(above, figure) << "line " << i << ": the higher 算数 first";
+        EXPECT_EQ(rank, above == figure ? aboveRank : static_cast<int>(i) + 1) << "line " << i;
+    }
+    EXPECT_EQ(prompts.messageTexts(), QStringList()) << "nothing told";
+    CloseGradeTotalFrame(opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(GradeLists, NothingToShow, testing::ValuesIn(EveryNothing()), NothingName);
