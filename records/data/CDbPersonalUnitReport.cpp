@@ -60,6 +60,20 @@ _stUnitReportSubject* CDbPersonalUnitReport::slot(int subjectCode) {
     return nullptr;
 }
 
+bool CDbPersonalUnitReport::MeasuresAUnitOf(const std::function<bool(int subjectCode)>& chosen) const {
+    for (const _stUnitReportSubject& s : m_subjects) {
+        if (s.subjectCode == -1) {
+            break;
+        }
+        if (chosen(s.subjectCode) && std::any_of(s.units.begin(), s.units.end(), [](const _stUnitReportUnit& u) {
+                return u.fullMarks > 0 || u.hasClassAverage;
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 _stUnitReportUnit* CDbPersonalUnitReport::FindUnit(int subjectCode, const QString& unitCode) {
     _stUnitReportSubject* s = slot(subjectCode);
     if (!s) {

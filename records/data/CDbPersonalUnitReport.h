@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -122,6 +123,9 @@ public:
     int SelectAverageData(int period);
 
     const std::array<_stUnitReportSubject, kUnitReportSubjects>& subjects() const { return m_subjects; }
+    // A chosen subject has a unit loaded that the class is measured on (full marks, or a class average): a unit
+    // without either can hold no figure of any pupil.
+    bool MeasuresAUnitOf(const std::function<bool(int subjectCode)>& chosen) const;
 
     // Two opinion sets for 国語: the first with 言語, the second with 漢字 and 言葉 (the sentence editor).
     bool languageVariant = false;

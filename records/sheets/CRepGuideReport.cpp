@@ -15,6 +15,8 @@
 
 #include <array>
 
+#include <algorithm>
+
 namespace records {
 
 using namespace reports;
@@ -304,6 +306,24 @@ std::vector<const subjectdata::_stIndSubjectPointList*> CRepGuideReport::tickedS
         }
     }
     return out;
+}
+
+bool CRepGuideReport::ShowsASubject() const {
+    if (!m_results) {
+        return false;
+    }
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
+        for (const subjectdata::_stIndPointName& p : shownPoints(*subject)) {
+            const auto& rows = m_results->rows();
+            if (std::any_of(rows.begin(), rows.end(), [&](const classdata::CTermViewpointResults::Row& r) {
+                    return r.subjectCode == subject->subjectCode && r.viewpointCode == p.viewpointCode &&
+                           !r.mark.isEmpty();
+                })) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 int CRepGuideReport::pupilOfPage() const {

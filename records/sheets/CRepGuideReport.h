@@ -51,6 +51,10 @@ public:
     int SetupExtras() override;
     int SetupBody() override;
 
+    // A ticked subject has a viewpoint on the sheet that some pupil has a mark of: without one every page holds
+    // headings and "－" only.
+    bool ShowsASubject() const;
+
     int gradeLevels() const { return m_gradeLevels; }
     // The sheet row of each shown viewpoint of the page built last.
     const std::map<int, int>& viewpointRows() const { return m_rows; }

@@ -172,6 +172,33 @@ std::vector<const _stPointReportItem*> CReportIndPersonalPoint::shownViewpoints(
     return shown;
 }
 
+bool CReportIndPersonalPoint::ShowsASubject() const {
+    if (!m_data) {
+        return false;
+    }
+    for (const _stPointReportSubject& block : m_data->blocks()) {
+        if (block.subjectCode == -1) {
+            break;
+        }
+        if (!owner().IsSubjectSelected(block.subjectCode)) {
+            continue;
+        }
+        for (const _stPointReportItem* v : shownViewpoints(block)) {
+            for (size_t column = 0; column < block.classAverages.size(); ++column) {
+                if (!wholeYear() && static_cast<int>(column) != m_periodColumn) {
+                    continue;
+                }
+                const auto& rates = block.classAverages[column];
+                if (std::any_of(rates.begin(), rates.end(),
+                                [&](const _stPointReportItem& r) { return r.viewpointCode == v->viewpointCode; })) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 std::vector<CReportIndPersonalPoint::SubjectRows> CReportIndPersonalPoint::layOutRows() const {
     std::vector<SubjectRows> rows;
     if (!m_data) {

@@ -35,6 +35,9 @@ public:
     void SetClassAverageShown(bool shown) { m_classAverageShown = shown; }
     int periodColumn() const { return m_periodColumn; }
     bool wholeYear() const { return m_periodColumn < 0; }
+    // A ticked subject has a shown viewpoint with a class rate in the period shown: one without has no mark of
+    // any pupil either.
+    bool ShowsASubject() const;
 
     int SetupRowHeights() override;
     int SetupColumnWidths() override;

@@ -148,6 +148,11 @@ int CReportIndPersonalUnit::endOf(const SubjectRows& rows) const {
                            : rows.firstUnit + static_cast<int>(m_data->subjects()[rows.slot].units.size());
 }
 
+bool CReportIndPersonalUnit::ShowsASubject() const {
+    return m_data &&
+           m_data->MeasuresAUnitOf([this](int subjectCode) { return owner().IsSubjectSelected(subjectCode); });
+}
+
 bool CReportIndPersonalUnit::hasTotals() const {
     return !showsOpinions() || owner().CountSelectedSubjects() <= 1;
 }

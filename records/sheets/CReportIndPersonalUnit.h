@@ -30,6 +30,8 @@ public:
     void SetOpinions(UnitOpinions opinions) { m_opinions = opinions; }
     UnitReference reference() const { return m_reference; }
     UnitOpinions opinions() const { return m_opinions; }
+    // A ticked subject has a unit row that can hold a rate.
+    bool ShowsASubject() const;
 
     int SetupRowHeights() override;
     int SetupColumnWidths() override;

@@ -17,6 +17,8 @@ public:
 
     // Builds and shows the card of the pupil numbered n.
     int ShowPage(int n) override;
+    // The card's units, or the chart beside them.
+    bool ShowsASubject() const override { return MeasuresATickedUnit() || RatesATickedViewpoint(); }
 
     int SetupFonts() override;
     int SetupRowHeights() override;

@@ -16,6 +16,8 @@ public:
                                  const CDbPersonalPointReport* viewpoints);
 
     int ShowPage(int n) override;
+    // The card is its charts.
+    bool ShowsASubject() const override { return RatesATickedViewpoint(); }
 
     int SetupFonts() override;
     int SetupRowHeights() override;

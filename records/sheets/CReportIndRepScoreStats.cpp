@@ -9,6 +9,7 @@
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/ClassValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace records {
@@ -233,6 +234,22 @@ const AchievementPupilRow* CReportIndRepScoreStats::pupilRow() const {
     const CClsRepAchievementBean& own = m_achievement.beans().front();
     const int index = own.FindPupilByNumber(m_pupilNumber);
     return index < 0 ? nullptr : &own.pupils()[static_cast<size_t>(index)];
+}
+
+bool CReportIndRepScoreStats::ShowsASubject() const {
+    for (const classcontext::SubjectInfo& subject : classContext().GetSubjectList()) {
+        if (!subject.hasUsedTest || !m_owner.IsSubjectSelected(subject.subjectCode)) {
+            continue;
+        }
+        const auto units = m_tallied.find(subject.subjectCode);
+        const bool tallied =
+            units != m_tallied.end() && std::any_of(units->second.begin(), units->second.end(),
+                                                    [](const auto& term) { return !term.second.isEmpty(); });
+        if (tallied && !shownViewpoints(subject.subjectCode).empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<int> CReportIndRepScoreStats::shownViewpoints(int subject) const {

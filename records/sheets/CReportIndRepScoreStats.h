@@ -66,6 +66,9 @@ public:
 
     // Reads the tallied units again (a range output builds its pages from what was read last).
     void ReloadTalliedUnits();
+    // A ticked subject has a tallied unit and a viewpoint row to hold its points: without both its block is
+    // headings only.
+    bool ShowsASubject() const;
 
     struct PageSubject {
         int subjectCode = 0;

@@ -141,6 +141,10 @@ int CReportIndTransYRRslt::periodOffset(int period) const {
     return offset >= 0 && offset < n ? offset : -1;
 }
 
+bool CReportIndTransYRRslt::showsResult(const _stIndPointResult& result) const {
+    return owner().IsSubjectSelected(result.subjectCode) && (m_attitudeShown || !isAttitude(result));
+}
+
 bool CReportIndTransYRRslt::isAttitude(const _stIndPointResult& result) const {
     QString name;
     if (const _stIndTestSubjectPoints* subject = subjectOf(result.subjectCode)) {

@@ -69,6 +69,10 @@ public:
     int columnCount() const { return m_columnCount; }
     int learningColumn() const { return m_learningColumn; }
 
+protected:
+    // A result of a ticked subject, of its attitude viewpoint only while that has rows.
+    bool showsResult(const _stIndPointResult& result) const override;
+
 private:
     struct Shown {
         int subjectCode = 0;

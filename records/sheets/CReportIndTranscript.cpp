@@ -182,6 +182,17 @@ std::vector<CReportIndTranscript::Shown> CReportIndTranscript::shownSubjects() c
     return out;
 }
 
+bool CReportIndTranscript::showsResult(const _stIndPointResult& result) const {
+    for (const Shown& s : shownSubjects()) {
+        for (const subjectdata::_stIndPointName& p : s.points) {
+            if (s.subjectCode == result.subjectCode && p.viewpointCode == result.viewpointCode) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int CReportIndTranscript::shownViewpointCount() const {
     int count = 0;
     for (const Shown& s : shownSubjects()) {

@@ -42,6 +42,10 @@ public:
     const std::map<int, int>& viewpointPositions() const { return m_viewpoints; }
     const std::map<int, int>& subjectPositions() const { return m_subjects; }
 
+protected:
+    // A result of a ticked subject's viewpoint that has a column or row.
+    bool showsResult(const _stIndPointResult& result) const override;
+
 private:
     struct Shown {
         int subjectCode = 0;

@@ -4,6 +4,8 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "records/data/CDbIndividualRecord.h"
+#include "records/data/CDbPersonalPointReport.h"
+#include "records/data/CDbPersonalUnitReport.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "reports/book/CRadarChart.h"
@@ -114,6 +116,34 @@ int CReportMiniReportBase::TermCode() const {
 QString CReportMiniReportBase::Title() const {
     const QString title = options().title.left(kMiniTitleLength);
     return title.isEmpty() ? QString::fromUtf16(kMiniReportTitle) : title;
+}
+
+bool CReportMiniReportBase::MeasuresATickedUnit() const {
+    return m_unitSource &&
+           m_unitSource->MeasuresAUnitOf([this](int subjectCode) { return m_owner.IsSubjectSelected(subjectCode); });
+}
+
+bool CReportMiniReportBase::RatesATickedViewpoint() const {
+    if (!m_viewpointSource) {
+        return false;
+    }
+    for (const _stPointReportSubject& block : m_viewpointSource->blocks()) {
+        if (block.subjectCode == -1 || !m_owner.IsSubjectSelected(block.subjectCode)) {
+            continue;
+        }
+        for (const _stPointReportItem& v : block.viewpoints) {
+            if (!ChartShowsViewpoint(block.subjectCode, v)) {
+                continue;
+            }
+            for (const std::vector<_stPointReportItem>& rates : block.classAverages) {
+                if (std::any_of(rates.begin(), rates.end(),
+                                [&](const _stPointReportItem& r) { return r.viewpointCode == v.viewpointCode; })) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 bool CReportMiniReportBase::ChartShowsViewpoint(int subjectCode, const _stPointReportItem& viewpoint) const {

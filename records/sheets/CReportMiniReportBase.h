@@ -59,6 +59,9 @@ public:
     // nothing.
     void DrawGraph(const reports::ReportGraphDrawRequest& request) const;
 
+    // A ticked subject gives the card a figure of the class: a unit measured, or a charted viewpoint rated.
+    virtual bool ShowsASubject() const = 0;
+
     int pageNumber() const { return m_pageNumber; }
     const std::vector<_stPointReportSubject>& viewpointSubjects() const { return m_viewpointSubjects; }
 
@@ -99,6 +102,11 @@ protected:
     // Draws the radar legend: "個人評価", and the marker's series only when a chart of the page drew it.
     void DrawChartLegend(const reports::ReportGraphDrawRequest& request, const platform::paint::Font* font, double x,
                          double y, double sampleLength) const;
+
+    // A ticked subject has a unit with full marks or a class average.
+    bool MeasuresATickedUnit() const;
+    // A ticked subject has a viewpoint of the charts with a class rate in some period.
+    bool RatesATickedViewpoint() const;
 
     const CDbPersonalUnitReport* unitSource() const { return m_unitSource; }
     const MiniReportOptions& options() const { return m_options ? *m_options : m_defaultOptions; }

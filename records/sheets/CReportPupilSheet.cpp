@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "records/sheets/CReportPersonalBase.h"
+#include "records/sheets/PupilSheetOwner.h"
 #include "reports/book/ReportView.h"
 #include "store/ClassValues.h"
 
@@ -39,6 +40,26 @@ int CReportPupilSheet::ShowPage(int attendanceNo) {
         view()->SetZoomHint(kPupilSheetFullZoom);
     }
     return result;
+}
+
+bool CReportPupilSheet::ShowsASubject() const {
+    if (!hasData()) {
+        return false;
+    }
+    for (const auto& [pupil, viewpoints] : *m_results) {
+        for (const auto& [viewpoint, rows] : viewpoints) {
+            for (const _stIndPointResult& r : rows) {
+                if ((r.score >= 0 || r.rate >= 0 || !r.mark.isEmpty()) && showsResult(r)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool CReportPupilSheet::showsResult(const _stIndPointResult& result) const {
+    return m_owner.IsSubjectSelected(result.subjectCode);
 }
 
 const _stIndTestSubjectPoints* CReportPupilSheet::subjectOf(int subjectCode) const {

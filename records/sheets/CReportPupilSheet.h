@@ -24,8 +24,13 @@ public:
                  std::shared_ptr<const PupilPointResultMap> results);
     // Builds the page of the attendance number and shows it at 100 %.
     int ShowPage(int attendanceNo) override;
+    // Some pupil of the class has a figure (a score, rate or mark of a period) where the sheet shows his results:
+    // a ticked subject without one gives every page its headings only.
+    bool ShowsASubject() const;
 
 protected:
+    // Whether the sheet has a place for the result; by default every result of a ticked subject has.
+    virtual bool showsResult(const _stIndPointResult& result) const;
     const PupilSheetOwner& owner() const { return m_owner; }
     const std::vector<_stIndTestSubjectPoints>* subjectList() const { return m_subjectList.get(); }
     bool hasData() const { return m_subjectList && m_results; }

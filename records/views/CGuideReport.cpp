@@ -209,4 +209,8 @@ void CGuideReport::OnScreenCommand(int id, int code) {
     }
 }
 
+bool CGuideReport::SheetShowsASubject() const {
+    return m_sheet && m_sheet->ShowsASubject();
+}
+
 }  // namespace records::views

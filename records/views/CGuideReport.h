@@ -47,6 +47,7 @@ public:
 protected:
     void InitScreen() override;
     void RedrawPupil() override;
+    bool SheetShowsASubject() const override;
     void OnScreenCommand(int id, int code) override;
     bool onInitDialog() override;
 

@@ -22,10 +22,10 @@ public:
     CReportIndRepStudyRec* sheet() const { return m_sheet.get(); }
     // Runs the editor modally on the shown pupil, then shows what it saved.
     void RunEditor();
-    // A subject ticked with a worded viewpoint: one without wording has no row on the sheet.
-    bool SomethingToShow() const override { return m_sheet && m_sheet->ShowsASubject(); }
 
 protected:
+    // A subject ticked with a worded viewpoint: one without wording has no row on the sheet.
+    bool SheetShowsASubject() const override { return m_sheet && m_sheet->ShowsASubject(); }
     void InitScreen() override;
     void RedrawPupil() override;
     void ApplyOptions() override;

@@ -254,4 +254,8 @@ void CViewINDTransYRRSLT::DrawReportGraph(const reports::ReportGraphDrawRequest&
     }
 }
 
+bool CViewINDTransYRRSLT::SheetShowsASubject() const {
+    return m_sheet && m_sheet->ShowsASubject();
+}
+
 }  // namespace records::views

@@ -38,6 +38,7 @@ public:
 protected:
     void InitScreen() override;
     void RedrawPupil() override;
+    bool SheetShowsASubject() const override;
     void AttitudeShownChanged(bool shown) override;
     void OnScreenCommand(int id, int code) override;
     bool onInitDialog() override;

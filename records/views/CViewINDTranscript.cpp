@@ -95,4 +95,8 @@ void CViewINDTranscript::OnScreenCommand(int id, int code) {
     RedrawPupil();
 }
 
+bool CViewINDTranscript::SheetShowsASubject() const {
+    return m_sheet && m_sheet->ShowsASubject();
+}
+
 }  // namespace records::views

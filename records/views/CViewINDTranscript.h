@@ -30,6 +30,7 @@ public:
 protected:
     void InitScreen() override;
     void RedrawPupil() override;
+    bool SheetShowsASubject() const override;
     void OnScreenCommand(int id, int code) override;
 
 private:

@@ -229,4 +229,8 @@ void CViewINDUnitTBL::DrawReportGraph(const reports::ReportGraphDrawRequest& req
     DrawUnitBar(request);
 }
 
+bool CViewINDUnitTBL::SheetShowsASubject() const {
+    return m_sheet && m_sheet->ShowsASubject();
+}
+
 }  // namespace records::views

@@ -33,6 +33,8 @@ public:
 protected:
     void InitScreen() override;
     void RedrawPupil() override { ShowPupilPage(shownNumber() - 1); }
+    // Full marks and class averages are the class's: every pupil's data say the same.
+    bool SheetShowsASubject() const override;
     void PreparePupilPage(int page) override;
     void OnScreenCommand(int id, int code) override;
     bool onInitDialog() override;

@@ -256,4 +256,8 @@ void CViewINDVPointTBL::DrawReportGraph(const reports::ReportGraphDrawRequest& r
     }
 }
 
+bool CViewINDVPointTBL::SheetShowsASubject() const {
+    return m_sheet && m_sheet->ShowsASubject();
+}
+
 }  // namespace records::views

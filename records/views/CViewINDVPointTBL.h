@@ -34,6 +34,8 @@ public:
 protected:
     void InitScreen() override;
     void RedrawPupil() override;
+    // The class rates every pupil's data share.
+    bool SheetShowsASubject() const override;
     void AttitudeShownChanged(bool shown) override;
     void PreparePupilPage(int page) override;
     void OnScreenCommand(int id, int code) override;

@@ -305,10 +305,10 @@ void CViewIndBase::onCommand(int id, int code) {
 }
 
 bool CViewIndBase::SomethingToShow() const {
-    return CountSelectedSubjects() > 0;
+    return CountSelectedSubjects() > 0 && SheetShowsASubject();
 }
 
-// A sheet of a pupil's name and empty tables is nothing to hand out: the outputs wait for a subject.
+// A sheet of a pupil's name and empty tables is nothing to hand out: the outputs wait for a subject with figures.
 void CViewIndBase::offerOutputs() {
     const bool on = SomethingToShow();
     for (const int id : {kPreviewButton, kWorkbookButton, kCsvButton}) {

@@ -54,9 +54,9 @@ public:
     int CountSelectedSubjects() const override;
     // The screen's viewpoint flags (every viewpoint is shown on a screen without them).
     bool IsViewpointShown(int subjectCode, int viewpointCode) const override;
-    // The screen's page has something of a pupil to show: a subject chosen among its boxes. The outputs are
-    // offered only then.
-    virtual bool SomethingToShow() const;
+    // The screen's page has something of a pupil to show: a subject chosen among its boxes that gives the sheet
+    // more than headings. The outputs are offered only then.
+    bool SomethingToShow() const;
 
     // ReportOwner: a page of a range output: the pupil loaded, the page built and named after the pupil.
     int BuildReportPage(int page) override;
@@ -86,6 +86,9 @@ protected:
     virtual void LoadSubjectChecks();
     virtual int ReadSubjectChecks();
     virtual void RedrawPupil() = 0;
+    // Whether the ticked subjects give the screen's sheet a body: a row or column that holds a figure of the class.
+    // Asked of the class, not of the shown pupil, so that the outputs stay put from pupil to pupil.
+    virtual bool SheetShowsASubject() const = 0;
     virtual void ApplyOptions() {}
     virtual void OnPupilChanged() { RedrawPupil(); }
     virtual void RefreshReport() { RedrawPupil(); }

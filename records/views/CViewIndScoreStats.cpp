@@ -115,4 +115,8 @@ void CViewIndScoreStats::OnScreenCommand(int id, int code) {
     }
 }
 
+bool CViewIndScoreStats::SheetShowsASubject() const {
+    return m_sheet && m_sheet->ShowsASubject();
+}
+
 }  // namespace records::views

@@ -28,6 +28,7 @@ public:
 protected:
     void InitScreen() override;
     void RedrawPupil() override;
+    bool SheetShowsASubject() const override;
     void ApplyOptions() override { RedrawPupil(); }
     void OnScreenCommand(int id, int code) override;
     bool onInitDialog() override;

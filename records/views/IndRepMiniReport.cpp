@@ -472,4 +472,8 @@ void IndRepMiniReport::DrawReportGraph(const reports::ReportGraphDrawRequest& re
     }
 }
 
+bool IndRepMiniReport::SheetShowsASubject() const {
+    return m_current && m_current->ShowsASubject();
+}
+
 }  // namespace records::views

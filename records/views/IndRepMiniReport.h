@@ -49,6 +49,8 @@ protected:
     reports::CReportBook* GetReport() const override;
     void ReadSelectedPupil() override;
     void RedrawPupil() override;
+    // The current card, on the class values every pupil's data share.
+    bool SheetShowsASubject() const override;
     void OnPupilChanged() override;
     void PreparePupilPage(int page) override;
     void AttitudeShownChanged(bool shown) override;

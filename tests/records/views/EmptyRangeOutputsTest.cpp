@@ -35,15 +35,17 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 class EmptyRangeOutputs : public PupilScreenTest {
 protected:
     void SetUp() override {
-        // 算数 worded and chosen, so that 学習のきろく has a row of it to show.
+        // 算数 worded and chosen on every screen, so that each sheet (学習のきろく too) has a row of it to show.
         FixtureClassOptions options = PupilRecordClass();
         options.extraTables =
             FixtureTable(u"評価の観点"_qs, WordingRow(3, 302, kRecordMaths, u"知識"_qs, u"計算ができる"_qs)) +
             FixtureTable(u"学習の記録評価"_qs, {}) + FixtureTable(u"学習の記録ロック"_qs, {});
         SetUpScreen(options, classcontext::kUnitDiagnosisSelection, kRecordMaths);
-        for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
-            frame->ClassContext().screen().values.SetSubjectSelected(
-                classcontext::kStudyRecordSelection, i, classcontext::kSelectionSubjects[i] == kRecordMaths);
+        for (int selection = 0; selection < classcontext::kSubjectSelectionArrays; ++selection) {
+            for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
+                frame->ClassContext().screen().values.SetSubjectSelected(
+                    selection, i, classcontext::kSelectionSubjects[i] == kRecordMaths);
+            }
         }
         records::InstallTermViewpointComputation();
     }

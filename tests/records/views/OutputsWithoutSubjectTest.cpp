@@ -11,6 +11,7 @@
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TeacherGradebook.h"
 #include "tests/support/TestOutput.h"
 
@@ -75,6 +76,20 @@ protected:
             }
         }
     }
+    // The used cells of the first pupil's sheet: those before the second pupil's name.
+    static QStringList firstPupilCells(const QString& path) {
+        QStringList cells;
+        bool second = false;
+        for (const QStringList& row : readWithPythonCsv(path)) {
+            for (const QString& cell : row) {
+                second = second || cell.contains(u"伊藤"_qs);
+                if (!second && !cell.trimmed().isEmpty()) {
+                    cells << cell.trimmed();
+                }
+            }
+        }
+        return cells;
+    }
     QTemporaryDir out;
 };
 
@@ -138,6 +153,71 @@ TEST_F(OutputsWithoutSubject, NoOutputUntilASubjectIsTicked) {
         // 知識 of 算数 for the year, as a mark or a rate (a unit's chart shows the rate only).
         EXPECT_TRUE(cells.contains(year->mark) || cells.contains(QString::number(year->rate))) << trace.toStdString();
         screen.reset();
+    }
+}
+
+// What a ticked subject gives each sheet decides the outputs, not the tick: 社会 is tested with self-made tests only
+// (no unit of it is tallied) and 音楽 has one unit that nobody scored, so either alone draws headings only; 算数
+// with its scores draws the first pupil's figure.
+TEST_F(OutputsWithoutSubject, OutputsFollowWhatTheTickedSubjectDraws) {
+    const TeacherGradebook hand(classArchive);
+    ASSERT_TRUE(hand.ok());
+    const std::optional<HandTermResult> year = hand.Result(hand.PupilId(1), kRecordMaths, kKnowledge, 0);
+    ASSERT_TRUE(year);
+
+    struct Case {
+        int box;
+        const char16_t* subject;
+        bool drawn;
+    };
+    const Case cases[] = {{1, u"社会", false}, {6, u"音楽", false}, {kMathsBox, u"算数", true}};
+    for (const int id : PerPupilScreenIds()) {
+        for (const Case& c : cases) {
+            const QString subject = QString::fromUtf16(c.subject);
+            SCOPED_TRACE(testing::Message() << "screen " << id << ", " << subject.toStdString() << " alone");
+            platform::ui::Dialog& view = openScreen(id);
+            auto* box = view.itemAs<QAbstractButton>(kSubjectCheckIds[static_cast<size_t>(c.box)]);
+            if (!box || !box->isVisibleTo(&view)) {
+                // A screen of five subjects has no box for 音楽.
+                screen.reset();
+                continue;
+            }
+            untickEverySubject(view);
+            box->click();
+            SettleEvents();
+            ASSERT_TRUE(box->isChecked());
+
+            const QString path = out.filePath(u"screen%1_%2.csv"_qs.arg(id).arg(c.box));
+            if (!c.drawn) {
+                EXPECT_EQ(offered(view), QList<int>()) << "a sheet of headings only";
+                // A file is ready should one be asked for, and left unused by the next case.
+                ScriptedPrompter refused;
+                refused.answerFile(path);
+                EXPECT_FALSE(PressButton(view, kCsvButton));
+                for (const int output : {kWorkbookButton, kCsvButton}) {
+                    view.notifyCommand(output, platform::ui::BN_CLICKED);
+                }
+                SettleEvents();
+                EXPECT_TRUE(refused.fileQuestions().empty()) << "a file offered";
+                EXPECT_TRUE(refused.messages().empty()) << "something told";
+                EXPECT_FALSE(QFile::exists(path)) << "a file written";
+                screen.reset();
+                continue;
+            }
+            EXPECT_EQ(offered(view), shown(view));
+            prompts.answerFile(path);
+            ASSERT_TRUE(PressButton(view, kCsvButton));
+            SettleEvents();
+            ASSERT_TRUE(QFile::exists(path)) << "no CSV written";
+            const QStringList cells = firstPupilCells(path);
+            const QString trace = cells.join(u'|');
+            EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const QString& cell) {
+                return QString(cell).remove(u'\u3000').contains(subject);
+            })) << trace.toStdString();
+            EXPECT_TRUE(cells.contains(year->mark) || cells.contains(QString::number(year->rate)))
+                << trace.toStdString();
+            screen.reset();
+        }
     }
 }
 
