@@ -28,7 +28,7 @@ void RefreshPerPupilScreen(platform::ui::Dialog& screen, int) {
     auto* view = dynamic_cast<records::views::CViewIndBase*>(&screen);
     app::CMainFrame* frame = app::GetMainFrame();
     if (view && frame && frame->IsClassOpen() && frame->ClassContext().roster().HasActivePupils()) {
-        view->RefreshAfterTallyRange();
+        view->TallyRangeChanged();
     }
 }
 

@@ -304,6 +304,11 @@ void CViewIndBase::onCommand(int id, int code) {
     offerOutputs();
 }
 
+void CViewIndBase::TallyRangeChanged() {
+    RefreshAfterTallyRange();
+    offerOutputs();
+}
+
 bool CViewIndBase::SomethingToShow() const {
     return CountSelectedSubjects() > 0 && SheetShowsASubject();
 }

@@ -71,6 +71,8 @@ public:
 
     // After the tally range changed: the screen's data are computed again and the shown pupil is shown.
     virtual void RefreshAfterTallyRange() = 0;
+    // The page's tally range changed: the data computed again, and the outputs offered by what the sheet has now.
+    void TallyRangeChanged();
 
     reports::CExReport* report() const { return m_report; }
     int shownPupil() const { return m_pupilId; }

@@ -3,9 +3,13 @@
 // ticked the outputs come back and the CSV holds the shown pupil's figures of 算数 as the teacher's gradebook works
 // them out.
 
+#include "app/MainMenuIds.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/IndividualViewIds.h"
+#include "records/views/UnitDiagnosisIds.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/records/views/PupilRecordClass.h"
 #include "tests/records/views/PupilScreenFixture.h"
@@ -219,6 +223,29 @@ TEST_F(OutputsWithoutSubject, OutputsFollowWhatTheTickedSubjectDraws) {
             screen.reset();
         }
     }
+}
+
+// The tally range is a choice too: once no unit of 算数 is tallied the unit diagnosis has no unit row left, and its
+// outputs go as soon as the page's dialog is saved, with no click on the screen.
+TEST_F(OutputsWithoutSubject, ATallyRangeWithoutAUnitOfTheSubjectTakesTheOutputsAway) {
+    platform::ui::Dialog& view = openScreen(unitdiagnosis::kTemplate);
+    ASSERT_EQ(offered(view), shown(view));
+    for (const auto& unit : frame->ClassContext().units().AllUnits()) {
+        if (unit->subjectCode == kRecordMaths) {
+            unit->tallied = false;
+        }
+    }
+    // As the page does once the 集計範囲 dialog is saved.
+    const app::ScreenEntry* entry = app::FindScreen(unitdiagnosis::kTemplate);
+    ASSERT_TRUE(entry && entry->refresh);
+    entry->refresh(view, app::kTallyRangeDialog);
+    SettleEvents();
+    EXPECT_EQ(offered(view), QList<int>());
+    ScriptedPrompter refused;
+    refused.answerFile(out.filePath(u"untallied.csv"_qs));
+    view.notifyCommand(kCsvButton, platform::ui::BN_CLICKED);
+    SettleEvents();
+    EXPECT_TRUE(refused.fileQuestions().empty()) << "a file offered";
 }
 
 }  // namespace
