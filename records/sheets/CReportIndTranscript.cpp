@@ -183,6 +183,9 @@ std::vector<CReportIndTranscript::Shown> CReportIndTranscript::shownSubjects() c
 }
 
 bool CReportIndTranscript::showsResult(const _stIndPointResult& result) const {
+    if (!owner().IsSubjectSelected(result.subjectCode)) {
+        return false;
+    }
     for (const Shown& s : shownSubjects()) {
         for (const subjectdata::_stIndPointName& p : s.points) {
             if (s.subjectCode == result.subjectCode && p.viewpointCode == result.viewpointCode) {
