@@ -1,5 +1,6 @@
 #include "totals/YearComparisonImport.h"
 
+#include "evaluation/EvaluationDisplayMarks.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/notices/Progress.h"
 #include "platform/text/Halfwidth.h"
@@ -31,6 +32,18 @@ constexpr int kYearsPerItem = 5;
 // Each of the five sheets takes a fifth of the progress.
 constexpr int kPercentPerSheet = 20;
 
+// Room for blanks a teacher leaves around a mark ("　Ａ　").
+constexpr int kMarkCellLength = 8;
+
+// A mark or 評定 as the program writes its own, so that it goes out again beside them: "ａ", " A" and "３ " are
+// "A" and "3". A text that is no mark even so is kept as typed, made half-width.
+QString readMark(const QString& cell) {
+    const QString typed = platform::text::toHalfwidthAscii(cell);
+    const QString mark = typed.trimmed().toUpper();
+    const bool rating = mark.size() == 1 && mark.front() >= u'0' && mark.front() <= u'9';
+    return rating || evaluation::LevelOfMark(mark) >= 0 ? mark : typed.left(kMarkLength);
+}
+
 // The school years 1 to `years` of one pupil row: per subject each viewpoint, then 評定.
 std::vector<YearRecord> readYears(gridloom::CGridloomBuilder& builder, int row, int years) {
     std::vector<YearRecord> records(static_cast<size_t>(years));
@@ -40,9 +53,8 @@ std::vector<YearRecord> readYears(gridloom::CGridloomBuilder& builder, int row, 
         for (int j = 0; j < items; ++j, ++item) {
             for (int y = 0; y < years; ++y) {
                 const int column = kFirstItemColumn + item * kYearsPerItem + y;
-                // A mark typed with the input method on goes out again beside the program's own "A" and "3".
                 records[static_cast<size_t>(y)][static_cast<size_t>(s)].push_back(
-                    platform::text::toHalfwidthAscii(builder.CellText(row, column, kMarkLength)));
+                    readMark(builder.CellText(row, column, kMarkCellLength)));
             }
         }
     }

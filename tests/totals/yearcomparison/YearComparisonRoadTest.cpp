@@ -457,8 +457,9 @@ TEST_F(YearComparisonRoad, ATypedGradeIsReadInEitherWidth) {
     }
 }
 
-// Marks and 評定 typed with the input method on are kept as the program writes its own, so that next year's workbook
-// and the transition table show "A" and "3" for every pupil; what is no mark is kept as typed.
+// Marks and 評定 typed with the input method on, in lower case or with blanks around them are kept as the program
+// writes its own, so that next year's workbook and the transition table show "A" and "3" for every pupil; what is
+// no mark is kept as typed.
 TEST_F(YearComparisonRoad, TypedMarksAreKeptHalfWidth) {
     tests::FullClassFolder folder;
     ASSERT_TRUE(folder.ok());
@@ -469,9 +470,12 @@ TEST_F(YearComparisonRoad, TypedMarksAreKeptHalfWidth) {
         QString mark, keptMark, rating, keptRating;
     };
     const Typed typed[] = {
-        {u"A"_qs, u"A"_qs, u"3"_qs, u"3"_qs},   {u"Ａ"_qs, u"A"_qs, u"３"_qs, u"3"_qs},
-        {u"ｂ"_qs, u"b"_qs, u"１"_qs, u"1"_qs}, {u"Ｃ"_qs, u"C"_qs, u"２ "_qs, u"2 "_qs},
-        {u"◎"_qs, u"◎"_qs, u"あ"_qs, u"あ"_qs}, {u""_qs, u""_qs, u"　"_qs, u" "_qs},
+        {u"A"_qs, u"A"_qs, u"3"_qs, u"3"_qs},        {u"Ａ"_qs, u"A"_qs, u"３"_qs, u"3"_qs},
+        {u"ｂ"_qs, u"B"_qs, u"１"_qs, u"1"_qs},      {u"Ｃ"_qs, u"C"_qs, u"２ "_qs, u"2"_qs},
+        {u"A "_qs, u"A"_qs, u" 2"_qs, u"2"_qs},      {u" a"_qs, u"A"_qs, u"　３　"_qs, u"3"_qs},
+        {u"　ｃ　"_qs, u"C"_qs, u"\t1"_qs, u"1"_qs}, {u"◎"_qs, u"◎"_qs, u"あ"_qs, u"あ"_qs},
+        {u"ab"_qs, u"ab"_qs, u"１２"_qs, u"12"_qs},  {u"x "_qs, u"x "_qs, u"ａｂｃ"_qs, u"ab"_qs},
+        {u""_qs, u""_qs, u"　"_qs, u" "_qs},
     };
     const int ratingColumn = 6 + static_cast<int>(kSubjects[0].viewpoints.size()) * kYearsPerItem;
     const QString path = craftedWorkbook(out.filePath(u"marks.xlsx"_qs), [&](auto& b) {
