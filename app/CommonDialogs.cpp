@@ -16,6 +16,22 @@ QString startFolder(const QString& initialFolder) {
     return initialFolder.isEmpty() ? DocumentsFolder() : initialFolder;
 }
 
+std::optional<QString> chooseFile(platform::ui::FileRequest request) {
+    request.initialFolder = startFolder(request.initialFolder);
+    for (;;) {
+        const auto chosen = platform::ui::prompter().chooseFile(request);
+        if (!chosen || chosen->isEmpty()) {
+            return std::nullopt;
+        }
+        // Every export, settings file and backup is named here: none may take the place of a class's archive.
+        if (!request.save || !RefuseDataFolderArchive(request.owner, *chosen)) {
+            return chosen;
+        }
+        request.initialFolder = QFileInfo(*chosen).absolutePath();
+        request.fileName = {};
+    }
+}
+
 }  // namespace
 
 QString DocumentsFolder() {
@@ -28,20 +44,13 @@ std::optional<QString> BrowseForFolder(QWidget* owner, const QString& initialFol
 
 std::optional<QString> ShowFileDialog(const QString& fileName, const QString& filter, const QString& initialFolder,
                                       QWidget* parent, const QString& title, bool open) {
-    QString folder = startFolder(initialFolder);
-    QString name = fileName;
-    for (;;) {
-        const auto chosen = platform::ui::prompter().chooseFile({parent, !open, title, filter, folder, name});
-        if (!chosen || chosen->isEmpty()) {
-            return std::nullopt;
-        }
-        // Every export, settings file and backup is named here: none may take the place of a class's archive.
-        if (open || !RefuseDataFolderArchive(parent, *chosen)) {
-            return chosen;
-        }
-        folder = QFileInfo(*chosen).absolutePath();
-        name = {};
-    }
+    return chooseFile({parent, !open, title, filter, initialFolder, fileName});
+}
+
+std::optional<QString> ShowCheckedSaveDialog(const QString& fileName, const QString& filter,
+                                             const QString& initialFolder, QWidget* parent, const QString& title,
+                                             std::function<bool(const QString& typedName)> nameCheck) {
+    return chooseFile({parent, true, title, filter, initialFolder, fileName, std::move(nameCheck), true});
 }
 
 bool RefuseDataFolderArchive(QWidget* parent, const QString& path) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -15,6 +16,11 @@ namespace app {
 std::optional<QString> BrowseForFolder(QWidget* owner, const QString& initialFolder, const QString& title);
 std::optional<QString> ShowFileDialog(const QString& fileName, const QString& filter, const QString& initialFolder,
                                       QWidget* parent, const QString& title, bool open);
+// ShowFileDialog to save, for a caller that holds the name the user types to its own rule (false keeps the dialog
+// open; the rule has said why) and asks itself before writing over a file, in its own words and once.
+std::optional<QString> ShowCheckedSaveDialog(const QString& fileName, const QString& filter,
+                                             const QString& initialFolder, QWidget* parent, const QString& title,
+                                             std::function<bool(const QString& typedName)> nameCheck);
 // True, after telling the user, when a file saved to the path would take the place of an archive of the data folder
 // (common::IsDataFolderArchive): the save chooser asks it, and so does a save to a path the user typed.
 bool RefuseDataFolderArchive(QWidget* parent, const QString& path);

@@ -2,6 +2,7 @@
 
 #include "platform/fs/DriveKind.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -114,6 +115,32 @@ void prepare(QFileDialog& dialog) {
     dialog.setLabelText(QFileDialog::Reject, QString::fromUtf16(kCancelLabel));
 }
 
+// The name field's text goes to the request's check before the dialog resolves it against its folder.
+class CheckedFileDialog final : public QFileDialog {
+public:
+    CheckedFileDialog(QWidget* owner, const QString& title, const QString& folder, const QString& filter,
+                      std::function<bool(const QString&)> check)
+        : QFileDialog(owner, title, folder, filter), m_check(std::move(check)) {}
+
+    void accept() override {
+        if (m_check) {
+            const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (edit && !m_check(edit->text())) {
+                // A name with a quotation mark has the dialog select its folder as if it were a chosen file, and
+                // then that folder would stand for every name typed next.
+                if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
+                    list->clearSelection();
+                }
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<bool(const QString&)> m_check;
+};
+
 std::optional<QString> chosenPath(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
         dialog.selectedFiles().front().isEmpty()) {
@@ -180,8 +207,14 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& r) {
 }
 
 std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& r) {
-    auto dialog = std::make_unique<QFileDialog>(r.owner, r.title, existingStartFolder(r.initialFolder), r.filter);
+    std::unique_ptr<QFileDialog> dialog = std::make_unique<CheckedFileDialog>(
+        r.owner, r.title, existingStartFolder(r.initialFolder), r.filter, r.nameCheck);
     prepare(*dialog);
+    // The typed name is read from the dialog's own name field.
+    if (r.nameCheck) {
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, r.callerAsksBeforeOverwriting);
     dialog->setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setLabelText(QFileDialog::FileName, QString::fromUtf16(kFileNameLabel));

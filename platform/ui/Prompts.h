@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,11 @@ struct FileRequest {
     QString filter;  // "ZIP圧縮書庫(*.zip)"
     QString initialFolder;
     QString fileName;
+    // Save dialogs: asked with the name as the user typed it, before the dialog makes it a path ("1年/2組" is no
+    // folder and file); false keeps the dialog open for another name, the check having said why.
+    std::function<bool(const QString& typedName)> nameCheck = {};
+    // Save dialogs: the caller asks before writing over a file, so the dialog does not.
+    bool callerAsksBeforeOverwriting = false;
 };
 
 struct PasswordRequest {

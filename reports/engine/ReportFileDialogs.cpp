@@ -41,7 +41,7 @@ bool nameIsUsable(const QString& name) {
     return false;
 }
 
-// The dialog asked about the name as typed; the completed name may be another file already there.
+// Asked once for the file that will be written, whether the name was typed with its extension or completed here.
 bool mayOverwrite(const QString& path) {
     if (!QFileInfo::exists(path)) {
         return true;
@@ -52,13 +52,15 @@ bool mayOverwrite(const QString& path) {
     return platform::notices::notices().show(question) == platform::notices::IDYES;
 }
 
-// Asks where to save. The typed name is held to the same characters as the default one, and it gets the filter's
-// extension (the first) when it ends in none the writer writes ("経年比較(2019.04)"), so that an open dialog that
-// lists such files finds it again. Nothing when the user cancelled, chose no usable file or would not overwrite.
+// Asks where to save. The name as typed is held to the same characters as the default one, a "/" in it too (the
+// dialog asks again), and it gets the filter's extension (the first) when it ends in none the writer writes
+// ("経年比較(2019.04)"), so that an open dialog that lists such files finds it again. Nothing when the user
+// cancelled, chose no usable file or would not overwrite.
 std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
                                       const QStringList& extensions) {
-    std::optional<QString> path = app::ShowFileDialog(defaultName, QString::fromUtf16(filter), app::DocumentsFolder(),
-                                                      parent, QString::fromUtf16(kSaveTitle), false);
+    std::optional<QString> path =
+        app::ShowCheckedSaveDialog(defaultName, QString::fromUtf16(filter), app::DocumentsFolder(), parent,
+                                   QString::fromUtf16(kSaveTitle), nameIsUsable);
     if (!path) {
         return std::nullopt;
     }
@@ -73,14 +75,11 @@ std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultNam
         warn(QString::fromUtf16(kInvalidNameMessage));
         return std::nullopt;
     }
-    if (!nameIsUsable(chosen.fileName())) {
-        return std::nullopt;
-    }
     if (!extensions.contains(chosen.suffix(), Qt::CaseInsensitive)) {
         *path += u'.' + extensions.front();
-        if (!mayOverwrite(*path)) {
-            return std::nullopt;
-        }
+    }
+    if (!mayOverwrite(*path)) {
+        return std::nullopt;
     }
     return path;
 }

@@ -17,10 +17,11 @@ class BookPrinter;
 // name must be a usable file name.
 bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode, bool sheetPerPage);
 bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer);
-// The save dialog alone, for a writer of the caller's: nothing when the default or the typed name is not usable
-// (told), or the user cancelled; the extension is added when the chosen name ends in another or none, and when
-// that names a file already there the user is asked whether to overwrite it (no: nothing). The two
-// writers above ask the same way; the workbook's also keeps a name ending in .xlsx, which it writes so.
+// The save dialog alone, for a writer of the caller's: nothing when the default name is not usable (told), or the
+// user cancelled; a typed name that is not usable is told and asked again. The extension is added when the chosen
+// name ends in another or none, and when that names a file already there the user is asked once whether to
+// overwrite it (no: nothing). The two writers above ask the same way; the workbook's also keeps a name ending in
+// .xlsx, which it writes so.
 std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
                                    const char16_t* extension);
 

@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedPrompter.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace tests {
@@ -146,11 +148,17 @@ std::optional<QString> ScriptedPrompter::chooseFolder(const platform::ui::Folder
 
 std::optional<QString> ScriptedPrompter::chooseFile(const platform::ui::FileRequest& request) {
     m_files.push_back(request);
-    if (m_fileAnswers.empty()) {
-        ADD_FAILURE() << "file dialog without a scripted answer: " << request.title.toStdString();
-        return std::nullopt;
+    for (;;) {
+        if (m_fileAnswers.empty()) {
+            ADD_FAILURE() << "file dialog without a scripted answer: " << request.title.toStdString();
+            return std::nullopt;
+        }
+        std::optional<QString> answer = takeFirst(m_fileAnswers);
+        // A name the request's check refuses keeps the dialog open: the next answer is typed into it.
+        if (!answer || !request.nameCheck || request.nameCheck(QFileInfo(*answer).fileName())) {
+            return answer;
+        }
     }
-    return takeFirst(m_fileAnswers);
 }
 
 }  // namespace tests

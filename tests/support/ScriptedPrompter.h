@@ -18,7 +18,8 @@ public:
 
     // Given: the next message box is answered with this result code.
     ScriptedPrompter& answerMessage(int result = platform::ui::IDOK);
-    // Given: the next folder or file question is answered with this path (nullopt: the user cancels).
+    // Given: the next folder or file question is answered with this path (nullopt: the user cancels). A file name
+    // the question's name check refuses leaves the question open for the next answer, as the dialog stays open.
     ScriptedPrompter& answerFolder(std::optional<QString> folder);
     ScriptedPrompter& answerFile(std::optional<QString> file);
     // Given: the next colour question is answered with this colour (nullopt: the user cancels), and the custom

@@ -124,6 +124,8 @@ protected:
     // Writes the CSV through the screen and reads it as Python's csv module does.
     std::vector<QStringList> writtenCsv(screens::GradeTotalListScreen& screen, const ListOutputs& list) {
         const QString path = m_files.filePath(list.stem + u".csv"_qs);
+        // Each output is a new file, not one asked about overwriting the last.
+        QFile::remove(path);
         m_prompts.answerFile(path);
         press(screen, list.csv);
         EXPECT_EQ(m_prompts.fileQuestions().back().fileName, list.csvName);
@@ -134,6 +136,8 @@ protected:
     // as the sheet shows them.
     QStringList writtenWorkbook(screens::GradeTotalListScreen& screen, const ListOutputs& list) {
         const QString path = m_files.filePath(list.stem + u".xls"_qs);
+        // Each output is a new file, not one asked about overwriting the last.
+        QFile::remove(path);
         m_prompts.answerFile(path);
         press(screen, list.workbook);
         EXPECT_EQ(m_prompts.fileQuestions().back().fileName, list.workbookName);

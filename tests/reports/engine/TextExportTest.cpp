@@ -9,8 +9,16 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -201,9 +209,13 @@ TEST_F(TextExport, ATypedNameIsCheckedAndEndsInTheFiltersExtension) {
         for (const QChar c : u"\\:*?\"<>|"_qs) {
             const QString typed = u"名簿%1%2.%3"_qs.arg(++run).arg(c).arg(w.extension);
             const qsizetype told = notices.texts().size();
-            prompts.answerFile(folder.file(typed));
+            const size_t asked = prompts.fileQuestions().size();
+            // Refused, the dialog stays open for another name; here the teacher cancels it.
+            prompts.answerFile(folder.file(typed)).answerFile(std::nullopt);
             EXPECT_FALSE(w.save()) << typed.toStdString();
             EXPECT_EQ(notices.texts().mid(told), QStringList{forbidden}) << typed.toStdString();
+            EXPECT_EQ(prompts.fileQuestions().size(), asked + 1) << typed.toStdString();
+            EXPECT_TRUE(prompts.allAnswersUsed()) << typed.toStdString();
             EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{}) << typed.toStdString();
         }
         const std::pair<QString, QString> written[] = {
@@ -234,9 +246,9 @@ TEST_F(TextExport, ATypedNameIsCheckedAndEndsInTheFiltersExtension) {
     }
 }
 
-// The save dialog asks before overwriting the name as typed; a name given its extension afterwards may be another
-// file already in the folder, and that one is asked about here. No: the old file is left as it was and the writer
-// reports nothing written.
+// The program, not the dialog, asks before overwriting: a name given its extension afterwards may be another file
+// already in the folder, and that one is asked about. No: the old file is left as it was and the writer reports
+// nothing written.
 TEST_F(TextExport, ANameGivenItsExtensionAsksBeforeOverwritingThatFile) {
     PageOfTexts book({{u"名前"}});
     tests::ExportOwner owner(*book.report);
@@ -297,14 +309,147 @@ TEST_F(TextExport, ANameGivenItsExtensionAsksBeforeOverwritingThatFile) {
             QFile::remove(folder.file(file));
         }
     }
-    // Typed with its extension, the dialog has asked already: not twice.
+    // Typed with its extension: the dialog does not ask, the program does, once.
     folder.write(u"経年比較.xlsx"_qs, old);
     const qsizetype told = notices.texts().size();
+    notices.answer(platform::notices::IDYES);
     prompts.answerFile(folder.file(u"経年比較.xlsx"_qs));
     EXPECT_TRUE(writers[3].save());
-    EXPECT_EQ(notices.texts().mid(told), QStringList{});
+    EXPECT_EQ(notices.texts().mid(told), QStringList{u"経年比較.xlsx は既に存在します。\n上書きしますか？"_qs});
+    EXPECT_TRUE(prompts.fileQuestions().back().callerAsksBeforeOverwriting);
     EXPECT_NE(folder.read(u"経年比較.xlsx"_qs), old);
     EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// The save dialog itself, typed into as a teacher does. Each name is typed into the name field and saved with
+// Enter; what the dialog asks by itself is noted and answered No, so that no test waits on it. A dialog still open
+// after the last name is cancelled.
+// The dialog starts in the documents folder of a home folder of the test's own.
+class TypedSaveDialog {
+public:
+    TypedSaveDialog() : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", QFile::encodeName(m_folder.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        QDir().mkpath(documents().path());
+        platform::ui::installPrompter(nullptr);
+    }
+    ~TypedSaveDialog() {
+        tests::ScriptedPrompter::installGuard();
+        qputenv("HOME", m_home);
+        if (!m_config.isEmpty()) {
+            qputenv("XDG_CONFIG_HOME", m_config);
+        }
+    }
+
+    QDir documents() const { return QDir(m_folder.file(u"Documents"_qs)); }
+    const tests::TempFolder& home() const { return m_folder; }
+
+    // Runs `save` with the names to type into the dialog it opens.
+    bool type(const QStringList& names, const std::function<bool()>& save) {
+        stillOpen.clear();
+        dialogQuestions.clear();
+        whenShown<QFileDialog>([this, names](QFileDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs);
+            for (const QString& name : names) {
+                edit->selectAll();
+                // Typed over the name there, a character at a time as the input method hands them over.
+                for (const QChar c : name) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(edit, &press);
+                }
+                const QPointer<QTimer> question = whenShown<QMessageBox>([this](QMessageBox* box) {
+                    dialogQuestions << box->text();
+                    if (QAbstractButton* no = box->button(QMessageBox::No)) {
+                        no->click();
+                    } else {
+                        box->reject();
+                    }
+                });
+                QTest::keyClick(edit, Qt::Key_Return);
+                delete question.data();
+                stillOpen.push_back(dialog->isVisible());
+                if (!dialog->isVisible()) {
+                    return;
+                }
+            }
+            dialog->reject();
+        });
+        return save();
+    }
+
+    std::vector<bool> stillOpen;
+    QStringList dialogQuestions;
+
+private:
+    // Acts on the next modal window of the kind once it is up.
+    template <typename Window>
+    QTimer* whenShown(std::function<void(Window*)> act) {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            if (auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+                window && window->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                act(window);
+            }
+        });
+        poll->start(10);
+        return poll;
+    }
+
+    tests::TempFolder m_folder;
+    QByteArray m_home;
+    QByteArray m_config;
+};
+
+// A name typed in the dialog holding a character no file name may hold, the "/" the dialog would take for a folder
+// among them, is refused with the program's message and the dialog asks again; nothing is made in the folder.
+TEST_F(TextExport, TheSaveDialogRefusesATypedNameWithAForbiddenCharacterAndAsksAgain) {
+    PageOfTexts book({{u"名前"}});
+    tests::ExportOwner owner(*book.report);
+    book.report->book()->AddOutputPage(0);
+    BookPrinter& printer = *book.report;
+    TypedSaveDialog dialog;
+    const QDir documents = dialog.documents();
+    const QString forbidden = QString::fromUtf16(kForbiddenNameMessage) + u"\n　　　　　　　\\ / : * ? \" < > | "_qs;
+    QStringList refused;
+    for (const QChar c : u"/\\:*?\"<>|"_qs) {
+        refused << u"1年"_qs + c + u"2組"_qs;
+    }
+    const qsizetype told = notices.texts().size();
+    EXPECT_TRUE(
+        dialog.type(refused + QStringList{u"2組"_qs}, [&] { return SaveAsCsv(nullptr, u"名簿.csv"_qs, printer); }));
+    std::vector<bool> open(static_cast<size_t>(refused.size()), true);
+    open.push_back(false);
+    EXPECT_EQ(dialog.stillOpen, open);
+    EXPECT_EQ(notices.texts().mid(told), QStringList(refused.size(), forbidden));
+    EXPECT_EQ(documents.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"2組.csv"_qs});
+}
+
+// A file already there is asked about once, in the program's words, whether the name was typed with its extension
+// or given it by the program: No keeps the file, Yes writes over it.
+TEST_F(TextExport, TheSaveDialogAsksOnceInTheProgramsWordsBeforeOverwriting) {
+    PageOfTexts book({{u"名前"}});
+    tests::ExportOwner owner(*book.report);
+    book.report->book()->AddOutputPage(0);
+    BookPrinter& printer = *book.report;
+    TypedSaveDialog dialog;
+    const QDir documents = dialog.documents();
+    const QString question = u"名簿.csv は既に存在します。\n上書きしますか？"_qs;
+    for (const QString& typed : {u"名簿"_qs, u"名簿.csv"_qs}) {
+        SCOPED_TRACE(typed.toStdString());
+        for (const int answer : {platform::notices::IDNO, platform::notices::IDYES}) {
+            dialog.home().write(u"Documents/名簿.csv"_qs, "old");
+            const qsizetype told = notices.texts().size();
+            notices.answer(answer);
+            const bool saved = dialog.type({typed}, [&] { return SaveAsCsv(nullptr, u"名簿.csv"_qs, printer); });
+            EXPECT_EQ(dialog.dialogQuestions, QStringList{});
+            EXPECT_EQ(notices.texts().mid(told), QStringList{question});
+            EXPECT_EQ(saved, answer == platform::notices::IDYES);
+            EXPECT_EQ(dialog.home().read(u"Documents/名簿.csv"_qs) == "old", answer == platform::notices::IDNO);
+            EXPECT_EQ(documents.entryList(QDir::Files), QStringList{u"名簿.csv"_qs});
+        }
+    }
 }
 
 }  // namespace

@@ -423,9 +423,9 @@ TEST_F(YearComparisonScreens, AFailedSaveAfterAFailedImportLeavesTheDocumentsAsT
     }
 }
 
-// The name the teacher types for the workbook at 出力する: one with a character no file name may hold is refused and
-// nothing is written or announced; one with a dot of its own still ends in ".xlsx", where next year's import
-// (which lists only such files) finds it.
+// The name the teacher types for the workbook at 出力する: one with a character no file name may hold is refused, the
+// dialog asks again (here cancelled) and nothing is written or announced; one with a dot of its own still ends in
+// ".xlsx", where next year's import (which lists only such files) finds it.
 TEST_F(YearComparisonScreens, ATypedWorkbookNameIsCheckedAndEndsInXlsx) {
     lastYear();
     accounts::CLoginBase& screen = loginScreen();
@@ -442,7 +442,11 @@ TEST_F(YearComparisonScreens, ATypedWorkbookNameIsCheckedAndEndsInXlsx) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        m_prompts.answerFile(out.filePath(c.typed)).answerMessage(platform::ui::IDOK);
+        m_prompts.answerFile(out.filePath(c.typed));
+        if (c.written.isEmpty()) {
+            m_prompts.answerFile(std::nullopt);
+        }
+        m_prompts.answerMessage(platform::ui::IDOK);
         const size_t before = m_prompts.messages().size();
         tests::ScriptedDialogs dialogs;
         dialogs.answer(kTemplate, [&](platform::ui::Dialog& d) {
