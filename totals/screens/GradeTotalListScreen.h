@@ -30,6 +30,7 @@ public:
     bool hasClasses() const { return m_hasClasses; }
     // The list has something to hand out: a chosen subject, and a pupil of a read class with a rate of one.
     bool somethingToShow() const;
+    bool DrawsABody() const override { return somethingToShow(); }
     // The grade total prepared from the main frame's achievement cache, as the list opens; a taking-part class that
     // cannot be read is left out, and the teacher told.
     void PrepareGradeTotals();

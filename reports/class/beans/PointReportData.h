@@ -40,6 +40,19 @@ struct RowCell {
 using ReportRow = QList<RowCell>;
 using ReportRows = std::vector<ReportRow>;
 
+// The rows run full marks, a line per pupil, the class: a pupil's line with any text holds a figure or a mark of
+// him. Full marks and the class's line come of pupils' entries or are headings, so they alone are nothing to show.
+inline bool APupilLineHoldsAnEntry(const ReportRows& rows) {
+    for (size_t r = 1; r + 1 < rows.size(); ++r) {
+        for (const RowCell& cell : rows[r]) {
+            if (!cell.text.trimmed().isEmpty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // What the viewpoint totals (and the unit totals) hand to their report definition besides the rows.
 struct _stPointReportData {
     // The pupils in display order: the achievement cache's ranked list.

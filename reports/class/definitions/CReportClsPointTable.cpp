@@ -331,6 +331,30 @@ int CReportClsPointTable::SetupExtras() {
     return 0;
 }
 
+bool CReportClsPointTable::GradesAPupil() const {
+    if (!validMarkStyle(m_data.markStyle)) {
+        return false;
+    }
+    for (const _stPointTablePupil& pupil : m_data.pupils) {
+        const auto graded = pupil.transferred ? m_grades.end() : m_grades.find(pupil.pupilId);
+        if (graded == m_grades.end()) {
+            continue;
+        }
+        for (const _stPointTableSubject& subject : m_data.subjects) {
+            if (!subject.usedInGrade) {
+                continue;
+            }
+            for (const _stPointTableViewpoint& viewpoint : subject.viewpoints) {
+                const auto found = graded->second.find(viewpoint.code);
+                if (found != graded->second.end() && found->second >= 0 && found->second < kGradeSteps) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 int CReportClsPointTable::SetupBody() {
     CReportBook& r = *book();
     const int p = currentPage();

@@ -30,6 +30,9 @@ public:
     const _stPointTableData& data() const { return m_data; }
     PointTableGrades& grades() { return m_grades; }
     const PointTableGrades& grades() const { return m_grades; }
+    // A pupil still in the class has a grade in a column of a subject the grade uses: without one the page is the
+    // names over empty columns and counts of nobody.
+    bool GradesAPupil() const;
 
     // The symbol of a grade 0 to 2 in a mark style 0 to 2; empty otherwise.
     static QString GradeSymbol(int markStyle, int grade);

@@ -43,6 +43,8 @@ public:
 
     ScoreListLayout& layout() { return m_layout; }
     ScoreListRows& rows() { return m_rows; }
+    // A pupil's cell the page shows holds a figure, a mark or a grade.
+    bool ShowsAnEntry() const;
     ScoreListFlags& flags() { return m_flags; }
     // Set while the screen builds for the print preview: the down layout then adds fewer filler columns.
     bool printing = false;

@@ -189,6 +189,34 @@ int CReportClsScore::SetupBody() {
     return 0;
 }
 
+bool CReportClsScore::ShowsAnEntry() const {
+    const int current = currentPeriod();
+    const bool everyPeriod = across() && current == yearIndex();
+    const int shownPeriod = std::clamp(current, 0, yearIndex());
+    for (const ClsRepChildRow& pupil : m_rows.rows) {
+        for (const LaidOutSubject& laid : laidOutSubjects()) {
+            if (laid.index >= pupil.subjects.size()) {
+                continue;
+            }
+            const std::vector<ScoreListPeriodBlock>& periods = pupil.subjects[laid.index].periods;
+            for (size_t i = 0; i < periods.size(); ++i) {
+                if (!everyPeriod && static_cast<int>(i) != shownPeriod) {
+                    continue;
+                }
+                for (const size_t at : laid.columns) {
+                    const bool grade = m_layout.subjects[laid.index].viewpoints[at].code == kGradeColumnCode;
+                    const QString text = grade ? (smallGrades() ? QString() : periods[i].grade)
+                                               : (at < periods[i].cells.size() ? periods[i].cells[at].text : QString());
+                    if (!text.trimmed().isEmpty()) {
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
 void CReportClsScore::bodyAcross() {
     CReportBook& r = *book();
     const int p = currentPage();

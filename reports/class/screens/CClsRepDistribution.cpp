@@ -64,6 +64,7 @@ void CClsRepDistribution::InitScreen() {
     ApplyControlFont({kYearRadio, kTermRadio, kPeriodGroup, kSubjectGroup, kItemGroup, kUnitRadio, kViewpointRadio,
                       kOverallRadio, kOutputGroup, kPrintButton, kExcelButton, kCsvButton});
     ShowWorkbookButton(kExcelButton);
+    SetOutputs({kPrintButton, kExcelButton, kCsvButton});
     classcontext::CClassContext* ctx = context();
     if (!ctx) {
         DisableControls();
@@ -214,6 +215,7 @@ void CClsRepDistribution::ShowReport() {
     const int subject = m_bean->currentSubjectIndex();
     if (!inList(m_bean->subjects(), subject)) {
         DisableControls();
+        OfferOutputs();
         return;
     }
     m_params.subject = m_bean->subjects()[static_cast<size_t>(subject)].code;
@@ -234,6 +236,11 @@ void CClsRepDistribution::ShowReport() {
     if (m_definition) {
         m_definition->ShowFirstPage();
     }
+    OfferOutputs();
+}
+
+bool CClsRepDistribution::DrawsABody() const {
+    return m_definition && !m_definition->pupils().empty();
 }
 
 void CClsRepDistribution::remember(int row, int value) {

@@ -32,6 +32,8 @@ public:
     CClsRepDistBean* bean() const { return m_bean.get(); }
     CReportClsRepDistribution* definition() const { return m_definition.get(); }
     const _stDistReportParams& params() const { return m_params; }
+    // A pupil stands on the chart: the axes and a legend counting nobody are headings only.
+    bool DrawsABody() const override;
 
 protected:
     void InitScreen() override;

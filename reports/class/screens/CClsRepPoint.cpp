@@ -82,6 +82,7 @@ bool CClsRepPoint::onInitDialog() {
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(buttons[i], this);
     }
+    SetOutputs({kPreviewButton, kWorkbookButton, clspoint::kCsvButton});
     return true;
 }
 
@@ -162,6 +163,10 @@ int CClsRepPoint::selection(int id) const {
     return combo ? combo->currentIndex() : -1;
 }
 
+bool CClsRepPoint::DrawsABody() const {
+    return m_bean && m_definition && APupilLineHoldsAnEntry(m_definition->rows());
+}
+
 void CClsRepPoint::ShowReport() {
     classcontext::CClassContext* ctx = context();
     if (!m_bean || !ctx) {
@@ -170,6 +175,7 @@ void CClsRepPoint::ShowReport() {
     const int subjectIndex = m_bean->currentSubjectIndex();
     if (subjectIndex < 0 || subjectIndex >= static_cast<int>(m_bean->subjects().size())) {
         enableOptions(false);
+        OfferOutputs();
         return;
     }
     const _stRepSubject& subject = m_bean->subjects()[static_cast<size_t>(subjectIndex)];
@@ -218,6 +224,7 @@ void CClsRepPoint::ShowReport() {
     enableItem(kLanguageCheck, japanese);
     enableItem(kLanguageGroup, japanese);
     check(kViewpointsOnTopCheck, ctx->screen().values.Flag(classcontext::kRowPointViewpointsOnTop));
+    OfferOutputs();
 }
 
 void CClsRepPoint::onCommand(int id, int code) {

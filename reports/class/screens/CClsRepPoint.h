@@ -45,6 +45,9 @@ public:
 
     CClsRepPointBean* bean() const { return m_bean.get(); }
     classdefinitions::CReportClsPoint* definition() const { return m_definition.get(); }
+    // A pupil's score, rate or mark in the chosen subject and period: the names and 総合評価's counts of nobody are
+    // headings only.
+    bool DrawsABody() const override;
 
 protected:
     bool onInitDialog() override;

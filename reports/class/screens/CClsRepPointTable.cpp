@@ -72,7 +72,12 @@ bool CClsRepPointTable::onInitDialog() {
             delete made;
         }
     }
+    SetOutputs({gradelist::kPreviewButton, gradelist::kWorkbookButton, gradelist::kCsvButton});
     return true;
+}
+
+bool CClsRepPointTable::DrawsABody() const {
+    return m_bean && m_definition && m_definition->GradesAPupil();
 }
 
 CDbClassAchievement* CClsRepPointTable::cache() const {
@@ -167,6 +172,7 @@ void CClsRepPointTable::ShowReport() {
     setChecked(kLettersRadio, style != kMarkStyleCircleDot && style != kMarkStyleDouble);
     setChecked(kFullNamesRadio, m_bean->nameDisplay == kViewpointNamesFull);
     setChecked(kShortNamesRadio, m_bean->nameDisplay != kViewpointNamesFull);
+    OfferOutputs();
 }
 
 void CClsRepPointTable::Refresh(int changedBy) {

@@ -38,6 +38,8 @@ public:
 
     CClsRepPointTableBean* bean() const { return m_bean.get(); }
     CReportClsPointTable* definition() const { return m_definition.get(); }
+    // A listed pupil's grade in the chosen period.
+    bool DrawsABody() const override;
 
 protected:
     bool onInitDialog() override;

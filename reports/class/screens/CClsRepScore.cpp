@@ -116,7 +116,12 @@ bool CClsRepScore::onInitDialog() {
     app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !m_context.subjectButtons().empty());
     const QWidget* formats = item(kSupportFormats);
     m_supportFormatsAllowed = formats && formats->isEnabledTo(this);
+    SetOutputs({kPreview, kWorkbook, kCsv});
     return true;
+}
+
+bool CClsRepScore::DrawsABody() const {
+    return m_bean && m_definition && m_definition->ShowsAnEntry();
 }
 
 void CClsRepScore::InitScreen() {
@@ -201,6 +206,7 @@ void CClsRepScore::ShowReport() {
     if (auto* check = itemAs<QAbstractButton>(kShowTally)) {
         check->setChecked(m_bean->showGradeTally);
     }
+    OfferOutputs();
 }
 
 void CClsRepScore::Rebuild() {

@@ -41,6 +41,8 @@ public:
 
     CClsRepScoreBean* bean() const { return m_bean.get(); }
     classdefinitions::CReportClsScore* definition() const { return m_definition.get(); }
+    // A pupil's figure, mark or grade in the chosen period.
+    bool DrawsABody() const override;
 
 protected:
     bool onInitDialog() override;

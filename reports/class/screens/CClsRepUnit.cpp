@@ -60,6 +60,7 @@ bool CClsRepUnit::onInitDialog() {
     m_definition = std::make_unique<CReportClsUnit>(FreshBook(), ReportSourceOf(*context()), report());
     m_definition->book()->InsertPage(kClsRepUnitPage);
     m_definition->SetEvaluationManager(manager());
+    SetOutputs({unittotals::kPreviewButton, unittotals::kWorkbookButton, unittotals::kCsvButton});
     return true;
 }
 
@@ -95,6 +96,11 @@ void CClsRepUnit::DisableControls() {
     for (int id = kFirstOptionControl; id <= kLastOptionControl; ++id) {
         enableItem(id, false);
     }
+    OfferOutputs();
+}
+
+bool CClsRepUnit::DrawsABody() const {
+    return m_bean && m_definition && APupilLineHoldsAnEntry(*m_definition->rows());
 }
 
 void CClsRepUnit::setChecked(int id, bool checked) {
@@ -144,6 +150,7 @@ bool CClsRepUnit::ShowReport() {
     enableItem(unittotals::kLanguageGroup, japanese);
     enableItem(unittotals::kAttitudeCheck, subject.flag);
     enableItem(kAttitudeGroup, subject.flag);
+    OfferOutputs();
     return true;
 }
 

@@ -33,6 +33,9 @@ public:
 
     CClsRepUnitBean* bean() const { return m_bean.get(); }
     CReportClsUnit* definition() const { return m_definition.get(); }
+    // A pupil's score or mark in a unit of the chosen subject and term: without one the page is the units'
+    // headings over the pupils' names.
+    bool DrawsABody() const override;
     // The default file name of an export: "単元別得点集計表(3年2組・算数・１学期).xls".
     QString DefaultFileName(const QString& extension) const;
 

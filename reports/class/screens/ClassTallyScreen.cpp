@@ -104,6 +104,24 @@ void ClassTallyScreen::ShowWorkbookButton(int id) {
     showItem(id, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
 }
 
+void ClassTallyScreen::SetOutputs(std::array<int, 3> ids) {
+    m_outputs = ids;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const QWidget* button = item(ids[i]);
+        m_allowed[i] = button && button->isEnabledTo(this);
+    }
+    OfferOutputs();
+}
+
+void ClassTallyScreen::OfferOutputs() {
+    const bool body = DrawsABody();
+    for (size_t i = 0; i < m_outputs.size(); ++i) {
+        if (m_outputs[i] != 0) {
+            enableItem(m_outputs[i], m_allowed[i] && body);
+        }
+    }
+}
+
 CReportBook& ClassTallyScreen::FreshBook() {
     m_book = std::make_unique<CReportBook>();
     return *m_book;
@@ -111,7 +129,7 @@ CReportBook& ClassTallyScreen::FreshBook() {
 
 void ClassTallyScreen::ShowPreview(CReportBase& definition, int option) {
     app::CMainFrame* frame = app::GetMainFrame();
-    if (!m_report || !frame || !frame->mainView()) {
+    if (!m_report || !frame || !frame->mainView() || !DrawsABody()) {
         return;
     }
     CReportBook& book = *definition.book();
@@ -121,7 +139,7 @@ void ClassTallyScreen::ShowPreview(CReportBase& definition, int option) {
 }
 
 bool ClassTallyScreen::ExportWorkbook(CReportBase& definition, const QString& defaultName, const QString& sheetName) {
-    if (!m_report) {
+    if (!m_report || !DrawsABody()) {
         return false;
     }
     CReportBook& book = *definition.book();
@@ -134,7 +152,7 @@ bool ClassTallyScreen::ExportWorkbook(CReportBase& definition, const QString& de
 }
 
 bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& defaultName) {
-    if (!m_report) {
+    if (!m_report || !DrawsABody()) {
         return false;
     }
     CReportBook& book = *definition.book();

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -47,6 +48,12 @@ public:
 
     CExReport* report() const { return m_report; }
 
+    // Preview, workbook and CSV of page 0, as the screen named them (0 where it has none).
+    const std::array<int, 3>& outputIds() const { return m_outputs; }
+    // The current choice draws a body (a figure, a mark or a pupil counted) and not headings only: nothing else is
+    // worth handing out.
+    virtual bool DrawsABody() const = 0;
+
     // ReportOwner: page 0 is built by the screen before every output.
     int BuildReportPage(int page) override;
     void PrintPreviewClosed() override;
@@ -70,10 +77,17 @@ protected:
     // The workbook button shows only when workbook output is usable on this machine.
     void ShowWorkbookButton(int id);
 
+    // The screen's outputs, offered from now on while the choice draws a body; one the class's configuration
+    // disabled stays off.
+    void SetOutputs(std::array<int, 3> ids);
+    // Re-asked after every choice and rebuild.
+    void OfferOutputs();
+
     // A fresh book for a new report definition to fill, in place of the last one: drop the definition that filled
     // the last one first.
     CReportBook& FreshBook();
 
+    // Each output refuses without a body, whatever reached it: no file asked for, nothing written or told.
     // Makes page 0 the book's only output page and shows the preview in the main view; this screen hears when it
     // closes.
     void ShowPreview(CReportBase& definition, int option = kTallyPreviewOption);
@@ -83,6 +97,8 @@ protected:
 
 private:
     TallyReportPlace m_place;
+    std::array<int, 3> m_outputs{};
+    std::array<bool, 3> m_allowed{};
     CExReport* m_report = nullptr;
     std::unique_ptr<CReportBook> m_book;
 };

@@ -2,11 +2,16 @@
 // whose tests stayed is as it was, their figures included (worked out a second time from the tables before and
 // after); of the changed subjects only what belonged to the old tests goes; every subject's units run 1, 2, 3 ….
 
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/PrintPreviewPanel.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Notifications.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
+#include "reports/class/beans/CClsRepPointBean.h"
 #include "reports/class/definitions/CReportClsPoint.h"
 #include "reports/class/screens/CClsRepPoint.h"
 #include "reports/class/screens/ClsRepPointIds.h"
@@ -14,6 +19,7 @@
 #include "settings/CTestSettings.h"
 #include "store/XmlTableCursor.h"
 #include "tests/reports/class/awkward/TallyLayouts.h"
+#include "tests/support/ProgramFrame.h"
 #include "tests/support/TermResultsByHand.h"
 
 #include <QComboBox>
@@ -402,9 +408,10 @@ TEST_P(AppliedReportsTest, TheViewpointTotalsOfEverySubjectFollowTheTallyRules) 
     }
 }
 
-// A term of the changed subject with no unit counted yet: the attitude group's heading stands over its lone mark
-// column, whole on paper.
-TEST_P(AppliedReportsTest, ATermWithNoCountedUnitPrintsItsHeadingsWhole) {
+// A term of the changed subject with no unit counted yet: no pupil has a score, rate or mark in it, and the sheet
+// would be the headings over the pupils' names. It is not handed out: no output is on, and the preview opens no
+// page.
+TEST_P(AppliedReportsTest, ATermWithNoCountedUnitOffersNoSheet) {
     CClsRepPoint* screen = open();
     ASSERT_NE(screen, nullptr);
     auto* subjects = screen->itemAs<QComboBox>(clspoint::kSubjectList);
@@ -414,11 +421,14 @@ TEST_P(AppliedReportsTest, ATermWithNoCountedUnitPrintsItsHeadingsWhole) {
         }
     }
     choose(*screen, clspoint::kTermList, 0);
-    const int term = hand->termCodes().front();
-    ExpectPrintedPupilsDown(
-        printPreview(*screen, clspoint::kPreviewButton, u"applied_points_%1_%2"_qs.arg(GetParam().name).arg(kScience)),
-        ViewpointTotalsByHand(*hand, kScience, term, PointOptions{}), u"観点別得点集計表（テスト変更後）"_qs,
-        hand->subjectName(kScience) + u' ' + hand->termName(term));
+    ASSERT_EQ(screen->bean()->subjects()[static_cast<size_t>(screen->bean()->currentSubjectIndex())].code, kScience);
+    for (const int id : {clspoint::kPreviewButton, clspoint::kWorkbookButton, clspoint::kCsvButton}) {
+        EXPECT_FALSE(screen->item(id)->isEnabled()) << id;
+    }
+    screen->notifyCommand(clspoint::kPreviewButton, platform::ui::BN_CLICKED);
+    SettleEvents();
+    app::PrintPreviewPanel* panel = frame->mainView()->previewPanel();
+    EXPECT_TRUE(!panel || !panel->PanelWidget()->isVisible()) << "a preview of headings only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, AppliedReportsTest, testing::ValuesIn(kVariants), VariantName);

@@ -245,7 +245,9 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
     click(*screen, kLanguageCheck);
     EXPECT_TRUE(frame->ClassContext().applicationState().languageAndKanji);
 
-    // The transposed layout.
+    // The transposed layout, of 算数: 国語 has no score to print.
+    choose(*screen, kSubjectList, screen->itemAs<QComboBox>(kSubjectList)->findText(u"算数"_qs));
+    EXPECT_EQ(frame->ClassContext().screen().currentSubjectCode, kArithmetic);
     click(*screen, kViewpointsOnTopCheck);
     EXPECT_FALSE(frame->ClassContext().screen().values.Flag(classcontext::kRowPointViewpointsOnTop));
     EXPECT_FALSE(screen->definition()->viewpointsOnTop());

@@ -1,0 +1,257 @@
+// Every class tally screen the program registers, over a class where only 算数 was scored (unit K1, 1学期): 社会 is
+// tested with self-made tests only and 音楽's one unit was never scored, so either of them, and 算数 in 2学期, would
+// give a sheet of the title, the pupils' names and empty columns or a legend counting nobody. Such a sheet is not
+// handed out: the outputs are off and the CSV asks for no file, by its button or past it. 算数 in 1学期 offers them
+// and the CSV holds the first pupil's figure as the teacher's gradebook works it out.
+
+#include "app/CMainFrame.h"
+#include "app/MainMenuIds.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassContextLoaders.h"
+#include "platform/ui/Notifications.h"
+#include "program/ProgramScreens.h"
+#include "reports/class/beans/CClsRepDistBean.h"
+#include "reports/class/beans/PointTableData.h"
+#include "reports/class/screens/CClsRepPointTable.h"
+#include "reports/class/screens/CClsRepScore.h"
+#include "reports/class/screens/ClassTallyScreen.h"
+#include "reports/class/screens/GradeListIds.h"
+#include "subjectdata/UnitDataCache.h"
+#include "tests/records/views/PupilRecordClass.h"
+#include "tests/reports/engine/ExportFixture.h"
+#include "tests/support/OpenScreenInFrame.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TeacherGradebook.h"
+#include "tests/support/TestOutput.h"
+#include "totals/screens/GradeTotalListScreen.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace tests::tallyoutputs {
+namespace {
+
+using reports::classscreens::ClassTallyScreen;
+
+constexpr int kSocial = 20;
+constexpr int kMusic = 60;
+constexpr int kKnowledge = 302;
+
+// The registered screens that are tallies of the open class (the grade lists tally the grade's classes, on the
+// grade-total page).
+std::vector<int> ClassTallyScreenIds() {
+    std::vector<int> ids;
+    for (const int id : app::RegisteredScreenIds()) {
+        platform::ui::Dialog asking{id, platform::ui::WindowKind::Screen};
+        const std::unique_ptr<platform::ui::Dialog> made = app::MakeScreen(id, asking);
+        if (dynamic_cast<ClassTallyScreen*>(made.get()) &&
+            !dynamic_cast<totals::screens::GradeTotalListScreen*>(made.get())) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+class TallyOutputsWithoutABody : public ClassFixtureTest {
+protected:
+    void SetUp() override {
+        ClassFixtureTest::SetUp();
+        menu.reset();
+        shell.reset();
+        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+        }
+        classArchive = writeFixtureClass(PupilRecordClass());
+        program::RegisterProgramScreens();
+        frame = MakeProgramFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
+        SetupMenuAfterLogin(*frame);
+        frame->resize(app::kClientWidth, app::kClientHeight + 24);
+        frame->show();
+        SettleEvents();
+    }
+    void TearDown() override {
+        screen.reset();
+        frame.reset();
+        ForgetProgramFrameServices();
+        ClassFixtureTest::TearDown();
+    }
+
+    // The subject and term every class report starts from, one term rather than the year.
+    void choose(int subjectCode, int termPosition) {
+        classcontext::ClassScreenSettings& s = frame->ClassContext().screen();
+        s.values.SetNumber(classcontext::kRowClassReportPeriod, 1);
+        s.values.SetNumber(classcontext::kRowDistributionPeriod, 1);
+        s.values.SetNumber(classcontext::kRowDistributionMode, reports::kDistOverall);
+        // The grade list's grades as letters.
+        s.values.SetNumber(reports::classscreens::gradelist::kRowMarkStyle, reports::kMarkStyleLetters);
+        s.setCurrentTermPosition(termPosition);
+        for (size_t i = 0; i < s.classSubjects.size(); ++i) {
+            if (s.classSubjects[i].subjectCode == subjectCode) {
+                s.setCurrentSubjectPosition(static_cast<int>(i));
+            }
+        }
+        frame->ClassContext().GetHeaderTexts();
+    }
+    // K1 tallied or not, saved as the page's 集計範囲 dialog saves it: the class's units read again and the tallies
+    // told to read the class at their next preparation.
+    void saveTallyRange(bool k1Tallied) {
+        FixtureClassOptions options = PupilRecordClass();
+        if (!k1Tallied) {
+            options.extraUnitRows.replace(u"<集計使用フラグ>1</集計使用フラグ>"_qs,
+                                          u"<集計使用フラグ>0</集計使用フラグ>"_qs);
+        }
+        ASSERT_EQ(writeFixtureClass(options), classArchive);
+        classcontext::CClassContext& context = frame->ClassContext();
+        frame->GetAchievementCache(context.applicationState().absentCountsAsZero).ClearLoadStamp();
+        ASSERT_NE(classcontext::InstalledClassContextLoaders(), nullptr);
+        classcontext::InstalledClassContextLoaders()->LoadClassUnits(context);
+        subjectdata::ClearUnitDataCaches();
+    }
+    static QList<int> offered(const ClassTallyScreen& view) {
+        QList<int> on;
+        for (const int id : view.outputIds()) {
+            const QWidget* button = view.item(id);
+            if (button && button->isVisibleTo(&view) && button->isEnabled()) {
+                on << id;
+            }
+        }
+        return on;
+    }
+    static QList<int> shown(const ClassTallyScreen& view) {
+        QList<int> all;
+        for (const int id : view.outputIds()) {
+            const QWidget* button = view.item(id);
+            if (button && button->isVisibleTo(&view)) {
+                all << id;
+            }
+        }
+        return all;
+    }
+
+    ScriptedPrompter prompts;
+    QTemporaryDir out;
+    std::unique_ptr<app::CMainFrame> frame;
+    std::unique_ptr<platform::ui::Dialog> owner;
+    std::unique_ptr<platform::ui::Dialog> screen;
+};
+
+TEST_F(TallyOutputsWithoutABody, OutputsFollowWhatTheChoiceDraws) {
+    const TeacherGradebook hand(classArchive);
+    ASSERT_TRUE(hand.ok());
+    const std::optional<HandTermResult> term = hand.Result(hand.PupilId(1), kRecordMaths, kKnowledge, 1);
+    ASSERT_TRUE(term);
+    ASSERT_EQ(term->rate, 80) << "the fixture's first pupil scored 40 of 50 in 1学期";
+    // His points (weight 100), rate or mark: a report shows one of them at least.
+    const QStringList figures{QString::number(term->score / 100), QString::number(term->rate), term->mark};
+
+    struct Case {
+        int subject;
+        int termPosition;
+        const char* label;
+        bool drawn;
+    };
+    const Case cases[] = {{kSocial, 0, "社会 1学期", false},
+                          {kMusic, 0, "音楽 1学期", false},
+                          {kRecordMaths, 1, "算数 2学期", false},
+                          {kRecordMaths, 0, "算数 1学期", true}};
+    const std::vector<int> ids = ClassTallyScreenIds();
+    EXPECT_GE(ids.size(), 5u) << "the class-report page's tallies";
+    for (const int id : ids) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "screen " << id << ", " << c.label);
+            choose(c.subject, c.termPosition);
+            owner = std::make_unique<platform::ui::Dialog>(id, platform::ui::WindowKind::Screen);
+            auto* view = OpenScreenInFrame<ClassTallyScreen>(*frame, id, *owner, screen);
+            ASSERT_NE(view, nullptr);
+            ASSERT_EQ(shown(*view).size(), 3u);
+            // The score and grade lists hold every subject of the term at once: 算数's figures stand on them
+            // whichever subject the other reports show.
+            const bool everySubject = dynamic_cast<reports::classscreens::CClsRepScore*>(view) ||
+                                      dynamic_cast<reports::classscreens::CClsRepPointTable*>(view);
+            const bool drawn = c.drawn || (everySubject && c.termPosition == 0);
+
+            const QString path = out.filePath(u"screen%1_%2_%3.csv"_qs.arg(id).arg(c.subject).arg(c.termPosition));
+            if (!drawn) {
+                EXPECT_EQ(offered(*view), QList<int>()) << "a sheet of headings only";
+                ScriptedPrompter refused;
+                refused.answerFile(path);
+                EXPECT_FALSE(PressButton(*view, view->outputIds()[2]));
+                // A key or a menu reaches the outputs past their buttons.
+                for (const int output : view->outputIds()) {
+                    view->notifyCommand(output, platform::ui::BN_CLICKED);
+                }
+                SettleEvents();
+                EXPECT_TRUE(refused.fileQuestions().empty()) << "a file offered";
+                EXPECT_TRUE(refused.messages().empty()) << "something told";
+                EXPECT_FALSE(QFile::exists(path)) << "a file written";
+                screen.reset();
+                continue;
+            }
+            EXPECT_EQ(offered(*view), shown(*view));
+            prompts.answerFile(path);
+            ASSERT_TRUE(PressButton(*view, view->outputIds()[2]));
+            SettleEvents();
+            ASSERT_TRUE(QFile::exists(path)) << "no CSV written";
+            const QString kept = testOutputFolder(u"class_reports"_qs) +
+                                 u"/tally_%1_%2_%3.csv"_qs.arg(id).arg(c.subject).arg(c.termPosition);
+            QFile::remove(kept);
+            QFile::copy(path, kept);
+            // The first pupil's figure stands on his line: his row, or his column where the pupils run across
+            // (the chart puts him above his band).
+            const std::vector<QStringList> csv = readWithPythonCsv(path);
+            QStringList line;
+            for (size_t r = 0; r < csv.size(); ++r) {
+                const qsizetype at = csv[r].indexOf(u"青木"_qs);
+                if (at < 0) {
+                    continue;
+                }
+                line << csv[r];
+                for (const QStringList& row : csv) {
+                    line << row.value(at);
+                }
+            }
+            ASSERT_FALSE(line.isEmpty()) << "the first pupil is not on the sheet";
+            EXPECT_TRUE(std::any_of(figures.begin(), figures.end(), [&](const QString& f) { return line.contains(f); }))
+                << line.join(u'|').toStdString();
+            screen.reset();
+        }
+    }
+}
+
+// The buttons follow the choice as it changes on the open screen, not only as it opens: once K1 is no longer tallied
+// 算数 has no figure left, and the outputs go as soon as the page's 集計範囲 dialog is saved.
+TEST_F(TallyOutputsWithoutABody, ATallyRangeWithoutTheScoredUnitTakesTheOutputsAway) {
+    for (const int id : ClassTallyScreenIds()) {
+        SCOPED_TRACE(testing::Message() << "screen " << id);
+        saveTallyRange(true);
+        choose(kRecordMaths, 0);
+        owner = std::make_unique<platform::ui::Dialog>(id, platform::ui::WindowKind::Screen);
+        auto* view = OpenScreenInFrame<ClassTallyScreen>(*frame, id, *owner, screen);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(offered(*view), shown(*view));
+        saveTallyRange(false);
+        const app::ScreenEntry* entry = app::FindScreen(id);
+        ASSERT_TRUE(entry && entry->refresh);
+        entry->refresh(*view, app::kTallyRangeDialog);
+        SettleEvents();
+        EXPECT_EQ(offered(*view), QList<int>());
+        ScriptedPrompter refused;
+        refused.answerFile(out.filePath(u"untallied.csv"_qs));
+        view->notifyCommand(view->outputIds()[2], platform::ui::BN_CLICKED);
+        SettleEvents();
+        EXPECT_TRUE(refused.fileQuestions().empty()) << "a file offered";
+        screen.reset();
+    }
+}
+
+}  // namespace
+}  // namespace tests::tallyoutputs
