@@ -361,6 +361,18 @@ void CYearComparisonPerformanceTransition::rebuildView() {
     m_view->SetCurrentPage(0, true);
     m_view->UpdateScrollBars();
     m_view->Refresh();
+    offerOutputs();
+}
+
+bool CYearComparisonPerformanceTransition::ShowsASubject() const {
+    return (m_subjects & ((1 << yearcomparison::kSubjectCount) - 1)) != 0;
+}
+
+void CYearComparisonPerformanceTransition::offerOutputs() {
+    const bool on = pupilAt(m_current) != nullptr && ShowsASubject();
+    for (const int id : {yearids::kPreviewButton, yearids::kWorkbookButton, yearids::kCsvButton}) {
+        enableItem(id, on);
+    }
 }
 
 void CYearComparisonPerformanceTransition::onCommand(int id, int code) {
@@ -458,6 +470,9 @@ void CYearComparisonPerformanceTransition::PrintPreviewClosed() {
 }
 
 void CYearComparisonPerformanceTransition::OnPreview() {
+    if (!ShowsASubject()) {
+        return;
+    }
     setEnabled(false);
     BuildOutputPages();
     app::CShellState* shell = app::GetShellState();
@@ -490,13 +505,13 @@ QString CYearComparisonPerformanceTransition::defaultFileName(const char16_t* ex
 }
 
 void CYearComparisonPerformanceTransition::OnWorkbook() {
-    if (BuildOutputPages() > 0) {
+    if (ShowsASubject() && BuildOutputPages() > 0) {
         reports::SaveAsExcel(this, defaultFileName(reports::kWorkbookExtension), m_printer, 0, true);
     }
 }
 
 void CYearComparisonPerformanceTransition::OnCsv() {
-    if (BuildOutputPages() > 0) {
+    if (ShowsASubject() && BuildOutputPages() > 0) {
         reports::SaveAsCsv(this, defaultFileName(reports::kCsvExtension), m_printer);
     }
 }

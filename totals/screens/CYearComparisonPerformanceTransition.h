@@ -31,6 +31,8 @@ public:
     const TransitionPupil* currentPupil() const;
     reports::CExReport* view() const { return m_view; }
     int subjects() const { return m_subjects; }
+    // A subject is ticked: without one a page is its headings and the pupil's line, nothing to hand out.
+    bool ShowsASubject() const;
 
     // Fills the hidden report with the pages of the print range; their count.
     int BuildOutputPages();
@@ -52,6 +54,8 @@ private:
     void classChanged();
     void showPupil();
     void rebuildView();
+    // Preview, workbook and CSV on while a pupil is shown with a subject ticked.
+    void offerOutputs();
     void numberTyped(int edit);
     // Enter in the shown pupil's number: only a number the class has; otherwise the shown pupil's comes back.
     void numberEntered();

@@ -19,6 +19,7 @@
 #include "platform/print/PrinterSystem.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxWriter.h"
+#include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
@@ -38,6 +39,7 @@
 #include "tests/support/TestOutput.h"
 #include "totals/CDbYearComparison.h"
 #include "totals/YearComparisonFiles.h"
+#include "totals/YearComparisonNames.h"
 #include "totals/screens/CYearComparisonOutputDlg.h"
 #include "totals/screens/CYearComparisonOutputVerificationDlg.h"
 #include "totals/screens/CYearComparisonPerformanceTransition.h"
@@ -229,6 +231,30 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
         // Six years are wider than the view: it scrolls sideways to the last one.
         const auto* sideways = transition.itemAs<QScrollBar>(kTransitionSideScrollBar);
         EXPECT_TRUE(sideways && sideways->isVisible() && sideways->maximum() > 0);
+        // Every subject cleared leaves the page its headings and the pupil's line: nothing is handed out, by the
+        // buttons or past them, until a subject is ticked again.
+        std::vector<int> ticked;
+        for (int id = kFirstSubjectBox; id < kFirstSubjectBox + yearcomparison::kSubjectCount; ++id) {
+            const auto* box = transition.itemAs<QAbstractButton>(id);
+            if (box && box->isChecked()) {
+                ticked.push_back(id);
+                EXPECT_TRUE(tests::PressButton(transition, id));
+            }
+        }
+        EXPECT_FALSE(ticked.empty());
+        const size_t asked = m_prompts.fileQuestions().size();
+        for (const int id : {kPreviewButton, kWorkbookButton, kCsvButton}) {
+            EXPECT_FALSE(transition.item(id)->isEnabled()) << id;
+            transition.notifyCommand(id, platform::ui::BN_CLICKED);
+        }
+        tests::SettleEvents();
+        EXPECT_EQ(m_prompts.fileQuestions().size(), asked) << "a file offered over headings only";
+        for (const int id : ticked) {
+            EXPECT_TRUE(tests::PressButton(transition, id));
+        }
+        for (const int id : {kPreviewButton, kWorkbookButton, kCsvButton}) {
+            EXPECT_TRUE(transition.item(id)->isEnabled()) << id;
+        }
         EXPECT_EQ(transition.BuildOutputPages(), 1);
         transition.itemAs<QAbstractButton>(kRangeRadio)->setChecked(true);
         EXPECT_EQ(transition.BuildOutputPages(), 4) << "every number of the class";
