@@ -2,11 +2,14 @@
 
 #include "common/DataFolderArchives.h"
 #include "common/MessageCaptions.h"
+#include "platform/notices/Notices.h"
 #include "platform/ui/Prompts.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace app {
 
@@ -16,15 +19,29 @@ QString startFolder(const QString& initialFolder) {
     return initialFolder.isEmpty() ? DocumentsFolder() : initialFolder;
 }
 
-std::optional<QString> chooseFile(platform::ui::FileRequest request) {
+// The characters listed after the message are indented by seven ideographic spaces.
+constexpr int kListIndent = 7;
+
+enum class Overwrite { AskedHere, AskedByCaller };
+
+std::optional<QString> chooseFile(platform::ui::FileRequest request, Overwrite overwrite = Overwrite::AskedHere) {
     request.initialFolder = startFolder(request.initialFolder);
+    if (request.save) {
+        request.nameCheck = SaveNameIsUsable;
+    }
     for (;;) {
         const auto chosen = platform::ui::prompter().chooseFile(request);
         if (!chosen || chosen->isEmpty()) {
             return std::nullopt;
         }
-        // Every export, settings file and backup is named here: none may take the place of a class's archive.
-        if (!request.save || !RefuseDataFolderArchive(request.owner, *chosen)) {
+        if (!request.save) {
+            return chosen;
+        }
+        // None may take the place of a class's archive.
+        if (!RefuseDataFolderArchive(request.owner, *chosen)) {
+            if (overwrite == Overwrite::AskedHere && !MayOverwrite(*chosen)) {
+                return std::nullopt;
+            }
             return chosen;
         }
         request.initialFolder = QFileInfo(*chosen).absolutePath();
@@ -47,10 +64,36 @@ std::optional<QString> ShowFileDialog(const QString& fileName, const QString& fi
     return chooseFile({parent, !open, title, filter, initialFolder, fileName});
 }
 
-std::optional<QString> ShowCheckedSaveDialog(const QString& fileName, const QString& filter,
-                                             const QString& initialFolder, QWidget* parent, const QString& title,
-                                             std::function<bool(const QString& typedName)> nameCheck) {
-    return chooseFile({parent, true, title, filter, initialFolder, fileName, std::move(nameCheck), true});
+std::optional<QString> ShowSaveDialogForCompletedName(const QString& fileName, const QString& filter,
+                                                      const QString& initialFolder, QWidget* parent,
+                                                      const QString& title) {
+    return chooseFile({parent, true, title, filter, initialFolder, fileName}, Overwrite::AskedByCaller);
+}
+
+bool SaveNameIsUsable(const QString& name) {
+    const QStringView forbidden(kForbiddenNameCharacters);
+    if (std::none_of(name.begin(), name.end(), [&](QChar c) { return forbidden.contains(c); })) {
+        return true;
+    }
+    QString list;
+    for (const QChar c : forbidden) {
+        list += c;
+        list += u' ';
+    }
+    platform::notices::tell(
+        QString::fromUtf16(kForbiddenNameMessage) + u'\n' + QString(kListIndent, QChar(0x3000)) + list,
+        platform::notices::MessageButtons::Ok, platform::notices::MessageIcon::Exclamation);
+    return false;
+}
+
+bool MayOverwrite(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        return true;
+    }
+    const platform::notices::Notice question{QString::fromUtf16(kOverwriteQuestion).arg(QFileInfo(path).fileName()),
+                                             std::nullopt, platform::notices::MessageIcon::Exclamation,
+                                             platform::notices::MessageButtons::YesNo, platform::notices::IDNO};
+    return platform::notices::notices().show(question) == platform::notices::IDYES;
 }
 
 bool RefuseDataFolderArchive(QWidget* parent, const QString& path) {

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -10,17 +9,23 @@ class QWidget;
 namespace app {
 
 // The folder and file choosers of the screens. They start in the given folder, or in the user's documents folder
-// when none is given; nullopt when the user cancelled. A file chosen to save to that is an archive of the data folder
-// is refused with kDataFolderArchiveMessage and the chooser comes up again in its folder: every export, settings
-// file and backup is named here.
+// when none is given; nullopt when the user cancelled. Every export, settings file and backup is named here, so a
+// file chosen to save to:
+// - is typed with a name SaveNameIsUsable takes, or told and asked again ("1年/2組" makes no folder "1年");
+// - that is an archive of the data folder is refused with kDataFolderArchiveMessage and asked again in its folder;
+// - that is already there is asked about once, in kOverwriteQuestion's words (no: nullopt).
 std::optional<QString> BrowseForFolder(QWidget* owner, const QString& initialFolder, const QString& title);
 std::optional<QString> ShowFileDialog(const QString& fileName, const QString& filter, const QString& initialFolder,
                                       QWidget* parent, const QString& title, bool open);
-// ShowFileDialog to save, for a caller that holds the name the user types to its own rule (false keeps the dialog
-// open; the rule has said why) and asks itself before writing over a file, in its own words and once.
-std::optional<QString> ShowCheckedSaveDialog(const QString& fileName, const QString& filter,
-                                             const QString& initialFolder, QWidget* parent, const QString& title,
-                                             std::function<bool(const QString& typedName)> nameCheck);
+// ShowFileDialog to save, for a caller that completes the chosen name (an extension) and so asks about overwriting
+// the completed file itself, with MayOverwrite.
+std::optional<QString> ShowSaveDialogForCompletedName(const QString& fileName, const QString& filter,
+                                                      const QString& initialFolder, QWidget* parent,
+                                                      const QString& title);
+// True for a file name without any of kForbiddenNameCharacters; otherwise false after telling the user.
+bool SaveNameIsUsable(const QString& name);
+// True when no file is at the path or the user agrees to write over it (asked once, kOverwriteQuestion).
+bool MayOverwrite(const QString& path);
 // True, after telling the user, when a file saved to the path would take the place of an archive of the data folder
 // (common::IsDataFolderArchive): the save chooser asks it, and so does a save to a path the user typed.
 bool RefuseDataFolderArchive(QWidget* parent, const QString& path);
@@ -31,6 +36,9 @@ std::optional<QString> ShowZipFileDialog(QWidget* parent, const QString& title, 
 inline constexpr char16_t kDataFolderArchiveMessage[] =
     u"このファイルはデータフォルダのクラスデータです。上書きすると失われるため，保存できません。\n"
     u"別の名前を指定してください。";
+inline constexpr char16_t kForbiddenNameCharacters[] = u"\\/:*?\"<>|";
+inline constexpr char16_t kForbiddenNameMessage[] = u"ファイル名として使用できない文字を使用しています。";
+inline constexpr char16_t kOverwriteQuestion[] = u"%1 は既に存在します。\n上書きしますか？";
 inline constexpr char16_t kZipFileFilter[] = u"ZIP圧縮書庫(*.zip)";
 // Every chooser of an .xls workbook, to open or to save.
 inline constexpr char16_t kXlsFileFilter[] = u"Microsoft Office Excelブック(*.xls)";

@@ -214,7 +214,7 @@ std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& r) {
     if (r.nameCheck) {
         dialog->setOption(QFileDialog::DontUseNativeDialog);
     }
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, r.callerAsksBeforeOverwriting);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, r.save);
     dialog->setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setLabelText(QFileDialog::FileName, QString::fromUtf16(kFileNameLabel));

@@ -54,10 +54,9 @@ struct FileRequest {
     QString initialFolder;
     QString fileName;
     // Save dialogs: asked with the name as the user typed it, before the dialog makes it a path ("1年/2組" is no
-    // folder and file); false keeps the dialog open for another name, the check having said why.
+    // folder and file); false keeps the dialog open for another name, the check having said why. A save dialog
+    // never asks before overwriting: its caller does, in its own words.
     std::function<bool(const QString& typedName)> nameCheck = {};
-    // Save dialogs: the caller asks before writing over a file, so the dialog does not.
-    bool callerAsksBeforeOverwriting = false;
 };
 
 struct PasswordRequest {

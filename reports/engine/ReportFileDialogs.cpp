@@ -11,8 +11,6 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include <functional>
-
 namespace reports {
 
 namespace {
@@ -20,36 +18,8 @@ namespace {
 using platform::notices::MessageButtons;
 using platform::notices::MessageIcon;
 
-// The characters listed after the message are indented by seven ideographic spaces.
-constexpr int kListIndent = 7;
-
 void warn(const QString& text) {
     platform::notices::tell(text, MessageButtons::Ok, MessageIcon::Exclamation);
-}
-
-bool nameIsUsable(const QString& name) {
-    const QString forbidden = QString::fromUtf16(kForbiddenNameCharacters);
-    if (std::none_of(name.begin(), name.end(), [&](QChar c) { return forbidden.contains(c); })) {
-        return true;
-    }
-    QString list;
-    for (const QChar c : forbidden) {
-        list += c;
-        list += u' ';
-    }
-    warn(QString::fromUtf16(kForbiddenNameMessage) + u'\n' + QString(kListIndent, QChar(0x3000)) + list);
-    return false;
-}
-
-// Asked once for the file that will be written, whether the name was typed with its extension or completed here.
-bool mayOverwrite(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        return true;
-    }
-    const platform::notices::Notice question{QString::fromUtf16(kOverwriteQuestion).arg(QFileInfo(path).fileName()),
-                                             std::nullopt, MessageIcon::Exclamation, MessageButtons::YesNo,
-                                             platform::notices::IDNO};
-    return platform::notices::notices().show(question) == platform::notices::IDYES;
 }
 
 // Asks where to save. The name as typed is held to the same characters as the default one, a "/" in it too (the
@@ -58,9 +28,8 @@ bool mayOverwrite(const QString& path) {
 // cancelled, chose no usable file or would not overwrite.
 std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
                                       const QStringList& extensions) {
-    std::optional<QString> path =
-        app::ShowCheckedSaveDialog(defaultName, QString::fromUtf16(filter), app::DocumentsFolder(), parent,
-                                   QString::fromUtf16(kSaveTitle), nameIsUsable);
+    std::optional<QString> path = app::ShowSaveDialogForCompletedName(
+        defaultName, QString::fromUtf16(filter), app::DocumentsFolder(), parent, QString::fromUtf16(kSaveTitle));
     if (!path) {
         return std::nullopt;
     }
@@ -78,7 +47,7 @@ std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultNam
     if (!extensions.contains(chosen.suffix(), Qt::CaseInsensitive)) {
         *path += u'.' + extensions.front();
     }
-    if (!mayOverwrite(*path)) {
+    if (!app::MayOverwrite(*path)) {
         return std::nullopt;
     }
     return path;
@@ -88,14 +57,14 @@ std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultNam
 
 std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
                                    const char16_t* extension) {
-    if (!nameIsUsable(defaultName)) {
+    if (!app::SaveNameIsUsable(defaultName)) {
         return std::nullopt;
     }
     return chooseSavePath(parent, defaultName, filter, {QString::fromUtf16(extension)});
 }
 
 bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode, bool sheetPerPage) {
-    if (!nameIsUsable(defaultName)) {
+    if (!app::SaveNameIsUsable(defaultName)) {
         return false;
     }
     // The writer gives a name ending in .xlsx that format.
@@ -108,7 +77,7 @@ bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& print
 }
 
 bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer) {
-    if (!nameIsUsable(defaultName)) {
+    if (!app::SaveNameIsUsable(defaultName)) {
         return false;
     }
     const auto path = chooseSavePath(parent, defaultName, kCsvFilter, {QString::fromUtf16(kCsvExtension)});

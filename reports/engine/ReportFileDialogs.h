@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CommonDialogs.h"
+
 #include <QString>
 
 #include <optional>
@@ -30,9 +32,9 @@ std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, 
 std::optional<QString> AskTemplateWorkbook(QWidget* parent);
 
 // The dialogs' texts.
-inline constexpr char16_t kForbiddenNameMessage[] = u"ファイル名として使用できない文字を使用しています。";
+using app::kForbiddenNameMessage;
 inline constexpr char16_t kInvalidNameMessage[] = u"指定されたファイル名が正しくありません。";
-inline constexpr char16_t kOverwriteQuestion[] = u"%1 は既に存在します。\n上書きしますか？";
+using app::kOverwriteQuestion;
 inline constexpr char16_t kSaveTitle[] = u"名前を付けて保存";
 inline constexpr char16_t kCsvFilter[] = u"CSV(カンマ区切り)(*.csv)";
 inline constexpr char16_t kXlsxFilter[] = u"Microsoft Office Excelブック(*.xlsx)";

@@ -8,17 +8,10 @@
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TypedSaveDialog.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPointer>
-#include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -316,91 +309,10 @@ TEST_F(TextExport, ANameGivenItsExtensionAsksBeforeOverwritingThatFile) {
     prompts.answerFile(folder.file(u"経年比較.xlsx"_qs));
     EXPECT_TRUE(writers[3].save());
     EXPECT_EQ(notices.texts().mid(told), QStringList{u"経年比較.xlsx は既に存在します。\n上書きしますか？"_qs});
-    EXPECT_TRUE(prompts.fileQuestions().back().callerAsksBeforeOverwriting);
+    EXPECT_TRUE(prompts.fileQuestions().back().nameCheck);
     EXPECT_NE(folder.read(u"経年比較.xlsx"_qs), old);
     EXPECT_TRUE(prompts.allAnswersUsed());
 }
-
-// The save dialog itself, typed into as a teacher does. Each name is typed into the name field and saved with
-// Enter; what the dialog asks by itself is noted and answered No, so that no test waits on it. A dialog still open
-// after the last name is cancelled.
-// The dialog starts in the documents folder of a home folder of the test's own.
-class TypedSaveDialog {
-public:
-    TypedSaveDialog() : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("HOME", QFile::encodeName(m_folder.path()));
-        qunsetenv("XDG_CONFIG_HOME");
-        QDir().mkpath(documents().path());
-        platform::ui::installPrompter(nullptr);
-    }
-    ~TypedSaveDialog() {
-        tests::ScriptedPrompter::installGuard();
-        qputenv("HOME", m_home);
-        if (!m_config.isEmpty()) {
-            qputenv("XDG_CONFIG_HOME", m_config);
-        }
-    }
-
-    QDir documents() const { return QDir(m_folder.file(u"Documents"_qs)); }
-    const tests::TempFolder& home() const { return m_folder; }
-
-    // Runs `save` with the names to type into the dialog it opens.
-    bool type(const QStringList& names, const std::function<bool()>& save) {
-        stillOpen.clear();
-        dialogQuestions.clear();
-        whenShown<QFileDialog>([this, names](QFileDialog* dialog) {
-            auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs);
-            for (const QString& name : names) {
-                edit->selectAll();
-                // Typed over the name there, a character at a time as the input method hands them over.
-                for (const QChar c : name) {
-                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                    QApplication::sendEvent(edit, &press);
-                }
-                const QPointer<QTimer> question = whenShown<QMessageBox>([this](QMessageBox* box) {
-                    dialogQuestions << box->text();
-                    if (QAbstractButton* no = box->button(QMessageBox::No)) {
-                        no->click();
-                    } else {
-                        box->reject();
-                    }
-                });
-                QTest::keyClick(edit, Qt::Key_Return);
-                delete question.data();
-                stillOpen.push_back(dialog->isVisible());
-                if (!dialog->isVisible()) {
-                    return;
-                }
-            }
-            dialog->reject();
-        });
-        return save();
-    }
-
-    std::vector<bool> stillOpen;
-    QStringList dialogQuestions;
-
-private:
-    // Acts on the next modal window of the kind once it is up.
-    template <typename Window>
-    QTimer* whenShown(std::function<void(Window*)> act) {
-        auto* poll = new QTimer(qApp);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-            if (auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-                window && window->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                act(window);
-            }
-        });
-        poll->start(10);
-        return poll;
-    }
-
-    tests::TempFolder m_folder;
-    QByteArray m_home;
-    QByteArray m_config;
-};
 
 // A name typed in the dialog holding a character no file name may hold, the "/" the dialog would take for a folder
 // among them, is refused with the program's message and the dialog asks again; nothing is made in the folder.
@@ -409,7 +321,7 @@ TEST_F(TextExport, TheSaveDialogRefusesATypedNameWithAForbiddenCharacterAndAsksA
     tests::ExportOwner owner(*book.report);
     book.report->book()->AddOutputPage(0);
     BookPrinter& printer = *book.report;
-    TypedSaveDialog dialog;
+    tests::TypedSaveDialog dialog;
     const QDir documents = dialog.documents();
     const QString forbidden = QString::fromUtf16(kForbiddenNameMessage) + u"\n　　　　　　　\\ / : * ? \" < > | "_qs;
     QStringList refused;
@@ -433,7 +345,7 @@ TEST_F(TextExport, TheSaveDialogAsksOnceInTheProgramsWordsBeforeOverwriting) {
     tests::ExportOwner owner(*book.report);
     book.report->book()->AddOutputPage(0);
     BookPrinter& printer = *book.report;
-    TypedSaveDialog dialog;
+    tests::TypedSaveDialog dialog;
     const QDir documents = dialog.documents();
     const QString question = u"名簿.csv は既に存在します。\n上書きしますか？"_qs;
     for (const QString& typed : {u"名簿"_qs, u"名簿.csv"_qs}) {
