@@ -60,14 +60,13 @@ _stUnitReportSubject* CDbPersonalUnitReport::slot(int subjectCode) {
     return nullptr;
 }
 
-bool CDbPersonalUnitReport::MeasuresAUnitOf(const std::function<bool(int subjectCode)>& chosen) const {
+bool CDbPersonalUnitReport::RatesAUnitOf(const std::function<bool(int subjectCode)>& chosen) const {
     for (const _stUnitReportSubject& s : m_subjects) {
         if (s.subjectCode == -1) {
             break;
         }
-        if (chosen(s.subjectCode) && std::any_of(s.units.begin(), s.units.end(), [](const _stUnitReportUnit& u) {
-                return u.fullMarks > 0 || u.hasClassAverage;
-            })) {
+        if (chosen(s.subjectCode) &&
+            std::any_of(s.units.begin(), s.units.end(), [](const _stUnitReportUnit& u) { return u.hasClassAverage; })) {
             return true;
         }
     }

@@ -123,9 +123,9 @@ public:
     int SelectAverageData(int period);
 
     const std::array<_stUnitReportSubject, kUnitReportSubjects>& subjects() const { return m_subjects; }
-    // A chosen subject has a unit loaded that the class is measured on (full marks, or a class average): a unit
-    // without either can hold no figure of any pupil.
-    bool MeasuresAUnitOf(const std::function<bool(int subjectCode)>& chosen) const;
+    // A chosen subject has a unit loaded with a class average: full marks alone come from the unit's criteria, and
+    // a unit nobody has a score in prints dashes for every pupil.
+    bool RatesAUnitOf(const std::function<bool(int subjectCode)>& chosen) const;
 
     // Two opinion sets for 国語: the first with 言語, the second with 漢字 and 言葉 (the sentence editor).
     bool languageVariant = false;

@@ -8,6 +8,7 @@
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
+#include <algorithm>
 #include <map>
 
 namespace records {
@@ -67,6 +68,12 @@ QString CIndRepTermEndOpinion::GetOpinion(int pupilId, int termCode, int subject
         *locked = false;
     }
     return MakeStandardOpinion(pupilId, termCode, subjectCode);
+}
+
+bool CIndRepTermEndOpinion::HasWrittenOpinion(int termCode, const std::function<bool(int subjectCode)>& chosen) const {
+    return std::any_of(m_written.begin(), m_written.end(), [&](const _stIndTermEndOpi2& w) {
+        return w.termCode == termCode && !w.opinion.trimmed().isEmpty() && chosen(w.subjectCode);
+    });
 }
 
 QString CIndRepTermEndOpinion::MakeStandardOpinion(int pupilId, int termCode, int subjectCode) const {

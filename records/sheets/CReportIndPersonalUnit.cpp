@@ -149,8 +149,7 @@ int CReportIndPersonalUnit::endOf(const SubjectRows& rows) const {
 }
 
 bool CReportIndPersonalUnit::ShowsASubject() const {
-    return m_data &&
-           m_data->MeasuresAUnitOf([this](int subjectCode) { return owner().IsSubjectSelected(subjectCode); });
+    return m_data && m_data->RatesAUnitOf([this](int subjectCode) { return owner().IsSubjectSelected(subjectCode); });
 }
 
 bool CReportIndPersonalUnit::hasTotals() const {

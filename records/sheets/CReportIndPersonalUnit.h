@@ -30,7 +30,7 @@ public:
     void SetOpinions(UnitOpinions opinions) { m_opinions = opinions; }
     UnitReference reference() const { return m_reference; }
     UnitOpinions opinions() const { return m_opinions; }
-    // A ticked subject has a unit row that can hold a rate.
+    // A ticked subject has a unit row some pupil has a rate in.
     bool ShowsASubject() const;
 
     int SetupRowHeights() override;

@@ -17,8 +17,10 @@ public:
 
     // Builds and shows the card of the pupil numbered n.
     int ShowPage(int n) override;
-    // The card's units, or the chart beside them.
-    bool ShowsASubject() const override { return MeasuresATickedUnit() || RatesATickedViewpoint(); }
+    // The units and total, the charts beside them, or the 総評 below: a subject without units keeps its 総評.
+    bool ShowsASubject() const override {
+        return RatesATickedUnit() || RatesATickedViewpoint() || WritesATickedOpinion();
+    }
 
     int SetupFonts() override;
     int SetupRowHeights() override;

@@ -16,8 +16,10 @@ public:
                                  const CDbPersonalPointReport* viewpoints);
 
     int ShowPage(int n) override;
-    // The card is its charts.
-    bool ShowsASubject() const override { return RatesATickedViewpoint(); }
+    // The charts, the 平均 (of the units, whatever viewpoints are charted), or the 所見 where the card has it.
+    bool ShowsASubject() const override {
+        return RatesATickedViewpoint() || RatesATickedUnit() || (withOpinion() && WritesATickedOpinion());
+    }
 
     int SetupFonts() override;
     int SetupRowHeights() override;

@@ -6,6 +6,7 @@
 #include "records/data/CDbIndividualRecord.h"
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/data/CDbPersonalUnitReport.h"
+#include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "reports/book/CRadarChart.h"
@@ -118,32 +119,35 @@ QString CReportMiniReportBase::Title() const {
     return title.isEmpty() ? QString::fromUtf16(kMiniReportTitle) : title;
 }
 
-bool CReportMiniReportBase::MeasuresATickedUnit() const {
+bool CReportMiniReportBase::RatesATickedUnit() const {
     return m_unitSource &&
-           m_unitSource->MeasuresAUnitOf([this](int subjectCode) { return m_owner.IsSubjectSelected(subjectCode); });
+           m_unitSource->RatesAUnitOf([this](int subjectCode) { return m_owner.IsSubjectSelected(subjectCode); });
 }
 
 bool CReportMiniReportBase::RatesATickedViewpoint() const {
-    if (!m_viewpointSource) {
+    const int t = options().termIndex;
+    if (!m_viewpointSource || t < 0 || t >= kPointReportColumns) {
         return false;
     }
     for (const _stPointReportSubject& block : m_viewpointSource->blocks()) {
         if (block.subjectCode == -1 || !m_owner.IsSubjectSelected(block.subjectCode)) {
             continue;
         }
+        const std::vector<_stPointReportItem>& rates = block.classAverages[static_cast<size_t>(t)];
         for (const _stPointReportItem& v : block.viewpoints) {
-            if (!ChartShowsViewpoint(block.subjectCode, v)) {
-                continue;
-            }
-            for (const std::vector<_stPointReportItem>& rates : block.classAverages) {
-                if (std::any_of(rates.begin(), rates.end(),
-                                [&](const _stPointReportItem& r) { return r.viewpointCode == v.viewpointCode; })) {
-                    return true;
-                }
+            if (ChartShowsViewpoint(block.subjectCode, v) &&
+                std::any_of(rates.begin(), rates.end(),
+                            [&](const _stPointReportItem& r) { return r.viewpointCode == v.viewpointCode; })) {
+                return true;
             }
         }
     }
     return false;
+}
+
+bool CReportMiniReportBase::WritesATickedOpinion() const {
+    return m_opinions && m_opinions->HasWrittenOpinion(
+                             TermCode(), [this](int subjectCode) { return m_owner.IsSubjectSelected(subjectCode); });
 }
 
 bool CReportMiniReportBase::ChartShowsViewpoint(int subjectCode, const _stPointReportItem& viewpoint) const {

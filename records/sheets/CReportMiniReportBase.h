@@ -59,7 +59,7 @@ public:
     // nothing.
     void DrawGraph(const reports::ReportGraphDrawRequest& request) const;
 
-    // A ticked subject gives the card a figure of the class: a unit measured, or a charted viewpoint rated.
+    // A ticked subject gives the card of the chosen term a figure of some pupil, or the teacher's own text.
     virtual bool ShowsASubject() const = 0;
 
     int pageNumber() const { return m_pageNumber; }
@@ -103,10 +103,12 @@ protected:
     void DrawChartLegend(const reports::ReportGraphDrawRequest& request, const platform::paint::Font* font, double x,
                          double y, double sampleLength) const;
 
-    // A ticked subject has a unit with full marks or a class average.
-    bool MeasuresATickedUnit() const;
-    // A ticked subject has a viewpoint of the charts with a class rate in some period.
+    // A ticked subject has a unit of the card's term with a class average: some pupil's unit rate and total.
+    bool RatesATickedUnit() const;
+    // A ticked subject has a charted viewpoint with a class rate in the card's term.
     bool RatesATickedViewpoint() const;
+    // Some pupil has a 総評 of a ticked subject written for the card's term.
+    bool WritesATickedOpinion() const;
 
     const CDbPersonalUnitReport* unitSource() const { return m_unitSource; }
     const MiniReportOptions& options() const { return m_options ? *m_options : m_defaultOptions; }

@@ -9,6 +9,7 @@
 #include "platform/ui/Notifications.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/IndividualViewIds.h"
+#include "records/views/MiniReportIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/records/views/PupilRecordClass.h"
@@ -39,6 +40,16 @@ constexpr int kKnowledge = 302;
 constexpr int kMathsBox = 2;
 constexpr std::array kOutputs = {kPreviewButton, kWorkbookButton, kCsvButton};
 
+// The 総評 the teacher wrote on the mini card for a pupil, subject and term.
+QString WrittenTermOpinion(int pupil, int subject, int term, const QString& text) {
+    return u"<R_個別期末所見文2例 児童管理番号=\"%1\" 教科コード=\"%2\" 期コード=\"%3\"><児童管理番号>%1</児童管理番号>"
+           u"<教科コード>%2</教科コード><期コード>%3</期コード><所見>%4</所見><ロックフラグ>1</ロックフラグ>"
+           u"</R_個別期末所見文2例>\n"_qs.arg(pupil)
+               .arg(subject)
+               .arg(term)
+               .arg(text);
+}
+
 class OutputsWithoutSubject : public PupilScreenTest {
 protected:
     // The record class, with the wording 学習のきろく words 算数's 知識 by.
@@ -46,7 +57,8 @@ protected:
         FixtureClassOptions options = PupilRecordClass();
         options.extraTables =
             FixtureTable(u"評価の観点"_qs, WordingRow(3, kKnowledge, kRecordMaths, u"知識"_qs, u"計算ができる"_qs)) +
-            FixtureTable(u"学習の記録評価"_qs, {}) + FixtureTable(u"学習の記録ロック"_qs, {});
+            FixtureTable(u"学習の記録評価"_qs, {}) + FixtureTable(u"学習の記録ロック"_qs, {}) +
+            FixtureTable(u"個別期末所見文2例"_qs, WrittenTermOpinion(0, 10, 3, u"国語三学期総評"_qs));
         SetUpScreen(options, classcontext::kUnitDiagnosisSelection, kRecordMaths);
     }
 
@@ -161,8 +173,8 @@ TEST_F(OutputsWithoutSubject, NoOutputUntilASubjectIsTicked) {
 }
 
 // What a ticked subject gives each sheet decides the outputs, not the tick: 社会 is tested with self-made tests only
-// (no unit of it is tallied) and 音楽 has one unit that nobody scored, so either alone draws headings only; 算数
-// with its scores draws the first pupil's figure.
+// (no unit of it is tallied), 音楽 has one unit that nobody scored and 国語's unit has criteria and full marks but no
+// score of anybody, so each alone draws headings and dashes only; 算数 with its scores draws the first pupil's figure.
 TEST_F(OutputsWithoutSubject, OutputsFollowWhatTheTickedSubjectDraws) {
     const TeacherGradebook hand(classArchive);
     ASSERT_TRUE(hand.ok());
@@ -174,7 +186,7 @@ TEST_F(OutputsWithoutSubject, OutputsFollowWhatTheTickedSubjectDraws) {
         const char16_t* subject;
         bool drawn;
     };
-    const Case cases[] = {{1, u"社会", false}, {6, u"音楽", false}, {kMathsBox, u"算数", true}};
+    const Case cases[] = {{1, u"社会", false}, {6, u"音楽", false}, {0, u"国語", false}, {kMathsBox, u"算数", true}};
     for (const int id : PerPupilScreenIds()) {
         for (const Case& c : cases) {
             const QString subject = QString::fromUtf16(c.subject);
@@ -220,6 +232,71 @@ TEST_F(OutputsWithoutSubject, OutputsFollowWhatTheTickedSubjectDraws) {
             })) << trace.toStdString();
             EXPECT_TRUE(cells.contains(year->mark) || cells.contains(QString::number(year->rate)))
                 << trace.toStdString();
+            screen.reset();
+        }
+    }
+}
+
+// The mini card shows the term chosen on it. 算数 is scored in 1学期 only: 2学期 and 3学期 give every material a card
+// of headings and dashes. The class's display flags leave 算数's 知識 off the charts, so the radar's figure is the
+// pupil's 平均, of the units. 国語 has no score in any term, but its 総評 written for 3学期 is the teacher's text,
+// which every material with a 総評 or 所見 prints.
+TEST_F(OutputsWithoutSubject, TheMiniCardOffersWhatItsTermHolds) {
+    const TeacherGradebook hand(classArchive);
+    ASSERT_TRUE(hand.ok());
+    const std::optional<HandTermResult> first = hand.Result(hand.PupilId(1), kRecordMaths, kKnowledge, 1);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->rate, 80) << "40 of 50 in 1学期";
+
+    const QString written = u"国語三学期総評"_qs;
+    const QStringList materials = {u"所見文２例"_qs, u"所見文１例"_qs, u"レーダーチャート(所見有)"_qs,
+                                   u"レーダーチャート"_qs};
+    struct Case {
+        int box;
+        int term;  // the term combo's entry
+        bool figure;
+        bool text;
+    };
+    const Case cases[] = {{kMathsBox, 0, true, false},
+                          {kMathsBox, 1, false, false},
+                          {kMathsBox, 2, false, false},
+                          {0, 0, false, false},
+                          {0, 2, false, true}};
+    for (int material = 0; material < materials.size(); ++material) {
+        const bool opinionShown = material != 3;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << materials[material].toStdString() << ", box " << c.box << ", term " << c.term + 1);
+            platform::ui::Dialog& view = openScreen(minireport::kTemplate);
+            ASSERT_TRUE(ChooseEntry(view, minireport::kMaterialCombo, material));
+            ASSERT_TRUE(ChooseEntry(view, minireport::kTermCombo, c.term));
+            untickEverySubject(view);
+            auto* box = view.itemAs<QAbstractButton>(kSubjectCheckIds[static_cast<size_t>(c.box)]);
+            ASSERT_NE(box, nullptr);
+            box->click();
+            SettleEvents();
+            const bool expected = c.figure || (c.text && opinionShown);
+            EXPECT_EQ(offered(view), expected ? shown(view) : QList<int>());
+            if (!expected) {
+                screen.reset();
+                continue;
+            }
+            const QString path = out.filePath(u"mini_%1_%2_%3.csv"_qs.arg(material).arg(c.box).arg(c.term));
+            ScriptedPrompter asked;
+            asked.answerFile(path);
+            EXPECT_TRUE(PressButton(view, kCsvButton));
+            SettleEvents();
+            const QStringList cells = firstPupilCells(path);
+            const QString trace = cells.join(u'|');
+            EXPECT_TRUE(QFile::exists(path)) << "no CSV written";
+            if (c.figure) {
+                EXPECT_TRUE(cells.contains(QString::number(first->rate))) << trace.toStdString();
+            }
+            if (c.text) {
+                EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const QString& cell) {
+                    return cell.contains(written);
+                })) << trace.toStdString();
+            }
             screen.reset();
         }
     }
