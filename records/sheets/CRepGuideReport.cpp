@@ -317,7 +317,7 @@ bool CRepGuideReport::ShowsASubject() const {
             const auto& rows = m_results->rows();
             if (std::any_of(rows.begin(), rows.end(), [&](const classdata::CTermViewpointResults::Row& r) {
                     return r.subjectCode == subject->subjectCode && r.viewpointCode == p.viewpointCode &&
-                           !r.mark.isEmpty();
+                           !r.mark.isEmpty() && r.mark != classdata::kNoMark;
                 })) {
                 return true;
             }

@@ -236,17 +236,56 @@ const AchievementPupilRow* CReportIndRepScoreStats::pupilRow() const {
     return index < 0 ? nullptr : &own.pupils()[static_cast<size_t>(index)];
 }
 
+namespace {
+
+// What the pupil's block of the subject is filled from: a unit's points, a term's or the year's sum (the marks
+// without a sum are the attitude's), a viewpoint's rate.
+bool printsAFigure(const AchievementCalculator& calc, int subject, const std::vector<int>& viewpoints,
+                   bool attitudeShown) {
+    const auto withSum = [&](int score, int attitudeLevel) {
+        return score >= 0 || (attitudeShown && attitudeLevel >= 0);
+    };
+    for (const _stSubjectTermResult& t : calc.termResults()) {
+        if (t.subject == subject && withSum(t.score, t.attitudeLevel)) {
+            return true;
+        }
+    }
+    for (const _stSubjectYearResult& y : calc.yearResults()) {
+        if (y.subject == subject && withSum(y.score, y.attitudeLevel)) {
+            return true;
+        }
+    }
+    for (const _stUnitResult& u : calc.unitResults()) {
+        if (u.subject == subject && u.score >= 0) {
+            return true;
+        }
+    }
+    for (const _stViewpointTermResult& r : calc.viewpointResults()) {
+        if (r.subject == subject && stats::Truncated(r.rate) >= 0 &&
+            std::find(viewpoints.begin(), viewpoints.end(), r.viewpoint) != viewpoints.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool CReportIndRepScoreStats::ShowsASubject() const {
+    if (m_achievement.beans().empty()) {
+        return false;
+    }
+    const CClsRepAchievementBean& own = m_achievement.beans().front();
+    const ScoreStatsOptions options = m_owner.ReadScoreStatsOptions();
     for (const classcontext::SubjectInfo& subject : classContext().GetSubjectList()) {
         if (!subject.hasUsedTest || !m_owner.IsSubjectSelected(subject.subjectCode)) {
             continue;
         }
-        const auto units = m_tallied.find(subject.subjectCode);
-        const bool tallied =
-            units != m_tallied.end() && std::any_of(units->second.begin(), units->second.end(),
-                                                    [](const auto& term) { return !term.second.isEmpty(); });
-        if (tallied && !shownViewpoints(subject.subjectCode).empty()) {
-            return true;
+        const std::vector<int> viewpoints = shownViewpoints(subject.subjectCode);
+        for (const AchievementPupilRow& pupil : own.pupils()) {
+            if (printsAFigure(pupil.calculator, subject.subjectCode, viewpoints, options.showAttitude)) {
+                return true;
+            }
         }
     }
     return false;

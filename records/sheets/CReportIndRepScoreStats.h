@@ -66,8 +66,8 @@ public:
 
     // Reads the tallied units again (a range output builds its pages from what was read last).
     void ReloadTalliedUnits();
-    // A ticked subject has a tallied unit and a viewpoint row to hold its points: without both its block is
-    // headings only.
+    // Some pupil of the class has a figure in a ticked subject's block, as the tally range leaves the achievement
+    // data: units and viewpoint rows alone are headings.
     bool ShowsASubject() const;
 
     struct PageSubject {

@@ -8,8 +8,10 @@
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "records/views/CViewIndBase.h"
+#include "records/views/GuideRecordIds.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
+#include "records/views/ScoreStatsIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/records/views/PupilRecordClass.h"
@@ -302,27 +304,134 @@ TEST_F(OutputsWithoutSubject, TheMiniCardOffersWhatItsTermHolds) {
     }
 }
 
-// The tally range is a choice too: once no unit of 算数 is tallied the unit diagnosis has no unit row left, and its
-// outputs go as soon as the page's dialog is saved, with no click on the screen.
-TEST_F(OutputsWithoutSubject, ATallyRangeWithoutAUnitOfTheSubjectTakesTheOutputsAway) {
-    platform::ui::Dialog& view = openScreen(unitdiagnosis::kTemplate);
-    ASSERT_EQ(offered(view), shown(view));
-    for (const auto& unit : frame->ClassContext().units().AllUnits()) {
-        if (unit->subjectCode == kRecordMaths) {
-            unit->tallied = false;
+// The tally range is a choice too: once it leaves 算数 no unit, or only its unit nobody scored (U30-1), the unit
+// diagnosis has no figure left, and its outputs go as soon as the page's dialog is saved, with no click on the
+// screen.
+TEST_F(OutputsWithoutSubject, ATallyRangeWithoutAScoredUnitOfTheSubjectTakesTheOutputsAway) {
+    struct Case {
+        const char* range;
+        bool keepsUnscored;
+    };
+    const Case cases[] = {{"no unit of 算数", false}, {"U30-1 only", true}};
+    for (const int id : {unitdiagnosis::kTemplate}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "screen " << id << ", " << c.range);
+            bool unscoredKept = false;
+            for (const auto& unit : frame->ClassContext().units().AllUnits()) {
+                if (unit->subjectCode == kRecordMaths) {
+                    unit->tallied = true;
+                }
+            }
+            platform::ui::Dialog& view = openScreen(id);
+            ASSERT_EQ(offered(view), shown(view));
+            for (const auto& unit : frame->ClassContext().units().AllUnits()) {
+                if (unit->subjectCode == kRecordMaths) {
+                    unit->tallied = c.keepsUnscored && unit->unitCode == u"U30-1"_qs;
+                    unscoredKept = unscoredKept || unit->tallied;
+                }
+            }
+            ASSERT_EQ(unscoredKept, c.keepsUnscored);
+            // As the page does once the 集計範囲 dialog is saved.
+            const app::ScreenEntry* entry = app::FindScreen(id);
+            ASSERT_TRUE(entry && entry->refresh);
+            entry->refresh(view, app::kTallyRangeDialog);
+            SettleEvents();
+            EXPECT_EQ(offered(view), QList<int>());
+            ScriptedPrompter refused;
+            refused.answerFile(out.filePath(u"untallied.csv"_qs));
+            view.notifyCommand(kCsvButton, platform::ui::BN_CLICKED);
+            SettleEvents();
+            EXPECT_TRUE(refused.fileQuestions().empty()) << "a file offered";
+            screen.reset();
         }
     }
-    // As the page does once the 集計範囲 dialog is saved.
-    const app::ScreenEntry* entry = app::FindScreen(unitdiagnosis::kTemplate);
-    ASSERT_TRUE(entry && entry->refresh);
-    entry->refresh(view, app::kTallyRangeDialog);
-    SettleEvents();
-    EXPECT_EQ(offered(view), QList<int>());
-    ScriptedPrompter refused;
-    refused.answerFile(out.filePath(u"untallied.csv"_qs));
-    view.notifyCommand(kCsvButton, platform::ui::BN_CLICKED);
-    SettleEvents();
-    EXPECT_TRUE(refused.fileQuestions().empty()) << "a file offered";
+}
+
+// 社会 scored in 知識 (30 of 50 for the first pupil) where no term-end threshold marks it: the guidance record has only
+// "-" for it, while the score list prints the unit's mark. Each sheet is offered by what it prints.
+class ScoredWithoutThresholds : public OutputsWithoutSubject {
+protected:
+    void SetUp() override {
+        FixtureClassOptions options = PupilRecordClass();
+        options.extraUnitRows += UnitRow(u"S1"_qs, kSocial, 1, 1, 4);
+        options.extraCriteriaRows += CriteriaRow(u"S1"_qs, kSocialKnowledge, 1, u"知識"_qs, kSocial, 50);
+        options.extraViewpointKindRows += ViewpointKindRow(kSocialKnowledge, u"知識"_qs, kSocial);
+        options.unitScoreRows += ScoreRow(0, u"S1"_qs, kSocialKnowledge, 1, 30, kSocial);
+        SetUpScreen(options, classcontext::kUnitDiagnosisSelection, kRecordMaths);
+    }
+    static constexpr int kSocial = 20;
+    static constexpr int kSocialKnowledge = 202;
+};
+
+TEST_F(ScoredWithoutThresholds, OnlyASheetPrintingAFigureIsOffered) {
+    const TeacherGradebook hand(classArchive);
+    ASSERT_TRUE(hand.ok());
+    const std::optional<HandTermResult> year = hand.Result(hand.PupilId(1), kSocial, kSocialKnowledge, 0);
+    ASSERT_TRUE(year);
+    ASSERT_EQ(year->rate, 60) << "30 of 50";
+    ASSERT_EQ(year->mark, u"-"_qs) << "no threshold";
+    const std::optional<HandRate> unit = hand.unitResult(hand.PupilId(1), u"S1"_qs);
+    ASSERT_TRUE(unit);
+    // The unit's own thresholds, as every fixture unit has them: A from 80 %, B from 60 %.
+    const QString unitMark = unit->percent() >= 80 ? u"A"_qs : unit->percent() >= 60 ? u"B"_qs : u"C"_qs;
+    ASSERT_EQ(unit->percent(), 60);
+
+    struct Case {
+        int screen;
+        bool figure;
+    };
+    for (const Case& c : {Case{guiderecord::kTemplate, false}, Case{scorestats::kTemplate, true}}) {
+        SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", 社会 alone");
+        platform::ui::Dialog& view = openScreen(c.screen);
+        untickEverySubject(view);
+        auto* box = view.itemAs<QAbstractButton>(kSubjectCheckIds[1]);
+        ASSERT_NE(box, nullptr);
+        box->click();
+        SettleEvents();
+        ASSERT_TRUE(box->isChecked());
+        EXPECT_EQ(offered(view), c.figure ? shown(view) : QList<int>());
+        const QString path = out.filePath(u"social_%1.csv"_qs.arg(c.screen));
+        ScriptedPrompter asked;
+        asked.answerFile(path);
+        view.notifyCommand(kCsvButton, platform::ui::BN_CLICKED);
+        SettleEvents();
+        EXPECT_EQ(QFile::exists(path), c.figure);
+        if (c.figure) {
+            const QStringList cells = firstPupilCells(path);
+            // The viewpoint has no row of its own on the list: the unit's 合計 carries its mark.
+            EXPECT_TRUE(cells.contains(unitMark)) << cells.join(u'|').toStdString();
+        }
+        screen.reset();
+    }
+}
+
+// The stored tally range leaves 算数 only U30-1, which nobody scored: the score list has its unit columns and
+// viewpoint rows, and no figure in them.
+class UnscoredTallyRange : public OutputsWithoutSubject {
+protected:
+    void SetUp() override {
+        FixtureClassOptions options = PupilRecordClass();
+        options.extraUnitRows.replace(u"<集計使用フラグ>1</集計使用フラグ>"_qs,
+                                      u"<集計使用フラグ>0</集計使用フラグ>"_qs);
+        SetUpScreen(options, classcontext::kUnitDiagnosisSelection, kRecordMaths);
+    }
+};
+
+TEST_F(UnscoredTallyRange, TheScoreListOffersNothing) {
+    const classcontext::_stClassUnit* scored = frame->ClassContext().units().FindUnit(u"K1"_qs);
+    ASSERT_NE(scored, nullptr);
+    ASSERT_FALSE(scored->tallied);
+    for (const int id : {scorestats::kTemplate, unitdiagnosis::kTemplate}) {
+        SCOPED_TRACE(testing::Message() << "screen " << id);
+        platform::ui::Dialog& view = openScreen(id);
+        untickEverySubject(view);
+        auto* maths = view.itemAs<QAbstractButton>(kSubjectCheckIds[kMathsBox]);
+        ASSERT_NE(maths, nullptr);
+        maths->click();
+        SettleEvents();
+        EXPECT_EQ(offered(view), QList<int>());
+        screen.reset();
+    }
 }
 
 }  // namespace
