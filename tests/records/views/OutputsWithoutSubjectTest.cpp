@@ -6,7 +6,9 @@
 #include "app/MainMenuIds.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "platform/ui/Notifications.h"
+#include "records/sheets/MiniReportOptions.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/GuideRecordIds.h"
 #include "records/views/IndividualViewIds.h"
@@ -264,42 +266,50 @@ TEST_F(OutputsWithoutSubject, TheMiniCardOffersWhatItsTermHolds) {
                           {kMathsBox, 2, false, false},
                           {0, 0, false, false},
                           {0, 2, false, true}};
-    for (int material = 0; material < materials.size(); ++material) {
-        const bool opinionShown = material != 3;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message()
-                         << materials[material].toStdString() << ", box " << c.box << ", term " << c.term + 1);
-            platform::ui::Dialog& view = openScreen(minireport::kTemplate);
-            ASSERT_TRUE(ChooseEntry(view, minireport::kMaterialCombo, material));
-            ASSERT_TRUE(ChooseEntry(view, minireport::kTermCombo, c.term));
-            untickEverySubject(view);
-            auto* box = view.itemAs<QAbstractButton>(kSubjectCheckIds[static_cast<size_t>(c.box)]);
-            ASSERT_NE(box, nullptr);
-            box->click();
-            SettleEvents();
-            const bool expected = c.figure || (c.text && opinionShown);
-            EXPECT_EQ(offered(view), expected ? shown(view) : QList<int>());
-            if (!expected) {
+    // The class keeps 知識 off the charts; charted, its 1学期 rate must not offer a 2学期 card.
+    for (const bool charted : {false, true}) {
+        for (int i = 0; i < records::kMiniReportViewpoints; ++i) {
+            frame->ClassContext().screen().values.SetFlag(classcontext::kRowMiniReportViewpoints + i, charted);
+        }
+        for (int material = 0; material < materials.size(); ++material) {
+            const bool opinionShown = material != 3;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message()
+                             << (charted ? "every viewpoint charted, " : "") << materials[material].toStdString()
+                             << ", box " << c.box << ", term " << c.term + 1);
+                platform::ui::Dialog& view = openScreen(minireport::kTemplate);
+                ASSERT_TRUE(ChooseEntry(view, minireport::kMaterialCombo, material));
+                ASSERT_TRUE(ChooseEntry(view, minireport::kTermCombo, c.term));
+                untickEverySubject(view);
+                auto* box = view.itemAs<QAbstractButton>(kSubjectCheckIds[static_cast<size_t>(c.box)]);
+                ASSERT_NE(box, nullptr);
+                box->click();
+                SettleEvents();
+                const bool expected = c.figure || (c.text && opinionShown);
+                EXPECT_EQ(offered(view), expected ? shown(view) : QList<int>());
+                if (!expected) {
+                    screen.reset();
+                    continue;
+                }
+                const QString path =
+                    out.filePath(u"mini_%1_%2_%3_%4.csv"_qs.arg(charted).arg(material).arg(c.box).arg(c.term));
+                ScriptedPrompter asked;
+                asked.answerFile(path);
+                EXPECT_TRUE(PressButton(view, kCsvButton));
+                SettleEvents();
+                const QStringList cells = firstPupilCells(path);
+                const QString trace = cells.join(u'|');
+                EXPECT_TRUE(QFile::exists(path)) << "no CSV written";
+                if (c.figure) {
+                    EXPECT_TRUE(cells.contains(QString::number(first->rate))) << trace.toStdString();
+                }
+                if (c.text) {
+                    EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const QString& cell) {
+                        return cell.contains(written);
+                    })) << trace.toStdString();
+                }
                 screen.reset();
-                continue;
             }
-            const QString path = out.filePath(u"mini_%1_%2_%3.csv"_qs.arg(material).arg(c.box).arg(c.term));
-            ScriptedPrompter asked;
-            asked.answerFile(path);
-            EXPECT_TRUE(PressButton(view, kCsvButton));
-            SettleEvents();
-            const QStringList cells = firstPupilCells(path);
-            const QString trace = cells.join(u'|');
-            EXPECT_TRUE(QFile::exists(path)) << "no CSV written";
-            if (c.figure) {
-                EXPECT_TRUE(cells.contains(QString::number(first->rate))) << trace.toStdString();
-            }
-            if (c.text) {
-                EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const QString& cell) {
-                    return cell.contains(written);
-                })) << trace.toStdString();
-            }
-            screen.reset();
         }
     }
 }
