@@ -41,6 +41,16 @@ std::optional<std::int64_t> AsInt64(const mpz_t z) {
     return static_cast<std::int64_t>(mpz_get_si(z));
 }
 
+// The whole part by the division given: toward zero or toward minus infinity.
+std::optional<std::int64_t> WholePart(const mpq_t q, void (*divide)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
+    mpz_t whole;
+    mpz_init(whole);
+    divide(whole, mpq_numref(q), mpq_denref(q));
+    const std::optional<std::int64_t> out = AsInt64(whole);
+    mpz_clear(whole);
+    return out;
+}
+
 }  // namespace
 
 Rational::Rational() = default;
@@ -129,27 +139,11 @@ std::size_t Rational::DenominatorBits() const {
 }
 
 std::optional<std::int64_t> Rational::Truncated() const {
-    if (!m_value) {
-        return 0;
-    }
-    mpz_t whole;
-    mpz_init(whole);
-    mpz_tdiv_q(whole, mpq_numref(m_value->q), mpq_denref(m_value->q));
-    const std::optional<std::int64_t> out = AsInt64(whole);
-    mpz_clear(whole);
-    return out;
+    return m_value ? WholePart(m_value->q, mpz_tdiv_q) : 0;
 }
 
 std::optional<std::int64_t> Rational::Floor() const {
-    if (!m_value) {
-        return 0;
-    }
-    mpz_t whole;
-    mpz_init(whole);
-    mpz_fdiv_q(whole, mpq_numref(m_value->q), mpq_denref(m_value->q));
-    const std::optional<std::int64_t> out = AsInt64(whole);
-    mpz_clear(whole);
-    return out;
+    return m_value ? WholePart(m_value->q, mpz_fdiv_q) : 0;
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> Rational::SmallParts() const {
