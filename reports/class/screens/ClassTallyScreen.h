@@ -87,7 +87,9 @@ protected:
     // the last one first.
     CReportBook& FreshBook();
 
-    // Each output refuses without a body, whatever reached it: no file asked for, nothing written or told.
+    // The outputs of page 0. Each refuses without a body, whatever reached it: no file asked for, nothing written
+    // or told.
+
     // Makes page 0 the book's only output page and shows the preview in the main view; this screen hears when it
     // closes.
     void ShowPreview(CReportBase& definition, int option = kTallyPreviewOption);
