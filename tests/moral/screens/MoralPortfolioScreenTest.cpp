@@ -11,6 +11,9 @@
 #include "moral/screens/MoralPortfolio.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/PortfolioColumns.h"
+#include "platform/spreadsheet/Sheet.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/XlsxReader.h"
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -18,11 +21,13 @@
 #include "tests/moral/screens/MoralScreenFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/TypeAhead.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -276,6 +281,40 @@ TEST_F(PortfolioScreen, AUserWithoutMoralEducationOnlyLooks) {
     EXPECT_EQ(text(kMarkAIndex, 0), QString());
     EXPECT_EQ(text(kMarkBIndex, 0), QString());
     EXPECT_FALSE(m_screen->changed());
+}
+
+// A term nobody has marked yet still gives the sheet: it tells how to mark and lists the class, a form the teacher
+// fills in by hand in the lesson and types in afterwards.
+TEST_F(PortfolioScreen, ATermWithoutMarksGivesTheFormToFillIn) {
+    open();
+    ASSERT_GT(grid().GetRowCount(), 0);
+    EXPECT_EQ(text(kMarkAIndex, 0), QString()) << "a class nobody has marked";
+    EXPECT_TRUE(m_screen->item(kPrint)->isEnabled());
+    const QString xlsx = tests::testOutputFolder(u"moral_screens"_qs) + u"/portfolio-unmarked.xlsx"_qs;
+    QFile::remove(xlsx);
+    m_prompts.answerFile(xlsx);
+    press(kWorkbook);
+    QFile file(xlsx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no workbook written";
+    const auto book = platform::spreadsheet::readXlsx(file.readAll());
+    ASSERT_TRUE(book && book->sheetCount() == 1);
+    const platform::spreadsheet::Sheet& sheet = book->sheet(0);
+    const auto cellText = [&](int row, int column) {
+        const platform::spreadsheet::Cell* cell = sheet.find(row, column);
+        return !cell                                                     ? QString()
+               : cell->kind == platform::spreadsheet::Cell::Kind::Number ? QString::number(cell->number)
+                                                                         : cell->text;
+    };
+    EXPECT_TRUE(cellText(4, 1).startsWith(u"A～Dには１～４の評価を入力"_qs)) << cellText(4, 1).toStdString();
+    for (int row = 0; row < grid().GetRowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cellText(6 + row, 1), text(kNumberIndex, row));
+        EXPECT_EQ(cellText(6 + row, 2), text(kNameIndex, row));
+        EXPECT_FALSE(text(kNameIndex, row).isEmpty());
+        for (const int column : {3, 4, 5, 6, 7}) {
+            EXPECT_EQ(cellText(6 + row, column), QString()) << column;
+        }
+    }
 }
 
 }  // namespace
