@@ -2,6 +2,7 @@
 
 #include "common/DataFolderArchives.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/notices/Notices.h"
 #include "platform/ui/Prompts.h"
 
@@ -71,7 +72,7 @@ std::optional<QString> ShowSaveDialogForCompletedName(const QString& fileName, c
 }
 
 bool SaveNameIsUsable(const QString& name) {
-    const QStringView forbidden(kForbiddenNameCharacters);
+    const QStringView forbidden(common::kForbiddenFileNameCharacters);
     if (std::none_of(name.begin(), name.end(), [&](QChar c) { return forbidden.contains(c); })) {
         return true;
     }

@@ -22,7 +22,7 @@ std::optional<QString> ShowFileDialog(const QString& fileName, const QString& fi
 std::optional<QString> ShowSaveDialogForCompletedName(const QString& fileName, const QString& filter,
                                                       const QString& initialFolder, QWidget* parent,
                                                       const QString& title);
-// True for a file name without any of kForbiddenNameCharacters; otherwise false after telling the user.
+// True for a file name without any of common::kForbiddenFileNameCharacters; otherwise false after telling the user.
 bool SaveNameIsUsable(const QString& name);
 // True when no file is at the path or the user agrees to write over it (asked once, kOverwriteQuestion).
 bool MayOverwrite(const QString& path);
@@ -36,7 +36,6 @@ std::optional<QString> ShowZipFileDialog(QWidget* parent, const QString& title, 
 inline constexpr char16_t kDataFolderArchiveMessage[] =
     u"このファイルはデータフォルダのクラスデータです。上書きすると失われるため，保存できません。\n"
     u"別の名前を指定してください。";
-inline constexpr char16_t kForbiddenNameCharacters[] = u"\\/:*?\"<>|";
 inline constexpr char16_t kForbiddenNameMessage[] = u"ファイル名として使用できない文字を使用しています。";
 inline constexpr char16_t kOverwriteQuestion[] = u"%1 は既に存在します。\n上書きしますか？";
 inline constexpr char16_t kZipFileFilter[] = u"ZIP圧縮書庫(*.zip)";

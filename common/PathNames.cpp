@@ -56,7 +56,7 @@ int FindNonGraphicAscii(const QString& text) {
 }
 
 bool IsValidFileName(const QString& name) {
-    static const QString forbidden = u"\\/:*?\"<>|%"_qs;
+    static const QString forbidden = QString::fromUtf16(kForbiddenFileNameCharacters) + u'%';
     return std::none_of(name.begin(), name.end(), [](QChar c) { return forbidden.contains(c); });
 }
 

@@ -20,7 +20,10 @@ std::optional<QString> GetExtensionText(const QString& path);
 std::optional<QString> GetLastPathComponent(const QString& path);
 // The 1-based position of the first character that is not printable ASCII other than space; 0 when there is none.
 int FindNonGraphicAscii(const QString& text);
-// True when a name holds none of the characters \ / : * ? " < > | % (file and class names).
+// The characters no file name may hold.
+inline constexpr char16_t kForbiddenFileNameCharacters[] = u"\\/:*?\"<>|";
+
+// True when a name holds none of kForbiddenFileNameCharacters nor "%" (file and class names).
 bool IsValidFileName(const QString& name);
 // True when a path holds a control character (a line break, a tab, NUL …). A folder name may hold one, but such a
 // folder is refused: written into a settings file, it would break its line.

@@ -6,6 +6,7 @@
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -50,7 +51,7 @@ int ComboIndex(int stored, int count) {
 
 bool HasForbiddenCharacter(const QString& text) {
     for (const QChar c : text) {
-        if (QStringView(reports::kForbiddenNameCharacters).contains(c)) {
+        if (QStringView(common::kForbiddenFileNameCharacters).contains(c)) {
             return true;
         }
     }

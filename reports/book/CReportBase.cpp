@@ -1,6 +1,7 @@
 #include "reports/book/CReportBase.h"
 
 #include "common/HundredthsText.h"
+#include "common/PathNames.h"
 #include "reports/book/ReportView.h"
 
 #include <cmath>
@@ -165,7 +166,7 @@ QString FileNamePart(const QString& text) {
             continue;
         }
         // The full-width form of each character a file name cannot hold.
-        if (const int at = QStringView(kForbiddenNameCharacters).indexOf(c); at >= 0) {
+        if (const int at = QStringView(common::kForbiddenFileNameCharacters).indexOf(c); at >= 0) {
             part += QChar(c.unicode() + 0xFEE0);
             continue;
         }

@@ -143,8 +143,6 @@ inline constexpr char16_t kTemplateTooLargeMessage[] =
 // The sheet counts a template workbook may have.
 inline constexpr int kTemplateSheetsSmall = 6;
 inline constexpr int kTemplateSheetsLarge = 44;
-// File names.
-inline constexpr char16_t kForbiddenNameCharacters[] = u"\\/:*?\"<>|";
 // A text made fit for a file name: the characters a file name cannot hold become their full-width forms ("/" becomes
 // "／"), control characters go.
 QString FileNamePart(const QString& text);
