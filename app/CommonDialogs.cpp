@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -23,12 +24,40 @@ QString startFolder(const QString& initialFolder) {
 // The characters listed after the message are indented by seven ideographic spaces.
 constexpr int kListIndent = 7;
 
-enum class Overwrite { AskedHere, AskedByCaller };
+// A caller that completes the chosen name itself (its writer keeps more extensions than the filter offers) also asks
+// about overwriting the completed file.
+enum class SaveName { CompletedHere, CompletedByCaller };
 
-std::optional<QString> chooseFile(platform::ui::FileRequest request, Overwrite overwrite = Overwrite::AskedHere) {
+// The one extension the filter offers ("ZIP圧縮書庫(*.zip)": "zip"); empty when it offers none or several, as the
+// dialog does not say which filter was chosen.
+QString offeredExtension(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral(R"(\*\.([^\s;()*]+))"));
+    QStringList extensions;
+    for (const QRegularExpressionMatch& match : pattern.globalMatch(filter)) {
+        if (!extensions.contains(match.captured(1), Qt::CaseInsensitive)) {
+            extensions << match.captured(1);
+        }
+    }
+    return extensions.size() == 1 ? extensions.front() : QString();
+}
+
+// A name typed without the offered extension is saved with it: the open dialogs list only files that have it, and
+// the teacher would not find "名簿" again among the *.csv files. "名簿.CSV" is kept as typed.
+QString completed(const QString& name, const QString& extension) {
+    if (extension.isEmpty() || QFileInfo(name).suffix().compare(extension, Qt::CaseInsensitive) == 0) {
+        return name;
+    }
+    return name + u'.' + extension;
+}
+
+std::optional<QString> chooseFile(platform::ui::FileRequest request, SaveName saveName = SaveName::CompletedHere) {
     request.initialFolder = startFolder(request.initialFolder);
+    const QString extension =
+        request.save && saveName == SaveName::CompletedHere ? offeredExtension(request.filter) : QString();
     if (request.save) {
-        request.nameCheck = SaveNameIsUsable;
+        request.nameCheck = [extension](const QString& typedName) {
+            return SaveNameIsUsable(completed(typedName, extension));
+        };
     }
     for (;;) {
         const auto chosen = platform::ui::prompter().chooseFile(request);
@@ -38,14 +67,15 @@ std::optional<QString> chooseFile(platform::ui::FileRequest request, Overwrite o
         if (!request.save) {
             return chosen;
         }
+        const QString path = completed(*chosen, extension);
         // None may take the place of a class's archive.
-        if (!RefuseDataFolderArchive(request.owner, *chosen)) {
-            if (overwrite == Overwrite::AskedHere && !MayOverwrite(*chosen)) {
+        if (!RefuseDataFolderArchive(request.owner, path)) {
+            if (saveName == SaveName::CompletedHere && !MayOverwrite(path)) {
                 return std::nullopt;
             }
-            return chosen;
+            return path;
         }
-        request.initialFolder = QFileInfo(*chosen).absolutePath();
+        request.initialFolder = QFileInfo(path).absolutePath();
         request.fileName = {};
     }
 }
@@ -68,7 +98,7 @@ std::optional<QString> ShowFileDialog(const QString& fileName, const QString& fi
 std::optional<QString> ShowSaveDialogForCompletedName(const QString& fileName, const QString& filter,
                                                       const QString& initialFolder, QWidget* parent,
                                                       const QString& title) {
-    return chooseFile({parent, true, title, filter, initialFolder, fileName}, Overwrite::AskedByCaller);
+    return chooseFile({parent, true, title, filter, initialFolder, fileName}, SaveName::CompletedByCaller);
 }
 
 bool SaveNameIsUsable(const QString& name) {

@@ -11,14 +11,15 @@ namespace app {
 // The folder and file choosers of the screens. They start in the given folder, or in the user's documents folder
 // when none is given; nullopt when the user cancelled. Every export, settings file and backup is named here, so a
 // file chosen to save to:
+// - gets the extension its filter offers when typed without it ("名簿": "名簿.csv"), and is checked as completed;
 // - is typed with a name SaveNameIsUsable takes, or told and asked again ("1年/2組" makes no folder "1年");
 // - that is an archive of the data folder is refused with kDataFolderArchiveMessage and asked again in its folder;
 // - that is already there is asked about once, in kOverwriteQuestion's words (no: nullopt).
 std::optional<QString> BrowseForFolder(QWidget* owner, const QString& initialFolder, const QString& title);
 std::optional<QString> ShowFileDialog(const QString& fileName, const QString& filter, const QString& initialFolder,
                                       QWidget* parent, const QString& title, bool open);
-// ShowFileDialog to save, for a caller that completes the chosen name (an extension) and so asks about overwriting
-// the completed file itself, with MayOverwrite.
+// ShowFileDialog to save, for a caller that completes the chosen name (its own extensions) and so asks about
+// overwriting the completed file itself, with MayOverwrite.
 std::optional<QString> ShowSaveDialogForCompletedName(const QString& fileName, const QString& filter,
                                                       const QString& initialFolder, QWidget* parent,
                                                       const QString& title);

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -18,6 +19,8 @@
 
 #include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tests {
 
@@ -75,6 +78,21 @@ public:
             dialog->reject();
         });
         return save();
+    }
+
+    // The names the open dialog that `open` shows lists, once it has read its folder; the dialog is then cancelled.
+    QStringList listed(const std::function<void()>& open) {
+        QStringList names;
+        whenShown<QFileDialog>([&names](QFileDialog* dialog) {
+            auto* view = dialog->findChild<QListView*>(u"listView"_qs);
+            EXPECT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            }
+            dialog->reject();
+        });
+        open();
+        return names;
     }
 
     std::vector<bool> stillOpen;

@@ -407,7 +407,8 @@ TEST_F(FileSettingsPageTest, NoSaveTakesThePlaceOfAnArchiveOfTheDataFolder) {
     const struct {
         const char* name;
         std::function<void(const QString&)> save;
-        bool chosen;  // named in the chooser, which comes up again; else typed into the screen
+        bool chosen;     // named in the chooser, which comes up again; else typed into the screen
+        bool completed;  // a name chosen without ".zip" is saved with it
     } saves[] = {
         {"class settings file",
          [&](const QString& path) {
@@ -415,7 +416,7 @@ TEST_F(FileSettingsPageTest, NoSaveTakesThePlaceOfAnArchiveOfTheDataFolder) {
              m_prompts.answerFile(path).answerMessage().answerFile(std::nullopt);
              click(*screen.page(), kSettingsFileExportButton);
          },
-         true},
+         true, true},
         {"manual backup, chosen",
          [&](const QString& path) {
              auto& page = SettingsPageTest::openPage<accounts::CChgCfgFileCfg>(kFileSettingsButton);
@@ -423,7 +424,7 @@ TEST_F(FileSettingsPageTest, NoSaveTakesThePlaceOfAnArchiveOfTheDataFolder) {
              click(page, kManualSaveBrowse);
              EXPECT_NE(page.itemText(kManualSaveEdit), path);
          },
-         true},
+         true, true},
         {"manual backup, typed",
          [&](const QString& path) {
              auto& page = SettingsPageTest::openPage<accounts::CChgCfgFileCfg>(kFileSettingsButton);
@@ -431,38 +432,47 @@ TEST_F(FileSettingsPageTest, NoSaveTakesThePlaceOfAnArchiveOfTheDataFolder) {
              m_prompts.answerMessage();
              click(page, kManualSaveButton);
          },
-         false},
+         false, false},
         {"report workbook, CSV or PDF",
          [&](const QString& path) {
              m_prompts.answerFile(path).answerMessage().answerFile(std::nullopt);
              EXPECT_EQ(reports::AskSavePath(nullptr, u"成績一覧表"_qs, reports::kXlsxFilter, u"xlsx"), std::nullopt);
          },
-         true},
-        {"name-list CSV",
-         [&](const QString& path) {
-             auto& screen = SettingsPageTest::openPage<settings::CChgCfgNameList>(app::kNameListSettings);
-             m_prompts.answerFile(path).answerMessage().answerFile(std::nullopt);
-             click(screen, kNameListCsvExportButton);
-         },
-         true},
+         true, false},
     };
     for (const auto& save : saves) {
-        for (const QString& target : {m_archive, other, link, configArchive}) {
+        QStringList targets = {m_archive, other, link, configArchive};
+        if (save.completed) {
+            for (const QString& archive : {m_archive, other, link, configArchive}) {
+                targets << archive.chopped(4);
+            }
+        }
+        for (const QString& target : targets) {
             SCOPED_TRACE(std::string(save.name) + " onto " + target.toStdString());
-            const QByteArray before = bytesOf(target);
+            const QString archive = target.endsWith(u".zip"_qs) ? target : target + u".zip"_qs;
+            const QByteArray before = bytesOf(archive);
             const qsizetype told = m_prompts.messageTexts().size();
             const std::size_t asked = m_prompts.fileQuestions().size();
             save.save(target);
             EXPECT_EQ(m_prompts.messageTexts().mid(told), QStringList{message});
             EXPECT_EQ(m_prompts.fileQuestions().size() - asked, save.chosen ? 2u : 0u);
-            EXPECT_EQ(bytesOf(target), before);
+            EXPECT_EQ(bytesOf(archive), before);
             EXPECT_TRUE(m_prompts.allAnswersUsed());
         }
     }
 
+    // The name-list CSV is saved with its extension: named as an archive, it lies beside it and the archive stays.
+    const QByteArray before = bytesOf(m_archive);
+    const qsizetype told = m_prompts.messageTexts().size();
+    auto& screen = SettingsPageTest::openPage<settings::CChgCfgNameList>(app::kNameListSettings);
+    m_prompts.answerFile(m_archive);
+    click(screen, kNameListCsvExportButton);
+    EXPECT_EQ(m_prompts.messageTexts().mid(told), QStringList{});
+    EXPECT_TRUE(QFile::exists(m_archive + u".csv"_qs));
+    EXPECT_EQ(bytesOf(m_archive), before);
+
     // A new name beside the archives is taken.
     const QString beside = QDir(dataFolder()).filePath(u"名簿.csv"_qs);
-    auto& screen = SettingsPageTest::openPage<settings::CChgCfgNameList>(app::kNameListSettings);
     m_prompts.answerFile(beside);
     click(screen, kNameListCsvExportButton);
     EXPECT_TRUE(QFile::exists(beside));
