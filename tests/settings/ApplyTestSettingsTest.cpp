@@ -175,6 +175,12 @@ TEST_F(ApplyToClass, EachUnitGetsTheMastersViewpointsAndTheAttitudeViewpointOnce
     for (const int subject : {10, 30, 60}) {
         EXPECT_EQ(attitudeRowsPerUnit(subject), std::set<int>{1}) << subject;
     }
+    // Readers find a unit's attitude thresholds at rank 0; the unit's own viewpoints count from 1.
+    for (const TableRow& v : rows(u"単元観点評価"_qs)) {
+        const bool attitude = at(v, u"観点名"_qs) == u"関意態"_qs || at(v, u"観点名"_qs) == u"態度"_qs;
+        EXPECT_EQ(at(v, u"ランク"_qs) == u"0"_qs, attitude)
+            << at(v, u"単元コード"_qs).toStdString() << ' ' << at(v, u"観点名"_qs).toStdString();
+    }
 }
 
 TEST_F(ApplyToClass, UnitSentencesComePerViewpointAndGradeLetterExceptForSubTestUnits) {

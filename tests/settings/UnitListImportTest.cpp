@@ -124,6 +124,7 @@ TEST(UnitListImport, ViewpointAndSentenceChecks) {
             EXPECT_EQ(result.units[0].unitCode, u"003003000101"_qs);
             ASSERT_EQ(result.viewpoints.size(), 2u);
             EXPECT_EQ(result.viewpoints[0].viewpointCode, 301) << "the attitude viewpoint comes first";
+            EXPECT_EQ(result.viewpoints[0].rank, 0) << "where readers find the attitude thresholds";
             EXPECT_EQ(result.viewpoints[1].rank, 1);
             ASSERT_EQ(result.opinions.size(), 3u);
             EXPECT_EQ(result.opinions[2].grade, u"C"_qs);
