@@ -38,12 +38,12 @@ void readScreenRow(int row, store::XmlTableCursor& cursor, ScreenSettingValues& 
             if (values.VariantIsText(row)) {
                 values.SetText(row, cursor.GetString(field));
             } else {
-                values.SetNumber(row, cursor.GetInt(field));
+                values.SetStoredNumber(row, cursor.GetString(field));
             }
             break;
         case ScreenValueKind::Number:
         case ScreenValueKind::PageScreen:
-            values.SetNumber(row, cursor.GetInt(field));
+            values.SetStoredNumber(row, cursor.GetString(field));
             break;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "store/ClassValues.h"
 
+#include <algorithm>
+
 namespace classcontext {
 
 namespace {
@@ -139,6 +141,25 @@ int ScreenSettingValues::Number(int row) const {
 void ScreenSettingValues::SetNumber(int row, int value) {
     if (inRange(row)) {
         m_cells[static_cast<size_t>(row)].number = value;
+    }
+}
+
+int ScreenSettingValues::Choice(int row, int first, int last) const {
+    const int value = Number(row);
+    return value >= first && value <= last ? value : screenRowShape(row).defaultNumber;
+}
+
+int ScreenSettingValues::Choice(int row, std::initializer_list<int> offered) const {
+    const int value = Number(row);
+    return std::find(offered.begin(), offered.end(), value) != offered.end() ? value
+                                                                             : screenRowShape(row).defaultNumber;
+}
+
+void ScreenSettingValues::SetStoredNumber(int row, const QString& stored) {
+    bool isNumber = false;
+    const int value = stored.trimmed().toInt(&isNumber);
+    if (isNumber) {
+        SetNumber(row, value);
     }
 }
 

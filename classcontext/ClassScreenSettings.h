@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace classcontext {
@@ -175,6 +176,14 @@ public:
 
     int Number(int row) const;
     void SetNumber(int row, int value);
+    // A row read as one of the choices its screen offers (first to last, or those listed). A class file edited by
+    // hand or written by another version may hold any number there: one the screen does not offer reads as the
+    // row's start value, what the screen shows for a class that stored none, so the control checked and the sheet
+    // drawn never part.
+    int Choice(int row, int first, int last) const;
+    int Choice(int row, std::initializer_list<int> offered) const;
+    // The number a stored 設定値 holds; a text or nothing leaves the row as it is (its start value on a load).
+    void SetStoredNumber(int row, const QString& stored);
     bool Flag(int row) const { return Number(row) != 0; }
     void SetFlag(int row, bool value) { SetNumber(row, value ? 1 : 0); }
     QString Text(int row) const;

@@ -127,8 +127,9 @@ CReportIndPersonalUnit::CReportIndPersonalUnit(CReportBook& book, const ReportSo
     : CReportPersonalBase(book, source, view, owner),
       m_data(data),
       m_reference(
-          UnitReferenceOfSaved(source.context.screen().values.Number(classcontext::kRowUnitDiagnosisReference))),
-      m_opinions(UnitOpinionsOfSaved(source.context.screen().values.Number(classcontext::kRowUnitDiagnosisOpinion))) {}
+          UnitReferenceOfSaved(source.context.screen().values.Choice(classcontext::kRowUnitDiagnosisReference, 0, 2))),
+      m_opinions(
+          UnitOpinionsOfSaved(source.context.screen().values.Choice(classcontext::kRowUnitDiagnosisOpinion, 0, 2))) {}
 
 CReportIndPersonalUnit::Columns CReportIndPersonalUnit::columns() const {
     Columns c;

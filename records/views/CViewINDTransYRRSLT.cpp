@@ -82,20 +82,18 @@ void CViewINDTransYRRSLT::InitScreen() {
         return;
     }
     const classcontext::ScreenSettingValues& values = context().screen().values;
-    const bool all = values.Number(classcontext::kRowYearlyLayout) == kLayoutAll;
+    const bool all = values.Choice(classcontext::kRowYearlyLayout, kLayoutAll, kLayoutTwo) == kLayoutAll;
     setChecked(yearly::kAllMaterialsRadio, all);
     setChecked(yearly::kTwoMaterialsRadio, !all);
     setChecked(kMergeLanguageCheck, context().applicationState().languageAndKanji);
 
-    const int firstIndex = values.Number(classcontext::kRowYearlyFirstMaterial);
-    const int secondIndex = values.Number(classcontext::kRowYearlySecondMaterial);
+    constexpr int kMaterialCount = static_cast<int>(kMaterials.size());
+    const int firstIndex = values.Choice(classcontext::kRowYearlyFirstMaterial, 0, kMaterialCount - 1);
+    const int secondIndex = values.Choice(classcontext::kRowYearlySecondMaterial, 0, kMaterialCount - 1);
+    // The same material twice shows it once, until a second is chosen.
     fillMaterialCombos(
-        firstIndex < 0 || firstIndex >= static_cast<int>(kMaterials.size())
-            ? QString()
-            : QString::fromUtf16(kMaterials[static_cast<size_t>(firstIndex)].name),
-        secondIndex < 0 || secondIndex >= static_cast<int>(kMaterials.size()) || secondIndex == firstIndex
-            ? QString()
-            : QString::fromUtf16(kMaterials[static_cast<size_t>(secondIndex)].name));
+        QString::fromUtf16(kMaterials[static_cast<size_t>(firstIndex)].name),
+        secondIndex == firstIndex ? QString() : QString::fromUtf16(kMaterials[static_cast<size_t>(secondIndex)].name));
 
     CreateReportControl(yearly::kReportPlaceholder, yearly::kVerticalBar, yearly::kHorizontalBar);
     m_sheet = std::make_unique<CReportIndTransYRRslt>(FreshBook(), reports::ReportSourceOf(context()), *this, report());

@@ -74,8 +74,8 @@ void CViewINDUnitTBL::InitScreen() {
     const int pupils = InitPupilView(true);
 
     const classcontext::ScreenSettingValues& values = context().screen().values;
-    m_reference = UnitReferenceOfSaved(values.Number(classcontext::kRowUnitDiagnosisReference));
-    m_opinions = UnitOpinionsOfSaved(values.Number(classcontext::kRowUnitDiagnosisOpinion));
+    m_reference = UnitReferenceOfSaved(values.Choice(classcontext::kRowUnitDiagnosisReference, 0, 2));
+    m_opinions = UnitOpinionsOfSaved(values.Choice(classcontext::kRowUnitDiagnosisOpinion, 0, 2));
     setChecked(unitdiagnosis::kClassAverageRadio, m_reference == UnitReference::ClassAverage);
     setChecked(unitdiagnosis::kExpectedScoreRadio, m_reference == UnitReference::ExpectedScore);
     setChecked(unitdiagnosis::kNoReferenceRadio, m_reference == UnitReference::None);

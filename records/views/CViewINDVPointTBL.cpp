@@ -108,7 +108,8 @@ void CViewINDVPointTBL::InitScreen() {
 }
 
 void CViewINDVPointTBL::syncPeriodControls() {
-    const bool oneTerm = context().screen().values.Number(classcontext::kRowIndividualPointPeriod) == kOneTermKind;
+    const bool oneTerm =
+        context().screen().values.Choice(classcontext::kRowIndividualPointPeriod, 0, kOneTermKind) == kOneTermKind;
     setChecked(viewpointdiagnosis::kTermRadio, oneTerm);
     setChecked(viewpointdiagnosis::kWholeYearRadio, !oneTerm);
     m_wholeYear = !oneTerm;

@@ -151,8 +151,7 @@ int CViewIndBase::InitPupilView(bool subjectChecksFromFlags) {
     }
     ReadSelectedPupil();
 
-    m_rangeMode =
-        m_context.screen().values.Number(classcontext::kRowIndividualPrintRange) != 0 ? kRangeMode : kShownPupilMode;
+    m_rangeMode = m_context.screen().values.Choice(classcontext::kRowIndividualPrintRange, kShownPupilMode, kRangeMode);
     m_range = std::make_unique<app::CPupilRangeSelector>(
         *this, m_context,
         app::PupilRangeControls{m_rangeMode == kRangeMode ? kRangeRadio : kShownPupilRadio, kFromEdit, kToEdit,

@@ -70,7 +70,7 @@ void CViewIndScoreStats::InitScreen() {
     enableItem(kMergeLanguageCheck, japanese && japanese->isEnabledTo(this));
     setChecked(kMergeLanguageCheck, context().applicationState().languageAndKanji);
     const classcontext::ScreenSettingValues& values = context().screen().values;
-    const bool scores = values.Number(classcontext::kRowScoreStatsDisplay) == kScoresMode;
+    const bool scores = values.Choice(classcontext::kRowScoreStatsDisplay, 0, 1) == kScoresMode;
     setChecked(scorestats::kScoresRadio, scores);
     setChecked(scorestats::kMarksRadio, !scores);
     setChecked(scorestats::kAttitudeCheck, values.Flag(classcontext::kRowScoreStatsAttitude));

@@ -168,13 +168,13 @@ void IndRepMiniReport::InitScreen() {
         for (const char16_t* item : kMaterialItems) {
             combo->addItem(QString::fromUtf16(item));
         }
-        combo->setCurrentIndex(ComboIndex(values.Number(classcontext::kRowMiniReportMaterial), 4));
+        combo->setCurrentIndex(values.Choice(classcontext::kRowMiniReportMaterial, 0, combo->count() - 1));
     }
     if (auto* combo = itemAs<QComboBox>(minireport::kMarkerCombo)) {
         for (const char16_t* item : kMarkerItems) {
             combo->addItem(QString::fromUtf16(item));
         }
-        combo->setCurrentIndex(ComboIndex(values.Number(classcontext::kRowMiniReportMarker), 3));
+        combo->setCurrentIndex(values.Choice(classcontext::kRowMiniReportMarker, 0, combo->count() - 1));
     }
 
     loadClassData();

@@ -80,14 +80,7 @@ void CPrintPreviewDlg::takeOffSealFrames(bool putBack) {
     if (!context) {
         return;
     }
-    const classcontext::ScreenSettingValues& values = context->screen().values;
-    SealLayout layout;
-    layout.sheetKind = values.Number(classcontext::kRowSealSheetKind);
-    layout.gradeForm = values.Number(classcontext::kRowSealGradeForm);
-    layout.classForm = values.Number(classcontext::kRowSealClassForm);
-    layout.copies = values.Number(classcontext::kRowSealCopies);
-    layout.startRow = values.Number(classcontext::kRowSealStartRow);
-    layout.startColumn = values.Number(classcontext::kRowSealStartColumn);
+    SealLayout layout = sealLayoutOf(context->screen().values);
     layout.sealCount = m_sealCount;
     for (const SealFrame& f : sealFrames(layout)) {
         if (!m_book || !m_book->pageAt(f.page)) {

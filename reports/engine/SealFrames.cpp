@@ -1,5 +1,7 @@
 #include "reports/engine/SealFrames.h"
 
+#include "classcontext/ClassScreenSettings.h"
+
 #include <algorithm>
 
 namespace reports {
@@ -26,10 +28,23 @@ constexpr SheetKind kKinds[] = {
 };
 
 constexpr int kNoForm = 2;
+constexpr int kMostCopies = 3;
 constexpr int kDeskRowsPerPosition = 4;
 constexpr int kLabelRowsPerPosition = 5;
 
 }  // namespace
+
+SealLayout sealLayoutOf(const classcontext::ScreenSettingValues& values) {
+    SealLayout layout;
+    layout.sheetKind = values.Choice(classcontext::kRowSealSheetKind, 0, static_cast<int>(std::size(kKinds)) - 1);
+    layout.gradeForm = values.Choice(classcontext::kRowSealGradeForm, 0, kNoForm);
+    layout.classForm = values.Choice(classcontext::kRowSealClassForm, 0, kNoForm);
+    layout.copies = values.Choice(classcontext::kRowSealCopies, 0, kMostCopies - 1);
+    const SheetKind& kind = kKinds[static_cast<size_t>(layout.sheetKind)];
+    layout.startRow = values.Choice(classcontext::kRowSealStartRow, 1, kind.rowsPerSheet);
+    layout.startColumn = values.Choice(classcontext::kRowSealStartColumn, 1, kind.perRow);
+    return layout;
+}
 
 std::vector<SealFrame> sealFrames(const SealLayout& layout) {
     const SheetKind& kind = kKinds[std::clamp(layout.sheetKind, 0, 2)];

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+namespace classcontext {
+class ScreenSettingValues;
+}
+
 namespace reports {
 
 // The name-seal settings the preview's seal mode follows (the class context's screen settings).
@@ -16,6 +20,10 @@ struct SealLayout {
     int startColumn = 1;  // 1-based
     int sealCount = 0;    // pupils on the seal sheet plus one
 };
+
+// The layout as the class keeps it, every choice one the seal screen offers (a value past them reads as the row
+// starts): the seal sheet is built from it and the preview takes the frames off where it put them.
+SealLayout sealLayoutOf(const classcontext::ScreenSettingValues& values);
 
 // One frame picture of a seal position: the report cell it is in and its picture's file name.
 struct SealFrame {

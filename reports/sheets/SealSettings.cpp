@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
+#include "reports/engine/SealFrames.h"
 
 namespace reports {
 
@@ -26,18 +27,20 @@ int sealRowsOf(int sheetKind) {
 
 SealSettings sealSettingsOf(const classcontext::ScreenSettingValues& values) {
     SealSettings s;
-    s.nameSource = values.Number(classcontext::kRowSealNameSource) == 1 ? 1 : 0;
-    s.sheetKind = withinOr(values.Number(classcontext::kRowSealSheetKind), kSealSheetKinds, 0);
-    s.gradeForm = withinOr(values.Number(classcontext::kRowSealGradeForm), kSealForms, 0);
-    s.classForm = withinOr(values.Number(classcontext::kRowSealClassForm), kSealForms, 0);
-    s.honorific = withinOr(values.Number(classcontext::kRowSealHonorific), kSealHonorifics, 0);
-    s.copies = withinOr(values.Number(classcontext::kRowSealCopies), kSealMostCopies, 0);
+    // The layout as the preview reads it, so that it takes off the frames where the sheet put them.
+    const SealLayout layout = sealLayoutOf(values);
+    s.nameSource = values.Choice(classcontext::kRowSealNameSource, 0, 1);
+    s.sheetKind = layout.sheetKind;
+    s.gradeForm = layout.gradeForm;
+    s.classForm = layout.classForm;
+    s.honorific = values.Choice(classcontext::kRowSealHonorific, 0, kSealHonorifics - 1);
+    s.copies = layout.copies;
     s.fontFace = values.Text(classcontext::kRowSealFontFace);
     s.nameColour = static_cast<ColorRef>(values.Number(classcontext::kRowSealNameColour));
     s.gradeClassColour = static_cast<ColorRef>(values.Number(classcontext::kRowSealGradeClassColour));
     s.breakAtBlank = values.Flag(classcontext::kRowSealBreakAtBlank);
-    s.startRow = withinOr(values.Number(classcontext::kRowSealStartRow) - 1, sealRowsOf(s.sheetKind), 0) + 1;
-    s.startColumn = withinOr(values.Number(classcontext::kRowSealStartColumn) - 1, sealColumnsOf(s.sheetKind), 0) + 1;
+    s.startRow = layout.startRow;
+    s.startColumn = layout.startColumn;
     return s;
 }
 

@@ -387,8 +387,11 @@ QString FixtureTable(const QString& name, const QString& rows) {
 QString FixtureClassXml(const FixtureClassOptions& options) {
     QString screenRows;
     for (int id = 0; id < options.screenRows; ++id) {
-        screenRows +=
-            row(u"画面設定値"_qs, {{u"ID"_qs, n(id)}}, {{u"ID"_qs, n(id)}, {u"設定値"_qs, StoredScreenValue(id)}});
+        screenRows += row(
+            u"画面設定値"_qs, {{u"ID"_qs, n(id)}},
+            {{u"ID"_qs, n(id)},
+             {u"設定値"_qs, options.everyScreenValue && id >= classcontext::kMainMenuPages ? *options.everyScreenValue
+                                                                                           : StoredScreenValue(id)}});
     }
     const QString moralRows = options.moralTextbookRow ? row(u"道徳教科書選択設定値"_qs, {{u"教科コード"_qs, u"99"_qs}},
                                                              {{u"設定値"_qs, u"3"_qs}, {u"教科コード"_qs, u"99"_qs}})

@@ -24,6 +24,9 @@ namespace tests {
 struct FixtureClassOptions {
     // How many rows 画面設定値 has (0 for a new class); the values are those of StoredScreenValue.
     int screenRows = 244;
+    // A value every row from 11 on holds in place of StoredScreenValue's (rows 0-10, the pages' sub-screens, keep
+    // theirs): a class file edited by hand or written by another version.
+    std::optional<QString> everyScreenValue;
     bool moralTextbookRow = true;
     // The class password as stored (a value of an older version in the clear, by default).
     QString password = u"pass1"_qs;

@@ -81,8 +81,9 @@ CClsRepPointBean::CClsRepPointBean(classcontext::CClassContext& context) : CRepB
 void CClsRepPointBean::Init(evaluation::CGuideRepEvaluationMgr* manager) {
     const classcontext::ScreenSettingValues& v = context().screen().values;
     attitudeOption = v.Flag(classcontext::kRowPointAttitude);
-    scoreDisplay = v.Number(classcontext::kRowPointScoreDisplay);
-    order = v.Number(classcontext::kRowPointOrder);
+    // Points (0) or marks (1); attendance, subject rate or viewpoint rate order (0-2).
+    scoreDisplay = v.Choice(classcontext::kRowPointScoreDisplay, 0, 1);
+    order = v.Choice(classcontext::kRowPointOrder, 0, 2);
     viewpointChoice = v.Number(classcontext::kRowPointViewpoint);
     unitScoresShown = v.Flag(classcontext::kRowPointUnitScores);
     totalsShown = v.Flag(classcontext::kRowPointTotals);

@@ -60,8 +60,8 @@ CClsRepScoreBean::CClsRepScoreBean(classcontext::CClassContext& context) : CRepB
 
 void CClsRepScoreBean::Init(evaluation::CGuideRepEvaluationMgr* manager) {
     const classcontext::ScreenSettingValues& v = context().screen().values;
-    showMarks = v.Number(classcontext::kRowScoreShowMarks) == 1;
-    pupilOrder = v.Number(classcontext::kRowScorePupilOrder);
+    showMarks = v.Choice(classcontext::kRowScoreShowMarks, 0, 1) == 1;
+    pupilOrder = v.Choice(classcontext::kRowScorePupilOrder, 0, 1);
     viewpointsOnTop = v.Flag(classcontext::kRowScoreViewpointsOnTop);
     LoadScoreListSubjectColumns();
     showGradeTally = v.Flag(classcontext::kRowScoreGradeTally);

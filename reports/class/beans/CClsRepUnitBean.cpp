@@ -40,8 +40,8 @@ CClsRepUnitBean::CClsRepUnitBean(classcontext::CClassContext& context) : CClsRep
 void CClsRepUnitBean::Init(evaluation::CGuideRepEvaluationMgr* manager) {
     const classcontext::ScreenSettingValues& v = context().screen().values;
     attitudeOption = v.Flag(classcontext::kRowUnitAttitude);
-    scoreDisplay = v.Number(classcontext::kRowUnitScoreDisplay);
-    order = v.Number(classcontext::kRowUnitOrder);
+    scoreDisplay = v.Choice(classcontext::kRowUnitScoreDisplay, 0, 1);
+    order = v.Choice(classcontext::kRowUnitOrder, 0, 1);
     LoadTerms();
     LoadSubjects();
     if (manager) {

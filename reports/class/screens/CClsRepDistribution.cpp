@@ -72,9 +72,9 @@ void CClsRepDistribution::InitScreen() {
     }
     m_bean = std::make_unique<CClsRepDistBean>(*ctx);
     // The remembered period before the units are built, so that they follow it from the start.
-    m_bean->header().periodMode = ctx->screen().values.Number(classcontext::kRowDistributionPeriod);
+    m_bean->header().periodMode = ctx->screen().values.Choice(classcontext::kRowDistributionPeriod, 0, 1);
     m_bean->Init();
-    m_bean->setMode(ctx->screen().values.Number(classcontext::kRowDistributionMode));
+    m_bean->setMode(ctx->screen().values.Choice(classcontext::kRowDistributionMode, kDistByUnit, kDistOverall));
     FillTermAndSubjectLists();
 
     if (!HasPupils()) {

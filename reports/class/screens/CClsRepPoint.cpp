@@ -105,7 +105,7 @@ void CClsRepPoint::InitScreen() {
         return;
     }
     m_bean = std::make_unique<CClsRepPointBean>(*ctx);
-    m_bean->header().periodMode = ctx->screen().values.Number(classcontext::kRowClassReportPeriod);
+    m_bean->header().periodMode = ctx->screen().values.Choice(classcontext::kRowClassReportPeriod, 0, 1);
     m_bean->Init(m_manager);
     m_bean->SetAchievementCache(achievement);
     achievement->PrepareForClassReport();

@@ -98,10 +98,10 @@ void CClsRepPointTable::InitScreen() {
     }
     m_bean = std::make_unique<CClsRepPointTableBean>(*ctx);
     const classcontext::ScreenSettingValues& values = ctx->screen().values;
-    m_bean->markStyle = values.Number(kRowMarkStyle);
-    m_bean->nameDisplay = values.Number(kRowNameDisplay);
+    m_bean->markStyle = values.Choice(kRowMarkStyle, kMarkStyleCircleDot, kMarkStyleLetters);
+    m_bean->nameDisplay = values.Choice(kRowNameDisplay, kViewpointNamesShort, kViewpointNamesFull);
     // The period the class reports share, as the class keeps it.
-    m_bean->header().periodMode = values.Number(classcontext::kRowClassReportPeriod);
+    m_bean->header().periodMode = values.Choice(classcontext::kRowClassReportPeriod, 0, 1);
     m_bean->LoadTerms();
     m_bean->SetOutput(&m_definition->data(), &m_definition->grades());
     m_bean->SetAchievementCache(achievement);

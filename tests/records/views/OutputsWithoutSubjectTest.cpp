@@ -392,6 +392,8 @@ TEST_F(ScoredWithoutThresholds, OnlyASheetPrintingAFigureIsOffered) {
     };
     for (const Case& c : {Case{guiderecord::kTemplate, false}, Case{scorestats::kTemplate, true}}) {
         SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", 社会 alone");
+        // The viewpoint-by-unit list shows marks (the fixture's stored 1078 is no choice there).
+        frame->ClassContext().screen().values.SetNumber(classcontext::kRowScoreStatsDisplay, 1);
         platform::ui::Dialog& view = openScreen(c.screen);
         untickEverySubject(view);
         auto* box = view.itemAs<QAbstractButton>(kSubjectCheckIds[1]);

@@ -1,3 +1,4 @@
+#include "classcontext/ClassScreenSettings.h"
 #include "reports/engine/SealFrames.h"
 #include "tests/support/QtPrinters.h"
 
@@ -35,4 +36,41 @@ TEST(SealFrames, FramesBeforeTheStartThenSealAfterSealSheetBySheet) {
     EXPECT_EQ(cards[4 * 5], (SealFrame{0, 9, 5, u"wakuT_desk.jpg"_qs})) << "column 1 of the second row";
     EXPECT_EQ(cards[4 * 5 + 2].column, 13);
     EXPECT_EQ(cards.back(), (SealFrame{1, 8, 1, u"wakuL_desk.jpg"_qs}));
+}
+
+// The preview takes the frames off where the seal sheet drew them: both read the layout as the seal screen offers
+// it, whatever a class file holds past its choices.
+TEST(SealFrames, AStoredLayoutPastTheChoicesReadsAsTheSheetStarts) {
+    struct Case {
+        int sheetKind, form, copies, startRow, startColumn;
+        SealLayout expected;
+    };
+    const Case cases[] = {
+        {2, 1, 2, 2, 4, {2, 1, 1, 2, 2, 4, 0}},
+        {1030, 1030, 1030, 1030, 1030, {0, 0, 0, 0, 1, 1, 0}},
+        {-1, -1, -1, -1, -1, {0, 0, 0, 0, 1, 1, 0}},
+        {3, 3, 3, 17, 4, {0, 0, 0, 0, 1, 1, 0}},
+        {1, 2, 0, 10, 3, {1, 2, 2, 0, 10, 3, 0}},
+        // Desk cards have two rows of four: the third row is no start.
+        {2, 0, 1, 3, 4, {2, 0, 0, 1, 1, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        classcontext::ScreenSettingValues values;
+        values.ApplyDefaults();
+        values.SetNumber(classcontext::kRowSealSheetKind, c.sheetKind);
+        values.SetNumber(classcontext::kRowSealGradeForm, c.form);
+        values.SetNumber(classcontext::kRowSealClassForm, c.form);
+        values.SetNumber(classcontext::kRowSealCopies, c.copies);
+        values.SetNumber(classcontext::kRowSealStartRow, c.startRow);
+        values.SetNumber(classcontext::kRowSealStartColumn, c.startColumn);
+        const SealLayout read = sealLayoutOf(values);
+        SCOPED_TRACE(testing::Message() << "stored " << c.sheetKind << "/" << c.form << "/" << c.copies << "/"
+                                        << c.startRow << "/" << c.startColumn);
+        EXPECT_EQ(read.sheetKind, c.expected.sheetKind);
+        EXPECT_EQ(read.gradeForm, c.expected.gradeForm);
+        EXPECT_EQ(read.classForm, c.expected.classForm);
+        EXPECT_EQ(read.copies, c.expected.copies);
+        EXPECT_EQ(read.startRow, c.expected.startRow);
+        EXPECT_EQ(read.startColumn, c.expected.startColumn);
+    }
 }

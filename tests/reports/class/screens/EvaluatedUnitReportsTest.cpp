@@ -446,8 +446,10 @@ protected:
               classcontext::kRowPointMarks, classcontext::kRowPointViewpointsOnTop}) {
             s.values.SetFlag(row, true);
         }
-        // The grade list marks ○・×; the score list goes in attendance order.
+        // The grade list marks ○・×; the score list shows numbers in attendance order (the fixture's stored 1182
+        // is no choice, and reads as the marks a class starts with).
         s.values.SetNumber(gradelist::kRowMarkStyle, 0);
+        s.values.SetNumber(classcontext::kRowScoreShowMarks, 0);
         s.values.SetNumber(classcontext::kRowScorePupilOrder, 0);
         s.setCurrentTermPosition(0);
         for (size_t i = 0; i < s.classSubjects.size(); ++i) {

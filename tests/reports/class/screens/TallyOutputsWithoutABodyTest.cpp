@@ -11,6 +11,7 @@
 #include "classcontext/ClassContextLoaders.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/PointTableData.h"
 #include "reports/class/screens/CClsRepPointTable.h"
@@ -91,7 +92,9 @@ protected:
         s.values.SetNumber(classcontext::kRowClassReportPeriod, 1);
         s.values.SetNumber(classcontext::kRowDistributionPeriod, 1);
         s.values.SetNumber(classcontext::kRowDistributionMode, reports::kDistOverall);
-        // The grade list's grades as letters.
+        // The score list's figures as numbers (the fixture stores no choice there); the grade list's grades as
+        // letters.
+        s.values.SetNumber(classcontext::kRowScoreShowMarks, 0);
         s.values.SetNumber(reports::classscreens::gradelist::kRowMarkStyle, reports::kMarkStyleLetters);
         s.setCurrentTermPosition(termPosition);
         for (size_t i = 0; i < s.classSubjects.size(); ++i) {
