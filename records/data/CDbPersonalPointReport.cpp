@@ -227,40 +227,59 @@ void CDbPersonalPointReport::fileMarks(const std::vector<_stPointEvalResult>& re
     }
 }
 
+void CDbPersonalPointReport::readStoredOpinions(
+    const QString& condition, const std::function<void(int subjectCode, int column, _stTermEndPointRecord&&)>& take) {
+    const std::shared_ptr<const subjectdata::TermEndPointThresholdMap> thresholds =
+        subjectdata::LoadTermEndPointThresholdMap(archivePath());
+    store::XmlTableCursor& c = cursor();
+    if (!c.Select(kPupilTermSentence1Table, condition, true)) {
+        return;
+    }
+    for (; c.HasRow(); c.MoveNext()) {
+        _stTermEndPointRecord r;
+        r.pupilId = c.GetIntByTag(kPupilIdField);
+        r.viewpointCode = c.GetIntByTag(kViewpointCodeField);
+        r.termCode = c.GetIntByTag(kTermCodeField);
+        r.opinion = c.GetStringByTag(kSentenceField).left(kOpinionLength);
+        r.locked = c.GetIntByTag(kLockField) == 1;
+        r.stored = true;
+        // The subject of the row's own threshold row, else the one the row names.
+        int subject = c.GetIntByTag(kSubjectCodeField);
+        const auto t = thresholds->find({r.viewpointCode, r.termCode});
+        if (t != thresholds->end()) {
+            subject = t->second.subjectCode;
+            r.thresholdA = t->second.thresholdA;
+            r.thresholdB = t->second.thresholdB;
+            r.thresholdC = t->second.thresholdC;
+            r.thresholdD = t->second.thresholdD;
+        }
+        const std::optional<int> column = ColumnOfTerm(r.termCode, false);
+        if (block(subject) && column) {
+            take(subject, *column, std::move(r));
+        }
+    }
+}
+
+bool CDbPersonalPointReport::StoresAnOpinion(int subjectCode, int column, int viewpointCode) const {
+    return m_storedOpinions.contains({subjectCode, column, viewpointCode});
+}
+
 void CDbPersonalPointReport::LoadMarksAndOpinions(int pupilId) {
     for (_stPointReportSubject& b : m_blocks) {
         b.marks = {};
     }
+    m_storedOpinions.clear();
     if (BeginLoad()) {
-        const std::shared_ptr<const subjectdata::TermEndPointThresholdMap> thresholds =
-            subjectdata::LoadTermEndPointThresholdMap(archivePath());
-        store::XmlTableCursor& c = cursor();
-        if (c.Select(kPupilTermSentence1Table, platform::xml::attributeCondition(kPupilIdField, pupilId), true)) {
-            for (; c.HasRow(); c.MoveNext()) {
-                _stTermEndPointRecord r;
-                r.pupilId = pupilId;
-                r.viewpointCode = c.GetIntByTag(kViewpointCodeField);
-                r.termCode = c.GetIntByTag(kTermCodeField);
-                r.opinion = c.GetStringByTag(kSentenceField).left(kOpinionLength);
-                r.locked = c.GetIntByTag(kLockField) == 1;
-                r.stored = true;
-                // The subject of the row's own threshold row, else the one the row names.
-                int subject = c.GetIntByTag(kSubjectCodeField);
-                const auto t = thresholds->find({r.viewpointCode, r.termCode});
-                if (t != thresholds->end()) {
-                    subject = t->second.subjectCode;
-                    r.thresholdA = t->second.thresholdA;
-                    r.thresholdB = t->second.thresholdB;
-                    r.thresholdC = t->second.thresholdC;
-                    r.thresholdD = t->second.thresholdD;
-                }
-                _stPointReportSubject* b = block(subject);
-                const std::optional<int> column = ColumnOfTerm(r.termCode, false);
-                if (b && column) {
-                    b->marks[static_cast<size_t>(*column)].push_back(std::move(r));
-                }
+        readStoredOpinions(platform::xml::attributeCondition(kPupilIdField, pupilId),
+                           [&](int subject, int column, _stTermEndPointRecord&& r) {
+                               block(subject)->marks[static_cast<size_t>(column)].push_back(std::move(r));
+                           });
+        const classcontext::CClassRoster& roster = context()->roster();
+        readStoredOpinions({}, [&](int subject, int column, _stTermEndPointRecord&& r) {
+            if (!r.opinion.trimmed().isEmpty() && roster.FindByPupilId(r.pupilId).attendanceNo != 0) {
+                m_storedOpinions.insert({subject, column, r.viewpointCode});
             }
-        }
+        });
         EndLoad();
     }
     for (const bool attitudeOnly : {false, true}) {

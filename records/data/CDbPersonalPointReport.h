@@ -5,7 +5,10 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace records {
@@ -54,6 +57,8 @@ public:
     const std::array<_stPointReportSubject, kPointReportBlocks>& blocks() const { return m_blocks; }
     // The block of the subject; null when it has none.
     const _stPointReportSubject* FindBlock(int subjectCode) const;
+    // Some pupil on the roster has a term-end sentence of his own stored for the viewpoint in the block's column.
+    bool StoresAnOpinion(int subjectCode, int column, int viewpointCode) const;
 
     bool loaded = false;
     bool opinionsLoaded = false;
@@ -65,8 +70,12 @@ private:
     _stPointReportSubject* block(int subjectCode);
     void fileRates(const std::vector<_stPointEvalResult>& results, bool wholeYear, bool classAverages);
     void fileMarks(const std::vector<_stPointEvalResult>& results, bool wholeYear, bool withRates);
+    // The stored sentences of the pupils the condition selects, each with the subject and column it is shown in.
+    void readStoredOpinions(const QString& condition,
+                            const std::function<void(int subjectCode, int column, _stTermEndPointRecord&&)>& take);
 
     std::array<_stPointReportSubject, kPointReportBlocks> m_blocks;
+    std::set<std::tuple<int, int, int>> m_storedOpinions;  // (subject, column, viewpoint)
 };
 
 }  // namespace records

@@ -73,6 +73,21 @@ bool CDbPersonalUnitReport::RatesAUnitOf(const std::function<bool(int subjectCod
     return false;
 }
 
+bool CDbPersonalUnitReport::StoresAUnitOpinionOf(const std::function<bool(int subjectCode)>& chosen,
+                                                 bool twoExamples) const {
+    for (const _stUnitReportSubject& s : m_subjects) {
+        if (s.subjectCode == -1) {
+            break;
+        }
+        if (chosen(s.subjectCode) && std::any_of(s.units.begin(), s.units.end(), [&](const _stUnitReportUnit& u) {
+                return twoExamples ? u.twoExamplesStored : u.oneExampleStored;
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 _stUnitReportUnit* CDbPersonalUnitReport::FindUnit(int subjectCode, const QString& unitCode) {
     _stUnitReportSubject* s = slot(subjectCode);
     if (!s) {
@@ -262,8 +277,9 @@ void CDbPersonalUnitReport::LoadOpinions(int period, int pupilId) {
         terms << platform::xml::attributeEquals(kUnitCodeField, u->unitCode);
     }
     if (!subjects.empty()) {
-        const QString condition =
-            platform::xml::attributeCondition(kPupilIdField, pupilId) + u'[' + terms.join(u" or "_qs) + u']';
+        const QString units = u'[' + terms.join(u" or "_qs) + u']';
+        markStoredOpinions(units);
+        const QString condition = platform::xml::attributeCondition(kPupilIdField, pupilId) + units;
         store::XmlTableCursor& c = cursor();
         for (const bool two : {false, true}) {
             if (!c.Select(two ? kPupilUnitSentence2Table : kPupilUnitSentence1Table, condition, true)) {
@@ -290,6 +306,35 @@ void CDbPersonalUnitReport::LoadOpinions(int period, int pupilId) {
         }
     }
     BuildStandardOpinions(period, pupilId);
+}
+
+void CDbPersonalUnitReport::markStoredOpinions(const QString& unitCondition) {
+    for (_stUnitReportSubject& s : m_subjects) {
+        for (_stUnitReportUnit& u : s.units) {
+            u.oneExampleStored = u.twoExamplesStored = false;
+        }
+    }
+    const classcontext::CClassRoster& roster = context()->roster();
+    store::XmlTableCursor& c = cursor();
+    for (const bool two : {false, true}) {
+        if (!c.Select(two ? kPupilUnitSentence2Table : kPupilUnitSentence1Table, unitCondition, true)) {
+            continue;
+        }
+        for (; c.HasRow(); c.MoveNext()) {
+            if (roster.FindByPupilId(c.GetIntByTag(kPupilIdField)).attendanceNo == 0 ||
+                c.GetStringAt(kUnitTextAt).trimmed().isEmpty()) {
+                continue;
+            }
+            const QString code = c.GetStringAt(kUnitCodeAt);
+            for (_stUnitReportSubject& s : m_subjects) {
+                for (_stUnitReportUnit& u : s.units) {
+                    if (u.unitCode == code) {
+                        (two ? u.twoExamplesStored : u.oneExampleStored) = true;
+                    }
+                }
+            }
+        }
+    }
 }
 
 std::vector<CDbPersonalUnitReport::StandardSentence> CDbPersonalUnitReport::CollectStandardOpinions(int period,

@@ -53,6 +53,9 @@ struct _stUnitReportUnit {
     QString oneExample2;
     QString twoExamples2;
     bool oneExampleSet2 = false, twoFirstSet2 = false, twoSecondSet2 = false;
+    // Some pupil on the roster has a sentence of his own stored for the unit, 1例 or 2例: the sheets print it whether
+    // or not anyone has a score.
+    bool oneExampleStored = false, twoExamplesStored = false;
 };
 
 // A unit's figure weighted by its 重み (in percent), in hundredths.
@@ -126,6 +129,8 @@ public:
     // A chosen subject has a unit loaded with a class average: full marks alone come from the unit's criteria, and
     // a unit nobody has a score in prints dashes for every pupil.
     bool RatesAUnitOf(const std::function<bool(int subjectCode)>& chosen) const;
+    // A chosen subject has a unit with a sentence of some pupil's own stored, of the examples shown (1例 or 2例).
+    bool StoresAUnitOpinionOf(const std::function<bool(int subjectCode)>& chosen, bool twoExamples) const;
 
     // Two opinion sets for 国語: the first with 言語, the second with 漢字 and 言葉 (the sentence editor).
     bool languageVariant = false;
@@ -146,6 +151,8 @@ public:
 protected:
     void LoadScores(int period, int pupilId);
     void LoadOpinions(int period, int pupilId);
+    // Marks the units of which a pupil on the roster has a sentence stored.
+    void markStoredOpinions(const QString& unitCondition);
     void BuildStandardOpinions(int period, int pupilId);
     std::vector<StandardSentence> CollectStandardOpinions(int period, int pupilId);
     void CopyReferenceValues(const CDbPersonalUnitReport* first);

@@ -72,7 +72,8 @@ QString CIndRepTermEndOpinion::GetOpinion(int pupilId, int termCode, int subject
 
 bool CIndRepTermEndOpinion::HasWrittenOpinion(int termCode, const std::function<bool(int subjectCode)>& chosen) const {
     return std::any_of(m_written.begin(), m_written.end(), [&](const _stIndTermEndOpi2& w) {
-        return w.termCode == termCode && !w.opinion.trimmed().isEmpty() && chosen(w.subjectCode);
+        return w.termCode == termCode && !w.opinion.trimmed().isEmpty() && chosen(w.subjectCode) &&
+               m_context.roster().FindByPupilId(w.pupilId).attendanceNo != 0;
     });
 }
 

@@ -184,6 +184,17 @@ bool CReportIndPersonalPoint::ShowsASubject() const {
             continue;
         }
         for (const _stPointReportItem* v : shownViewpoints(block)) {
+            // The attitude's row prints its stored sentence whether or not its rate is shown; the year's sentence
+            // is the one the year view prints.
+            const bool attitude = IsAttitudeViewpoint(v->viewpointCode, v->viewpointName);
+            const int opinionColumn = wholeYear() ? terms() : m_periodColumn;
+            if (attitude && m_data->StoresAnOpinion(block.subjectCode, opinionColumn, v->viewpointCode)) {
+                return true;
+            }
+            // A hidden 関意態 has neither its rate nor its axis on the charts (英語's 態度 keeps its axis).
+            if (v->viewpointName == u"関意態"_qs && !m_attitudeShown) {
+                continue;
+            }
             for (size_t column = 0; column < block.classAverages.size(); ++column) {
                 if (!wholeYear() && static_cast<int>(column) != m_periodColumn) {
                     continue;

@@ -150,7 +150,12 @@ int CReportIndPersonalUnit::endOf(const SubjectRows& rows) const {
 }
 
 bool CReportIndPersonalUnit::ShowsASubject() const {
-    return m_data && m_data->RatesAUnitOf([this](int subjectCode) { return owner().IsSubjectSelected(subjectCode); });
+    if (!m_data) {
+        return false;
+    }
+    const auto ticked = [this](int subjectCode) { return owner().IsSubjectSelected(subjectCode); };
+    return m_data->RatesAUnitOf(ticked) ||
+           (showsOpinions() && m_data->StoresAUnitOpinionOf(ticked, m_opinions == UnitOpinions::TwoExamples));
 }
 
 bool CReportIndPersonalUnit::hasTotals() const {

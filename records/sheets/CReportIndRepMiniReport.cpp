@@ -142,6 +142,18 @@ CReportIndRepMiniReport::CReportIndRepMiniReport(CReportBook& book, const Report
     SetPortrait();
 }
 
+bool CReportIndRepMiniReport::ShowsASubject() const {
+    const auto drawn = [this](int subjectCode) {
+        const CDbPersonalUnitReport* unit = unitSource();
+        return unit && owner().IsSubjectSelected(subjectCode) &&
+               std::find(kCardSubjects.begin(), kCardSubjects.end(), subjectCode) != kCardSubjects.end() &&
+               std::any_of(unit->subjects().begin(), unit->subjects().end(),
+                           [&](const _stUnitReportSubject& s) { return s.subjectCode == subjectCode; });
+    };
+    return RatesATickedUnit() || RatesATickedViewpoint() || WritesAnOpinionOf(drawn) ||
+           (unitSource() && unitSource()->StoresAUnitOpinionOf(drawn, twoExamples()));
+}
+
 bool CReportIndRepMiniReport::twoExamples() const {
     return options().material == kMiniTwoExamples;
 }

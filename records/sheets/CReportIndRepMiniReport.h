@@ -17,10 +17,8 @@ public:
 
     // Builds and shows the card of the pupil numbered n.
     int ShowPage(int n) override;
-    // The units and total, the charts beside them, or the 総評 below: a subject without units keeps its 総評.
-    bool ShowsASubject() const override {
-        return RatesATickedUnit() || RatesATickedViewpoint() || WritesATickedOpinion();
-    }
+    // The units and total with their sentences, the charts beside them, or the 総評 below.
+    bool ShowsASubject() const override;
 
     int SetupFonts() override;
     int SetupRowHeights() override;

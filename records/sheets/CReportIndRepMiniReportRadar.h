@@ -18,7 +18,9 @@ public:
     int ShowPage(int n) override;
     // The charts, the 平均 (of the units, whatever viewpoints are charted), or the 所見 where the card has it.
     bool ShowsASubject() const override {
-        return RatesATickedViewpoint() || RatesATickedUnit() || (withOpinion() && WritesATickedOpinion());
+        return RatesATickedViewpoint() || RatesATickedUnit() ||
+               (withOpinion() &&
+                WritesAnOpinionOf([this](int subjectCode) { return DrawsViewpointPanel(subjectCode); }));
     }
 
     int SetupFonts() override;

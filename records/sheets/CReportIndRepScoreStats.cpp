@@ -238,10 +238,31 @@ const AchievementPupilRow* CReportIndRepScoreStats::pupilRow() const {
 
 namespace {
 
+// The pupil's 関意態 record of a unit, which the unit's 関意態 cell prints; null without one ("-").
+const _SPersonalEvalPerUnit* unitAttitudeOf(const PupilScoreTable& scores, const QString& unit) {
+    const int attitude = scores.FindUnitAttitude(unit);
+    return attitude < 0 ? nullptr : &scores.unitAttitudes()[static_cast<size_t>(attitude)];
+}
+
+// Whether the cell holds a figure: the number with scores shown, else the mark.
+bool holdsAttitude(const _SPersonalEvalPerUnit* attitude, bool showScores) {
+    return attitude && (showScores ? attitude->numeric >= 0 : !attitude->mark.isEmpty() && attitude->mark != u"-"_qs);
+}
+
 // What the pupil's block of the subject is filled from: a unit's points, a term's or the year's sum (the marks
 // without a sum are the attitude's), a viewpoint's rate.
 bool printsAFigure(const AchievementCalculator& calc, int subject, const std::vector<int>& viewpoints,
-                   bool attitudeShown) {
+                   const ScoreStatsOptions& options, const std::map<int, QStringList>* units) {
+    const bool attitudeShown = options.showAttitude;
+    if (attitudeShown && units) {
+        for (const auto& [term, list] : *units) {
+            for (const QString& unit : list) {
+                if (holdsAttitude(unitAttitudeOf(calc.scores(), unit), options.showScores)) {
+                    return true;
+                }
+            }
+        }
+    }
     const auto withSum = [&](int score, int attitudeLevel) {
         return score >= 0 || (attitudeShown && attitudeLevel >= 0);
     };
@@ -277,13 +298,16 @@ bool CReportIndRepScoreStats::ShowsASubject() const {
     }
     const CClsRepAchievementBean& own = m_achievement.beans().front();
     const ScoreStatsOptions options = m_owner.ReadScoreStatsOptions();
+    const auto tallied = LoadTalliedUnitsBySubject(classContext());
     for (const classcontext::SubjectInfo& subject : classContext().GetSubjectList()) {
         if (!subject.hasUsedTest || !m_owner.IsSubjectSelected(subject.subjectCode)) {
             continue;
         }
         const std::vector<int> viewpoints = shownViewpoints(subject.subjectCode);
+        const auto units = tallied.find(subject.subjectCode);
         for (const AchievementPupilRow& pupil : own.pupils()) {
-            if (printsAFigure(pupil.calculator, subject.subjectCode, viewpoints, options.showAttitude)) {
+            if (printsAFigure(pupil.calculator, subject.subjectCode, viewpoints, options,
+                              units == tallied.end() ? nullptr : &units->second)) {
                 return true;
             }
         }
@@ -631,13 +655,13 @@ void CReportIndRepScoreStats::putUnitValues(int subject, int term, int column, i
         const QString& unit = it->second[u];
         const int col = column + u;
         if (m_options.showAttitude) {
-            const int attitude = scores.FindUnitAttitude(unit);
-            if (attitude < 0) {
+            const _SPersonalEvalPerUnit* attitude = unitAttitudeOf(scores, unit);
+            if (!attitude) {
                 PutMark(col, firstViewpointRow - 1, u"-"_qs, 0);
             } else if (showScores) {
-                PutScore(scores.unitAttitudes()[static_cast<size_t>(attitude)].numeric, col, firstViewpointRow - 1);
+                PutScore(attitude->numeric, col, firstViewpointRow - 1);
             } else {
-                PutMark(col, firstViewpointRow - 1, scores.unitAttitudes()[static_cast<size_t>(attitude)].mark, 0);
+                PutMark(col, firstViewpointRow - 1, attitude->mark, 0);
             }
         }
         if (scores.ContainsKey(unit)) {

@@ -145,9 +145,14 @@ bool CReportMiniReportBase::RatesATickedViewpoint() const {
     return false;
 }
 
-bool CReportMiniReportBase::WritesATickedOpinion() const {
-    return m_opinions && m_opinions->HasWrittenOpinion(
-                             TermCode(), [this](int subjectCode) { return m_owner.IsSubjectSelected(subjectCode); });
+bool CReportMiniReportBase::WritesAnOpinionOf(const std::function<bool(int subjectCode)>& drawn) const {
+    return m_opinions && m_opinions->HasWrittenOpinion(TermCode(), drawn);
+}
+
+bool CReportMiniReportBase::DrawsViewpointPanel(int subjectCode) const {
+    return m_viewpointSource && m_owner.IsSubjectSelected(subjectCode) &&
+           std::find(kCardSubjects.begin(), kCardSubjects.end(), subjectCode) != kCardSubjects.end() &&
+           m_viewpointSource->FindBlock(subjectCode) != nullptr;
 }
 
 bool CReportMiniReportBase::ChartShowsViewpoint(int subjectCode, const _stPointReportItem& viewpoint) const {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,8 +108,10 @@ protected:
     bool RatesATickedUnit() const;
     // A ticked subject has a charted viewpoint with a class rate in the card's term.
     bool RatesATickedViewpoint() const;
-    // Some pupil has a 総評 of a ticked subject written for the card's term.
-    bool WritesATickedOpinion() const;
+    // Some pupil on the roster has a 総評 written for the card's term of a subject `drawn` says the card draws.
+    bool WritesAnOpinionOf(const std::function<bool(int subjectCode)>& drawn) const;
+    // A ticked subject of the card's order with a viewpoint block: the radar card's panels.
+    bool DrawsViewpointPanel(int subjectCode) const;
 
     const CDbPersonalUnitReport* unitSource() const { return m_unitSource; }
     const MiniReportOptions& options() const { return m_options ? *m_options : m_defaultOptions; }

@@ -8,13 +8,21 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
 #include "platform/ui/Notifications.h"
+#include "records/sheets/MiniReportGraphData.h"
 #include "records/sheets/MiniReportOptions.h"
+#include "records/sheets/UnitBar.h"
+#include "records/sheets/ViewpointRadar.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/GuideRecordIds.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
 #include "records/views/ScoreStatsIds.h"
 #include "records/views/UnitDiagnosisIds.h"
+#include "records/views/ViewpointDiagnosisIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
+#include "reports/engine/CExReport.h"
+#include "store/SubjectTables.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/records/views/PupilRecordClass.h"
 #include "tests/records/views/PupilScreenFixture.h"
@@ -26,10 +34,14 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <iostream>
+#include <map>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -443,6 +455,348 @@ TEST_F(UnscoredTallyRange, TheScoreListOffersNothing) {
         SettleEvents();
         EXPECT_EQ(offered(view), QList<int>());
         screen.reset();
+    }
+}
+
+// Every kind of pupil row the class file keeps by subject, planted alone for the first pupil on 算数 with nobody's
+// score: a screen offers its outputs exactly when the shown pupil's page holds something the empty class's page
+// lacks, and then the CSV holds it too; a screen that offers nothing asks for no file. The kinds are checked against
+// the store's own list of subject tables, so that a new table of pupil rows needs its row here.
+class PlantedPupilItems : public OutputsWithoutSubject {
+protected:
+    void SetUp() override {}
+
+    struct Kind {
+        QString table;
+        QString label;
+        std::function<void(FixtureClassOptions&)> plant;
+    };
+    static QString unitOpinion(const QString& table, const QString& unit, const QString& text) {
+        return RecordRow(table, {{u"児童管理番号"_qs, u"0"_qs}, {u"単元コード"_qs, unit}},
+                         {{u"児童管理番号"_qs, u"0"_qs},
+                          {u"単元コード"_qs, unit},
+                          {u"所見"_qs, text},
+                          {u"ロックフラグ"_qs, u"1"_qs}});
+    }
+    static std::vector<Kind> kinds() {
+        const auto table = [](const QString& name, const QString& rows) {
+            return [name, rows](FixtureClassOptions& o) { o.extraTables += FixtureTable(name, rows); };
+        };
+        const QString unitOne = u"個別単元所見文1例"_qs;
+        const QString unitTwo = u"個別単元所見文2例"_qs;
+        const QString termOne = u"個別期末所見文1例"_qs;
+        return {
+            {u"単元別得点"_qs, u"a score"_qs,
+             [](FixtureClassOptions& o) { o.unitScoreRows = ScoreRow(0, u"K1"_qs, kKnowledge, 1, 40, kRecordMaths); }},
+            {u"単元別出欠"_qs, u"marked absent"_qs,
+             [](FixtureClassOptions& o) { o.absenceRows = AbsenceRow(0, u"K1"_qs, kRecordMaths); }},
+            {u"単元別関意態総評価"_qs, u"a unit's attitude mark"_qs,
+             [](FixtureClassOptions& o) {
+                 o.overallRows = AttitudeOverallRow({0, u"U30-1"_qs, u"B"_qs, -1, true, false});
+             }},
+            {u"単元別関意態総評価"_qs, u"a unit's attitude number"_qs,
+             [](FixtureClassOptions& o) {
+                 o.overallRows = AttitudeOverallRow({0, u"U30-1"_qs, {}, 70, false, true});
+             }},
+            {u"単元別関意態"_qs, u"an attitude item's mark"_qs,
+             [](FixtureClassOptions& o) {
+                 o.attitudeItemRows = AttitudeItemRow({0, u"U30-1"_qs, 3001, u"A"_qs, -1, true, false});
+             }},
+            {unitOne, u"a unit opinion"_qs, table(unitOne, unitOpinion(unitOne, u"K1"_qs, u"単元一例手書き"_qs))},
+            {unitTwo, u"a unit opinion"_qs, table(unitTwo, unitOpinion(unitTwo, u"K1"_qs, u"単元二例手書き"_qs))},
+            {termOne, u"an attitude opinion of 1学期"_qs,
+             table(termOne, PupilTermOpinionRow(0, 301, 1, u"関意態一学期所見"_qs, kRecordMaths))},
+            {termOne, u"a 知識 opinion of 1学期"_qs,
+             table(termOne, PupilTermOpinionRow(0, kKnowledge, 1, u"知識一学期所見"_qs, kRecordMaths))},
+            {termOne, u"an attitude opinion of the year"_qs,
+             table(termOne, PupilTermOpinionRow(0, 301, 0, u"関意態年間所見"_qs, kRecordMaths))},
+            {termOne, u"a 知識 opinion of the year"_qs,
+             table(termOne, PupilTermOpinionRow(0, kKnowledge, 0, u"知識年間所見"_qs, kRecordMaths))},
+            {u"個別期末所見文2例"_qs, u"a 総評 of 1学期"_qs,
+             table(u"個別期末所見文2例"_qs, WrittenTermOpinion(0, kRecordMaths, 1, u"算数一学期総評"_qs))},
+            {u"学習の記録評価"_qs, u"a study record mark of the year"_qs,
+             table(u"学習の記録評価"_qs, EvalRow(0, kKnowledge, 0, u"B"_qs, kRecordMaths))},
+            {u"指導要録評定"_qs, u"a guidance grade of the year"_qs,
+             table(u"指導要録評定"_qs, GuideGradeRow(kRecordMaths, 0, 0, 2))},
+        };
+    }
+
+    // The screen's own choices that change what its sheet prints.
+    struct Variant {
+        const char* label;
+        std::function<void(platform::ui::Dialog&)> choose;
+    };
+    static std::vector<Variant> variants(int id) {
+        const auto click = [](int control) {
+            return [control](platform::ui::Dialog& view) {
+                auto* button = view.itemAs<QAbstractButton>(control);
+                ASSERT_NE(button, nullptr);
+                button->click();
+                SettleEvents();
+            };
+        };
+        const auto entry = [](int combo, int index) {
+            return [combo, index](platform::ui::Dialog& view) { ASSERT_TRUE(ChooseEntry(view, combo, index)); };
+        };
+        const auto both = [](auto first, auto second) {
+            return [first, second](platform::ui::Dialog& view) {
+                first(view);
+                second(view);
+            };
+        };
+        const auto checked = [](int control, bool on) {
+            return [control, on](platform::ui::Dialog& view) {
+                auto* box = view.itemAs<QAbstractButton>(control);
+                ASSERT_NE(box, nullptr);
+                if (box->isChecked() != on) {
+                    box->click();
+                    SettleEvents();
+                }
+            };
+        };
+        std::vector<Variant> out = {{"as opened", [](platform::ui::Dialog&) {}}};
+        if (id == unitdiagnosis::kTemplate) {
+            out.push_back({"two opinions", click(unitdiagnosis::kTwoExamplesRadio)});
+            out.push_back({"one opinion", click(unitdiagnosis::kOneExampleRadio)});
+            out.push_back({"no opinion", click(unitdiagnosis::kNoOpinionRadio)});
+        } else if (id == minireport::kTemplate) {
+            for (int material = 0; material < 4; ++material) {
+                static const char* const names[] = {"所見文２例", "所見文１例", "レーダー(所見有)", "レーダー"};
+                out.push_back({names[material], entry(minireport::kMaterialCombo, material)});
+            }
+            out.push_back({"所見文２例, 関意態 shown",
+                           both(entry(minireport::kMaterialCombo, 0), checked(kAttitudeCheck, true))});
+        } else if (id == viewpointdiagnosis::kTemplate) {
+            out.push_back(
+                {"1学期", both(click(viewpointdiagnosis::kTermRadio), entry(viewpointdiagnosis::kTermCombo, 0))});
+            out.push_back({"whole year", click(viewpointdiagnosis::kWholeYearRadio)});
+            for (const bool on : {false, true}) {
+                out.push_back(
+                    {on ? "1学期, 関意態 shown" : "1学期, 関意態 hidden",
+                     both(both(click(viewpointdiagnosis::kTermRadio), entry(viewpointdiagnosis::kTermCombo, 0)),
+                          checked(kAttitudeCheck, on))});
+            }
+        } else if (id == scorestats::kTemplate) {
+            out.push_back(
+                {"関意態 as marks", both(checked(scorestats::kAttitudeCheck, true), click(scorestats::kMarksRadio))});
+            out.push_back(
+                {"関意態 as scores", both(checked(scorestats::kAttitudeCheck, true), click(scorestats::kScoresRadio))});
+        }
+        return out;
+    }
+
+    // What the class gives a screen in a variant: the offer and the shown pupil's page.
+    struct Seen {
+        bool offered = false;
+        QStringList page;
+    };
+    Seen look(int id, const Variant& variant) {
+        platform::ui::Dialog& view = openScreen(id);
+        untickEverySubject(view);
+        variant.choose(view);
+        auto* maths = view.itemAs<QAbstractButton>(kSubjectCheckIds[kMathsBox]);
+        EXPECT_NE(maths, nullptr);
+        if (maths && !maths->isChecked()) {
+            maths->click();
+            SettleEvents();
+        }
+        Seen seen;
+        const QList<int> on = offered(view);
+        EXPECT_TRUE(on.isEmpty() || on == shown(view)) << "some outputs only";
+        seen.offered = !on.isEmpty();
+        auto& pupils = dynamic_cast<CViewIndBase&>(view);
+        const reports::CReportBook* book = pupils.report() ? pupils.report()->book() : nullptr;
+        const reports::CReportPage* page = book ? book->pageAt(pupils.shownNumber() - 1) : nullptr;
+        if (page) {
+            seen.page = texts(*page) + chartFigures(*page);
+        }
+        return seen;
+    }
+    // A chart draws figures no cell prints: each drawn value, as "chart:" and its axis.
+    static QStringList chartFigures(const reports::CReportPage& page) {
+        QStringList all;
+        const auto add = [&](const QString& axis, int value) {
+            if (value >= 0) {
+                all << u"chart:%1 %2"_qs.arg(axis).arg(value);
+            }
+        };
+        for (const auto& row : page.rows) {
+            for (const auto& cell : row) {
+                const reports::ReportGraphData* data = cell && cell->object ? cell->object->graphData.get() : nullptr;
+                if (const auto* radar = dynamic_cast<const records::ViewpointRadarData*>(data)) {
+                    for (size_t i = 0; i < radar->pupil.size(); ++i) {
+                        add(radar->axes.value(static_cast<int>(i)), radar->pupil[i]);
+                    }
+                } else if (const auto* card = dynamic_cast<const records::MiniReportGraphData*>(data)) {
+                    for (size_t i = 0; i < card->pupilValues.size(); ++i) {
+                        add(card->labels.value(static_cast<int>(i)), card->pupilValues[i]);
+                    }
+                } else if (const auto* bar = dynamic_cast<const records::UnitBarData*>(data)) {
+                    // An empty bar is one without a rate.
+                    add(u"bar"_qs, bar->percent > 0 ? bar->percent : -1);
+                }
+            }
+        }
+        return all;
+    }
+    void start(const std::function<void(FixtureClassOptions&)>& plant) {
+        FixtureClassOptions options = PupilRecordClass();
+        options.unitScoreRows.clear();
+        if (plant) {
+            plant(options);
+        }
+        SetUpScreen(options, classcontext::kUnitDiagnosisSelection, kRecordMaths);
+    }
+    // The texts of `page` beyond those of `empty`, each as often as it is added.
+    static QStringList gained(QStringList page, const QStringList& empty) {
+        for (const QString& text : empty) {
+            page.removeOne(text);
+        }
+        return page;
+    }
+    static QString squeezed(QString text) { return text.remove(QRegularExpression(u"\\s"_qs)).remove(u'\u3000'); }
+};
+
+TEST_F(PlantedPupilItems, KindsCoverTheStoresPupilRowsOfSubjects) {
+    // Tables of a subject's settings, and those of moral education, which the records' sheets never read.
+    const QStringList notPupilItems = {u"テスト情報"_qs,         u"テスト設定"_qs,
+                                       u"期末観点評価"_qs,       u"期末教科評価"_qs,
+                                       u"単元観点評価"_qs,       u"単元情報"_qs,
+                                       u"標準期末所見文"_qs,     u"標準単元所見文"_qs,
+                                       u"評価の観点"_qs,         u"評価項目"_qs,
+                                       u"持出し状態"_qs,         u"道徳教科書選択設定値"_qs,
+                                       u"道徳単元有り"_qs,       u"ハートチェック出力文字数20文字"_qs,
+                                       u"ポートフォリオ所見"_qs, u"道徳総評価"_qs};
+    QStringList planted;
+    for (const Kind& kind : kinds()) {
+        planted << kind.table;
+    }
+    QStringList missing;
+    for (const QString& table : store::SubjectTables()) {
+        if (!planted.contains(table) && !notPupilItems.contains(table)) {
+            missing << table;
+        }
+    }
+    EXPECT_EQ(missing.join(u", "_qs).toStdString(), "");
+}
+
+TEST_F(PlantedPupilItems, OutputsOfferedExactlyWhenThePageHoldsThePlantedItem) {
+    std::map<std::pair<int, int>, QStringList> empty;
+    start(nullptr);
+    const std::vector<int> screens = PerPupilScreenIds();
+    for (const int id : screens) {
+        const std::vector<Variant> all = variants(id);
+        for (int v = 0; v < static_cast<int>(all.size()); ++v) {
+            SCOPED_TRACE(testing::Message() << "screen " << id << ", " << all[static_cast<size_t>(v)].label);
+            const Seen seen = look(id, all[static_cast<size_t>(v)]);
+            EXPECT_FALSE(seen.offered) << "nothing planted: " << seen.page.join(u'|').toStdString();
+            empty[{id, v}] = seen.page;
+            screen.reset();
+        }
+    }
+    TearDown();
+
+    int offeredCases = 0;
+    int refusedCases = 0;
+    for (const Kind& kind : kinds()) {
+        start(kind.plant);
+        for (const int id : screens) {
+            const std::vector<Variant> all = variants(id);
+            for (int v = 0; v < static_cast<int>(all.size()); ++v) {
+                SCOPED_TRACE(testing::Message() << kind.label.toStdString() << " (" << kind.table.toStdString()
+                                                << "), screen " << id << ", " << all[static_cast<size_t>(v)].label);
+                const Seen seen = look(id, all[static_cast<size_t>(v)]);
+                const QStringList added = gained(seen.page, empty[{id, v}]);
+                EXPECT_EQ(seen.offered, !added.isEmpty())
+                    << "added: " << added.join(u'|').toStdString() << "\npage: " << seen.page.join(u'|').toStdString();
+                platform::ui::Dialog& view = *screen;
+                const QString path = out.filePath(u"planted_%1_%2.csv"_qs.arg(id).arg(v));
+                QFile::remove(path);
+                ScriptedPrompter asked;
+                asked.answerFile(path);
+                view.notifyCommand(kCsvButton, platform::ui::BN_CLICKED);
+                SettleEvents();
+                if (!seen.offered) {
+                    ++refusedCases;
+                    EXPECT_TRUE(asked.fileQuestions().empty()) << "a file asked for";
+                    EXPECT_FALSE(QFile::exists(path));
+                    screen.reset();
+                    continue;
+                }
+                ++offeredCases;
+                ASSERT_TRUE(QFile::exists(path)) << "no CSV written";
+                const QString cells = squeezed(firstPupilCells(path).join(QString()));
+                for (const QString& text : added) {
+                    if (text.startsWith(u"chart:"_qs)) {
+                        continue;
+                    }
+                    EXPECT_TRUE(cells.contains(squeezed(text)))
+                        << "not in the CSV: " << text.toStdString() << "\nCSV: " << cells.toStdString();
+                }
+                screen.reset();
+            }
+        }
+        TearDown();
+    }
+    std::cout << "planted cases: " << offeredCases << " offered, " << refusedCases << " refused\n";
+}
+
+// Texts the mini card never prints: a 総評 of 社会, which is tested with self-made tests only and so has no block
+// or panel on the card, and a 総評 and a unit sentence of a pupil (id 9) who is not on the roster. 算数 is scored in
+// 1学期 only, 国語's U10-1 nobody has scored: each case alone gives every material a card without a figure.
+class TextsTheCardDoesNotPrint : public PlantedPupilItems {};
+
+TEST_F(TextsTheCardDoesNotPrint, OfferNoOutput) {
+    FixtureClassOptions options = PupilRecordClass();
+    options.extraTables =
+        FixtureTable(u"個別期末所見文2例"_qs, WrittenTermOpinion(0, 20, 1, u"社会一学期総評"_qs) +
+                                                  WrittenTermOpinion(9, kRecordMaths, 2, u"いない子の総評"_qs)) +
+        FixtureTable(
+            u"個別単元所見文2例"_qs,
+            RecordRow(u"個別単元所見文2例"_qs, {{u"児童管理番号"_qs, u"9"_qs}, {u"単元コード"_qs, u"U10-1"_qs}},
+                      {{u"児童管理番号"_qs, u"9"_qs},
+                       {u"単元コード"_qs, u"U10-1"_qs},
+                       {u"所見"_qs, u"いない子の単元所見"_qs},
+                       {u"ロックフラグ"_qs, u"1"_qs}}));
+    SetUpScreen(options, classcontext::kMiniReportSelection, kRecordMaths);
+    struct Case {
+        int box;
+        int term;  // the term combo's entry
+        const char16_t* text;
+    };
+    const Case cases[] = {{1, 0, u"社会一学期総評"}, {kMathsBox, 1, u"いない子の総評"}, {0, 0, u"いない子の単元所見"}};
+    for (int material = 0; material < 4; ++material) {
+        for (const Case& c : cases) {
+            const QString text = QString::fromUtf16(c.text);
+            SCOPED_TRACE(testing::Message() << "material " << material << ", " << text.toStdString());
+            platform::ui::Dialog& view = openScreen(minireport::kTemplate);
+            ASSERT_TRUE(ChooseEntry(view, minireport::kMaterialCombo, material));
+            ASSERT_TRUE(ChooseEntry(view, minireport::kTermCombo, c.term));
+            untickEverySubject(view);
+            auto* box = view.itemAs<QAbstractButton>(kSubjectCheckIds[static_cast<size_t>(c.box)]);
+            ASSERT_NE(box, nullptr);
+            box->click();
+            SettleEvents();
+            ASSERT_TRUE(box->isChecked());
+            auto& pupils = dynamic_cast<CViewIndBase&>(view);
+            for (const int number : {1, 2, 4}) {
+                ShowPupil(pupils, number);
+                const reports::CReportPage* page = pupils.report()->book()->pageAt(number - 1);
+                ASSERT_NE(page, nullptr);
+                const QStringList drawn = texts(*page) + chartFigures(*page);
+                EXPECT_FALSE(drawn.join(u'|').contains(text)) << "pupil " << number;
+                EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](const QString& t) {
+                    return t.startsWith(u"chart:"_qs);
+                })) << drawn.join(u'|').toStdString();
+            }
+            EXPECT_EQ(offered(view), QList<int>());
+            ScriptedPrompter refused;
+            refused.answerFile(out.filePath(u"unprinted.csv"_qs));
+            view.notifyCommand(kCsvButton, platform::ui::BN_CLICKED);
+            SettleEvents();
+            EXPECT_TRUE(refused.fileQuestions().empty()) << "a file asked for";
+            screen.reset();
+        }
     }
 }
 
