@@ -59,11 +59,13 @@ int CExReport::Refresh() {
     return 0;
 }
 
-void CExReport::CopyToClipboard(int firstColumn, int firstRow) {
+bool CExReport::CopyToClipboard(int firstColumn, int firstRow) {
     const std::optional<QString> text = BuildClipboardText(firstColumn, firstRow);
-    if (text && platform::clipboard::setText(*text)) {
-        ShowCopiedNotice();
+    if (!text || !platform::clipboard::setText(*text)) {
+        return false;
     }
+    ShowCopiedNotice();
+    return true;
 }
 
 }  // namespace reports

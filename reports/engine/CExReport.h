@@ -91,8 +91,9 @@ public:
     // A wheel turn: plain scrolls, Shift zooms, Ctrl scrolls sideways.
     virtual void OnMouseWheel(int delta, Qt::KeyboardModifiers modifiers);
 
-    // Puts the clipboard text of page 0 (BuildClipboardText) on the clipboard and shows the copied notice.
-    void CopyToClipboard(int firstColumn, int firstRow);
+    // Puts the clipboard text of page 0 (BuildClipboardText) on the clipboard and shows the copied notice; false when
+    // there was nothing to copy or the clipboard refused it.
+    bool CopyToClipboard(int firstColumn, int firstRow);
 
     // ---- drawing
     void DrawSheet(platform::paint::PaintContext& pc, int device, const ReportPrintItem* item = nullptr) override;

@@ -63,9 +63,9 @@ void CSclYearTtlClassRsltLst::RebuildList() {
     ApplySubjects();
 }
 
-void CSclYearTtlClassRsltLst::onCommand(int id, int code) {
+void CSclYearTtlClassRsltLst::OnTallyCommand(int id, int code) {
     if (!context()) {
-        ClassTallyScreen::onCommand(id, code);
+        ClassTallyScreen::OnTallyCommand(id, code);
         return;
     }
     if (isSubjectBox(id) || id == kLanguageBox) {
@@ -87,7 +87,7 @@ void CSclYearTtlClassRsltLst::onCommand(int id, int code) {
                QString::fromUtf16(kWorkbookName).arg(grade), QString::fromUtf16(kCsvName).arg(grade), {});
         return;
     }
-    ClassTallyScreen::onCommand(id, code);
+    ClassTallyScreen::OnTallyCommand(id, code);
 }
 
 }  // namespace totals::screens

@@ -14,7 +14,7 @@ public:
 
 protected:
     void InitScreen() override;
-    void onCommand(int id, int code) override;
+    void OnTallyCommand(int id, int code) override;
     void RebuildList() override;
 };
 

@@ -95,9 +95,9 @@ void CSclYearTtlCldRsltLst::BuildRanking() {
     });
 }
 
-void CSclYearTtlCldRsltLst::onCommand(int id, int code) {
+void CSclYearTtlCldRsltLst::OnTallyCommand(int id, int code) {
     if (!context()) {
-        ClassTallyScreen::onCommand(id, code);
+        ClassTallyScreen::OnTallyCommand(id, code);
         return;
     }
     classcontext::ScreenSettingValues& remembered = context()->screen().values;
@@ -119,7 +119,7 @@ void CSclYearTtlCldRsltLst::onCommand(int id, int code) {
                QString::fromUtf16(pupillist::kCsvName).arg(grade), u"%1年"_qs.arg(grade));
         return;
     } else {
-        ClassTallyScreen::onCommand(id, code);
+        ClassTallyScreen::OnTallyCommand(id, code);
         return;
     }
     ChoiceChanged();

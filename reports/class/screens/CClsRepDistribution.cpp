@@ -379,7 +379,7 @@ long CClsRepDistribution::onMessage(int message, const std::any& payload) {
     return ClassTallyScreen::onMessage(message, payload);
 }
 
-void CClsRepDistribution::onCommand(int id, int code) {
+void CClsRepDistribution::OnTallyCommand(int id, int code) {
     const bool clicked = code == platform::ui::BN_CLICKED;
     const bool chosen = code == platform::ui::CBN_SELCHANGE;
     // A screen that has been left has nothing to change.
@@ -438,7 +438,7 @@ void CClsRepDistribution::onCommand(int id, int code) {
             }
             return;
         default:
-            ClassTallyScreen::onCommand(id, code);
+            ClassTallyScreen::OnTallyCommand(id, code);
     }
 }
 

@@ -38,7 +38,7 @@ public:
 protected:
     void InitScreen() override;
     long onMessage(int message, const std::any& payload) override;
-    void onCommand(int id, int code) override;
+    void OnTallyCommand(int id, int code) override;
 
 private:
     void FillTermAndSubjectLists();

@@ -227,7 +227,7 @@ void CClsRepPoint::ShowReport() {
     OfferOutputs();
 }
 
-void CClsRepPoint::onCommand(int id, int code) {
+void CClsRepPoint::OnTallyCommand(int id, int code) {
     switch (id) {
         case kPreviewButton:
             preview();
@@ -264,7 +264,7 @@ void CClsRepPoint::onCommand(int id, int code) {
             }
             return;
         default:
-            ClassTallyScreen::onCommand(id, code);
+            ClassTallyScreen::OnTallyCommand(id, code);
     }
 }
 

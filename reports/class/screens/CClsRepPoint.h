@@ -52,7 +52,7 @@ public:
 protected:
     bool onInitDialog() override;
     void InitScreen() override;
-    void onCommand(int id, int code) override;
+    void OnTallyCommand(int id, int code) override;
 
 private:
     void onOption(int id);

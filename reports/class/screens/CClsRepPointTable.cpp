@@ -214,9 +214,9 @@ void CClsRepPointTable::optionChanged() {
     ShowReport();
 }
 
-void CClsRepPointTable::onCommand(int id, int code) {
+void CClsRepPointTable::OnTallyCommand(int id, int code) {
     if (!m_bean || !m_definition || !context()) {
-        ClassTallyScreen::onCommand(id, code);
+        ClassTallyScreen::OnTallyCommand(id, code);
         return;
     }
     classcontext::ScreenSettingValues& values = context()->screen().values;
@@ -275,7 +275,7 @@ void CClsRepPointTable::onCommand(int id, int code) {
             ExportCsv(*m_definition, OutputName(u"csv"_qs));
             return;
         default:
-            ClassTallyScreen::onCommand(id, code);
+            ClassTallyScreen::OnTallyCommand(id, code);
     }
 }
 

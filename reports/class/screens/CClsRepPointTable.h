@@ -45,7 +45,7 @@ protected:
     bool onInitDialog() override;
     void InitScreen() override;
     long onMessage(int message, const std::any& payload) override;
-    void onCommand(int id, int code) override;
+    void OnTallyCommand(int id, int code) override;
 
 private:
     CDbClassAchievement* cache() const;

@@ -114,9 +114,7 @@ bool CClsRepScore::onInitDialog() {
         *this, std::array{app::ControlFont{kMarkAEdit, kMarkFontSlot}, app::ControlFont{kMarkBEdit, kMarkFontSlot},
                           app::ControlFont{kMarkCEdit, kMarkFontSlot}});
     app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !m_context.subjectButtons().empty());
-    const QWidget* formats = item(kSupportFormats);
-    m_supportFormatsAllowed = formats && formats->isEnabledTo(this);
-    SetOutputs({kPreview, kWorkbook, kCsv});
+    SetOutputs({kPreview, kWorkbook, kCsv}, {kCopyAll, kCopyData, kCopyNamesAndData, kSupportFormats});
     return true;
 }
 
@@ -129,7 +127,6 @@ void CClsRepScore::InitScreen() {
                       kPupilOrderGroup, kPeriodLabel, scorelist::kOutputGroup, kPreview, kWorkbook, kCsv,
                       kSupportFormats, kMarkALabel, kMarkBLabel, kMarkCLabel});
     ShowWorkbookButton(kWorkbook);
-    m_supportFormatsAllowed = m_supportFormatsAllowed && app::IsScreenAvailable(kSupportFormatsDialog);
     m_bean = std::make_unique<CClsRepScoreBean>(m_context);
     m_bean->SetAchievementCache(&m_cache);
     m_bean->SetOutput(&m_definition->layout(), &m_definition->rows(), &m_definition->flags());
@@ -154,12 +151,10 @@ void CClsRepScore::InitScreen() {
     m_cache.PrepareForClassReport();
     Rebuild();
     if (!HasPupils()) {
-        m_supportFormatsAllowed = false;
         for (const int id : kPupilControls) {
             enableItem(id, false);
         }
     }
-    EnableSupportFormats();
     // The grade editor is a screen of its own: without it the button stays off.
     if (!app::IsScreenAvailable(kGradeEditorTemplate)) {
         enableItem(kGradeEditor, false);
@@ -174,12 +169,15 @@ void CClsRepScore::ShowMarks() {
     }
 }
 
-void CClsRepScore::EnableSupportFormats() {
+bool CClsRepScore::OutputUsable(int id) const {
+    if (id != kSupportFormats) {
+        return true;
+    }
     // The school-support workbook holds a term's results, and its sheets and file are named after the term: with the
     // year chosen there is none to write.
     const bool yearChosen =
         m_bean && m_context.screen().currentTermPosition() >= static_cast<int>(m_bean->terms().size());
-    enableItem(kSupportFormats, m_supportFormatsAllowed && !yearChosen);
+    return !yearChosen && app::IsScreenAvailable(kSupportFormatsDialog);
 }
 
 void CClsRepScore::OpenSupportFormats() {
@@ -252,7 +250,7 @@ void CClsRepScore::SaveOrder() {
     }
 }
 
-void CClsRepScore::onCommand(int id, int code) {
+void CClsRepScore::OnTallyCommand(int id, int code) {
     classcontext::ScreenSettingValues& values = m_context.screen().values;
     switch (id) {
         case kViewpointsOnTop:
@@ -322,7 +320,7 @@ void CClsRepScore::onCommand(int id, int code) {
             }
             return;
         default:
-            ClassTallyScreen::onCommand(id, code);
+            ClassTallyScreen::OnTallyCommand(id, code);
     }
 }
 
@@ -332,7 +330,6 @@ void CClsRepScore::ChoosePeriod() {
         return;
     }
     m_context.screen().setCurrentTermPosition(combo->currentIndex());
-    EnableSupportFormats();
     app::RunGuarded([this] { Rebuild(); });
 }
 
@@ -462,10 +459,9 @@ void CClsRepScore::Export(bool workbook) {
 }
 
 void CClsRepScore::Copy(int column, int row) {
-    if (!report()) {
+    if (!CopyPage(column, row)) {
         return;
     }
-    report()->CopyToClipboard(column, row);
     platform::ui::messageBox(this, QString::fromUtf16(kCopiedMessage), QString::fromUtf16(kCopiedCaption),
                              platform::notices::MessageIcon::Information);
 }

@@ -48,8 +48,10 @@ protected:
     bool onInitDialog() override;
     void InitScreen() override;
     long onMessage(int message, const std::any& payload) override;
-    void onCommand(int id, int code) override;
+    void OnTallyCommand(int id, int code) override;
     void OnPreviewClosed() override;
+    // The output formats' dialog writes a term: not with the year chosen, nor without the dialog.
+    bool OutputUsable(int id) const override;
 
 private:
     void LeaveScreen();
@@ -68,7 +70,6 @@ private:
     void Export(bool workbook);
     void Copy(int column, int row);
     void ShowMarks();
-    void EnableSupportFormats();
     void OpenSupportFormats();
     QString OutputName(const QString& extension) const;
 
@@ -79,8 +80,6 @@ private:
     std::unique_ptr<CClsRepScoreBean> m_bean;
     std::array<controls::CExButton, 10> m_buttons;
     bool m_initialised = false;
-    // What the restrictions, the roster and the screen registry leave of the output formats' button.
-    bool m_supportFormatsAllowed = false;
     // The list's order is in "class.xml".
     bool m_orderSaved = false;
     int m_termAtOpening = 0;

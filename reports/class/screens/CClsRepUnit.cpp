@@ -178,7 +178,7 @@ void CClsRepUnit::RefreshAfter(int changedBy) {
     });
 }
 
-void CClsRepUnit::onCommand(int id, int code) {
+void CClsRepUnit::OnTallyCommand(int id, int code) {
     if (!m_bean) {
         return;
     }

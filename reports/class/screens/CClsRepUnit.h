@@ -42,7 +42,7 @@ public:
 protected:
     bool onInitDialog() override;
     void InitScreen() override;
-    void onCommand(int id, int code) override;
+    void OnTallyCommand(int id, int code) override;
 
 private:
     // An option changed: the data are rebuilt and shown, guarded.

@@ -25,6 +25,8 @@ namespace {
 // The page of the tally: the screens show, print and export the first page only.
 constexpr int kTallyPage = 0;
 constexpr int kWorkbookMode = 0;
+// Preview, workbook and CSV lead the outputs.
+constexpr size_t kPageOutputs = 3;
 
 }  // namespace
 
@@ -104,22 +106,38 @@ void ClassTallyScreen::ShowWorkbookButton(int id) {
     showItem(id, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
 }
 
-void ClassTallyScreen::SetOutputs(std::array<int, 3> ids) {
-    m_outputs = ids;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const QWidget* button = item(ids[i]);
-        m_allowed[i] = button && button->isEnabledTo(this);
+void ClassTallyScreen::SetOutputs(std::array<int, 3> pageOutputs, std::initializer_list<int> others) {
+    m_outputs.assign(pageOutputs.begin(), pageOutputs.end());
+    m_outputs.insert(m_outputs.end(), others.begin(), others.end());
+    m_allowed.clear();
+    for (const int id : m_outputs) {
+        const QWidget* button = item(id);
+        m_allowed.push_back(button && button->isEnabledTo(this));
     }
     OfferOutputs();
 }
 
+bool ClassTallyScreen::Offers(size_t index) const {
+    return m_allowed[index] && OutputUsable(m_outputs[index]) && DrawsABody();
+}
+
 void ClassTallyScreen::OfferOutputs() {
-    const bool body = DrawsABody();
     for (size_t i = 0; i < m_outputs.size(); ++i) {
         if (m_outputs[i] != 0) {
-            enableItem(m_outputs[i], m_allowed[i] && body);
+            enableItem(m_outputs[i], Offers(i));
         }
     }
+}
+
+void ClassTallyScreen::onCommand(int id, int code) {
+    // The page's preview, workbook and CSV refuse in ShowPreview, ExportWorkbook and ExportCsv, where a screen may
+    // first say it has no report at all; the others have no such step of their own.
+    for (size_t i = kPageOutputs; i < m_outputs.size(); ++i) {
+        if (m_outputs[i] == id && !Offers(i)) {
+            return;
+        }
+    }
+    OnTallyCommand(id, code);
 }
 
 CReportBook& ClassTallyScreen::FreshBook() {
@@ -159,6 +177,10 @@ bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& default
     book.ClearOutputPages();
     book.AddOutputPage(kTallyPage);
     return reports::SaveAsCsv(this, FileNamePart(defaultName), *m_report);
+}
+
+bool ClassTallyScreen::CopyPage(int column, int row) {
+    return m_report && DrawsABody() && m_report->CopyToClipboard(column, row);
 }
 
 }  // namespace reports::classscreens

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace classcontext {
 class CClassContext;
@@ -48,8 +49,9 @@ public:
 
     CExReport* report() const { return m_report; }
 
-    // Preview, workbook and CSV of page 0, as the screen named them (0 where it has none).
-    const std::array<int, 3>& outputIds() const { return m_outputs; }
+    // Every output of the screen: preview, workbook and CSV of page 0 first, as the screen named them (0 where it
+    // has none), then its others (copies, further exports).
+    const std::vector<int>& outputIds() const { return m_outputs; }
     // The current choice draws a body (a figure, a mark or a pupil counted) and not headings only: nothing else is
     // worth handing out.
     virtual bool DrawsABody() const = 0;
@@ -66,6 +68,12 @@ protected:
 
     bool onInitDialog() override;
     long onMessage(int message, const std::any& payload) override;
+    // An output besides the page's three, refused now, is dropped here whether its button, a key or a menu raised
+    // it; the rest go to the screen's OnTallyCommand.
+    void onCommand(int id, int code) final;
+    virtual void OnTallyCommand(int id, int code) { Dialog::onCommand(id, code); }
+    // An output the screen holds back for a reason of its own, body or not.
+    virtual bool OutputUsable(int id) const { return true; }
     void onOK() override {}
     void onCancel() override {}
 
@@ -79,7 +87,7 @@ protected:
 
     // The screen's outputs, offered from now on while the choice draws a body; one the class's configuration
     // disabled stays off.
-    void SetOutputs(std::array<int, 3> ids);
+    void SetOutputs(std::array<int, 3> pageOutputs, std::initializer_list<int> others = {});
     // Re-asked after every choice and rebuild.
     void OfferOutputs();
 
@@ -96,11 +104,16 @@ protected:
     // Page 0 alone, under the sheet name (none keeps the page's), through the save dialog; true when written.
     bool ExportWorkbook(CReportBase& definition, const QString& defaultName, const QString& sheetName = {});
     bool ExportCsv(CReportBase& definition, const QString& defaultName);
+    // Page 0 from the cell on, as the report copies it; true when the clipboard took it.
+    bool CopyPage(int column, int row);
 
 private:
     TallyReportPlace m_place;
-    std::array<int, 3> m_outputs{};
-    std::array<bool, 3> m_allowed{};
+    // The output is offered now.
+    bool Offers(size_t index) const;
+
+    std::vector<int> m_outputs;
+    std::vector<bool> m_allowed;
     CExReport* m_report = nullptr;
     std::unique_ptr<CReportBook> m_book;
 };

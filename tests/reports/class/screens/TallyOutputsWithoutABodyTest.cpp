@@ -2,13 +2,15 @@
 // tested with self-made tests only and 音楽's one unit was never scored, so either of them, and 算数 in 2学期, would
 // give a sheet of the title, the pupils' names and empty columns or a legend counting nobody. Such a sheet is not
 // handed out: the outputs are off and the CSV asks for no file, by its button or past it. 算数 in 1学期 offers them
-// and the CSV holds the first pupil's figure as the teacher's gradebook works it out.
+// and the CSV holds the first pupil's figure as the teacher's gradebook works it out. The outputs are every way the
+// sheet leaves the screen: the score list's clipboard copies and its school-support formats as well.
 
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
@@ -18,6 +20,7 @@
 #include "reports/class/screens/CClsRepScore.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeListIds.h"
+#include "reports/class/screens/ScoreListScreenIds.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/records/views/PupilRecordClass.h"
 #include "tests/reports/engine/ExportFixture.h"
@@ -28,7 +31,10 @@
 #include "tests/support/TestOutput.h"
 #include "totals/screens/GradeTotalListScreen.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -40,10 +46,17 @@ namespace tests::tallyoutputs {
 namespace {
 
 using reports::classscreens::ClassTallyScreen;
+namespace scorelist = reports::classscreens::scorelist;
 
 constexpr int kSocial = 20;
 constexpr int kMusic = 60;
 constexpr int kKnowledge = 302;
+// Every way the score list hands out its sheet: preview, workbook, CSV, the three clipboard copies and the
+// school-support formats.
+const QList<int> kScoreListOutputs{scorelist::kPreview,       scorelist::kWorkbook, scorelist::kCsv,
+                                   scorelist::kCopyAll,       scorelist::kCopyData, scorelist::kCopyNamesAndData,
+                                   scorelist::kSupportFormats};
+const QString kEarlierClipboard = u"貼り付け前の内容"_qs;
 
 // The registered screens that are tallies of the open class (the grade lists tally the grade's classes, on the
 // grade-total page).
@@ -129,6 +142,17 @@ protected:
         }
         return on;
     }
+    // The buttons of the ids that can be pressed now.
+    static QList<int> enabled(const ClassTallyScreen& view, const QList<int>& ids) {
+        QList<int> on;
+        for (const int id : ids) {
+            const QWidget* button = view.item(id);
+            if (button && button->isVisibleTo(&view) && button->isEnabled()) {
+                on << id;
+            }
+        }
+        return on;
+    }
     static QList<int> shown(const ClassTallyScreen& view) {
         QList<int> all;
         for (const int id : view.outputIds()) {
@@ -175,7 +199,8 @@ TEST_F(TallyOutputsWithoutABody, OutputsFollowWhatTheChoiceDraws) {
             owner = std::make_unique<platform::ui::Dialog>(id, platform::ui::WindowKind::Screen);
             auto* view = OpenScreenInFrame<ClassTallyScreen>(*frame, id, *owner, screen);
             ASSERT_NE(view, nullptr);
-            ASSERT_EQ(shown(*view).size(), 3u);
+            ASSERT_GE(shown(*view).size(), 3u);
+            const bool scoreList = dynamic_cast<reports::classscreens::CClsRepScore*>(view) != nullptr;
             // The score and grade lists hold every subject of the term at once: 算数's figures stand on them
             // whichever subject the other reports show.
             const bool everySubject = dynamic_cast<reports::classscreens::CClsRepScore*>(view) ||
@@ -185,6 +210,10 @@ TEST_F(TallyOutputsWithoutABody, OutputsFollowWhatTheChoiceDraws) {
             const QString path = out.filePath(u"screen%1_%2_%3.csv"_qs.arg(id).arg(c.subject).arg(c.termPosition));
             if (!drawn) {
                 EXPECT_EQ(offered(*view), QList<int>()) << "a sheet of headings only";
+                if (scoreList) {
+                    EXPECT_EQ(enabled(*view, kScoreListOutputs), QList<int>());
+                }
+                ASSERT_TRUE(platform::clipboard::setText(kEarlierClipboard));
                 ScriptedPrompter refused;
                 refused.answerFile(path);
                 EXPECT_FALSE(PressButton(*view, view->outputIds()[2]));
@@ -196,10 +225,14 @@ TEST_F(TallyOutputsWithoutABody, OutputsFollowWhatTheChoiceDraws) {
                 EXPECT_TRUE(refused.fileQuestions().empty()) << "a file offered";
                 EXPECT_TRUE(refused.messages().empty()) << "something told";
                 EXPECT_FALSE(QFile::exists(path)) << "a file written";
+                EXPECT_EQ(platform::clipboard::text(), kEarlierClipboard) << "the sheet copied";
                 screen.reset();
                 continue;
             }
             EXPECT_EQ(offered(*view), shown(*view));
+            if (scoreList) {
+                EXPECT_EQ(enabled(*view, kScoreListOutputs), kScoreListOutputs);
+            }
             prompts.answerFile(path);
             ASSERT_TRUE(PressButton(*view, view->outputIds()[2]));
             SettleEvents();
@@ -254,6 +287,71 @@ TEST_F(TallyOutputsWithoutABody, ATallyRangeWithoutTheScoredUnitTakesTheOutputsA
         EXPECT_TRUE(refused.fileQuestions().empty()) << "a file offered";
         screen.reset();
     }
+}
+
+// Past its outputs, nothing a refused screen lets the teacher press copies, saves or announces the sheet: each enabled
+// button of each tally, pressed over 算数 in 2学期, leaves the clipboard as it was and asks for no file. A dialog a
+// button opens is cancelled.
+TEST_F(TallyOutputsWithoutABody, NoButtonOfARefusedScreenHandsOutItsSheet) {
+    platform::ui::Dialog::setModalRunner([](platform::ui::Dialog&) { return platform::ui::IDCANCEL; });
+    qsizetype pressed = 0;
+    for (const int id : ClassTallyScreenIds()) {
+        choose(kRecordMaths, 1);
+        owner = std::make_unique<platform::ui::Dialog>(id, platform::ui::WindowKind::Screen);
+        auto* view = OpenScreenInFrame<ClassTallyScreen>(*frame, id, *owner, screen);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(offered(*view), QList<int>());
+        QList<int> buttons;
+        for (const QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+            const int buttonId = platform::ui::controlIdOf(button);
+            // Boxes and radios choose what is drawn; the others act.
+            const bool choice = qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button);
+            if (buttonId > 0 && !choice && button->isVisibleTo(view) && button->isEnabled()) {
+                buttons << buttonId;
+            }
+        }
+        pressed += buttons.size();
+        for (const int buttonId : buttons) {
+            SCOPED_TRACE(testing::Message() << "screen " << id << ", button " << buttonId);
+            ASSERT_TRUE(platform::clipboard::setText(kEarlierClipboard));
+            ScriptedPrompter prompter;
+            PressButton(*view, buttonId);
+            SettleEvents();
+            EXPECT_EQ(platform::clipboard::text(), kEarlierClipboard) << "the sheet copied";
+            EXPECT_TRUE(prompter.fileQuestions().empty()) << "a file offered";
+            EXPECT_TRUE(prompter.messages().empty()) << "something told";
+        }
+        screen.reset();
+    }
+    platform::ui::Dialog::setModalRunner({});
+    EXPECT_GT(pressed, 0) << "no button besides the outputs on any tally";
+}
+
+// The score list's outputs follow 期間 as the teacher switches it on the open screen, there and back.
+TEST_F(TallyOutputsWithoutABody, TheScoreListsOutputsFollowItsPeriod) {
+    choose(kRecordMaths, 0);
+    owner = std::make_unique<platform::ui::Dialog>(scorelist::kTemplate, platform::ui::WindowKind::Screen);
+    auto* view = OpenScreenInFrame<ClassTallyScreen>(*frame, scorelist::kTemplate, *owner, screen);
+    ASSERT_NE(view, nullptr);
+    struct Step {
+        int termPosition;
+        QList<int> offered;
+    };
+    const Step steps[] = {{0, kScoreListOutputs}, {1, {}}, {0, kScoreListOutputs}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "term " << step.termPosition);
+        ASSERT_TRUE(ChooseEntry(*view, scorelist::kPeriodCombo, step.termPosition));
+        SettleEvents();
+        EXPECT_EQ(enabled(*view, kScoreListOutputs), step.offered);
+    }
+    // Once refused, a copy raised past its button tells nothing and leaves the clipboard alone.
+    ASSERT_TRUE(ChooseEntry(*view, scorelist::kPeriodCombo, 1));
+    ASSERT_TRUE(platform::clipboard::setText(kEarlierClipboard));
+    ScriptedPrompter refused;
+    view->notifyCommand(scorelist::kCopyAll, platform::ui::BN_CLICKED);
+    SettleEvents();
+    EXPECT_EQ(platform::clipboard::text(), kEarlierClipboard);
+    EXPECT_TRUE(refused.messages().empty());
 }
 
 }  // namespace
