@@ -211,30 +211,51 @@ int CReportYearComparisonPerformanceTransition::SetupBody() {
     if (!m_data || !m_pupil || !m_pupil->history.built) {
         return 0;
     }
+    VisitEntries(*m_pupil, [this](bool rating, const QString& text, int column, int row) {
+        PutCell(rating ? kRating : kText, text, column, row);
+        return true;
+    });
+    return 0;
+}
+
+bool CReportYearComparisonPerformanceTransition::HoldsAMark(const TransitionPupil& pupil) const {
+    bool found = false;
+    VisitEntries(pupil, [&found](bool, const QString&, int, int) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+void CReportYearComparisonPerformanceTransition::VisitEntries(const TransitionPupil& pupil,
+                                                              const EntryVisitor& put) const {
+    if (!m_data || !pupil.history.built) {
+        return;
+    }
     int row = kFirstBlockRow;
     for (size_t s = 0; s < static_cast<size_t>(kSubjectCount); ++s) {
         if (!chosen(s)) {
             continue;
         }
         const std::vector<size_t> items = shownItems(s);
-        const std::vector<SubjectYear>& years = m_pupil->history.subjects[s];
+        const std::vector<SubjectYear>& years = pupil.history.subjects[s];
         const size_t ratingAt = m_data->subjectTables()[s].items.size() - 1;
         for (size_t i = 0; i < years.size() && i < static_cast<size_t>(kYears); ++i) {
             const SubjectYear& entry = years[i];
             const int column = 2 + 2 * static_cast<int>(i);
             for (size_t k = 0; k < items.size(); ++k) {
-                if (items[k] < entry.size() && !entry[items[k]].isEmpty()) {
-                    PutCell(kText, entry[items[k]], column, row + static_cast<int>(k));
+                if (items[k] < entry.size() && !entry[items[k]].isEmpty() &&
+                    !put(false, entry[items[k]], column, row + static_cast<int>(k))) {
+                    return;
                 }
             }
             if (static_cast<int>(i) + 1 >= kFirstRatedYear && ratingAt < entry.size() && !entry[ratingAt].isEmpty() &&
-                !items.empty()) {
-                PutCell(kRating, entry[ratingAt], column + 1, row);
+                !items.empty() && !put(true, entry[ratingAt], column + 1, row)) {
+                return;
             }
         }
         row += static_cast<int>(items.size());
     }
-    return 0;
 }
 
 }  // namespace totals

@@ -3,6 +3,8 @@
 #include "reports/book/CReportBase.h"
 #include "totals/PerformanceTransition.h"
 
+#include <functional>
+
 namespace totals {
 
 class CDbYearComparison;
@@ -35,11 +37,17 @@ public:
 
     // The rows of the blocks and the row after them.
     int lastRow() const;
+    // The pupil's page holds a mark or rating of a chosen subject in some year, not the headings alone. The
+    // pupil's history is built first.
+    bool HoldsAMark(const TransitionPupil& pupil) const;
 
 private:
     // The item positions of a subject that get a row.
     std::vector<size_t> shownItems(size_t subject) const;
     bool chosen(size_t subject) const { return (m_subjects >> subject) & 1; }
+    // Each mark and rating of the pupil's chosen subjects with the cell it takes; stops at the first `put` refuses.
+    using EntryVisitor = std::function<bool(bool rating, const QString& text, int column, int row)>;
+    void VisitEntries(const TransitionPupil& pupil, const EntryVisitor& put) const;
 
     const CDbYearComparison* m_data = nullptr;
     const TransitionPupil* m_pupil = nullptr;

@@ -273,6 +273,7 @@ void CYearComparisonPerformanceTransition::setRange(int from, int to) {
             spin->setValue(index);
         }
     }
+    offerOutputs();
 }
 
 void CYearComparisonPerformanceTransition::numberTyped(int edit) {
@@ -368,8 +369,23 @@ bool CYearComparisonPerformanceTransition::ShowsASubject() const {
     return (m_subjects & ((1 << yearcomparison::kSubjectCount) - 1)) != 0;
 }
 
+bool CYearComparisonPerformanceTransition::DrawsAMark() {
+    if (!ShowsASubject() || !m_outputReport) {
+        return false;
+    }
+    m_outputReport->SetSubjects(m_subjects);
+    m_outputReport->SetMergeLanguage(m_merge);
+    for (TransitionPupil* pupil : chosenPupils()) {
+        buildHistory(*pupil);
+        if (m_outputReport->HoldsAMark(*pupil)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CYearComparisonPerformanceTransition::offerOutputs() {
-    const bool on = pupilAt(m_current) != nullptr && ShowsASubject();
+    const bool on = pupilAt(m_current) != nullptr && DrawsAMark();
     for (const int id : {yearids::kPreviewButton, yearids::kWorkbookButton, yearids::kCsvButton}) {
         enableItem(id, on);
     }
@@ -424,18 +440,23 @@ void CYearComparisonPerformanceTransition::onCommand(int id, int code) {
     }
 }
 
-int CYearComparisonPerformanceTransition::BuildOutputPages() {
-    m_outputPupils.clear();
+std::vector<TransitionPupil*> CYearComparisonPerformanceTransition::chosenPupils() {
+    std::vector<TransitionPupil*> pupils;
     const bool range = itemAs<QAbstractButton>(kRangeRadio) && itemAs<QAbstractButton>(kRangeRadio)->isChecked();
     if (range) {
         for (int i = m_from; i <= m_to; ++i) {
             if (TransitionPupil* p = pupilAt(i)) {
-                m_outputPupils.push_back(p);
+                pupils.push_back(p);
             }
         }
     } else if (TransitionPupil* p = pupilAt(m_current)) {
-        m_outputPupils.push_back(p);
+        pupils.push_back(p);
     }
+    return pupils;
+}
+
+int CYearComparisonPerformanceTransition::BuildOutputPages() {
+    m_outputPupils = chosenPupils();
     m_outputBook.ClearOutputPages();
     reports::CReportBook& book = *m_outputReport->book();
     while (book.pageCount() > static_cast<int>(m_outputPupils.size())) {
@@ -470,7 +491,7 @@ void CYearComparisonPerformanceTransition::PrintPreviewClosed() {
 }
 
 void CYearComparisonPerformanceTransition::OnPreview() {
-    if (!ShowsASubject()) {
+    if (!DrawsAMark()) {
         return;
     }
     setEnabled(false);
@@ -505,13 +526,13 @@ QString CYearComparisonPerformanceTransition::defaultFileName(const char16_t* ex
 }
 
 void CYearComparisonPerformanceTransition::OnWorkbook() {
-    if (ShowsASubject() && BuildOutputPages() > 0) {
+    if (DrawsAMark() && BuildOutputPages() > 0) {
         reports::SaveAsExcel(this, defaultFileName(reports::kWorkbookExtension), m_printer, 0, true);
     }
 }
 
 void CYearComparisonPerformanceTransition::OnCsv() {
-    if (ShowsASubject() && BuildOutputPages() > 0) {
+    if (DrawsAMark() && BuildOutputPages() > 0) {
         reports::SaveAsCsv(this, defaultFileName(reports::kCsvExtension), m_printer);
     }
 }

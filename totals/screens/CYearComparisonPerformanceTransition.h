@@ -33,6 +33,9 @@ public:
     int subjects() const { return m_subjects; }
     // A subject is ticked: without one a page is its headings and the pupil's line, nothing to hand out.
     bool ShowsASubject() const;
+    // The pupils the outputs are for (the one shown, or the range) hold a mark or rating of a ticked subject in
+    // some year: otherwise their pages are subject and viewpoint names only, nothing to hand out.
+    bool DrawsAMark();
 
     // Fills the hidden report with the pages of the print range; their count.
     int BuildOutputPages();
@@ -54,8 +57,10 @@ private:
     void classChanged();
     void showPupil();
     void rebuildView();
-    // Preview, workbook and CSV on while a pupil is shown with a subject ticked.
+    // Preview, workbook and CSV on while a pupil is shown and the pupils for the outputs hold a mark.
     void offerOutputs();
+    // The one shown, or the range's while the range is chosen.
+    std::vector<TransitionPupil*> chosenPupils();
     void numberTyped(int edit);
     // Enter in the shown pupil's number: only a number the class has; otherwise the shown pupil's comes back.
     void numberEntered();

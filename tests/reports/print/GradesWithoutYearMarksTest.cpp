@@ -10,6 +10,7 @@
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
+#include "totals/screens/YearComparisonIds.h"
 
 #include <QFile>
 
@@ -94,9 +95,17 @@ TEST_P(GradesWithoutYearMarks, NoGradeReadsZero) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no CSV file written";
         outputs.push_back({u"CSV"_qs, {SheetFromCsv(QString::fromUtf8(file.readAll()))}});
     }
-    const Printed printed = row.print(table, *screen, {kYearlessSuite, QString::fromUtf8(row.name)});
-    ASSERT_FALSE(printed.pdf.isEmpty()) << "nothing was printed";
-    outputs.push_back({u"printed pages"_qs, printed.pages});
+    if (rowName == "PerformanceTransition") {
+        // Without year marks the pupil holds no mark of any year: a transition of headings only is not handed out.
+        namespace yearids = totals::screens::yearids;
+        for (const int id : {yearids::kPreviewButton, yearids::kWorkbookButton, yearids::kCsvButton}) {
+            EXPECT_FALSE(screen->item(id)->isEnabled()) << id;
+        }
+    } else {
+        const Printed printed = row.print(table, *screen, {kYearlessSuite, QString::fromUtf8(row.name)});
+        ASSERT_FALSE(printed.pdf.isEmpty()) << "nothing was printed";
+        outputs.push_back({u"printed pages"_qs, printed.pages});
+    }
 
     GradeCellsRead found;
     for (const Output& output : outputs) {

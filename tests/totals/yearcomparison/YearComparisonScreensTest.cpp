@@ -29,6 +29,7 @@
 #include "store/StoreMessages.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
+#include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/FullClass.h"
@@ -695,6 +696,112 @@ TEST_F(YearComparisonScreens, TheTransitionNamesEveryRowAndPutsEachMarkOnItsView
         EXPECT_EQ(labels, expectedLabels) << subject;
         EXPECT_EQ(marks, expectedMarks) << subject << ": years 1 and 2";
         EXPECT_TRUE(std::none_of(labels.begin(), labels.end(), [](const QString& l) { return l.isEmpty(); }));
+    }
+}
+
+// The transition hands out a pupil's sheet only while the ticked subjects hold a mark of the pupils it is for, in
+// some year: a third grader with only 英語 or 家庭 ticked, a second grader with 社会, or a pupil without a match
+// with 生活 (studied in the first two years only) would get the subject and viewpoint names and no mark. Last year's
+// data give the third grade's first pupil 生活 marks of A in year 1 and B in year 2.
+TEST_F(YearComparisonScreens, TheTransitionOffersItsOutputsOnlyOverAMark) {
+    constexpr size_t kLife = 5;
+    constexpr size_t kSocial = 1;
+    constexpr size_t kEnglish = 4;
+    constexpr size_t kHome = 8;
+    constexpr size_t kJapanese = 0;
+    {
+        classcontext::CClassContext context;
+        CDbYearComparison data(context, m_classes);
+        const ThisYearPupils pupils = data.BuildThisYearRecords();
+        ASSERT_FALSE(pupils[2].empty());
+        const MatchRecord& p = pupils[2].front();
+        LastYearPupil before{1, 2, p.name, u"1"_qs, p.number, p.code, {}};
+        for (const QString& mark : {u"A"_qs, u"B"_qs}) {
+            YearRecord year;
+            for (size_t v = 0; v < yearcomparison::kSubjects[kLife].viewpoints.size(); ++v) {
+                year[kLife].push_back(mark);
+            }
+            year[kLife].push_back(QString());
+            before.years.push_back(year);
+        }
+        const QString archive = common::GetInterannualArchivePath();
+        ASSERT_TRUE(ResetYearComparisonFiles(archive));
+        ASSERT_TRUE(WriteInterannualGrade(archive, 2, {before}));
+        ASSERT_TRUE(WriteMatches(archive, {{1, 3, u"1"_qs, p.pupilId, false}}));
+    }
+    CYearComparisonPerformanceTransition transition(m_frame->ClassContext(), m_classes,
+                                                    common::GetInterannualArchivePath());
+    ASSERT_TRUE(transition.create());
+    const int outputs[] = {kPreviewButton, kWorkbookButton, kCsvButton};
+    const auto offered = [&] {
+        return std::all_of(std::begin(outputs), std::end(outputs),
+                           [&](int id) { return transition.itemAs<QWidget>(id)->isEnabled(); });
+    };
+    const auto refused = [&] {
+        return std::none_of(std::begin(outputs), std::end(outputs),
+                            [&](int id) { return transition.itemAs<QWidget>(id)->isEnabled(); });
+    };
+
+    struct Case {
+        int grade;
+        // The pupil shown (his place in the class); -1: the whole class as the range.
+        int pupil;
+        std::vector<size_t> ticked;
+        bool offered;
+    };
+    const Case cases[] = {
+        {3, 0, {kLife}, true},
+        {3, 0, {kEnglish, kLife}, true},
+        {3, 0, {kEnglish}, false},
+        {3, 0, {kHome}, false},
+        {3, 1, {kLife}, false},
+        {3, 1, {kJapanese}, true},
+        {2, 0, {kSocial}, false},
+        {3, -1, {kLife}, true},
+        {3, -1, {kEnglish, kHome}, false},
+        {3, 0, {kEnglish, kHome}, false},
+    };
+    QTemporaryDir out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.grade << "年, pupil " << c.pupil << ", " << c.ticked.size()
+                                        << " subjects, first " << c.ticked.front());
+        transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(c.grade - 2);
+        ASSERT_TRUE(tests::PressButton(transition, c.pupil < 0 ? kRangeRadio : kShownPupilRadio));
+        for (int i = 0; i < c.pupil; ++i) {
+            ASSERT_TRUE(tests::PressButton(transition, kNextButton));
+        }
+        for (size_t s = 0; s < static_cast<size_t>(yearcomparison::kSubjectCount); ++s) {
+            auto* box = transition.itemAs<QAbstractButton>(kFirstSubjectBox + static_cast<int>(s));
+            ASSERT_NE(box, nullptr);
+            const bool wanted = std::find(c.ticked.begin(), c.ticked.end(), s) != c.ticked.end();
+            if (box->isChecked() != wanted) {
+                ASSERT_TRUE(tests::PressButton(transition, kFirstSubjectBox + static_cast<int>(s)));
+            }
+        }
+        if (!c.offered) {
+            EXPECT_TRUE(refused());
+            // Past the buttons, as a key would: no file asked for.
+            const size_t asked = m_prompts.fileQuestions().size();
+            transition.notifyCommand(kCsvButton, platform::ui::BN_CLICKED);
+            EXPECT_EQ(m_prompts.fileQuestions().size(), asked);
+        } else {
+            EXPECT_TRUE(offered());
+        }
+        // The first pupil's 生活 of last year on his sheet: A in year 1, B in year 2.
+        if (c.offered && c.pupil == 0 && c.ticked.back() == kLife) {
+            const QString path = out.filePath(u"transition%1.csv"_qs.arg(c.ticked.size()));
+            m_prompts.answerFile(path);
+            ASSERT_TRUE(tests::PressButton(transition, kCsvButton));
+            const std::vector<QStringList> csv = tests::readWithPythonCsv(path);
+            const auto life =
+                std::find_if(csv.begin(), csv.end(), [](const QStringList& row) { return row.contains(u"生活"_qs); });
+            ASSERT_NE(life, csv.end()) << "no 生活 row";
+            const qsizetype first = life->indexOf(u"A"_qs);
+            EXPECT_GE(first, 0) << life->join(u'|').toStdString();
+            EXPECT_GT(life->indexOf(u"B"_qs), first) << life->join(u'|').toStdString();
+        }
+        // Back to the class's first pupil for the next case.
+        transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(c.grade == 2 ? 1 : 0);
     }
 }
 
