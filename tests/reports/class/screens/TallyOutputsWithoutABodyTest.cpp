@@ -13,6 +13,8 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/PointTableData.h"
@@ -21,6 +23,7 @@
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeListIds.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
+#include "reports/engine/CExReport.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/records/views/PupilRecordClass.h"
 #include "tests/reports/engine/ExportFixture.h"
@@ -82,7 +85,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        classArchive = writeFixtureClass(PupilRecordClass());
+        classArchive = writeFixtureClass(classOptions());
         program::RegisterProgramScreens();
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
@@ -98,6 +101,8 @@ protected:
         ForgetProgramFrameServices();
         ClassFixtureTest::TearDown();
     }
+
+    virtual FixtureClassOptions classOptions() const { return PupilRecordClass(); }
 
     // The subject and term every class report starts from, one term rather than the year.
     void choose(int subjectCode, int termPosition) {
@@ -352,6 +357,49 @@ TEST_F(TallyOutputsWithoutABody, TheScoreListsOutputsFollowItsPeriod) {
     SettleEvents();
     EXPECT_EQ(platform::clipboard::text(), kEarlierClipboard);
     EXPECT_TRUE(refused.messages().empty());
+}
+
+// The same class with nobody scored in K1: 青木 and 江藤 blank, 伊藤 absent, and an absence not counted as 0. The
+// absence is an entry the teacher made: a tally that draws "欠" on 伊藤's line hands its sheet out, one that draws no
+// figure and no "欠" refuses it.
+class TallyOutputsOverAbsences : public TallyOutputsWithoutABody {
+protected:
+    FixtureClassOptions classOptions() const override {
+        FixtureClassOptions options = PupilRecordClass();
+        options.unitScoreRows.clear();
+        options.absenceRows = AbsenceRow(1, u"K1"_qs, kRecordMaths);
+        options.absentCountsAsZero = false;
+        return options;
+    }
+    static bool holdsAbsence(const ClassTallyScreen& view) {
+        const reports::CReportPage* page =
+            view.report() && view.report()->book() ? view.report()->book()->pageAt(0) : nullptr;
+        if (!page) {
+            return false;
+        }
+        for (int row = 0; row <= page->lastUsedRow; ++row) {
+            for (int column = 0; column <= page->lastUsedColumn; ++column) {
+                const reports::CReportCell* cell = page->cellAt(column, row);
+                if (cell && cell->text == u"欠"_qs) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(TallyOutputsOverAbsences, EveryPupilAbsentOrBlankInTheOnlyScoredUnitIsOfferedWhereTheAbsenceStands) {
+    for (const int id : ClassTallyScreenIds()) {
+        SCOPED_TRACE(testing::Message() << "screen " << id);
+        choose(kRecordMaths, 0);
+        owner = std::make_unique<platform::ui::Dialog>(id, platform::ui::WindowKind::Screen);
+        auto* view = OpenScreenInFrame<ClassTallyScreen>(*frame, id, *owner, screen);
+        ASSERT_NE(view, nullptr);
+        const bool absence = holdsAbsence(*view);
+        EXPECT_EQ(offered(*view), absence ? shown(*view) : QList<int>()) << (absence ? "欠 drawn" : "no 欠 drawn");
+        screen.reset();
+    }
 }
 
 }  // namespace
