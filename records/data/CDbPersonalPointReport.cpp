@@ -1,7 +1,6 @@
 #include "records/data/CDbPersonalPointReport.h"
 
 #include "classcontext/CClassContext.h"
-#include "platform/xml/XPathText.h"
 #include "records/data/CDbPointKindList.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
@@ -228,11 +227,11 @@ void CDbPersonalPointReport::fileMarks(const std::vector<_stPointEvalResult>& re
 }
 
 void CDbPersonalPointReport::readStoredOpinions(
-    const QString& condition, const std::function<void(int subjectCode, int column, _stTermEndPointRecord&&)>& take) {
+    const std::function<void(int subjectCode, int column, _stTermEndPointRecord&&)>& take) {
     const std::shared_ptr<const subjectdata::TermEndPointThresholdMap> thresholds =
         subjectdata::LoadTermEndPointThresholdMap(archivePath());
     store::XmlTableCursor& c = cursor();
-    if (!c.Select(kPupilTermSentence1Table, condition, true)) {
+    if (!c.Select(kPupilTermSentence1Table, {}, true)) {
         return;
     }
     for (; c.HasRow(); c.MoveNext()) {
@@ -270,14 +269,14 @@ void CDbPersonalPointReport::LoadMarksAndOpinions(int pupilId) {
     }
     m_storedOpinions.clear();
     if (BeginLoad()) {
-        readStoredOpinions(platform::xml::attributeCondition(kPupilIdField, pupilId),
-                           [&](int subject, int column, _stTermEndPointRecord&& r) {
-                               block(subject)->marks[static_cast<size_t>(column)].push_back(std::move(r));
-                           });
+        // One pass: any pupil's written sentence puts something on the class's sheets; the shown pupil's are his.
         const classcontext::CClassRoster& roster = context()->roster();
-        readStoredOpinions({}, [&](int subject, int column, _stTermEndPointRecord&& r) {
+        readStoredOpinions([&](int subject, int column, _stTermEndPointRecord&& r) {
             if (!r.opinion.trimmed().isEmpty() && roster.FindByPupilId(r.pupilId).attendanceNo != 0) {
                 m_storedOpinions.insert({subject, column, r.viewpointCode});
+            }
+            if (r.pupilId == pupilId) {
+                block(subject)->marks[static_cast<size_t>(column)].push_back(std::move(r));
             }
         });
         EndLoad();

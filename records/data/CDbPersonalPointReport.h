@@ -70,9 +70,8 @@ private:
     _stPointReportSubject* block(int subjectCode);
     void fileRates(const std::vector<_stPointEvalResult>& results, bool wholeYear, bool classAverages);
     void fileMarks(const std::vector<_stPointEvalResult>& results, bool wholeYear, bool withRates);
-    // The stored sentences of the pupils the condition selects, each with the subject and column it is shown in.
-    void readStoredOpinions(const QString& condition,
-                            const std::function<void(int subjectCode, int column, _stTermEndPointRecord&&)>& take);
+    // The class's stored sentences, each with the subject and column it is shown in.
+    void readStoredOpinions(const std::function<void(int subjectCode, int column, _stTermEndPointRecord&&)>& take);
 
     std::array<_stPointReportSubject, kPointReportBlocks> m_blocks;
     std::set<std::tuple<int, int, int>> m_storedOpinions;  // (subject, column, viewpoint)

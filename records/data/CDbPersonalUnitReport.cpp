@@ -267,6 +267,11 @@ void CDbPersonalUnitReport::LoadScores(int period, int pupilId) {
 
 void CDbPersonalUnitReport::LoadOpinions(int period, int pupilId) {
     ResetUnits(Reset::Opinions);
+    for (_stUnitReportSubject& s : m_subjects) {
+        for (_stUnitReportUnit& u : s.units) {
+            u.oneExampleStored = u.twoExamplesStored = false;
+        }
+    }
     const classcontext::CClassContext& ctx = *context();
     std::map<QString, int> subjects;
     classcontext::CUnitList::Units list;
@@ -277,9 +282,8 @@ void CDbPersonalUnitReport::LoadOpinions(int period, int pupilId) {
         terms << platform::xml::attributeEquals(kUnitCodeField, u->unitCode);
     }
     if (!subjects.empty()) {
-        const QString units = u'[' + terms.join(u" or "_qs) + u']';
-        markStoredOpinions(units);
-        const QString condition = platform::xml::attributeCondition(kPupilIdField, pupilId) + units;
+        const QString condition = u'[' + terms.join(u" or "_qs) + u']';
+        const classcontext::CClassRoster& roster = ctx.roster();
         store::XmlTableCursor& c = cursor();
         for (const bool two : {false, true}) {
             if (!c.Select(two ? kPupilUnitSentence2Table : kPupilUnitSentence1Table, condition, true)) {
@@ -292,7 +296,17 @@ void CDbPersonalUnitReport::LoadOpinions(int period, int pupilId) {
                 if (!u) {
                     continue;
                 }
-                const QString text = c.GetStringAt(kUnitTextAt).left(kOpinionLength);
+                // One pass: any pupil's written sentence puts something on the class's sheets; the shown pupil's
+                // are his.
+                const QString stored = c.GetStringAt(kUnitTextAt);
+                const int rowPupil = c.GetIntByTag(kPupilIdField);
+                if (!stored.trimmed().isEmpty() && roster.FindByPupilId(rowPupil).attendanceNo != 0) {
+                    (two ? u->twoExamplesStored : u->oneExampleStored) = true;
+                }
+                if (rowPupil != pupilId) {
+                    continue;
+                }
+                const QString text = stored.left(kOpinionLength);
                 if (two) {
                     u->twoExamples = u->twoExamples2 = text;
                     u->twoFirstSet = u->twoSecondSet = u->twoFirstSet2 = u->twoSecondSet2 = true;
@@ -306,35 +320,6 @@ void CDbPersonalUnitReport::LoadOpinions(int period, int pupilId) {
         }
     }
     BuildStandardOpinions(period, pupilId);
-}
-
-void CDbPersonalUnitReport::markStoredOpinions(const QString& unitCondition) {
-    for (_stUnitReportSubject& s : m_subjects) {
-        for (_stUnitReportUnit& u : s.units) {
-            u.oneExampleStored = u.twoExamplesStored = false;
-        }
-    }
-    const classcontext::CClassRoster& roster = context()->roster();
-    store::XmlTableCursor& c = cursor();
-    for (const bool two : {false, true}) {
-        if (!c.Select(two ? kPupilUnitSentence2Table : kPupilUnitSentence1Table, unitCondition, true)) {
-            continue;
-        }
-        for (; c.HasRow(); c.MoveNext()) {
-            if (roster.FindByPupilId(c.GetIntByTag(kPupilIdField)).attendanceNo == 0 ||
-                c.GetStringAt(kUnitTextAt).trimmed().isEmpty()) {
-                continue;
-            }
-            const QString code = c.GetStringAt(kUnitCodeAt);
-            for (_stUnitReportSubject& s : m_subjects) {
-                for (_stUnitReportUnit& u : s.units) {
-                    if (u.unitCode == code) {
-                        (two ? u.twoExamplesStored : u.oneExampleStored) = true;
-                    }
-                }
-            }
-        }
-    }
 }
 
 std::vector<CDbPersonalUnitReport::StandardSentence> CDbPersonalUnitReport::CollectStandardOpinions(int period,

@@ -151,8 +151,6 @@ public:
 protected:
     void LoadScores(int period, int pupilId);
     void LoadOpinions(int period, int pupilId);
-    // Marks the units of which a pupil on the roster has a sentence stored.
-    void markStoredOpinions(const QString& unitCondition);
     void BuildStandardOpinions(int period, int pupilId);
     std::vector<StandardSentence> CollectStandardOpinions(int period, int pupilId);
     void CopyReferenceValues(const CDbPersonalUnitReport* first);
