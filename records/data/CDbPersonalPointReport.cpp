@@ -19,7 +19,22 @@ int truncated(double rate) {
     return static_cast<int>(rate);
 }
 
+// The record the pupil's sheet keeps of a computed result.
+_stTermEndPointRecord computedRecord(const _stPointEvalResult& r) {
+    _stTermEndPointRecord computed;
+    computed.viewpointCode = r.viewpointCode;
+    computed.termCode = r.termCode;
+    computed.mark = r.mark;
+    computed.opinion = r.opinion;
+    return computed;
+}
+
 }  // namespace
+
+QString AttitudeRowMark(const _stTermEndPointRecord& record) {
+    const QString& mark = record.mark;
+    return mark.size() == 1 && mark[0] >= u'A' && mark[0] <= u'E' ? mark : QString();
+}
 
 CDbPersonalPointReport::CDbPersonalPointReport(classcontext::CClassContext* context) : CDbTermEndPointEval(context) {}
 
@@ -145,6 +160,7 @@ void CDbPersonalPointReport::CopyClassAverages(const CDbPersonalPointReport* fir
     for (size_t i = 0; i < m_blocks.size() && first->m_blocks[i].subjectCode != -1; ++i) {
         m_blocks[i].classAverages = first->m_blocks[i].classAverages;
     }
+    m_markedAttitudes = first->m_markedAttitudes;
     averagesPresent = true;
 }
 
@@ -184,6 +200,27 @@ void CDbPersonalPointReport::LoadClassAverages() {
         request.wholeYear = wholeYear;
         fileRates(ComputeEvaluations(request), wholeYear, true);
     }
+    loadMarkedAttitudes();
+}
+
+// The class means keep no pupil's mark: each pupil's attitude is evaluated as his own sheet evaluates it.
+void CDbPersonalPointReport::loadMarkedAttitudes() {
+    m_markedAttitudes.clear();
+    const classcontext::CClassRoster& roster = context()->roster();
+    for (const bool wholeYear : {false, true}) {
+        EvaluationRequest request;
+        request.wholeClass = true;
+        request.eachPupil = true;
+        request.wholeYear = wholeYear;
+        request.attitudeOnly = true;
+        for (const _stPointEvalResult& r : ComputeEvaluations(request)) {
+            const std::optional<int> column = ColumnOfTerm(r.termCode, wholeYear);
+            if (column && block(r.subjectCode) && roster.FindByPupilId(r.pupilId).attendanceNo != 0 &&
+                !AttitudeRowMark(computedRecord(r)).isEmpty()) {
+                m_markedAttitudes.insert({r.subjectCode, *column, r.viewpointCode});
+            }
+        }
+    }
 }
 
 void CDbPersonalPointReport::fileMarks(const std::vector<_stPointEvalResult>& results, bool wholeYear, bool withRates) {
@@ -200,11 +237,7 @@ void CDbPersonalPointReport::fileMarks(const std::vector<_stPointEvalResult>& re
         if (record != marks.end() && record->stored) {
             record->mark = r.mark;
         } else {
-            _stTermEndPointRecord computed;
-            computed.viewpointCode = r.viewpointCode;
-            computed.termCode = r.termCode;
-            computed.mark = r.mark;
-            computed.opinion = r.opinion;
+            _stTermEndPointRecord computed = computedRecord(r);
             // The attitude passes evaluate again what the first passes filed: one record per viewpoint.
             if (record != marks.end()) {
                 *record = std::move(computed);
@@ -261,6 +294,10 @@ void CDbPersonalPointReport::readStoredOpinions(
 
 bool CDbPersonalPointReport::StoresAnOpinion(int subjectCode, int column, int viewpointCode) const {
     return m_storedOpinions.contains({subjectCode, column, viewpointCode});
+}
+
+bool CDbPersonalPointReport::MarksAnAttitude(int subjectCode, int column, int viewpointCode) const {
+    return m_markedAttitudes.contains({subjectCode, column, viewpointCode});
 }
 
 void CDbPersonalPointReport::LoadMarksAndOpinions(int pupilId) {

@@ -20,6 +20,10 @@ struct _stPointReportItem {
     int value = 0;
 };
 
+// What the attitude's row prints of a pupil's record: its computed mark, when that is a letter. The row prints it
+// whether or not the sheet shows the attitude's rate.
+QString AttitudeRowMark(const _stTermEndPointRecord& record);
+
 inline constexpr int kPointReportBlocks = 10;
 inline constexpr int kPointReportColumns = 4;
 
@@ -59,6 +63,9 @@ public:
     const _stPointReportSubject* FindBlock(int subjectCode) const;
     // Some pupil on the roster has a term-end sentence of his own stored for the viewpoint in the block's column.
     bool StoresAnOpinion(int subjectCode, int column, int viewpointCode) const;
+    // Some pupil on the roster has a mark on the attitude's row of the block's column (read with the class
+    // averages, and copied with them).
+    bool MarksAnAttitude(int subjectCode, int column, int viewpointCode) const;
 
     bool loaded = false;
     bool opinionsLoaded = false;
@@ -70,11 +77,13 @@ private:
     _stPointReportSubject* block(int subjectCode);
     void fileRates(const std::vector<_stPointEvalResult>& results, bool wholeYear, bool classAverages);
     void fileMarks(const std::vector<_stPointEvalResult>& results, bool wholeYear, bool withRates);
+    void loadMarkedAttitudes();
     // The class's stored sentences, each with the subject and column it is shown in.
     void readStoredOpinions(const std::function<void(int subjectCode, int column, _stTermEndPointRecord&&)>& take);
 
     std::array<_stPointReportSubject, kPointReportBlocks> m_blocks;
-    std::set<std::tuple<int, int, int>> m_storedOpinions;  // (subject, column, viewpoint)
+    std::set<std::tuple<int, int, int>> m_storedOpinions;   // (subject, column, viewpoint)
+    std::set<std::tuple<int, int, int>> m_markedAttitudes;  // (subject, column, viewpoint)
 };
 
 }  // namespace records

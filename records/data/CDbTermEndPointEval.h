@@ -37,6 +37,7 @@ struct _stPointEvalResult {
     int termCode = 0;  // the period of the result; 0 for the year
     QString mark;      // "A" to "E"; "-" for no rate or no threshold row
     QString opinion;   // the standard term-end sentence of the mark, up to 255
+    int pupilId = -1;  // the pupil of a result of one pupil; -1 in a class mean
 };
 
 // What ComputeEvaluations evaluates.
@@ -44,9 +45,11 @@ struct EvaluationRequest {
     int pupilId = -1;
     bool wholeYear = false;
     bool wholeClass = false;  // every pupil; the results are then the class means per viewpoint
-    int subjectCode = -1;     // -1 every subject
-    int termFilter = -1;      // -1 or 0 every period
-    int viewpointCode = -1;   // -1 every viewpoint
+    // With wholeClass: each pupil's own results in place of the class means, pupils who left included.
+    bool eachPupil = false;
+    int subjectCode = -1;    // -1 every subject
+    int termFilter = -1;     // -1 or 0 every period
+    int viewpointCode = -1;  // -1 every viewpoint
     bool attitudeOnly = false;
 };
 

@@ -280,7 +280,7 @@ AttitudeSums attitudeSums(const classcontext::CClassContext& ctx, const QString&
     }
     for (const subjectdata::_stCacheAttitudeTotal* r : totals) {
         if (r->mark.isEmpty() || r->mark == u" " || (!request.wholeClass && r->pupilId != request.pupilId) ||
-            (request.wholeClass && !active.contains(r->pupilId))) {
+            (request.wholeClass && !request.eachPupil && !active.contains(r->pupilId))) {
             continue;
         }
         const auto row = points.attitudeRows.find(r->unitCode);
@@ -348,6 +348,7 @@ void gradeScores(const ScoreSums& sums, const Grader& grader, bool wholeYear, st
         result.subjectCode = s.subjectCode;
         result.viewpointCode = s.viewpointCode;
         result.termCode = wholeYear ? 0 : s.period;
+        result.pupilId = std::get<3>(key);
         grader.finish(result, result.rate);
         out.push_back(std::move(result));
     }
@@ -368,6 +369,7 @@ void gradeAttitudes(const AttitudeSums& attitudes, const Grader& grader, std::ve
         result.subjectCode = s.subjectCode;
         result.viewpointCode = s.viewpointCode;
         result.termCode = s.period;
+        result.pupilId = std::get<2>(key);
         grader.finish(result, result.rate);
         out.push_back(std::move(result));
     }
@@ -401,6 +403,7 @@ std::vector<_stPointEvalResult> classMeans(const std::vector<_stPointEvalResult>
         g.result.rate = g.result.exactRate.Percent();
         g.result.points = g.points;
         g.result.fullMarks = g.fullMarks;
+        g.result.pupilId = -1;
         out.push_back(std::move(g.result));
     }
     return out;
@@ -462,7 +465,7 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
     const Grader grader(archive, request, levels, threeTerms);
     gradeScores(sums, grader, request.wholeYear, out);
     gradeAttitudes(attitudes, grader, out);
-    return request.wholeClass ? classMeans(out, request.wholeYear, absentCountsAsZero()) : out;
+    return request.wholeClass && !request.eachPupil ? classMeans(out, request.wholeYear, absentCountsAsZero()) : out;
 }
 
 }  // namespace records

@@ -127,7 +127,10 @@ bool IsAttitudeViewpoint(int viewpointCode, const QString& name) {
 }
 
 QString ViewpointMarkOf(const _stTermEndPointRecord& record, int rate, bool threeLevels, bool attitude) {
-    if (!record.stored || rate == -1 || attitude) {
+    if (attitude) {
+        return AttitudeRowMark(record);
+    }
+    if (!record.stored || rate == -1) {
         return pointsheet::IsMarkLetter(record.mark) ? record.mark : QString();
     }
     if (record.thresholdA < 0 || record.thresholdB < 0 || record.thresholdC < 0) {
@@ -184,11 +187,12 @@ bool CReportIndPersonalPoint::ShowsASubject() const {
             continue;
         }
         for (const _stPointReportItem* v : shownViewpoints(block)) {
-            // The attitude's row prints its stored sentence whether or not its rate is shown; the year's sentence
-            // is the one the year view prints.
+            // The attitude's row prints its stored sentence and its mark whether or not its rate is shown; the
+            // year's sentence is the one the year view prints, its marks those of every period.
             const bool attitude = IsAttitudeViewpoint(v->viewpointCode, v->viewpointName);
             const int opinionColumn = wholeYear() ? terms() : m_periodColumn;
-            if (attitude && m_data->StoresAnOpinion(block.subjectCode, opinionColumn, v->viewpointCode)) {
+            if (attitude && (m_data->StoresAnOpinion(block.subjectCode, opinionColumn, v->viewpointCode) ||
+                             marksAnAttitude(block.subjectCode, v->viewpointCode))) {
                 return true;
             }
             // A hidden 関意態 has neither its rate nor its axis on the charts (英語's 態度 keeps its axis).
@@ -205,6 +209,17 @@ bool CReportIndPersonalPoint::ShowsASubject() const {
                     return true;
                 }
             }
+        }
+    }
+    return false;
+}
+
+bool CReportIndPersonalPoint::marksAnAttitude(int subjectCode, int viewpointCode) const {
+    const int first = wholeYear() ? 0 : std::clamp(m_periodColumn, 0, kPointReportColumns - 1);
+    const int last = wholeYear() ? std::min(terms(), kPointReportColumns - 1) : first;
+    for (int column = first; column <= last; ++column) {
+        if (m_data->MarksAnAttitude(subjectCode, column, viewpointCode)) {
+            return true;
         }
     }
     return false;

@@ -35,8 +35,8 @@ public:
     void SetClassAverageShown(bool shown) { m_classAverageShown = shown; }
     int periodColumn() const { return m_periodColumn; }
     bool wholeYear() const { return m_periodColumn < 0; }
-    // A ticked subject has a shown viewpoint with a class rate in the period shown: one without has no mark of
-    // any pupil either.
+    // A ticked subject has, in the period shown, a shown viewpoint with a class rate, or an attitude some pupil has
+    // a mark or a stored sentence of (shown or not, the attitude's row prints them).
     bool ShowsASubject() const;
 
     int SetupRowHeights() override;
@@ -58,6 +58,8 @@ private:
     // The viewpoints of a block the sheet shows (the language merge decides 国語's).
     std::vector<const _stPointReportItem*> shownViewpoints(const _stPointReportSubject& block) const;
     int terms() const;
+    // Some pupil's page prints a mark on the attitude's row in a period the sheet shows.
+    bool marksAnAttitude(int subjectCode, int viewpointCode) const;
     int lastRow() const;
     void putYearBlock(const SubjectRows& rows, int& graphId);
     void putTermBlock(const SubjectRows& rows, int& graphId);

@@ -498,6 +498,13 @@ protected:
              [](FixtureClassOptions& o) {
                  o.overallRows = AttitudeOverallRow({0, u"U30-1"_qs, {}, 70, false, true});
              }},
+            {u"単元別関意態総評価"_qs, u"a unit's attitude mark, graded for the term and the year"_qs,
+             [](FixtureClassOptions& o) {
+                 o.overallRows = AttitudeOverallRow({0, u"U30-1"_qs, u"A"_qs, -1, true, false});
+                 for (const int period : {1, 0}) {
+                     o.termViewpointRows += TermViewpointRow(period, kRecordMaths, 301);
+                 }
+             }},
             {u"単元別関意態"_qs, u"an attitude item's mark"_qs,
              [](FixtureClassOptions& o) {
                  o.attitudeItemRows = AttitudeItemRow({0, u"U30-1"_qs, 3001, u"A"_qs, -1, true, false});
@@ -575,6 +582,10 @@ protected:
                     {on ? "1学期, 関意態 shown" : "1学期, 関意態 hidden",
                      both(both(click(viewpointdiagnosis::kTermRadio), entry(viewpointdiagnosis::kTermCombo, 0)),
                           checked(kAttitudeCheck, on))});
+            }
+            for (const bool on : {false, true}) {
+                out.push_back({on ? "whole year, 関意態 shown" : "whole year, 関意態 hidden",
+                               both(click(viewpointdiagnosis::kWholeYearRadio), checked(kAttitudeCheck, on))});
             }
         } else if (id == scorestats::kTemplate) {
             out.push_back(

@@ -7,27 +7,34 @@
 #include "app/CMainView.h"
 #include "app/PrintPreviewPanel.h"
 #include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "records/data/CDbTermEndPointEval.h"
 #include "records/sheets/CReportIndPersonalPoint.h"
 #include "records/sheets/ViewpointRadar.h"
 #include "records/views/CViewINDVPointTBL.h"
+#include "records/views/CViewIndBase.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/ViewpointDiagnosisIds.h"
 #include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "sentences/screens/CRepPointSentenceDlg.h"
 #include "sentences/screens/PointSentenceEditorIds.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/records/views/PupilRecordClass.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -415,6 +422,134 @@ TEST_F(ViewpointDiagnosisScreenTest, ThePreviewPrintsTheRangesPupils) {
     EXPECT_TRUE(text.contains(u"3年1組3番 上田"_qs));
     EXPECT_TRUE(text.contains(u"50"_qs));
     EXPECT_FALSE(text.contains(u"青木"_qs));
+}
+
+// The viewpoint diagnosis with nothing but 青木's 関意態 entered on U30-1 (1学期), no test scored: the teacher clicks
+// "関・意・態を表示する" on, off and on again, and each time the outputs are offered exactly when the 関意態 row prints
+// something. With the term-end thresholds of 関意態 his unit "A" makes an "A" of 1学期 and of the year, which the row
+// prints with the box off too; without them his unit "B" makes a rate only, which leaves the page with the box.
+constexpr int kHiddenAttitude = 301;
+constexpr int kHiddenAttitudeMathsBox = 2;
+
+class HiddenAttitudeOffer : public PupilScreenTest {
+protected:
+    void SetUp() override {}
+
+    void start(const QString& unitMark, bool termThresholds) {
+        FixtureClassOptions options = PupilRecordClass();
+        options.unitScoreRows.clear();
+        options.overallRows = AttitudeOverallRow({0, u"U30-1"_qs, unitMark, -1, true, false});
+        if (termThresholds) {
+            for (const int period : {1, 0}) {
+                options.termViewpointRows += TermViewpointRow(period, kRecordMaths, kHiddenAttitude);
+            }
+        }
+        SetUpScreen(options, classcontext::kViewpointDiagnosisSelection, kRecordMaths);
+    }
+
+    static bool offered(const platform::ui::Dialog& view) {
+        bool all = true;
+        bool any = false;
+        for (const int id : {kPreviewButton, kWorkbookButton, kCsvButton}) {
+            const QWidget* button = view.item(id);
+            const bool on = button && button->isVisibleTo(&view) && button->isEnabled();
+            all = all && on;
+            any = any || on;
+        }
+        EXPECT_EQ(all, any) << "some outputs only";
+        return any;
+    }
+
+    // What the page prints of 関意態: the texts of its row but its name, the subject's and the dashes, then the
+    // radar charts' values on its axis.
+    static QStringList attitudeItems(const reports::CReportPage& page) {
+        QStringList items;
+        for (const auto& row : page.rows) {
+            const bool attitudeRow = std::any_of(row.begin(), row.end(), [](const auto& cell) {
+                return cell && cell->used && cell->text == u"関意態"_qs;
+            });
+            for (const auto& cell : row) {
+                if (attitudeRow && cell && cell->used && !cell->text.isEmpty() &&
+                    !QStringList{u"関意態"_qs, u"算数"_qs, u"-"_qs}.contains(cell->text)) {
+                    items << cell->text;
+                }
+            }
+        }
+        for (const auto& row : page.rows) {
+            for (const auto& cell : row) {
+                const auto* radar =
+                    cell && cell->object
+                        ? dynamic_cast<const records::ViewpointRadarData*>(cell->object->graphData.get())
+                        : nullptr;
+                const int axis = radar ? static_cast<int>(radar->axes.indexOf(u"関意態"_qs)) : -1;
+                if (axis >= 0 && radar->pupil[static_cast<size_t>(axis)] >= 0) {
+                    items << u"chart %1"_qs.arg(radar->pupil[static_cast<size_t>(axis)]);
+                }
+            }
+        }
+        return items;
+    }
+};
+
+TEST_F(HiddenAttitudeOffer, TheOfferFollowsTheAttitudeRowAsTheBoxIsClicked) {
+    struct Case {
+        const char* label;
+        QString unitMark;
+        bool termThresholds;
+        bool wholeYear;
+        QStringList shown;   // the 関意態 row with the box on
+        QStringList hidden;  // and off
+    };
+    const Case cases[] = {
+        {"graded, 1学期", u"A"_qs, true, false, {u"100"_qs, u"A"_qs, u"chart 100"_qs}, {u"A"_qs}},
+        {"graded, whole year",
+         u"A"_qs,
+         true,
+         true,
+         {u"A"_qs, u"A"_qs, u"chart 100"_qs, u"chart 100"_qs},
+         {u"A"_qs, u"A"_qs}},
+        {"no term-end thresholds, 1学期", u"B"_qs, false, false, {u"60"_qs, u"chart 60"_qs}, {}},
+        {"no term-end thresholds, whole year", u"B"_qs, false, true, {u"chart 60"_qs, u"chart 60"_qs}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        start(c.unitMark, c.termThresholds);
+        platform::ui::Dialog& view = openScreen(viewpointdiagnosis::kTemplate);
+        const int period = c.wholeYear ? viewpointdiagnosis::kWholeYearRadio : viewpointdiagnosis::kTermRadio;
+        auto* periodRadio = view.itemAs<QAbstractButton>(period);
+        ASSERT_NE(periodRadio, nullptr);
+        periodRadio->click();
+        SettleEvents();
+        if (!c.wholeYear) {
+            ASSERT_TRUE(ChooseEntry(view, viewpointdiagnosis::kTermCombo, 0));
+        }
+        auto* maths = view.itemAs<QAbstractButton>(kSubjectCheckIds[kHiddenAttitudeMathsBox]);
+        ASSERT_NE(maths, nullptr);
+        ASSERT_TRUE(maths->isChecked());
+        auto* box = view.itemAs<QAbstractButton>(records::views::kAttitudeCheck);
+        ASSERT_NE(box, nullptr);
+        if (!box->isChecked()) {
+            box->click();
+            SettleEvents();
+        }
+        auto& pupils = dynamic_cast<CViewIndBase&>(view);
+        for (const bool on : {true, false, true}) {
+            SCOPED_TRACE(on ? "box on" : "box off");
+            if (box->isChecked() != on) {
+                box->click();
+                SettleEvents();
+            }
+            ASSERT_EQ(box->isChecked(), on);
+            ASSERT_EQ(frame->ClassContext().screen().values.Flag(classcontext::kRowViewpointDiagnosisAttitude), on);
+            const reports::CReportPage* page = pupils.report()->book()->pageAt(pupils.shownNumber() - 1);
+            ASSERT_NE(page, nullptr);
+            const QStringList items = attitudeItems(*page);
+            EXPECT_EQ(items.join(u'|').toStdString(), (on ? c.shown : c.hidden).join(u'|').toStdString());
+            EXPECT_EQ(offered(view), !items.isEmpty());
+        }
+        screen.reset();
+        TearDown();
+    }
 }
 
 }  // namespace
