@@ -1,5 +1,6 @@
 #include "totals/CReportYearComparisonPerformanceTransition.h"
 
+#include "common/EnteredText.h"
 #include "reports/book/CReportPage.h"
 #include "store/ClassValues.h"
 #include "totals/CDbYearComparison.h"
@@ -244,13 +245,14 @@ void CReportYearComparisonPerformanceTransition::VisitEntries(const TransitionPu
             const SubjectYear& entry = years[i];
             const int column = 2 + 2 * static_cast<int>(i);
             for (size_t k = 0; k < items.size(); ++k) {
-                if (items[k] < entry.size() && !entry[items[k]].isEmpty() &&
+                if (items[k] < entry.size() && common::HoldsAnEntry(entry[items[k]]) &&
                     !put(false, entry[items[k]], column, row + static_cast<int>(k))) {
                     return;
                 }
             }
-            if (static_cast<int>(i) + 1 >= kFirstRatedYear && ratingAt < entry.size() && !entry[ratingAt].isEmpty() &&
-                !items.empty() && !put(true, entry[ratingAt], column + 1, row)) {
+            if (static_cast<int>(i) + 1 >= kFirstRatedYear && ratingAt < entry.size() &&
+                common::HoldsAnEntry(entry[ratingAt]) && !items.empty() &&
+                !put(true, entry[ratingAt], column + 1, row)) {
                 return;
             }
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/EnteredText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,7 +47,7 @@ using ReportRows = std::vector<ReportRow>;
 inline bool APupilLineHoldsAnEntry(const ReportRows& rows) {
     for (size_t r = 1; r + 1 < rows.size(); ++r) {
         for (const RowCell& cell : rows[r]) {
-            if (!cell.text.trimmed().isEmpty()) {
+            if (common::HoldsAnEntry(cell.text)) {
                 return true;
             }
         }

@@ -1,6 +1,7 @@
 #include "reports/class/definitions/CReportClsScore.h"
 
 #include "classcontext/CClassContext.h"
+#include "common/EnteredText.h"
 #include "reports/class/definitions/ScoreListSheet.h"
 
 #include <algorithm>
@@ -207,7 +208,7 @@ bool CReportClsScore::ShowsAnEntry() const {
                     const bool grade = m_layout.subjects[laid.index].viewpoints[at].code == kGradeColumnCode;
                     const QString text = grade ? (smallGrades() ? QString() : periods[i].grade)
                                                : (at < periods[i].cells.size() ? periods[i].cells[at].text : QString());
-                    if (!text.trimmed().isEmpty()) {
+                    if (common::HoldsAnEntry(text)) {
                         return true;
                     }
                 }
