@@ -134,7 +134,14 @@ std::optional<QString> subjectGrade(const PlaceholderSource& source, int pupilIn
     return period->grade;
 }
 
-std::optional<QString> subjectValue(const PlaceholderSource& source, const QString& text, int pupilIndex, int term) {
+// The subject and viewpoint a placeholder without its term names; the viewpoint 0 for the subject's 評定.
+struct NamedMark {
+    int subject = 0;
+    int viewpoint = 0;
+};
+constexpr int kGradeMark = 0;
+
+std::optional<NamedMark> markNamed(const QString& text) {
     for (const SubjectPlaceholder& subject : subjectPlaceholders()) {
         const QString prefix = QString::fromUtf16(subject.prefix);
         if (!text.startsWith(prefix)) {
@@ -142,16 +149,25 @@ std::optional<QString> subjectValue(const PlaceholderSource& source, const QStri
         }
         const QString rest = text.mid(prefix.size());
         if (rest == QString::fromUtf16(kGradeSuffix)) {
-            return subjectGrade(source, pupilIndex, subject.code, term);
+            return NamedMark{subject.code, kGradeMark};
         }
         for (const ViewpointName& viewpoint : subject.viewpoints) {
             if (rest == QString::fromUtf16(viewpoint.suffix)) {
-                return viewpointMark(source, pupilIndex, subject.code, viewpoint.code, term);
+                return NamedMark{subject.code, viewpoint.code};
             }
         }
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<QString> subjectValue(const PlaceholderSource& source, const QString& text, int pupilIndex, int term) {
+    const std::optional<NamedMark> mark = markNamed(text);
+    if (!mark) {
+        return std::nullopt;
+    }
+    return mark->viewpoint == kGradeMark ? subjectGrade(source, pupilIndex, mark->subject, term)
+                                         : viewpointMark(source, pupilIndex, mark->subject, mark->viewpoint, term);
 }
 
 QString nameAt(const QStringList& names, int index) {
@@ -192,6 +208,15 @@ TermNameLists TermNamesFor(int termCount) {
     return {{u"１学期"_qs, u"２学期"_qs, u"３学期"_qs},
             {u"1"_qs, u"2"_qs, u"3"_qs},
             {u"1学期"_qs, u"2学期"_qs, u"3学期"_qs}};
+}
+
+bool NamesAPupilMark(const PlaceholderSource& source, const QString& original) {
+    if (original.size() < 3 || !original.startsWith(u'$') || !original.endsWith(u'$')) {
+        return false;
+    }
+    QString text = original;
+    takeTermSuffix(text, source.cls.termCount, source.cls.currentTerm);
+    return markNamed(text).has_value();
 }
 
 std::optional<QString> ResolvePlaceholder(const PlaceholderSource& source, const QString& original, int pupilIndex) {

@@ -44,6 +44,10 @@ struct PlaceholderSource {
 // stays empty) for a placeholder that names nothing known or a value that is not there.
 std::optional<QString> ResolvePlaceholder(const PlaceholderSource& source, const QString& text, int pupilIndex);
 
+// The text names one of a pupil's marks (a subject's 評定 or a viewpoint's mark), of a term or of the current one:
+// what the teacher entered, as against the class's and the pupils' names.
+bool NamesAPupilMark(const PlaceholderSource& source, const QString& text);
+
 // The school year the template's title names.
 inline constexpr int kSchoolYear = 2019;
 

@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
+#include "common/EnteredText.h"
 #include "platform/archive/ArchiverApi.h"
 #include "platform/notices/Notices.h"
 #include "reports/book/ReportBookMessages.h"
@@ -38,6 +39,7 @@ int CReportClsScoreSS::BuildFromFormat(const QString& archive) {
     // A format whose sheets hold what no page can take says so once for the whole format.
     const reports::bookmessages::TellEachOnce once;
     m_source = placeholderSource();
+    m_writesAMark = false;
     const int grade = m_source.cls.grade;
     const int sheets = CountFormatSheets(archive, grade);
     ClearTemplateSheets();
@@ -72,6 +74,7 @@ void CReportClsScoreSS::PutPlaceholderCell(int page, int column, int row, int pu
                                            const reports::ExcelCell& cell) {
     if (const std::optional<QString> text = ResolvePlaceholder(m_source, cell.value, pupilIndex)) {
         book()->SetCellText(page, column, row, *text);
+        m_writesAMark = m_writesAMark || (common::HoldsAnEntry(*text) && NamesAPupilMark(m_source, cell.value));
     }
 }
 

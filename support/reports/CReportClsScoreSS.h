@@ -37,6 +37,10 @@ public:
     // Writes the cell's text or the value of its placeholder for the pupil.
     void PutPlaceholderCell(int page, int column, int row, int pupilIndex, const reports::ExcelCell& cell);
 
+    // The last build wrote a mark of some pupil that shows something: a workbook without one holds the headings
+    // and the names alone.
+    bool WritesAMark() const { return m_writesAMark; }
+
     // Imports the template workbook and writes it as a new format archive into the folder, named after the workbook.
     FormatImportResult ImportFormat(const QString& workbook, const QString& formatFolder);
 
@@ -56,6 +60,7 @@ private:
     QString m_displayOrder;
     QDate m_printDate;
     PlaceholderSource m_source;
+    bool m_writesAMark = false;
 };
 
 }  // namespace support

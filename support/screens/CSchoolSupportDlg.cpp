@@ -177,6 +177,10 @@ void CSchoolSupportDlg::OnSelectFormat() {
                                  MessageIcon::Information, MessageButtons::Ok);
         return;
     }
+    if (!definition.WritesAMark()) {
+        inform(this, formats::kNoMarkMessage);
+        return;
+    }
     book.ClearOutputPages();
     const QStringList names = SchoolSupportSheetNames(grade, className, termName, sheets);
     for (int page = 0; page < sheets; ++page) {

@@ -32,5 +32,8 @@ inline constexpr char16_t kLoadingStatus[] = u"読み込み中";
 // 書式選択 with a format that has no sheet for the class's grade (%1).
 inline constexpr char16_t kNoGradeSheetMessage[] =
     u"この書式には%1年の帳票がありません。\n別の書式を選択してください。";
+// 書式選択 with a format whose marks of the pupils are all blank: the workbook would hold headings and names alone.
+inline constexpr char16_t kNoMarkMessage[] =
+    u"この書式で出力する成績が入力されていません。\n別の書式を選択してください。";
 
 }  // namespace support::screens::formats

@@ -328,6 +328,46 @@ TEST_F(SchoolSupportDlgTest, AFormatThatCannotBeReadSaysSo) {
     EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(formats::kFormatNotReadMessage)});
 }
 
+// The workbook is handed out by what the chosen format writes: a format whose pupils' cells name no mark the class
+// has (a subject grade 5 does not learn), or names and numbers alone, asks for no file and says so; one naming
+// 2学期's 国語 asks for its file while the list shows 1学期.
+TEST_F(SchoolSupportDlgTest, AFormatWithoutAMarkToWriteSaysSo) {
+    struct Case {
+        const char16_t* cell;
+        bool written;
+    };
+    const Case cases[] = {{u"$国語_評定_2学期$", true}, {u"$生活_評定$", false}, {u"$番号$", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.cell).toStdString());
+        TemplateWorkbookShape shape;
+        shape.rows = 4;
+        shape.columns = 2;
+        const QString cell = QString::fromUtf16(c.cell);
+        shape.text = [cell](int, int row, int column) {
+            const QStringList rows[] = {
+                {u"$年組$"_qs}, {u"$LoopVertStart$"_qs}, {u"$氏名$"_qs, cell}, {u"$LoopVertEnd$"_qs}};
+            return rows[row - 1].value(column - 1);
+        };
+        TearDown();
+        SetUp();
+        importFormat(u"一覧"_qs, 6, shape);
+        frame->ClassContext().screen().setCurrentTermPosition(0);
+        ScriptedPrompter asked;
+        if (c.written) {
+            asked.answerFile(std::nullopt);
+        } else {
+            asked.answerMessage();
+        }
+        openFormats([&](CSchoolSupportDlg& dialog) {
+            EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+            return platform::ui::IDCANCEL;
+        });
+        EXPECT_EQ(asked.fileQuestions().size(), c.written ? 1u : 0u);
+        EXPECT_EQ(asked.messageTexts(),
+                  c.written ? QStringList() : QStringList{QString::fromUtf16(formats::kNoMarkMessage)});
+    }
+}
+
 // The workbook is a term's: while the list shows the year (年間), its button is off; a term turns it on again.
 TEST_F(SchoolSupportDlgTest, TheYearOnTheListTurnsTheFormatsOff) {
     auto* periods = screen->itemAs<QComboBox>(scorelist::kPeriodCombo);
@@ -473,11 +513,13 @@ TEST_P(SchoolSupportAtSchoolSizeTest, EveryPupilHasOneRow) {
     ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
     TemplateWorkbookShape shape;
     shape.rows = 4;
+    shape.columns = 5;
+    // The year's 評定 besides: a workbook of names alone is not handed out.
     shape.text = [](int, int row, int column) {
         const QStringList rows[] = {
             {u"$年組$"_qs},
             {u"$LoopVertStart$"_qs},
-            {u"$番号$"_qs, u"$氏名$"_qs, u"$生徒管理コード$"_qs},
+            {u"$番号$"_qs, u"$氏名$"_qs, u"$生徒管理コード$"_qs, u"$国語_評定_年間$"_qs, u"$算数_評定_年間$"_qs},
             {u"$LoopVertEnd$"_qs},
         };
         return rows[row - 1].value(column - 1);
@@ -512,7 +554,7 @@ TEST_P(SchoolSupportAtSchoolSizeTest, EveryPupilHasOneRow) {
     EXPECT_TRUE(lines.front().startsWith(u"%1－"_qs.arg(options.grade))) << lines.front().toStdString();
     for (size_t i = 0; i < roster.size(); ++i) {
         const auto& [number, name, code] = roster[i];
-        EXPECT_EQ(lines[static_cast<qsizetype>(i) + 1].trimmed(), u"%1,%2,%3"_qs.arg(number).arg(name, code));
+        EXPECT_EQ(lines[static_cast<qsizetype>(i) + 1].section(u',', 0, 2), u"%1,%2,%3"_qs.arg(number).arg(name, code));
     }
 }
 

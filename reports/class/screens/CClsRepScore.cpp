@@ -114,7 +114,8 @@ bool CClsRepScore::onInitDialog() {
         *this, std::array{app::ControlFont{kMarkAEdit, kMarkFontSlot}, app::ControlFont{kMarkBEdit, kMarkFontSlot},
                           app::ControlFont{kMarkCEdit, kMarkFontSlot}});
     app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !m_context.subjectButtons().empty());
-    SetOutputs({kPreview, kWorkbook, kCsv}, {kCopyAll, kCopyData, kCopyNamesAndData, kSupportFormats});
+    // The formats' workbook holds what the chosen format's cells ask, of any term: not this page's body.
+    SetOutputs({kPreview, kWorkbook, kCsv}, {kCopyAll, kCopyData, kCopyNamesAndData}, {kSupportFormats});
     return true;
 }
 

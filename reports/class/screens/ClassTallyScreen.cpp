@@ -16,6 +16,7 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/ReportFileDialogs.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace reports::classscreens {
@@ -106,9 +107,12 @@ void ClassTallyScreen::ShowWorkbookButton(int id) {
     showItem(id, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
 }
 
-void ClassTallyScreen::SetOutputs(std::array<int, 3> pageOutputs, std::initializer_list<int> others) {
+void ClassTallyScreen::SetOutputs(std::array<int, 3> pageOutputs, std::initializer_list<int> others,
+                                  std::initializer_list<int> ownBody) {
     m_outputs.assign(pageOutputs.begin(), pageOutputs.end());
     m_outputs.insert(m_outputs.end(), others.begin(), others.end());
+    m_firstOwnBody = m_outputs.size();
+    m_outputs.insert(m_outputs.end(), ownBody.begin(), ownBody.end());
     m_allowed.clear();
     for (const int id : m_outputs) {
         const QWidget* button = item(id);
@@ -117,8 +121,13 @@ void ClassTallyScreen::SetOutputs(std::array<int, 3> pageOutputs, std::initializ
     OfferOutputs();
 }
 
+bool ClassTallyScreen::DecidesItsOwnBody(int id) const {
+    const auto at = std::find(m_outputs.begin(), m_outputs.end(), id);
+    return at != m_outputs.end() && static_cast<size_t>(at - m_outputs.begin()) >= m_firstOwnBody;
+}
+
 bool ClassTallyScreen::Offers(size_t index) const {
-    return m_allowed[index] && OutputUsable(m_outputs[index]) && DrawsABody();
+    return m_allowed[index] && OutputUsable(m_outputs[index]) && (index >= m_firstOwnBody || DrawsABody());
 }
 
 void ClassTallyScreen::OfferOutputs() {

@@ -52,6 +52,9 @@ public:
     // Every output of the screen: preview, workbook and CSV of page 0 first, as the screen named them (0 where it
     // has none), then its others (copies, further exports).
     const std::vector<int>& outputIds() const { return m_outputs; }
+    // An output that writes something else than the page and decides on its own whether that holds a body: the
+    // choice's body does not gate it, and it refuses by itself.
+    bool DecidesItsOwnBody(int id) const;
     // The current choice draws a body (a figure, a mark or a pupil counted) and not headings only: nothing else is
     // worth handing out.
     virtual bool DrawsABody() const = 0;
@@ -85,9 +88,10 @@ protected:
     // The workbook button shows only when workbook output is usable on this machine.
     void ShowWorkbookButton(int id);
 
-    // The screen's outputs, offered from now on while the choice draws a body; one the class's configuration
-    // disabled stays off.
-    void SetOutputs(std::array<int, 3> pageOutputs, std::initializer_list<int> others = {});
+    // The screen's outputs, offered from now on while the choice draws a body, and those that decide their own
+    // body whatever the choice draws; one the class's configuration disabled stays off.
+    void SetOutputs(std::array<int, 3> pageOutputs, std::initializer_list<int> others = {},
+                    std::initializer_list<int> ownBody = {});
     // Re-asked after every choice and rebuild.
     void OfferOutputs();
 
@@ -114,6 +118,7 @@ private:
 
     std::vector<int> m_outputs;
     std::vector<bool> m_allowed;
+    size_t m_firstOwnBody = 0;
     CExReport* m_report = nullptr;
     std::unique_ptr<CReportBook> m_book;
 };

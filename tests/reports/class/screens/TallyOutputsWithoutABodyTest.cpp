@@ -3,18 +3,23 @@
 // give a sheet of the title, the pupils' names and empty columns or a legend counting nobody. Such a sheet is not
 // handed out: the outputs are off and the CSV asks for no file, by its button or past it. 算数 in 1学期 offers them
 // and the CSV holds the first pupil's figure as the teacher's gradebook works it out. The outputs are every way the
-// sheet leaves the screen: the score list's clipboard copies and its school-support formats as well.
+// sheet leaves the screen: the score list's clipboard copies as well. Its school-support formats write what the
+// chosen format's cells ask, of any term: the button stays with the screen's term, and the format refuses by itself
+// when no pupil's mark it writes shows something.
 
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
+#include "common/CConfig.h"
+#include "evaluation/CGuideRepEvaluationMgr.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
+#include "reports/book/GridloomTemplateReader.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/PointTableData.h"
@@ -24,18 +29,25 @@
 #include "reports/class/screens/GradeListIds.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/CExReport.h"
+#include "store/MyXmlRWApp.h"
 #include "subjectdata/UnitDataCache.h"
+#include "support/BaseReportXml.h"
+#include "support/reports/CReportClsScoreSS.h"
+#include "support/screens/CSchoolSupportDlg.h"
+#include "support/screens/SchoolSupportDlgIds.h"
 #include "tests/records/views/PupilRecordClass.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TeacherGradebook.h"
+#include "tests/support/TemplateWorkbooks.h"
 #include "tests/support/TestOutput.h"
 #include "totals/screens/GradeTotalListScreen.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -50,6 +62,7 @@ namespace {
 
 using reports::classscreens::ClassTallyScreen;
 namespace scorelist = reports::classscreens::scorelist;
+namespace formats = support::screens::formats;
 
 constexpr int kSocial = 20;
 constexpr int kMusic = 60;
@@ -99,6 +112,8 @@ protected:
         screen.reset();
         frame.reset();
         ForgetProgramFrameServices();
+        removeFormats();
+        reports::InstallTemplateReaderFactory({});
         ClassFixtureTest::TearDown();
     }
 
@@ -158,6 +173,65 @@ protected:
         }
         return on;
     }
+    // The outputs shown that decide on what they write themselves, whatever the choice draws.
+    static QList<int> ownBody(const ClassTallyScreen& view) {
+        QList<int> own;
+        for (const int id : view.outputIds()) {
+            const QWidget* button = view.item(id);
+            if (button && button->isVisibleTo(&view) && view.DecidesItsOwnBody(id)) {
+                own << id;
+            }
+        }
+        return own;
+    }
+    static QString formatFolder() { return common::GetConfig().dataPaths().formatFolder; }
+    // The only output format: per grade a sheet of the pupils' names, each beside the cell.
+    void importFormat(const QString& cell) {
+        removeFormats();
+        // The empty format a new one starts from, as start-up puts it into the folder, under this program's password.
+        const QString empty = formatFolder() + u"format_Temp.zip"_qs;
+        if (!QFile::exists(empty)) {
+            ASSERT_TRUE(QDir().mkpath(formatFolder()));
+            writeArchive(empty, {{u"BaseReportXML.xml"_qs,
+                                  u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<帳票><T_帳票情報/>"
+                                  u"<T_セル情報/><T_罫線情報/></帳票>"_qs},
+                                 {u"CommonXML.xml"_qs,
+                                  u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<共通><T_DBコード>"
+                                  u"<R_DBコード><コード>0</コード></R_DBコード></T_DBコード></共通>"_qs}});
+        }
+        reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
+        TemplateWorkbookShape shape;
+        shape.rows = 4;
+        shape.columns = 2;
+        shape.text = [cell](int, int row, int column) {
+            const QStringList rows[] = {
+                {u"$年組$"_qs}, {u"$LoopVertStart$"_qs}, {u"$氏名$"_qs, cell}, {u"$LoopVertEnd$"_qs}};
+            return rows[row - 1].value(column - 1);
+        };
+        const QString path = out.filePath(u"書式.xlsx"_qs);
+        ASSERT_TRUE(WriteTemplateWorkbook(path, shape));
+        reports::CReportBook book;
+        support::CReportClsScoreSS definition(book, reports::ReportSourceOf(frame->ClassContext()));
+        ASSERT_EQ(definition.ImportFormat(path, formatFolder()), support::FormatImportResult::Imported);
+    }
+    static void removeFormats() {
+        for (const QString& file : QDir(formatFolder()).entryList({u"format_0*.zip"_qs}, QDir::Files)) {
+            store::MyXmlRWApp::ReleaseXML(formatFolder() + file, support::basereportxml::kDocument);
+            QFile::remove(formatFolder() + file);
+        }
+    }
+    // The formats' dialog as the teacher goes through it: each listed format chosen in turn, then closed.
+    static int chooseEveryFormat(platform::ui::Dialog& dialog) {
+        if (auto* chooser = dynamic_cast<support::screens::CSchoolSupportDlg*>(&dialog)) {
+            for (int row = 0; row < chooser->grid().GetRowCount(); ++row) {
+                chooser->grid().SetCurrentCell(chooser->grid().GetCell(QString::fromUtf16(formats::kNameColumn), row),
+                                               false);
+                PressButton(*chooser, formats::kSelectButton);
+            }
+        }
+        return platform::ui::IDCANCEL;
+    }
+
     static QList<int> shown(const ClassTallyScreen& view) {
         QList<int> all;
         for (const int id : view.outputIds()) {
@@ -214,18 +288,20 @@ TEST_F(TallyOutputsWithoutABody, OutputsFollowWhatTheChoiceDraws) {
 
             const QString path = out.filePath(u"screen%1_%2_%3.csv"_qs.arg(id).arg(c.subject).arg(c.termPosition));
             if (!drawn) {
-                EXPECT_EQ(offered(*view), QList<int>()) << "a sheet of headings only";
+                EXPECT_EQ(offered(*view), ownBody(*view)) << "a sheet of headings only";
                 if (scoreList) {
-                    EXPECT_EQ(enabled(*view, kScoreListOutputs), QList<int>());
+                    EXPECT_EQ(enabled(*view, kScoreListOutputs), QList<int>{scorelist::kSupportFormats});
                 }
                 ASSERT_TRUE(platform::clipboard::setText(kEarlierClipboard));
                 ScriptedPrompter refused;
                 refused.answerFile(path);
                 EXPECT_FALSE(PressButton(*view, view->outputIds()[2]));
-                // A key or a menu reaches the outputs past their buttons.
+                // A key or a menu reaches the outputs past their buttons; a dialog one opens is closed at once.
+                platform::ui::Dialog::setModalRunner([](platform::ui::Dialog&) { return platform::ui::IDCANCEL; });
                 for (const int output : view->outputIds()) {
                     view->notifyCommand(output, platform::ui::BN_CLICKED);
                 }
+                platform::ui::Dialog::setModalRunner({});
                 SettleEvents();
                 EXPECT_TRUE(refused.fileQuestions().empty()) << "a file offered";
                 EXPECT_TRUE(refused.messages().empty()) << "something told";
@@ -284,7 +360,7 @@ TEST_F(TallyOutputsWithoutABody, ATallyRangeWithoutTheScoredUnitTakesTheOutputsA
         ASSERT_TRUE(entry && entry->refresh);
         entry->refresh(*view, app::kTallyRangeDialog);
         SettleEvents();
-        EXPECT_EQ(offered(*view), QList<int>());
+        EXPECT_EQ(offered(*view), ownBody(*view));
         ScriptedPrompter refused;
         refused.answerFile(out.filePath(u"untallied.csv"_qs));
         view->notifyCommand(view->outputIds()[2], platform::ui::BN_CLICKED);
@@ -296,16 +372,18 @@ TEST_F(TallyOutputsWithoutABody, ATallyRangeWithoutTheScoredUnitTakesTheOutputsA
 
 // Past its outputs, nothing a refused screen lets the teacher press copies, saves or announces the sheet: each enabled
 // button of each tally, pressed over 算数 in 2学期, leaves the clipboard as it was and asks for no file. A dialog a
-// button opens is cancelled.
+// button opens is cancelled; the formats' dialog has each format chosen first, and a format of the term's 算数 marks
+// says it has none to write.
 TEST_F(TallyOutputsWithoutABody, NoButtonOfARefusedScreenHandsOutItsSheet) {
-    platform::ui::Dialog::setModalRunner([](platform::ui::Dialog&) { return platform::ui::IDCANCEL; });
+    importFormat(u"$算数_思・表$"_qs);
+    platform::ui::Dialog::setModalRunner(&TallyOutputsWithoutABody::chooseEveryFormat);
     qsizetype pressed = 0;
     for (const int id : ClassTallyScreenIds()) {
         choose(kRecordMaths, 1);
         owner = std::make_unique<platform::ui::Dialog>(id, platform::ui::WindowKind::Screen);
         auto* view = OpenScreenInFrame<ClassTallyScreen>(*frame, id, *owner, screen);
         ASSERT_NE(view, nullptr);
-        ASSERT_EQ(offered(*view), QList<int>());
+        ASSERT_EQ(offered(*view), ownBody(*view));
         QList<int> buttons;
         for (const QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
             const int buttonId = platform::ui::controlIdOf(button);
@@ -320,11 +398,17 @@ TEST_F(TallyOutputsWithoutABody, NoButtonOfARefusedScreenHandsOutItsSheet) {
             SCOPED_TRACE(testing::Message() << "screen " << id << ", button " << buttonId);
             ASSERT_TRUE(platform::clipboard::setText(kEarlierClipboard));
             ScriptedPrompter prompter;
+            const bool ownsItsBody = view->DecidesItsOwnBody(buttonId);
+            if (ownsItsBody) {
+                prompter.answerMessage();
+            }
             PressButton(*view, buttonId);
             SettleEvents();
             EXPECT_EQ(platform::clipboard::text(), kEarlierClipboard) << "the sheet copied";
             EXPECT_TRUE(prompter.fileQuestions().empty()) << "a file offered";
-            EXPECT_TRUE(prompter.messages().empty()) << "something told";
+            EXPECT_EQ(prompter.messageTexts(),
+                      ownsItsBody ? QStringList{QString::fromUtf16(formats::kNoMarkMessage)} : QStringList())
+                << "something told";
         }
         screen.reset();
     }
@@ -342,7 +426,7 @@ TEST_F(TallyOutputsWithoutABody, TheScoreListsOutputsFollowItsPeriod) {
         int termPosition;
         QList<int> offered;
     };
-    const Step steps[] = {{0, kScoreListOutputs}, {1, {}}, {0, kScoreListOutputs}};
+    const Step steps[] = {{0, kScoreListOutputs}, {1, {scorelist::kSupportFormats}}, {0, kScoreListOutputs}};
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "term " << step.termPosition);
         ASSERT_TRUE(ChooseEntry(*view, scorelist::kPeriodCombo, step.termPosition));
@@ -397,7 +481,7 @@ TEST_F(TallyOutputsOverAbsences, EveryPupilAbsentOrBlankInTheOnlyScoredUnitIsOff
         auto* view = OpenScreenInFrame<ClassTallyScreen>(*frame, id, *owner, screen);
         ASSERT_NE(view, nullptr);
         const bool absence = holdsAbsence(*view);
-        EXPECT_EQ(offered(*view), absence ? shown(*view) : QList<int>()) << (absence ? "欠 drawn" : "no 欠 drawn");
+        EXPECT_EQ(offered(*view), absence ? shown(*view) : ownBody(*view)) << (absence ? "欠 drawn" : "no 欠 drawn");
         screen.reset();
     }
 }
