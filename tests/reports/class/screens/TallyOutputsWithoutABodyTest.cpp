@@ -37,8 +37,10 @@
 #include "support/screens/SchoolSupportDlgIds.h"
 #include "tests/records/views/PupilRecordClass.h"
 #include "tests/reports/engine/ExportFixture.h"
+#include "tests/support/LegacyWorkbookReaders.h"
 #include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TeacherGradebook.h"
 #include "tests/support/TemplateWorkbooks.h"
@@ -49,6 +51,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -414,6 +418,92 @@ TEST_F(TallyOutputsWithoutABody, NoButtonOfARefusedScreenHandsOutItsSheet) {
     }
     platform::ui::Dialog::setModalRunner({});
     EXPECT_GT(pressed, 0) << "no button besides the outputs on any tally";
+}
+
+// The same class keeping its display marks, as the formats write a pupil's marks and not his figures.
+class TallyOutputsWithMarks : public TallyOutputsWithoutABody {
+protected:
+    FixtureClassOptions classOptions() const override {
+        FixtureClassOptions options = PupilRecordClass();
+        options.extraTables =
+            FixtureTable(u"学級集計得点表示"_qs,
+                         u"<R_学級集計得点表示><A>A</A><B>B</B><C>C</C><D>D</D><E>E</E></R_学級集計得点表示>\n"_qs);
+        return options;
+    }
+};
+
+// The formats' workbook is handed out by what the chosen format writes, not by the score list's own term: a format
+// whose cells name marks nobody has (another term's, or a subject left blank) asks for no file and says so, and one
+// naming 1学期's 算数 writes every pupil's mark beside his name while the list shows a blank 2学期.
+TEST_F(TallyOutputsWithMarks, TheFormatsHandOutWhatTheirCellsWrite) {
+    const TeacherGradebook hand(classArchive);
+    ASSERT_TRUE(hand.ok());
+    struct Case {
+        const char16_t* cell;
+        int termPosition;
+        bool written;
+        const char* label;
+    };
+    const Case cases[] = {
+        {u"$算数_思・表$", 0, true, "the list's term, where 算数 was scored"},
+        {u"$算数_思・表_2学期$", 0, false, "a term nobody was scored in"},
+        {u"$社会_思・表$", 0, false, "the list's term, where only 社会 is blank"},
+        {u"$算数_思・表_1学期$", 1, true, "the list on a blank term"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        importFormat(QString::fromUtf16(c.cell));
+        choose(kRecordMaths, c.termPosition);
+        owner = std::make_unique<platform::ui::Dialog>(scorelist::kTemplate, platform::ui::WindowKind::Screen);
+        auto* view = OpenScreenInFrame<ClassTallyScreen>(*frame, scorelist::kTemplate, *owner, screen);
+        ASSERT_NE(view, nullptr);
+        const QString path = out.filePath(u"formats_%1.xls"_qs.arg(&c - cases));
+        ScriptedPrompter prompter;
+        if (c.written) {
+            prompter.answerFile(path);
+        } else {
+            prompter.answerMessage();
+        }
+        ScriptedDialogs dialogs;
+        dialogs.answer(formats::kTemplate, &TallyOutputsWithoutABody::chooseEveryFormat);
+        ASSERT_TRUE(PressButton(*view, scorelist::kSupportFormats)) << "the formats are not offered";
+        SettleEvents();
+        EXPECT_TRUE(dialogs.allAnswersUsed()) << "the formats' dialog did not open";
+        if (!c.written) {
+            EXPECT_TRUE(prompter.fileQuestions().empty()) << "a file offered";
+            EXPECT_FALSE(QFile::exists(path)) << "a workbook written";
+            EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(formats::kNoMarkMessage)});
+            screen.reset();
+            continue;
+        }
+        EXPECT_EQ(prompter.fileQuestions().size(), 1u);
+        EXPECT_TRUE(prompter.messageTexts().isEmpty()) << prompter.messageTexts().join(u'|').toStdString();
+        ASSERT_TRUE(QFile::exists(path)) << "no workbook written";
+        QFile::remove(testOutputFolder(u"class_reports"_qs) + u"/formats_%1.xls"_qs.arg(&c - cases));
+        QFile::copy(path, testOutputFolder(u"class_reports"_qs) + u"/formats_%1.xls"_qs.arg(&c - cases));
+        // Each pupil's line of the first sheet, read apart from the program: his name and what stands beside it.
+        const QJsonArray sheets = readWithXlrd(path).value(u"sheets"_qs).toArray();
+        ASSERT_FALSE(sheets.isEmpty());
+        std::map<int, std::map<int, QString>> cells;
+        for (const QJsonValue cell : sheets.at(0).toObject().value(u"cells"_qs).toArray()) {
+            const QJsonObject o = cell.toObject();
+            cells[o.value(u"r"_qs).toInt()][o.value(u"c"_qs).toInt()] = o.value(u"value"_qs).toVariant().toString();
+        }
+        std::map<QString, QString> beside;
+        for (const auto& [row, columns] : cells) {
+            if (columns.count(0)) {
+                beside[columns.at(0)] = columns.count(1) ? columns.at(1) : QString();
+            }
+        }
+        const std::vector<TeacherGradebook::Pupil> pupils = hand.activePupils();
+        ASSERT_FALSE(pupils.empty());
+        for (const TeacherGradebook::Pupil& pupil : pupils) {
+            const QString mark = hand.Mark(pupil.id, kRecordMaths, kKnowledge, 1);
+            ASSERT_TRUE(beside.count(pupil.name)) << pupil.name.toStdString() << " has no line";
+            EXPECT_EQ(beside[pupil.name], mark == u"-" ? QString() : mark) << pupil.name.toStdString();
+        }
+        screen.reset();
+    }
 }
 
 // The score list's outputs follow 期間 as the teacher switches it on the open screen, there and back.
