@@ -114,6 +114,27 @@ TEST(FormatPlaceholders, PupilPlaceholdersOfAClassWithoutPupilsWriteNothing) {
     EXPECT_EQ(ResolvePlaceholder(source, u"$学年$"_qs, 0), u"4"_qs);
 }
 
+// What the teacher entered, of any term, as against the class's and the pupils' names: a format of these alone has
+// nothing to hand out.
+TEST(FormatPlaceholders, AMarkOfAPupilIsToldFromHisNameAndTheClass) {
+    const struct {
+        int termCount;
+        const char16_t* text;
+        bool mark;
+    } cases[] = {
+        {3, u"$国語_評定$", true},   {3, u"$国語_関意態_3学期$", true}, {2, u"$算数_知・理_後期$", true},
+        {3, u"$社会_関意態$", true}, {3, u"$体育_思・判_年間$", true},  {3, u"$氏名$", false},
+        {3, u"$番号$", false},       {3, u"$生徒管理コード$", false},   {3, u"$学年組_教科番号3$", false},
+        {3, u"$タイトル$", false},   {3, u"$国語_作文$", false},        {3, u"$国語_評定", false},
+        {3, u"国語_評定$", false},   {3, u"$算数_知・理_前期$", false},
+    };
+    const Fixture fixture(4);
+    for (const auto& c : cases) {
+        EXPECT_EQ(support::NamesAPupilMark(fixture.source(c.termCount, 0), QString::fromUtf16(c.text)), c.mark)
+            << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
 TEST(FormatPlaceholders, ThePrintDateFollowsTheEraOfTheDay) {
     const struct {
         QDate day;
