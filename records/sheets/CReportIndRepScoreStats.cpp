@@ -249,15 +249,16 @@ bool holdsAttitude(const _SPersonalEvalPerUnit* attitude, bool showScores) {
     return attitude && (showScores ? attitude->numeric >= 0 : !attitude->mark.isEmpty() && attitude->mark != u"-"_qs);
 }
 
-// What the pupil's block of the subject is filled from: a unit's points, a term's or the year's sum (the marks
-// without a sum are the attitude's), a viewpoint's rate.
+// What the pupil's block of the subject is filled from: a unit's points or its "欠" (drawn whatever 欠席の扱い
+// says), a term's or the year's sum (the marks without a sum are the attitude's), a viewpoint's rate.
 bool printsAFigure(const AchievementCalculator& calc, int subject, const std::vector<int>& viewpoints,
                    const ScoreStatsOptions& options, const std::map<int, QStringList>* units) {
     const bool attitudeShown = options.showAttitude;
-    if (attitudeShown && units) {
+    if (units) {
         for (const auto& [term, list] : *units) {
             for (const QString& unit : list) {
-                if (holdsAttitude(unitAttitudeOf(calc.scores(), unit), options.showScores)) {
+                if (calc.scores().ContainsKey(unit) ||
+                    (attitudeShown && holdsAttitude(unitAttitudeOf(calc.scores(), unit), options.showScores))) {
                     return true;
                 }
             }

@@ -490,6 +490,12 @@ protected:
              [](FixtureClassOptions& o) { o.unitScoreRows = ScoreRow(0, u"K1"_qs, kKnowledge, 1, 40, kRecordMaths); }},
             {u"単元別出欠"_qs, u"marked absent"_qs,
              [](FixtureClassOptions& o) { o.absenceRows = AbsenceRow(0, u"K1"_qs, kRecordMaths); }},
+            // The absence is drawn as "欠" whatever 欠席の扱い says; off, it is all the pupil's page holds.
+            {u"単元別出欠"_qs, u"marked absent, 欠席の扱い off"_qs,
+             [](FixtureClassOptions& o) {
+                 o.absenceRows = AbsenceRow(0, u"K1"_qs, kRecordMaths);
+                 o.absentCountsAsZero = false;
+             }},
             {u"単元別関意態総評価"_qs, u"a unit's attitude mark"_qs,
              [](FixtureClassOptions& o) {
                  o.overallRows = AttitudeOverallRow({0, u"U30-1"_qs, u"B"_qs, -1, true, false});
