@@ -96,6 +96,7 @@ struct _stUnitReportSubject {
     long long fullMarksTotal = -1;  // weighted full marks of the subject's scored units, in hundredths; -1 none
     int rateByTotals = -1;          // class rate of the subject from the class totals; -1 none
     int rateByPupils = -1;          // class rate of the subject as the mean of the pupils' rates; -1 none
+    bool someTotalRated = false;    // some active pupil's PupilSubjectTotal has a rate
     std::vector<_stUnitReportUnit> units;
 };
 
@@ -162,6 +163,7 @@ private:
     void selectUnitAverages(int period);
     void selectSubjectRatesByTotals(int period);
     void selectSubjectRatesByPupils(int period);
+    void selectRatedTotals(int period);
     // (pupil, unit) of the active pupils whose blanks count 0 where absences count as 0: the units each sat or is
     // marked absent from, of the rows given and of 単元別出欠.
     std::set<std::pair<int, QString>> satOrAbsent(const subjectdata::CachedUnitScores& rows);

@@ -11,6 +11,7 @@
 #include "store/ClassXml.h"
 #include "subjectdata/UnitDataCache.h"
 
+#include <array>
 #include <map>
 #include <set>
 #include <tuple>
@@ -110,6 +111,7 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
     selectUnitAverages(period);
     selectSubjectRatesByTotals(period);
     selectSubjectRatesByPupils(period);
+    selectRatedTotals(period);
     return 0;
 }
 
@@ -311,6 +313,24 @@ void CDbPersonalUnitReport::selectSubjectRatesByPupils(int period) {
         if (_stUnitReportSubject* s = slot(code)) {
             s->rateByPupils = mean.RoundedPercent();
         }
+    }
+}
+
+// Each active pupil's total by the sheets' own rule, his scores loaded in turn over the reference values.
+void CDbPersonalUnitReport::selectRatedTotals(int period) {
+    const std::array<_stUnitReportSubject, kUnitReportSubjects> references = m_subjects;
+    std::set<int> rated;
+    for (const classcontext::_stPupilInfo* pupil : context()->roster().ActivePupils()) {
+        LoadScores(period, pupil->pupilId);
+        for (const _stUnitReportSubject& s : m_subjects) {
+            if (s.subjectCode != -1 && PupilSubjectTotal(s, absentCountsAsZero()).rated) {
+                rated.insert(s.subjectCode);
+            }
+        }
+    }
+    m_subjects = references;
+    for (_stUnitReportSubject& s : m_subjects) {
+        s.someTotalRated = s.subjectCode != -1 && rated.contains(s.subjectCode);
     }
 }
 

@@ -126,6 +126,16 @@ int CReportIndRepMiniReportRadar::endRow(const std::vector<Panel>& panels) const
     return panels.empty() ? kFirstPairRow : panels.back().averageRow + 1;
 }
 
+bool CReportIndRepMiniReportRadar::AveragesAPanel() const {
+    if (!unitSource()) {
+        return false;
+    }
+    const auto& subjects = unitSource()->subjects();
+    return std::any_of(subjects.begin(), subjects.end(), [this](const _stUnitReportSubject& s) {
+        return s.subjectCode != -1 && s.someTotalRated && DrawsViewpointPanel(s.subjectCode);
+    });
+}
+
 std::optional<int> CReportIndRepMiniReportRadar::SubjectAverage(int subjectCode) const {
     if (!unitSource()) {
         return std::nullopt;

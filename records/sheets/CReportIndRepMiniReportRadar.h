@@ -16,12 +16,15 @@ public:
                                  const CDbPersonalPointReport* viewpoints);
 
     int ShowPage(int n) override;
-    // The charts, the 平均 (of the units, whatever viewpoints are charted), or the 所見 where the card has it.
+    // The charts, the 平均 (of the units, whatever viewpoints are charted), or the 所見 where the card has it. A
+    // unit's class average alone is none of them: the card prints no unit rate.
     bool ShowsASubject() const override {
-        return RatesATickedViewpoint() || RatesATickedUnit() ||
+        return RatesATickedViewpoint() || AveragesAPanel() ||
                (withOpinion() &&
                 WritesAnOpinionOf([this](int subjectCode) { return DrawsViewpointPanel(subjectCode); }));
     }
+    // Some pupil's 平均 of a panel's subject has a rate.
+    bool AveragesAPanel() const;
 
     int SetupFonts() override;
     int SetupRowHeights() override;

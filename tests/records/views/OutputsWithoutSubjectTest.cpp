@@ -496,6 +496,11 @@ protected:
                  o.absenceRows = AbsenceRow(0, u"K1"_qs, kRecordMaths);
                  o.absentCountsAsZero = false;
              }},
+            {u"単元別得点"_qs, u"a score of the only scored unit, weighted 0"_qs,
+             [](FixtureClassOptions& o) {
+                 o.unitScoreRows = ScoreRow(0, u"K1"_qs, kKnowledge, 1, 40, kRecordMaths);
+                 o.extraUnitRows = WithWeight(o.extraUnitRows, 0);
+             }},
             {u"単元別関意態総評価"_qs, u"a unit's attitude mark"_qs,
              [](FixtureClassOptions& o) {
                  o.overallRows = AttitudeOverallRow({0, u"U30-1"_qs, u"B"_qs, -1, true, false});
