@@ -1,5 +1,7 @@
 #include "classcontext/CClassRoster.h"
 
+#include <algorithm>
+
 namespace classcontext {
 
 void CClassRoster::Clear() {
@@ -31,6 +33,11 @@ void CClassRoster::AddPupil(const _stPupilInfo& pupil) {
 const _stPupilInfo& CClassRoster::find(const std::map<int, const _stPupilInfo*>& index, int key) const {
     const auto it = index.find(key);
     return it == index.end() ? m_blank : *it->second;
+}
+
+bool CClassRoster::IsActive(int pupilId) const {
+    return std::any_of(m_active.begin(), m_active.end(),
+                       [pupilId](const _stPupilInfo* pupil) { return pupil->pupilId == pupilId; });
 }
 
 const _stPupilInfo& CClassRoster::FindByPupilId(int pupilId) const {

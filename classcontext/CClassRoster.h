@@ -30,6 +30,9 @@ public:
     // Shared by every screen: a screen that needs another order sorts a copy.
     const std::vector<const _stPupilInfo*>& ActivePupils() const { return m_active; }
     bool HasActivePupils() const { return m_hasActivePupils; }
+    // The pupil is one of ActivePupils(): those the pupil selector lists and a per-pupil output can carry, so his
+    // own items count for what those outputs offer.
+    bool IsActive(int pupilId) const;
 
     // Pupils by attendance number, transferred ones included where no active pupil has the number.
     const std::map<int, const _stPupilInfo*>& ByAttendanceNo() const { return m_byAttendanceNo; }

@@ -309,7 +309,7 @@ void CDbPersonalPointReport::LoadMarksAndOpinions(int pupilId) {
         // One pass: any pupil's written sentence puts something on the class's sheets; the shown pupil's are his.
         const classcontext::CClassRoster& roster = context()->roster();
         readStoredOpinions([&](int subject, int column, _stTermEndPointRecord&& r) {
-            if (!r.opinion.trimmed().isEmpty() && roster.FindByPupilId(r.pupilId).attendanceNo != 0) {
+            if (!r.opinion.trimmed().isEmpty() && roster.IsActive(r.pupilId)) {
                 m_storedOpinions.insert({subject, column, r.viewpointCode});
             }
             if (r.pupilId == pupilId) {

@@ -61,7 +61,7 @@ public:
     const std::array<_stPointReportSubject, kPointReportBlocks>& blocks() const { return m_blocks; }
     // The block of the subject; null when it has none.
     const _stPointReportSubject* FindBlock(int subjectCode) const;
-    // Some pupil on the roster has a term-end sentence of his own stored for the viewpoint in the block's column.
+    // Some active pupil has a term-end sentence of his own stored for the viewpoint in the block's column.
     bool StoresAnOpinion(int subjectCode, int column, int viewpointCode) const;
     // Some pupil on the roster has a mark on the attitude's row of the block's column (read with the class
     // averages, and copied with them).

@@ -471,12 +471,11 @@ protected:
         QString label;
         std::function<void(FixtureClassOptions&)> plant;
     };
-    static QString unitOpinion(const QString& table, const QString& unit, const QString& text) {
-        return RecordRow(table, {{u"児童管理番号"_qs, u"0"_qs}, {u"単元コード"_qs, unit}},
-                         {{u"児童管理番号"_qs, u"0"_qs},
-                          {u"単元コード"_qs, unit},
-                          {u"所見"_qs, text},
-                          {u"ロックフラグ"_qs, u"1"_qs}});
+    static QString unitOpinion(const QString& table, const QString& unit, const QString& text, int pupil = 0) {
+        const QString id = QString::number(pupil);
+        return RecordRow(
+            table, {{u"児童管理番号"_qs, id}, {u"単元コード"_qs, unit}},
+            {{u"児童管理番号"_qs, id}, {u"単元コード"_qs, unit}, {u"所見"_qs, text}, {u"ロックフラグ"_qs, u"1"_qs}});
     }
     static std::vector<Kind> kinds() {
         const auto table = [](const QString& name, const QString& rows) {
@@ -485,6 +484,7 @@ protected:
         const QString unitOne = u"個別単元所見文1例"_qs;
         const QString unitTwo = u"個別単元所見文2例"_qs;
         const QString termOne = u"個別期末所見文1例"_qs;
+        constexpr int kTransferred = 2;
         return {
             {u"単元別得点"_qs, u"a score"_qs,
              [](FixtureClassOptions& o) { o.unitScoreRows = ScoreRow(0, u"K1"_qs, kKnowledge, 1, 40, kRecordMaths); }},
@@ -522,6 +522,15 @@ protected:
              }},
             {unitOne, u"a unit opinion"_qs, table(unitOne, unitOpinion(unitOne, u"K1"_qs, u"単元一例手書き"_qs))},
             {unitTwo, u"a unit opinion"_qs, table(unitTwo, unitOpinion(unitTwo, u"K1"_qs, u"単元二例手書き"_qs))},
+            // The pupil numbered 3 has transferred out: no output carries his page, so his own texts offer nothing.
+            {unitOne, u"a unit opinion of the transferred pupil"_qs,
+             table(unitOne, unitOpinion(unitOne, u"K1"_qs, u"転出児単元一例"_qs, kTransferred))},
+            {unitTwo, u"a unit opinion of the transferred pupil"_qs,
+             table(unitTwo, unitOpinion(unitTwo, u"K1"_qs, u"転出児単元二例"_qs, kTransferred))},
+            {termOne, u"an attitude opinion of the transferred pupil"_qs,
+             table(termOne, PupilTermOpinionRow(kTransferred, 301, 1, u"転出児関意態所見"_qs, kRecordMaths))},
+            {u"個別期末所見文2例"_qs, u"a 総評 of the transferred pupil"_qs,
+             table(u"個別期末所見文2例"_qs, WrittenTermOpinion(kTransferred, kRecordMaths, 1, u"転出児総評"_qs))},
             {termOne, u"an attitude opinion of 1学期"_qs,
              table(termOne, PupilTermOpinionRow(0, 301, 1, u"関意態一学期所見"_qs, kRecordMaths))},
             {termOne, u"a 知識 opinion of 1学期"_qs,
