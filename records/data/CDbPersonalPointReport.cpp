@@ -215,7 +215,7 @@ void CDbPersonalPointReport::loadMarkedAttitudes() {
         request.attitudeOnly = true;
         for (const _stPointEvalResult& r : ComputeEvaluations(request)) {
             const std::optional<int> column = ColumnOfTerm(r.termCode, wholeYear);
-            if (column && block(r.subjectCode) && roster.FindByPupilId(r.pupilId).attendanceNo != 0 &&
+            if (column && block(r.subjectCode) && roster.IsActive(r.pupilId) &&
                 !AttitudeRowMark(computedRecord(r)).isEmpty()) {
                 m_markedAttitudes.insert({r.subjectCode, *column, r.viewpointCode});
             }

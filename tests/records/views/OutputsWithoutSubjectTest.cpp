@@ -529,6 +529,13 @@ protected:
              table(unitTwo, unitOpinion(unitTwo, u"K1"_qs, u"転出児単元二例"_qs, kTransferred))},
             {termOne, u"an attitude opinion of the transferred pupil"_qs,
              table(termOne, PupilTermOpinionRow(kTransferred, 301, 1, u"転出児関意態所見"_qs, kRecordMaths))},
+            {u"単元別関意態総評価"_qs, u"a graded attitude mark of the transferred pupil"_qs,
+             [](FixtureClassOptions& o) {
+                 o.overallRows = AttitudeOverallRow({kTransferred, u"U30-1"_qs, u"A"_qs, -1, true, false});
+                 for (const int period : {1, 0}) {
+                     o.termViewpointRows += TermViewpointRow(period, kRecordMaths, 301);
+                 }
+             }},
             {u"個別期末所見文2例"_qs, u"a 総評 of the transferred pupil"_qs,
              table(u"個別期末所見文2例"_qs, WrittenTermOpinion(kTransferred, kRecordMaths, 1, u"転出児総評"_qs))},
             {termOne, u"an attitude opinion of 1学期"_qs,
