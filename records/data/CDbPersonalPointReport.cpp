@@ -8,6 +8,7 @@
 #include "subjectdata/UnitDataCache.h"
 
 #include <algorithm>
+#include <map>
 
 namespace records {
 
@@ -203,22 +204,30 @@ void CDbPersonalPointReport::LoadClassAverages() {
     loadMarkedAttitudes();
 }
 
-// The class means keep no pupil's mark: each pupil's attitude is evaluated as his own sheet evaluates it.
+// The class means keep no pupil's mark: each pupil is evaluated as his own sheet evaluates him, in the same passes,
+// so that the mark a later pass files over an earlier one (an attitude total over a score) is the one that counts.
 void CDbPersonalPointReport::loadMarkedAttitudes() {
     m_markedAttitudes.clear();
     const classcontext::CClassRoster& roster = context()->roster();
-    for (const bool wholeYear : {false, true}) {
-        EvaluationRequest request;
-        request.wholeClass = true;
-        request.eachPupil = true;
-        request.wholeYear = wholeYear;
-        request.attitudeOnly = true;
-        for (const _stPointEvalResult& r : ComputeEvaluations(request)) {
-            const std::optional<int> column = ColumnOfTerm(r.termCode, wholeYear);
-            if (column && block(r.subjectCode) && roster.IsActive(r.pupilId) &&
-                !AttitudeRowMark(computedRecord(r)).isEmpty()) {
-                m_markedAttitudes.insert({r.subjectCode, *column, r.viewpointCode});
+    std::map<std::tuple<int, int, int, int>, QString> marks;  // (pupil, subject, column, viewpoint)
+    for (const bool attitudeOnly : {false, true}) {
+        for (const bool wholeYear : {false, true}) {
+            EvaluationRequest request;
+            request.wholeClass = true;
+            request.eachPupil = true;
+            request.wholeYear = wholeYear;
+            request.attitudeOnly = attitudeOnly;
+            for (const _stPointEvalResult& r : ComputeEvaluations(request)) {
+                const std::optional<int> column = ColumnOfTerm(r.termCode, wholeYear);
+                if (column && block(r.subjectCode) && roster.IsActive(r.pupilId)) {
+                    marks[{r.pupilId, r.subjectCode, *column, r.viewpointCode}] = AttitudeRowMark(computedRecord(r));
+                }
             }
+        }
+    }
+    for (const auto& [key, mark] : marks) {
+        if (!mark.isEmpty()) {
+            m_markedAttitudes.insert({std::get<1>(key), std::get<2>(key), std::get<3>(key)});
         }
     }
 }

@@ -516,6 +516,15 @@ protected:
                      o.termViewpointRows += TermViewpointRow(period, kRecordMaths, 301);
                  }
              }},
+            // A score on the attitude's own viewpoint, as older or imported files hold: graded, its mark is printed
+            // on the attitude's row whether or not the row's rate is shown.
+            {u"単元別得点"_qs, u"a score of the attitude viewpoint, graded for the term and the year"_qs,
+             [](FixtureClassOptions& o) {
+                 o.unitScoreRows = ScoreRow(0, u"U30-1"_qs, 301, 1, 30, kRecordMaths);
+                 for (const int period : {1, 0}) {
+                     o.termViewpointRows += TermViewpointRow(period, kRecordMaths, 301);
+                 }
+             }},
             {u"単元別関意態"_qs, u"an attitude item's mark"_qs,
              [](FixtureClassOptions& o) {
                  o.attitudeItemRows = AttitudeItemRow({0, u"U30-1"_qs, 3001, u"A"_qs, -1, true, false});
