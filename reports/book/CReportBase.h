@@ -92,8 +92,8 @@ public:
     // the notices, and the earlier templates are kept. True when the sheets were imported.
     bool ImportTemplateWorkbook(const QString& path);
     // The page from a template sheet: sizes, borders, merges, fonts, colours and formats; texts come from the
-    // hook only.
-    void BuildPageFromTemplate(int page, const TemplateSheet& sheet);
+    // hook only. False when part of the sheet lies beyond the page (told, and left out).
+    bool BuildPageFromTemplate(int page, const TemplateSheet& sheet);
     void ClearTemplateSheets();
 
     CReportBook* book() const { return &m_book; }

@@ -189,7 +189,7 @@ bool CReportBase::ImportTemplateWorkbook(const QString& path) {
     return true;
 }
 
-void CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
+bool CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
     // What the page cannot take is told once, however many cells lie beyond it.
     const bookmessages::TellEachOnce once;
     m_book.ResetPage(page);
@@ -251,6 +251,7 @@ void CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
     if (beyondPage) {
         bookmessages::tellStop(kCellLimitMessage);
     }
+    return !beyondPage;
 }
 
 }  // namespace reports

@@ -40,6 +40,7 @@ int CReportClsScoreSS::BuildFromFormat(const QString& archive) {
     const reports::bookmessages::TellEachOnce once;
     m_source = placeholderSource();
     m_writesAMark = false;
+    m_fitsThePages = true;
     const int grade = m_source.cls.grade;
     const int sheets = CountFormatSheets(archive, grade);
     ClearTemplateSheets();
@@ -56,7 +57,7 @@ int CReportClsScoreSS::BuildFromFormat(const QString& archive) {
         }
         loopRegions().push_back(ExpandLoopRegion(sheet, pupils));
         templateSheets().push_back(std::move(sheet));
-        BuildPageFromTemplate(number - 1, templateSheets().back());
+        m_fitsThePages = BuildPageFromTemplate(number - 1, templateSheets().back()) && m_fitsThePages;
     }
     return sheets;
 }

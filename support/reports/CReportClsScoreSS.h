@@ -40,6 +40,8 @@ public:
     // The last build wrote a mark of some pupil that shows something: a workbook without one holds the headings
     // and the names alone.
     bool WritesAMark() const { return m_writesAMark; }
+    // Every sheet of the format fitted its page: none of the pupils' blocks was cut off.
+    bool FitsThePages() const { return m_fitsThePages; }
 
     // Imports the template workbook and writes it as a new format archive into the folder, named after the workbook.
     FormatImportResult ImportFormat(const QString& workbook, const QString& formatFolder);
@@ -61,6 +63,7 @@ private:
     QDate m_printDate;
     PlaceholderSource m_source;
     bool m_writesAMark = false;
+    bool m_fitsThePages = true;
 };
 
 }  // namespace support

@@ -177,6 +177,10 @@ void CSchoolSupportDlg::OnSelectFormat() {
                                  MessageIcon::Information, MessageButtons::Ok);
         return;
     }
+    // The build told what the page could not take; a workbook without the last pupils is not handed out.
+    if (!definition.FitsThePages()) {
+        return;
+    }
     if (!definition.WritesAMark()) {
         inform(this, formats::kNoMarkMessage);
         return;

@@ -369,6 +369,7 @@ TEST_F(FormatArchives, AFormatWiderThanThePageSaysSoOnce) {
     support::CReportClsScoreSS definition(book, reports::ReportSource{m_noClass});
     EXPECT_EQ(definition.BuildFromFormat(*archive), 9);
     EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(reports::kCellLimitMessage)});
+    EXPECT_FALSE(definition.FitsThePages());
     ASSERT_EQ(book.pages.size(), 9u);
     for (size_t p = 0; p < book.pages.size(); ++p) {
         const reports::CReportCell* last = book.pages[p]->cellAt(reports::kReportColumns - 1, 0);

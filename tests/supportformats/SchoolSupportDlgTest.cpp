@@ -16,6 +16,8 @@
 #include "platform/xml/XPathText.h"
 #include "program/ProgramScreens.h"
 #include "reports/book/GridloomTemplateReader.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/book/ReportTexts.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
@@ -23,6 +25,7 @@
 #include "support/BaseReportXml.h"
 #include "support/FormatArchives.h"
 #include "support/reports/CReportClsScoreSS.h"
+#include "support/reports/FormatTables.h"
 #include "support/screens/CSchoolSupportDlg.h"
 #include "support/screens/SchoolSupportDlgIds.h"
 #include "tests/support/CraftedZips.h"
@@ -365,6 +368,57 @@ TEST_F(SchoolSupportDlgTest, AFormatWithoutAMarkToWriteSaysSo) {
         EXPECT_EQ(asked.fileQuestions().size(), c.written ? 1u : 0u);
         EXPECT_EQ(asked.messageTexts(),
                   c.written ? QStringList() : QStringList{QString::fromUtf16(formats::kNoMarkMessage)});
+    }
+}
+
+// A pupil's block repeated once per pupil must fit the sheet's 2,048 rows or 1,024 columns. A format whose blocks run
+// past them (one edited by hand, or a long block in a large class) would hand out a workbook without the last pupils:
+// it is told and nothing is asked or written. A block that fits is written for every pupil.
+TEST_F(SchoolSupportDlgTest, AFormatWhosePupilsRunPastThePageWritesNothing) {
+    const struct {
+        bool across;
+        int block;
+        bool written;
+    } cases[] = {{false, 300, true},
+                 {false, reports::kReportRows / kPupils + 1, false},
+                 {true, reports::kReportColumns / kPupils + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.across ? "across " : "down ") << c.block);
+        TearDown();
+        SetUp();
+        // The block's last row (column) names the pupil and his grade: cut there, a page ends in a nameless block.
+        const int size = c.block + 2;
+        reports::TemplateSheet sheet(c.across ? 2 : size, std::vector<reports::ExcelCell>(c.across ? size : 2));
+        const auto at = [&](int along, int beside) -> reports::ExcelCell& {
+            return c.across ? sheet[static_cast<size_t>(beside)][static_cast<size_t>(along)]
+                            : sheet[static_cast<size_t>(along)][static_cast<size_t>(beside)];
+        };
+        at(0, 0).value = c.across ? u"$LoopHorzStart$"_qs : u"$LoopVertStart$"_qs;
+        at(size - 1, 0).value = c.across ? u"$LoopHorzEnd$"_qs : u"$LoopVertEnd$"_qs;
+        at(size - 2, 0).value = u"$氏名$"_qs;
+        at(size - 2, 1).value = u"$国語_評定_2学期$"_qs;
+        const std::optional<QString> archive = support::CreateFormatArchive(formatFolder());
+        ASSERT_TRUE(archive);
+        ASSERT_TRUE(classdata::WriteDbCode(*archive, support::kFormatDbCode));
+        ASSERT_TRUE(
+            support::WriteFormatSheets(*archive, u"一人一頁"_qs, std::vector<reports::TemplateSheet>(6, sheet)));
+        frame->ClassContext().screen().setCurrentTermPosition(0);
+        const QString path = files.file(u"written.xls"_qs);
+        QFile::remove(path);
+        ScriptedPrompter asked;
+        if (c.written) {
+            asked.answerFile(path);
+        } else {
+            asked.answerMessage();
+        }
+        openFormats([&](CSchoolSupportDlg& dialog) {
+            EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+            return platform::ui::IDCANCEL;
+        });
+        EXPECT_EQ(asked.fileQuestions().size(), c.written ? 1u : 0u);
+        EXPECT_EQ(asked.messageTexts(),
+                  c.written ? QStringList() : QStringList{QString::fromUtf16(reports::kCellLimitMessage)});
+        EXPECT_EQ(QFile::exists(path), c.written);
     }
 }
 
