@@ -546,6 +546,36 @@ TEST_F(SchoolSupportDlgTest, AFormatThatInflatesPastTheBoundsIsNeitherListedNorL
               (QStringList{u"format_0001.zip"_qs, u"format_0002.zip"_qs}));
 }
 
+// A class whose every pupil has transferred out has no pupil's line to write: the formats stay closed, whether the
+// button is pressed or its command comes from a key or the menu.
+class SchoolSupportWithoutPupilsTest : public SchoolSupportDlgTest {
+protected:
+    QString classArchive() const override {
+        static const QString made = [] {
+            FullClassOptions options;
+            options.grade = 5;
+            options.pupils = kPupils;
+            options.className = u"転出"_qs;
+            for (int order = 1; order <= kPupils; ++order) {
+                options.transferred.push_back(order);
+            }
+            const auto contents = s_folder->ok() ? s_folder->MakeClass(options) : std::nullopt;
+            return contents ? contents->archive : QString();
+        }();
+        return made;
+    }
+};
+
+TEST_F(SchoolSupportWithoutPupilsTest, TheFormatsStayClosed) {
+    QWidget* button = screen->itemAs<QWidget>(scorelist::kSupportFormats);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    ScriptedDialogs dialogs;
+    screen->notifyCommand(scorelist::kSupportFormats, platform::ui::BN_CLICKED);
+    SettleEvents();
+    EXPECT_EQ(dialogs.shown(), std::vector<int>());
+}
+
 // At the sizes of a school, and with a pupil transferred out: one row per pupil in the roster's order, each pupil
 // once, none left out, every row's number, name and management code of one pupil.
 class SchoolSupportAtSchoolSizeTest : public SchoolSupportDlgTest, public testing::WithParamInterface<const char*> {

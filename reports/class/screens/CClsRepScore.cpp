@@ -174,11 +174,11 @@ bool CClsRepScore::OutputUsable(int id) const {
     if (id != kSupportFormats) {
         return true;
     }
-    // The school-support workbook holds a term's results, and its sheets and file are named after the term: with the
-    // year chosen there is none to write.
+    // The school-support workbook holds a term's results of the class's pupils, and its sheets and file are named
+    // after the term: with the year chosen, or no pupil, there is none to write.
     const bool yearChosen =
         m_bean && m_context.screen().currentTermPosition() >= static_cast<int>(m_bean->terms().size());
-    return !yearChosen && app::IsScreenAvailable(kSupportFormatsDialog);
+    return !yearChosen && HasPupils() && app::IsScreenAvailable(kSupportFormatsDialog);
 }
 
 void CClsRepScore::OpenSupportFormats() {
