@@ -221,9 +221,10 @@ int CReportYearComparisonPerformanceTransition::SetupBody() {
 
 bool CReportYearComparisonPerformanceTransition::HoldsAMark(const TransitionPupil& pupil) const {
     bool found = false;
-    VisitEntries(pupil, [&found](bool, const QString&, int, int) {
-        found = true;
-        return false;
+    // "-" is the mark of none: a page of dashes alone holds no mark.
+    VisitEntries(pupil, [&found](bool, const QString& text, int, int) {
+        found = text.trimmed() != u"-";
+        return !found;
     });
     return found;
 }

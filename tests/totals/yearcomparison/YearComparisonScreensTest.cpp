@@ -703,7 +703,8 @@ TEST_F(YearComparisonScreens, TheTransitionNamesEveryRowAndPutsEachMarkOnItsView
 // some year: a third grader with only 英語 or 家庭 ticked, a second grader with 社会, or a pupil without a match
 // with 生活 (studied in the first two years only) would get the subject and viewpoint names and no mark. Last year's
 // data give the third grade's first pupil 生活 marks of A in year 1 and B in year 2, and marks of spaces alone, as an
-// import leaves them, in 家庭 and 英語: they show nothing and count as no mark.
+// import leaves them, in 家庭 and 英語: they show nothing and count as no mark; so does "-", the mark of none, which
+// 家庭 holds in year 2.
 TEST_F(YearComparisonScreens, TheTransitionOffersItsOutputsOnlyOverAMark) {
     constexpr size_t kLife = 5;
     constexpr size_t kSocial = 1;
@@ -723,7 +724,8 @@ TEST_F(YearComparisonScreens, TheTransitionOffersItsOutputsOnlyOverAMark) {
                 year[kLife].push_back(mark);
             }
             year[kLife].push_back(QString());
-            for (const auto& [subject, spaces] : {std::pair{kHome, u" "_qs}, std::pair{kEnglish, u"　 "_qs}}) {
+            const QString none = mark == u"A"_qs ? u" "_qs : u"-"_qs;
+            for (const auto& [subject, spaces] : {std::pair{kHome, none}, std::pair{kEnglish, u"　 "_qs}}) {
                 for (size_t v = 0; v <= yearcomparison::kSubjects[subject].viewpoints.size(); ++v) {
                     year[subject].push_back(spaces);
                 }
