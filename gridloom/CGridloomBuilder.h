@@ -75,6 +75,8 @@ public:
     // Ranges and cells.
     bool SelectRange(const QString& reference);
     bool SelectCells(unsigned row, unsigned column, unsigned rowCount, unsigned columnCount);
+    // The same block by its place alone: no A1 text is formed, so it reaches every column of the sheet, past ZZ.
+    bool SelectBlock(unsigned row, unsigned column, unsigned rowCount, unsigned columnCount);
     bool SelectRows(unsigned first, unsigned count);
     bool SelectCols(unsigned first, unsigned count);
     bool GetText(QString& buffer, int size);

@@ -70,6 +70,22 @@ bool CGridloomBuilder::SelectCells(unsigned row, unsigned column, unsigned rowCo
     });
 }
 
+bool CGridloomBuilder::SelectBlock(unsigned row, unsigned column, unsigned rowCount, unsigned columnCount) {
+    return guarded(false, [&] {
+        if (!need(Needs::Sheet)) {
+            return false;
+        }
+        const qint64 lastRow = qint64(row) + rowCount - 1;
+        const qint64 lastColumn = qint64(column) + columnCount - 1;
+        if (row == 0 || column == 0 || rowCount == 0 || columnCount == 0 || lastRow > kMaxRows ||
+            lastColumn > kMaxColumns) {
+            return selectBlock(std::nullopt);
+        }
+        return selectBlock(CellRange{static_cast<int>(row), static_cast<int>(column), static_cast<int>(lastRow),
+                                     static_cast<int>(lastColumn)});
+    });
+}
+
 bool CGridloomBuilder::SelectRows(unsigned first, unsigned count) {
     return guarded(false, [&] {
         if (!need(Needs::Sheet)) {

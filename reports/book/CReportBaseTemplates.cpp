@@ -220,6 +220,10 @@ bool CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
                 }
             }
             if (cell.mergeOrigin) {
+                // A merge running off the page is cut short: the page is not the format's.
+                if (cell.mergeColumns > kReportColumns - column || cell.mergeRows > kReportRows - row) {
+                    beyondPage = true;
+                }
                 m_book.MergeCells(page, column, row, cell.mergeColumns, cell.mergeRows);
             } else if (cell.merged) {
                 continue;  // a covered cell keeps its borders and nothing more

@@ -5,6 +5,7 @@
 #include "platform/notices/Notices.h"
 #include "reports/book/CReportBase.h"
 #include "reports/engine/BookPrinter.h"
+#include "reports/engine/WorkbookExportFormats.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,9 +68,18 @@ bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& print
     if (!app::SaveNameIsUsable(defaultName)) {
         return false;
     }
-    // The writer gives a name ending in .xlsx that format.
-    const auto path = chooseSavePath(parent, defaultName, app::kXlsFileFilter,
-                                     {QString::fromUtf16(kWorkbookExtension), QString::fromUtf16(kXlsxExtension)});
+    const QString xls = QString::fromUtf16(kWorkbookExtension);
+    const QString xlsx = QString::fromUtf16(kXlsxExtension);
+    // The writer gives a name ending in .xlsx that format. A book an .xls sheet cannot hold (a format repeated once
+    // per pupil, a wide template) is offered as .xlsx, rather than refused after the question.
+    const bool wide = printer.book() && widerThanXls(*printer.book());
+    QString name = defaultName;
+    if (wide && QFileInfo(name).suffix().compare(xls, Qt::CaseInsensitive) == 0) {
+        name.chop(xls.size());
+        name += xlsx;
+    }
+    const auto path = wide ? chooseSavePath(parent, name, kXlsxFilter, {xlsx, xls})
+                           : chooseSavePath(parent, name, app::kXlsFileFilter, {xls, xlsx});
     if (!path) {
         return false;
     }

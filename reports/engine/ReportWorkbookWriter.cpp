@@ -167,8 +167,9 @@ CReportPage* ReportWorkbookWriter::existingPage(int page) {
     return found;
 }
 
+// By place, not by A1 text: an .xlsx page may run past column ZZ.
 void ReportWorkbookWriter::select(int column, int row, int columns, int rows) {
-    check(m_builder->SelectCells(static_cast<unsigned>(row + 1), static_cast<unsigned>(column + 1),
+    check(m_builder->SelectBlock(static_cast<unsigned>(row + 1), static_cast<unsigned>(column + 1),
                                  static_cast<unsigned>(rows), static_cast<unsigned>(columns)));
 }
 
@@ -378,13 +379,24 @@ void ReportWorkbookWriter::setPrintLayout(const CReportPage& page) {
     check(m_builder->SetPrintLayout(layout));
 }
 
-// A name the teacher gave the .xlsx extension gets an .xlsx: a legacy workbook under that name would not open.
 void ReportWorkbookWriter::save(const QString& path, bool xlsx) {
     check(m_builder->SelectSheet(1u));
     progress(kSavingPercent, QString::fromUtf16(kWorkbookSaving));
     QDir().mkdir(QFileInfo(path).absolutePath());
-    const bool namedXlsx = QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
-    check(m_builder->Save(path, xlsx || namedXlsx));
+    check(m_builder->Save(path, writesXlsx(path, xlsx)));
+}
+
+void ReportWorkbookWriter::takeFileForm(const QString& path, bool xlsx) {
+    const bool wide = writesXlsx(path, xlsx);
+    m_columnLimit = wide ? kXlsxColumns : kXlsColumns;
+    m_tooWideMessage = wide ? kTooManyColumnsXlsx : kTooManyColumnsXls;
+}
+
+// A page is refused whole, never written with its right part cut.
+void ReportWorkbookWriter::refuseWiderThanTheFile(const CReportPage& page) {
+    if (page.lastUsedColumn >= m_columnLimit) {
+        refuse(m_tooWideMessage);
+    }
 }
 
 // A fresh empty sheet after the last: a new sheet is copied to the end and the new one deleted.
@@ -395,17 +407,13 @@ void ReportWorkbookWriter::freshLastSheet(int number) {
     check(m_builder->DeleteSheet());
 }
 
-void ReportWorkbookWriter::copyTemplates(const std::vector<int>& outputs, int widthLimit,
-                                         const char16_t* widthMessage) {
+void ReportWorkbookWriter::copyTemplates(const std::vector<int>& outputs) {
     const int count = static_cast<int>(outputs.size());
     if (count < 2) {
         return;
     }
     for (int k = 0; k < count; ++k) {
-        const CReportPage& page = buildPage(outputs[static_cast<size_t>(k)]);
-        if (page.lastUsedColumn >= widthLimit) {
-            refuse(widthMessage);
-        }
+        refuseWiderThanTheFile(buildPage(outputs[static_cast<size_t>(k)]));
         check(m_builder->SelectSheet(1u));
         check(m_builder->CopySheet(QString::fromUtf16(kNumberedSheetFormat).arg(k + 1), 0));
         progress(kTemplateStart + kTemplateShare,
@@ -417,16 +425,14 @@ void ReportWorkbookWriter::copyTemplates(const std::vector<int>& outputs, int wi
 }
 
 bool ReportWorkbookWriter::WriteTemplated(const QString& path, int mode) {
-    m_columnLimit = kXlsColumns;
+    takeFileForm(path, false);
     return run(path, false, [&] {
         const std::vector<int> outputs = m_book.outputPages;
         CReportPage& first = buildPage(outputs.front());
-        if (first.lastUsedColumn >= kXlsColumns) {
-            refuse(kTooManyColumnsXls);
-        }
+        refuseWiderThanTheFile(first);
         check(m_builder->SelectSheet(1u));
         formatSheet(first, mode, mode, mode, first.lastUsedColumn);
-        copyTemplates(outputs, kXlsColumns, kTooManyColumnsXls);
+        copyTemplates(outputs);
         const int count = static_cast<int>(outputs.size());
         progress(kTemplateStart + kTemplateShare, QString::fromUtf16(kWorkbookFillPreparing));
         for (int k = 0; k < count; ++k) {
@@ -446,22 +452,19 @@ bool ReportWorkbookWriter::WriteTemplated(const QString& path, int mode) {
 }
 
 bool ReportWorkbookWriter::WriteEmpty(const QString& path) {
-    m_columnLimit = kXlsColumns;
+    takeFileForm(path, false);
     return run(path, false, [] {});
 }
 
 bool ReportWorkbookWriter::WriteBySheet(const QString& path) {
-    m_columnLimit = kXlsColumns;
+    takeFileForm(path, false);
     return run(path, false, [&] {
         const std::vector<int> outputs = m_book.outputPages;
         const int count = static_cast<int>(outputs.size());
         for (int k = 1; k <= count; ++k) {
             const int index = outputs[static_cast<size_t>(k - 1)];
             CReportPage& page = buildPage(index);
-            // An .xls sheet ends at column 256: a wider page is refused, never written with its right part cut.
-            if (page.lastUsedColumn >= kXlsColumns) {
-                refuse(kTooManyColumnsXls);
-            }
+            refuseWiderThanTheFile(page);
             if (k > 1) {
                 freshLastSheet(k);
             }

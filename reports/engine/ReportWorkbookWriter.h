@@ -73,8 +73,12 @@ private:
     void dropPictures();
     void deleteAllButFirstSheet();
     void freshLastSheet(int number);
+    // The sheet width of the file the path names (.xlsx by the flag or the name, .xls otherwise): what a page may
+    // fill before it is refused, and the message that refuses it.
+    void takeFileForm(const QString& path, bool xlsx);
+    void refuseWiderThanTheFile(const CReportPage& page);
     // Sheet 1 copied once per output page (each page built first), then removed: with one page it is kept.
-    void copyTemplates(const std::vector<int>& outputs, int widthLimit, const char16_t* widthMessage);
+    void copyTemplates(const std::vector<int>& outputs);
     void save(const QString& path, bool xlsx);
     void progress(int percent, const QString& text);
     // Lines and fonts of the fixed layouts: a thin black edge of a block (0-based places), the list face.
@@ -94,6 +98,7 @@ private:
     // The fonts the owner draws a graph picture with, at the picture's own scale.
     ReportFontSet m_pictureFonts;
     int m_columnLimit = 256;
+    const char16_t* m_tooWideMessage = nullptr;
 };
 
 }  // namespace reports

@@ -130,7 +130,7 @@ void ReportWorkbookWriter::formatDataRows(const CReportPage& page) {
 }
 
 bool ReportWorkbookWriter::WriteYearComparison(const QString& path) {
-    m_columnLimit = kXlsxColumns;
+    takeFileForm(path, true);
     return run(path, true, [&] {
         if (gridloom::CGridloomBuilder::getVersion(0) < kFirstXlsxVersion) {
             refuse(kNoXlsxMessage);
@@ -138,9 +138,7 @@ bool ReportWorkbookWriter::WriteYearComparison(const QString& path) {
         const std::vector<int> outputs = m_book.outputPages;
         const int count = static_cast<int>(outputs.size());
         CReportPage& first = buildPage(outputs.front());
-        if (first.lastUsedColumn >= kXlsxColumns) {
-            refuse(kTooManyColumnsXlsx);
-        }
+        refuseWiderThanTheFile(first);
         const int n = first.lastUsedColumn;
         check(m_builder->SelectSheet(1u));
         for (int r = 0; r <= first.lastUsedRow; ++r) {
@@ -173,7 +171,7 @@ bool ReportWorkbookWriter::WriteYearComparison(const QString& path) {
             rule(c, kHeadingRows - 1, c, kHeadingRows - 1, EBorder::EdgeLeft);
         }
         writeHeadingCells(first, n);
-        copyTemplates(outputs, kXlsxColumns, kTooManyColumnsXlsx);
+        copyTemplates(outputs);
         for (int k = 0; k < count; ++k) {
             CReportPage* page = existingPage(outputs[static_cast<size_t>(k)]);
             check(page != nullptr);
@@ -250,15 +248,13 @@ void ReportWorkbookWriter::writeListPage(const CReportPage& page) {
 }
 
 bool ReportWorkbookWriter::WriteList(const QString& path) {
-    m_columnLimit = kXlsColumns;
+    takeFileForm(path, false);
     return run(path, false, [&] {
         const std::vector<int> outputs = m_book.outputPages;
         const int count = static_cast<int>(outputs.size());
         for (int k = 1; k <= count; ++k) {
             CReportPage& page = buildPage(outputs[static_cast<size_t>(k - 1)]);
-            if (page.lastUsedColumn >= kXlsColumns) {
-                refuse(kTooManyColumnsXls);
-            }
+            refuseWiderThanTheFile(page);
             if (k > 1) {
                 freshLastSheet(k);
             }

@@ -3,6 +3,8 @@
 #include "gridloom/GridloomTypes.h"
 #include "reports/book/ReportFontSet.h"
 
+#include <QFileInfo>
+
 #include <array>
 #include <cmath>
 #include <utility>
@@ -92,6 +94,19 @@ ExportFace exportFace(const ReportFontSlot& slot) {
         face.face = slot.face;
     }
     return face;
+}
+
+bool writesXlsx(const QString& path, bool xlsxKind) {
+    return xlsxKind || QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
+}
+
+bool widerThanXls(const CReportBook& book) {
+    for (const int index : book.outputPages) {
+        if (const CReportPage* page = book.pageAt(index); page && page->lastUsedColumn >= kXlsColumns) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace reports

@@ -25,6 +25,12 @@ inline constexpr int kNoUnderline = 1;
 inline constexpr int kXlsColumns = 256;
 inline constexpr int kXlsxColumns = 16384;
 
+// Whether a workbook written to the path is an .xlsx: when the writer's kind is, or the name ends so (a legacy
+// workbook under an .xlsx name would not open).
+bool writesXlsx(const QString& path, bool xlsxKind);
+// Whether some built output page of the book is wider than an .xls sheet holds.
+bool widerThanXls(const CReportBook& book);
+
 // Row height in whole points, column width in character units, font size in whole points (the percent of the
 // slot's face from the settings).
 int exportRowPoints(double millimetres, int mode);

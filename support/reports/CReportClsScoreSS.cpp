@@ -51,8 +51,9 @@ int CReportClsScoreSS::BuildFromFormat(const QString& archive) {
     const int pupils = static_cast<int>(m_rows.rows.size());
     for (int number = 1; number <= sheets; ++number) {
         reports::TemplateSheet sheet;
-        // A workbook short of a sheet is no workbook of the format.
-        if (!ReadFormatSheet(archive, grade, number, sheets == 1, sheet)) {
+        // A workbook short of a sheet is no workbook of the format, nor is one with a sheet of no cell (an import
+        // stores a cell at least): no page could be written of it.
+        if (!ReadFormatSheet(archive, grade, number, sheets == 1, sheet) || sheet.empty()) {
             return kUnreadableFormat;
         }
         loopRegions().push_back(ExpandLoopRegion(sheet, pupils));

@@ -1,11 +1,13 @@
 // Where the builder's selections land, told by the cells a text put into them reaches.
 #include "gridloom/A1Reference.h"
 #include "gridloom/CGridloomBuilder.h"
+#include "platform/spreadsheet/CellRange.h"
 #include "tests/gridloom/RecordingMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 using namespace gridloom;
 
@@ -95,6 +97,28 @@ TEST(BuilderSelection, ColumnZZIsTheLastAndAFailedSelectionLeavesNoRange) {
         EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::NoRange);
         // Nothing lands in the range selected before.
         EXPECT_FALSE(builder.SetText(QStringLiteral("lost")));
+        EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::NoRange);
+    }
+}
+
+// A block by its place reaches past ZZ to the sheet's last column, and no further.
+TEST(BuilderSelection, ABlockByItsPlaceReachesEveryColumn) {
+    CGridloomBuilder builder;
+    builder.SelectSheet(1u);
+    ASSERT_TRUE(builder.SelectBlock(2, 1023, 2, 2));
+    ASSERT_TRUE(builder.SetText(QStringLiteral("x")));
+    for (const auto& [row, column, held] :
+         {std::tuple{2, 1023, true}, {3, 1024, true}, {2, 1022, false}, {4, 1024, false}, {2, 1025, false}}) {
+        QString text;
+        ASSERT_TRUE(
+            builder.SelectRange(QStringLiteral("%1%2").arg(platform::spreadsheet::columnLetters(column)).arg(row)));
+        builder.GetText(text, 5);
+        EXPECT_EQ(text == u"x", held) << row << "," << column;
+    }
+    EXPECT_TRUE(builder.SelectBlock(1, 16384, 1, 1));
+    const unsigned past[][4] = {{1, 16384, 1, 2}, {1048576, 1, 2, 1}, {0, 1, 1, 1}, {1, 1, 1, 0}};
+    for (const auto& p : past) {
+        EXPECT_FALSE(builder.SelectBlock(p[0], p[1], p[2], p[3]));
         EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::NoRange);
     }
 }

@@ -19,6 +19,7 @@
 #include "reports/book/ReportConstants.h"
 #include "reports/book/ReportTexts.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
+#include "reports/engine/ReportExportTexts.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -37,6 +38,7 @@
 #include "tests/support/ProgramIcon.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TeacherGradebook.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TemplateWorkbooks.h"
 #include "tests/support/TermResultsByHand.h"
@@ -45,6 +47,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -419,6 +422,139 @@ TEST_F(SchoolSupportDlgTest, AFormatWhosePupilsRunPastThePageWritesNothing) {
         EXPECT_EQ(asked.messageTexts(),
                   c.written ? QStringList() : QStringList{QString::fromUtf16(reports::kCellLimitMessage)});
         EXPECT_EQ(QFile::exists(path), c.written);
+    }
+}
+
+// A block repeated once per pupil may run past an .xls sheet's 256 columns while the page holds 1,024: such a
+// workbook is offered and written as .xlsx, every pupil's block whole to the last column; a name the teacher types as
+// .xls is refused with the sheet's limit and writes nothing; past the page nothing is asked.
+TEST_F(SchoolSupportDlgTest, AFormatWiderThanAnXlsSheetIsOfferedAsXlsx) {
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
+    const TeacherGradebook hand(classArchive());
+    ASSERT_TRUE(hand.ok());
+    const std::vector<TeacherGradebook::Pupil> pupils = hand.activePupils();
+    ASSERT_EQ(pupils.size(), static_cast<size_t>(kPupils));
+    constexpr int kMaths = 30;
+    constexpr int kViewpoint = 302;
+    const struct {
+        int block;              // columns of a pupil's block
+        int after;              // columns after the region, the last holding "右端"
+        const char16_t* typed;  // the name the teacher gives, or none for the one offered
+        const char16_t* offered;
+        const char16_t* refusal;  // nothing written, this told
+    } cases[] = {
+        {42, 4, nullptr, u"xls", nullptr},
+        {42, 5, nullptr, u"xlsx", nullptr},
+        {170, 4, nullptr, u"xlsx", nullptr},
+        {42, 5, u"名前を変えて.xls", u"xlsx", reports::kTooManyColumnsXls},
+        {170, 5, nullptr, nullptr, reports::kCellLimitMessage},
+    };
+    for (const auto& c : cases) {
+        const int width = c.block * kPupils + c.after;
+        SCOPED_TRACE(testing::Message() << width << " columns" << (c.typed ? ", typed .xls" : ""));
+        TearDown();
+        SetUp();
+        const int size = 1 + c.block + 1 + c.after;
+        reports::TemplateSheet sheet(2, std::vector<reports::ExcelCell>(static_cast<size_t>(size)));
+        sheet[0][0].value = u"$LoopHorzStart$"_qs;
+        sheet[0][static_cast<size_t>(c.block + 1)].value = u"$LoopHorzEnd$"_qs;
+        sheet[0][static_cast<size_t>(c.block)].value = u"$氏名$"_qs;
+        sheet[1][static_cast<size_t>(c.block)].value = u"$算数_思・表_1学期$"_qs;
+        sheet[0].back().value = u"右端"_qs;
+        const std::optional<QString> archive = support::CreateFormatArchive(formatFolder());
+        ASSERT_TRUE(archive);
+        ASSERT_TRUE(classdata::WriteDbCode(*archive, support::kFormatDbCode));
+        ASSERT_TRUE(support::WriteFormatSheets(*archive, u"横長"_qs, std::vector<reports::TemplateSheet>(6, sheet)));
+        frame->ClassContext().screen().setCurrentTermPosition(0);
+        const QString offeredPath = files.file(u"offered.%1"_qs.arg(QString::fromUtf16(c.offered ? c.offered : u"")));
+        const QString path = c.typed ? files.file(QString::fromUtf16(c.typed)) : offeredPath;
+        QFile::remove(path);
+        ScriptedPrompter asked;
+        if (c.offered) {
+            asked.answerFile(path);
+        }
+        if (c.refusal) {
+            asked.answerMessage();
+        }
+        openFormats([&](CSchoolSupportDlg& dialog) {
+            EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+            return platform::ui::IDCANCEL;
+        });
+        ASSERT_EQ(asked.fileQuestions().size(), c.offered ? 1u : 0u);
+        if (c.offered) {
+            const platform::ui::FileRequest& question = asked.fileQuestions().front();
+            EXPECT_EQ(QFileInfo(question.fileName).suffix(), QString::fromUtf16(c.offered));
+            EXPECT_TRUE(question.filter.endsWith(u"(*.%1)"_qs.arg(QString::fromUtf16(c.offered))))
+                << question.filter.toStdString();
+        }
+        EXPECT_EQ(asked.messageTexts(), c.refusal ? QStringList{QString::fromUtf16(c.refusal)} : QStringList());
+        EXPECT_EQ(QFile::exists(path), c.refusal == nullptr);
+        if (c.refusal) {
+            continue;
+        }
+        const QString kept = testOutputFolder(kSuite) + u"/wide_%1.%2"_qs.arg(width).arg(QString::fromUtf16(c.offered));
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+        QTemporaryDir out;
+        const QStringList csv = convertWithOffice(path, kCsvPerSheetFilter, out.path());
+        ASSERT_EQ(csv.size(), 1);
+        QFile file(csv.front());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2);
+        const QStringList names = lines[0].split(u',');
+        const QStringList marks = lines[1].split(u',');
+        ASSERT_EQ(names.size(), width) << "the sheet ends at its last column";
+        EXPECT_EQ(names.back(), u"右端"_qs);
+        int marked = 0;
+        for (int k = 0; k < kPupils; ++k) {
+            const int column = (k + 1) * c.block - 1;
+            const TeacherGradebook::Pupil& pupil = pupils[static_cast<size_t>(k)];
+            const QString mark = hand.Mark(pupil.id, kMaths, kViewpoint, 1);
+            EXPECT_EQ(names.value(column), pupil.name) << "block " << k + 1;
+            EXPECT_EQ(marks.value(column), mark == u"-" ? QString() : mark) << pupil.name.toStdString();
+            marked += mark != u"-";
+        }
+        EXPECT_GT(marked, 0) << "the class has marks to write";
+    }
+}
+
+// A format edited by hand that no page can hold is refused before any file is asked for: a merge running past the
+// sheet's last row, a sheet of the grade without a cell.
+TEST_F(SchoolSupportDlgTest, AHandEditedFormatNoPageHoldsAsksNothing) {
+    reports::TemplateSheet merged(2, std::vector<reports::ExcelCell>(2));
+    merged[0][0].value = u"$氏名$"_qs;
+    merged[1][0].value = u"$国語_評定_2学期$"_qs;
+    merged[1][1].mergeOrigin = true;
+    merged[1][1].mergeColumns = 1;
+    merged[1][1].mergeRows = reports::kReportRows;
+    const struct {
+        const char* label;
+        reports::TemplateSheet sheet;
+        const char16_t* told;
+    } cases[] = {
+        {"a merge past the last row", merged, reports::kCellLimitMessage},
+        {"a sheet without a cell", {}, formats::kFormatNotReadMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        const std::optional<QString> archive = support::CreateFormatArchive(formatFolder());
+        ASSERT_TRUE(archive);
+        ASSERT_TRUE(classdata::WriteDbCode(*archive, support::kFormatDbCode));
+        ASSERT_TRUE(
+            support::WriteFormatSheets(*archive, u"手直し"_qs, std::vector<reports::TemplateSheet>(6, c.sheet)));
+        frame->ClassContext().screen().setCurrentTermPosition(1);
+        ScriptedPrompter asked;
+        asked.answerFile(files.file(u"never.xls"_qs)).answerMessage();
+        openFormats([&](CSchoolSupportDlg& dialog) {
+            EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+            return platform::ui::IDCANCEL;
+        });
+        EXPECT_TRUE(asked.fileQuestions().empty());
+        EXPECT_EQ(asked.messageTexts(), QStringList{QString::fromUtf16(c.told)});
+        EXPECT_FALSE(QFile::exists(files.file(u"never.xls"_qs)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/GridloomMessages.h"
 #include "platform/fs/TemporaryFiles.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/ReportExportTexts.h"
 #include "reports/engine/WorkbookExportFormats.h"
 #include "tests/gridloom/RecordingMessages.h"
@@ -13,6 +14,10 @@
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +255,69 @@ TEST_F(WorkbookExport, PagesBeyond256ColumnsAreRefusedAndWriteNothing) {
     const auto sheets = sheetsAsCsv(path);
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0][0].value(255), u"256列目"_qs);
+}
+
+// The sheet's width is the file's: the same pages a name ending in .xls refuses past column 256 are written whole
+// under a name ending in .xlsx, to the page's last column (past ZZ), by each of the writers a screen may call.
+TEST_F(WorkbookExport, APageWiderThanAnXlsSheetIsWrittenWholeAsXlsx) {
+    struct Writer {
+        const char* name;
+        std::function<int(BookPrinter&, const QString&)> write;
+    };
+    const Writer writers[] = {
+        {"templated", [](BookPrinter& r, const QString& p) { return r.ExportXls(p, kExportModePoints); }},
+        {"by sheet", [](BookPrinter& r, const QString& p) { return r.ExportXlsBySheet(p); }},
+        {"list", [](BookPrinter& r, const QString& p) { return r.ExportListWorkbook(p); }},
+    };
+    const struct {
+        int columns;
+        const char* suffix;
+        bool written;
+    } cases[] = {{256, "xls", true}, {257, "xls", false}, {257, "xlsx", true}, {kReportColumns, "xlsx", true}};
+    struct Written {
+        std::string trace;
+        int columns;
+    };
+    std::vector<Written> written;
+    QStringList paths;
+    for (const Writer& writer : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << writer.name << ", " << c.columns << " columns as ." << c.suffix);
+            tests::ReportFixture wide;
+            tests::ExportOwner owner(*wide.report);
+            const QString last = u"%1列目"_qs.arg(c.columns);
+            wide.report->book()->SetCellText(0, 0, 0, u"左端"_qs);
+            wide.report->book()->SetCellText(0, c.columns - 1, 0, last);
+            wide.report->book()->AddOutputPage(0);
+            const QString path = folder.file(u"wide_%1_%2_%3.%4"_qs.arg(&writer - writers)
+                                                 .arg(c.columns)
+                                                 .arg(QString::fromLatin1(c.suffix))
+                                                 .arg(QString::fromLatin1(c.suffix)));
+            QFile::remove(path);
+            const qsizetype before = notices.texts().size();
+            EXPECT_EQ(writer.write(*wide.report, path), c.written ? 1 : 0);
+            EXPECT_EQ(notices.texts().mid(before),
+                      c.written ? QStringList() : QStringList{QString::fromUtf16(kTooManyColumnsXls)});
+            ASSERT_EQ(QFile::exists(path), c.written);
+            if (c.written) {
+                written.push_back(
+                    {std::string(writer.name) + ", " + std::to_string(c.columns) + " ." + c.suffix, c.columns});
+                paths << path;
+            }
+        }
+    }
+    // Read apart from the program, in one run of the office converter.
+    const std::vector<QStringList> converted = tests::convertWithOffice(paths, tests::kCsvPerSheetFilter, output);
+    ASSERT_EQ(converted.size(), written.size());
+    for (size_t k = 0; k < written.size(); ++k) {
+        SCOPED_TRACE(written[k].trace);
+        ASSERT_EQ(converted[k].size(), 1);
+        const std::vector<QStringList> rows = tests::readWithPythonCsv(converted[k].front());
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0].size(), written[k].columns);
+        EXPECT_EQ(rows[0].value(0), u"左端"_qs);
+        EXPECT_EQ(rows[0].value(written[k].columns - 1), u"%1列目"_qs.arg(written[k].columns));
+    }
 }
 
 TEST_F(WorkbookExport, AFailedExportLeavesTheOldFileAsItWas) {
