@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace reports {
@@ -130,6 +131,9 @@ private:
     bool m_landscape = false;
     std::vector<TemplateSheet> m_templates;
     std::vector<LoopRegion> m_loopRegions;
+    // The fonts the template pages gave the book's slots, in slot order (underline, size, face, style): the slots
+    // are the book's, so every page built from the templates numbers its fonts alike.
+    std::vector<std::tuple<int, int, QString, QString>> m_templateFonts;
 };
 
 // Messages of the template import.

@@ -134,6 +134,7 @@ const char16_t* sheetProblem(const TemplateSheet& sheet) {
 
 void CReportBase::ClearTemplateSheets() {
     m_templates.clear();
+    m_templateFonts.clear();
 }
 
 bool CReportBase::ImportTemplateWorkbook(const QString& path) {
@@ -193,7 +194,9 @@ bool CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
     // What the page cannot take is told once, however many cells lie beyond it.
     const bookmessages::TellEachOnce once;
     m_book.ResetPage(page);
-    std::vector<FontKey> fonts;
+    // The slots are the book's: a later page finds the fonts an earlier one defined, else its sheets would print in
+    // the last page's fonts.
+    std::vector<FontKey>& fonts = m_templateFonts;
     bool beyondPage = false;
     for (size_t r = 0; r < sheet.size(); ++r) {
         if (r >= kReportRows) {

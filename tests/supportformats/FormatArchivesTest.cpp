@@ -378,5 +378,47 @@ TEST_F(FormatArchives, AFormatWiderThanThePageSaysSoOnce) {
     }
 }
 
+// The grade's sheets of a format share the book's font slots: a sheet meeting its fonts in another order than the
+// last one still prints its heading and its body each in its own font.
+TEST_F(FormatArchives, EverySheetKeepsItsOwnFontsWhateverTheirOrder) {
+    const std::optional<QString> archive = support::CreateFormatArchive(formats());
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(classdata::WriteDbCode(*archive, support::kFormatDbCode));
+    reports::ExcelCell heading;
+    heading.value = u"見出し"_qs;
+    heading.fontName = u"ＭＳ 明朝"_qs;
+    heading.fontSize = 16;
+    heading.fontStyle = u"太字"_qs;
+    reports::ExcelCell body;
+    body.value = u"本文"_qs;
+    body.fontName = u"ＭＳ ゴシック"_qs;
+    body.fontSize = 9;
+    body.fontStyle = u"標準"_qs;
+    std::vector<reports::TemplateSheet> sheets(44, reports::TemplateSheet(1, std::vector<reports::ExcelCell>(1)));
+    // The fifth grade's nine sheets, every other one meeting the body first.
+    for (int index = 26; index < 35; ++index) {
+        sheets[static_cast<size_t>(index)] =
+            index % 2 == 0 ? reports::TemplateSheet{{heading}, {body}} : reports::TemplateSheet{{body}, {heading}};
+    }
+    ASSERT_TRUE(support::WriteFormatSheets(*archive, u"書体"_qs, sheets));
+    m_noClass.screen().classSetting.grade = 5;
+    reports::CReportBook book;
+    support::CReportClsScoreSS definition(book, reports::ReportSource{m_noClass});
+    ASSERT_EQ(definition.BuildFromFormat(*archive), 9);
+    for (int p = 0; p < 9; ++p) {
+        for (int row = 0; row < 2; ++row) {
+            const reports::CReportCell* cell = book.pages[static_cast<size_t>(p)]->cellAt(0, row);
+            ASSERT_NE(cell, nullptr);
+            const bool isHeading = (row == 0) == ((26 + p) % 2 == 0);
+            const reports::ExcelCell& wanted = isHeading ? heading : body;
+            const reports::ReportFontSlot& font = book.fontSlots[static_cast<size_t>(cell->fontSlot)];
+            SCOPED_TRACE(testing::Message() << "sheet " << p + 1 << ", row " << row + 1);
+            EXPECT_EQ(font.face, wanted.fontName);
+            EXPECT_EQ(font.size, wanted.fontSize * 10);
+            EXPECT_EQ((font.style & reports::kSlotBold) != 0, isHeading);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tests
