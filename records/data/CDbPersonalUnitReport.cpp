@@ -110,9 +110,9 @@ int CDbPersonalUnitReport::LoadUnits(int period, const CDbPersonalUnitReport* fi
         s.fullMarksTotal = -1;
         s.rateByTotals = -1;
         s.rateByPupils = -1;
-        s.someTotalRated = false;
         s.units.clear();
     }
+    m_ratedTotals.reset();
     if (!context()) {
         return 1;
     }
@@ -481,7 +481,6 @@ void CDbPersonalUnitReport::CopyReferenceValues(const CDbPersonalUnitReport* fir
         to.fullMarksTotal = from.fullMarksTotal;
         to.rateByTotals = from.rateByTotals;
         to.rateByPupils = from.rateByPupils;
-        to.someTotalRated = from.someTotalRated;
         for (const _stUnitReportUnit& fu : from.units) {
             if (_stUnitReportUnit* u = FindUnit(from.subjectCode, fu.unitCode)) {
                 u->fullMarks = fu.fullMarks;
@@ -497,6 +496,7 @@ void CDbPersonalUnitReport::CopyReferenceValues(const CDbPersonalUnitReport* fir
             }
         }
     }
+    m_ratedTotals = first->m_ratedTotals;
     referenceLoaded = true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -96,7 +97,6 @@ struct _stUnitReportSubject {
     long long fullMarksTotal = -1;  // weighted full marks of the subject's scored units, in hundredths; -1 none
     int rateByTotals = -1;          // class rate of the subject from the class totals; -1 none
     int rateByPupils = -1;          // class rate of the subject as the mean of the pupils' rates; -1 none
-    bool someTotalRated = false;    // some active pupil's PupilSubjectTotal has a rate
     std::vector<_stUnitReportUnit> units;
 };
 
@@ -132,6 +132,10 @@ public:
     bool RatesAUnitOf(const std::function<bool(int subjectCode)>& chosen) const;
     // A chosen subject has a unit with a sentence of some pupil's own stored, of the examples shown (1例 or 2例).
     bool StoresAUnitOpinionOf(const std::function<bool(int subjectCode)>& chosen, bool twoExamples) const;
+    // Some active pupil's PupilSubjectTotal of the subject has a rate. Every pupil's scores are read for it, so it is
+    // worked out when first asked and kept with the class values it was asked of, which a pupil loaded after them
+    // shares; class values loaded again (after a change of the class's data) ask afresh.
+    bool SomeTotalRated(int subjectCode) const;
 
     // Two opinion sets for 国語: the first with 言語, the second with 漢字 and 言葉 (the sentence editor).
     bool languageVariant = false;
@@ -163,12 +167,16 @@ private:
     void selectUnitAverages(int period);
     void selectSubjectRatesByTotals(int period);
     void selectSubjectRatesByPupils(int period);
-    void selectRatedTotals(int period);
+    // The subjects some active pupil's total rates, each pupil's scores loaded in turn over the class values held.
+    std::set<int> ratedTotals(int period, bool absentAsZero);
     // (pupil, unit) of the active pupils whose blanks count 0 where absences count as 0: the units each sat or is
     // marked absent from, of the rows given and of 単元別出欠.
     std::set<std::pair<int, QString>> satOrAbsent(const subjectdata::CachedUnitScores& rows);
 
     std::array<_stUnitReportSubject, kUnitReportSubjects> m_subjects;
+    // What the class values need to answer SomeTotalRated, and its answer once asked; null without class values.
+    struct RatedTotals;
+    std::shared_ptr<RatedTotals> m_ratedTotals;
 };
 
 }  // namespace records

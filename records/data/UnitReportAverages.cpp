@@ -13,6 +13,8 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -111,7 +113,7 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
     selectUnitAverages(period);
     selectSubjectRatesByTotals(period);
     selectSubjectRatesByPupils(period);
-    selectRatedTotals(period);
+    m_ratedTotals = std::make_shared<RatedTotals>(period, absentCountsAsZero(), m_subjects);
     return 0;
 }
 
@@ -316,22 +318,43 @@ void CDbPersonalUnitReport::selectSubjectRatesByPupils(int period) {
     }
 }
 
-// Each active pupil's total by the sheets' own rule, his scores loaded in turn over the reference values.
-void CDbPersonalUnitReport::selectRatedTotals(int period) {
-    const std::array<_stUnitReportSubject, kUnitReportSubjects> references = m_subjects;
+struct CDbPersonalUnitReport::RatedTotals {
+    RatedTotals(int period, bool absentCountsAsZero, const std::array<_stUnitReportSubject, kUnitReportSubjects>& refs)
+        : period(period), absentCountsAsZero(absentCountsAsZero), references(refs) {}
+    int period;
+    bool absentCountsAsZero;
+    std::array<_stUnitReportSubject, kUnitReportSubjects> references;
+    std::optional<std::set<int>> rated;
+};
+
+bool CDbPersonalUnitReport::SomeTotalRated(int subjectCode) const {
+    if (!m_ratedTotals || !context() || subjectCode == -1) {
+        return false;
+    }
+    RatedTotals& totals = *m_ratedTotals;
+    if (!totals.rated) {
+        // A report of its own: the pupils' scores pass through its subjects, and this one's stay as they are.
+        CDbPersonalUnitReport scratch(context());
+        scratch.m_subjects = totals.references;
+        totals.rated =
+            scratch.BeginLoad() ? scratch.ratedTotals(totals.period, totals.absentCountsAsZero) : std::set<int>{};
+        scratch.EndLoad();
+    }
+    return totals.rated->contains(subjectCode);
+}
+
+// Each active pupil's total by the sheets' own rule.
+std::set<int> CDbPersonalUnitReport::ratedTotals(int period, bool absentAsZero) {
     std::set<int> rated;
     for (const classcontext::_stPupilInfo* pupil : context()->roster().ActivePupils()) {
         LoadScores(period, pupil->pupilId);
         for (const _stUnitReportSubject& s : m_subjects) {
-            if (s.subjectCode != -1 && PupilSubjectTotal(s, absentCountsAsZero()).rated) {
+            if (s.subjectCode != -1 && PupilSubjectTotal(s, absentAsZero).rated) {
                 rated.insert(s.subjectCode);
             }
         }
     }
-    m_subjects = references;
-    for (_stUnitReportSubject& s : m_subjects) {
-        s.someTotalRated = s.subjectCode != -1 && rated.contains(s.subjectCode);
-    }
+    return rated;
 }
 
 }  // namespace records

@@ -130,9 +130,9 @@ bool CReportIndRepMiniReportRadar::AveragesAPanel() const {
     if (!unitSource()) {
         return false;
     }
-    const auto& subjects = unitSource()->subjects();
-    return std::any_of(subjects.begin(), subjects.end(), [this](const _stUnitReportSubject& s) {
-        return s.subjectCode != -1 && s.someTotalRated && DrawsViewpointPanel(s.subjectCode);
+    const CDbPersonalUnitReport& unit = *unitSource();
+    return std::any_of(unit.subjects().begin(), unit.subjects().end(), [&](const _stUnitReportSubject& s) {
+        return s.subjectCode != -1 && DrawsViewpointPanel(s.subjectCode) && unit.SomeTotalRated(s.subjectCode);
     });
 }
 

@@ -22,6 +22,7 @@
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
+#include "scores/CDbScoreSubject.h"
 #include "store/SubjectTables.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/records/views/PupilRecordClass.h"
@@ -786,6 +787,58 @@ TEST_F(PlantedPupilItems, OutputsOfferedExactlyWhenThePageHoldsThePlantedItem) {
         TearDown();
     }
     std::cout << "planted cases: " << offeredCases << " offered, " << refusedCases << " refused\n";
+}
+
+// The radar cards with every viewpoint hidden from the chart: a pupil's 平均 is all a card can show. Whether some
+// pupil's 平均 rates is worked out when the offer asks and kept with the class values, so a score of the first pupil
+// entered as the score screen saves it, then cleared, must reach the offer of the screen opened after and of the
+// screen refreshed by the page.
+class RadarOfferAfterAScoreEdit : public PlantedPupilItems {
+protected:
+    void saveKnowledgeScore(int score) {
+        scores::CDbScoreSubject unit(&frame->ClassContext());
+        ASSERT_TRUE(unit.Load(u"K1"_qs).has_value());
+        ASSERT_FALSE(unit.pupils().empty());
+        scores::_stUnitScorePupil& first = unit.pupils().front();
+        ASSERT_EQ(first.pupilId, 0);
+        if (scores::_stUnitScoreEntry* entry = scores::FindUnitScoreEntry(first, kKnowledge, 1)) {
+            entry->score = score;
+        } else {
+            first.entries.push_back({kKnowledge, 1, score, false});
+        }
+        ASSERT_TRUE(unit.Save(u"K1"_qs, unit.pupils()));
+    }
+    bool radarOffered(const Variant& material) {
+        const bool on = look(minireport::kTemplate, material).offered;
+        screen.reset();
+        return on;
+    }
+};
+
+TEST_F(RadarOfferAfterAScoreEdit, TheOfferFollowsTheScore) {
+    start(nullptr);
+    classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
+    for (int i = 0; i < records::kMiniReportViewpoints; ++i) {
+        values.SetFlag(classcontext::kRowMiniReportViewpoints + i, false);
+    }
+    for (const Variant& material : variants(minireport::kTemplate)) {
+        if (!QString::fromUtf8(material.label).startsWith(u"レーダー"_qs)) {
+            continue;
+        }
+        SCOPED_TRACE(material.label);
+        EXPECT_FALSE(radarOffered(material)) << "nobody's score";
+        saveKnowledgeScore(40);
+        EXPECT_TRUE(radarOffered(material)) << "a score entered";
+
+        look(minireport::kTemplate, material);
+        ASSERT_FALSE(offered(*screen).isEmpty());
+        saveKnowledgeScore(-1);
+        dynamic_cast<CViewIndBase&>(*screen).TallyRangeChanged();
+        SettleEvents();
+        EXPECT_EQ(offered(*screen), QList<int>()) << "the score cleared, the open screen refreshed";
+        screen.reset();
+        EXPECT_FALSE(radarOffered(material)) << "the score cleared, the screen opened again";
+    }
 }
 
 // Texts the mini card never prints: a 総評 of 社会, which is tested with self-made tests only and so has no block
