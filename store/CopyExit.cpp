@@ -1,6 +1,7 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
 #include "store/ArchiveLock.h"
+#include "store/ExtractFolders.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
@@ -37,7 +38,7 @@ void rescue(const OpenDocumentEntry& entry, const QString& tempFolder) {
     if (!QFileInfo::exists(backup) && !platform::fs::copyFileReplacing(entry.localCopy, backup)) {
         qWarning().noquote() << u"the rescue copy %1 could not be made"_qs.arg(backup);
     }
-    if (entry.document) {
+    if (entry.document && MakeExtractFolder(entry.extractFolder)) {
         entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
     }
     platform::archive::RunArchiver(entry.xmlName, true, backup, entry.extractFolder, folder + u"/recv_"_qs + name,
@@ -55,20 +56,21 @@ bool MyXmlRWApp::CopyFileZipToZip(const QString& sourceArchive, const QString& s
     if (temp.isEmpty() || name.isEmpty() || !document || WriteFails(StoreWrite::CopyDocument, targetArchive, name)) {
         return false;
     }
-    const QString folder = ExtractFolderPath(temp, sourceArchive);
-    if (!QDir().mkpath(folder) || !document->save(folder + u'/' + name)) {
+    // The written copy goes into a folder of its own, removed with it: no decrypted copy stays behind.
+    const std::optional<QString> folder = TakeExtractFolder(sourceArchive);
+    if (!folder) {
         return false;
     }
-    {
+    bool copied = document->save(*folder + u'/' + name);
+    if (copied) {
         const ArchiveLock lock(targetArchive);
-        if (!lock.held() || !platform::archive::RunArchiver(name, true, targetArchive, folder,
-                                                            RecoveryCopyPath(temp, sourceArchive), archivePassword())) {
-            CleanTempFolder(temp, false);
-            return false;
-        }
+        copied =
+            lock.held() && platform::archive::RunArchiver(name, true, targetArchive, *folder,
+                                                          RecoveryCopyPath(temp, sourceArchive), archivePassword());
     }
+    RemoveExtractFolder(*folder);
     CleanTempFolder(temp, false);
-    return true;
+    return copied;
 }
 
 bool MyXmlRWApp::ExitXML() {

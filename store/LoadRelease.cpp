@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/xml/XmlError.h"
 #include "store/ClassXml.h"
+#include "store/ExtractFolders.h"
 #include "store/GetDocument.h"
 #include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
@@ -12,7 +13,6 @@
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,7 +59,9 @@ std::optional<QString> archiveToRead(const QString& archive) {
 
 void dropEntry(const QString& archive, const QString& xml) {
     if (const auto index = storeState().table.find(archive, xml)) {
+        const QString folder = storeState().table.at(*index).extractFolder;
         storeState().table.removeAt(*index);
+        GiveBackExtractFolder(folder);
     }
 }
 
@@ -89,28 +91,41 @@ bool mergeOrDrop(const QString& archive, const QString& xml) {
     return merged;
 }
 
-// Loads a document into the next free entry; its index, or nullopt.
-std::optional<int> loadNewEntry(const QString& archive, const QString& xml, const QString& extractFolder) {
+// Reads a document for a new entry into a folder of its own; nullopt (the folder given back) when it cannot.
+std::optional<OpenDocumentEntry> readNewEntry(const QString& archive, const QString& xml) {
     const std::optional<QString> used = archiveToRead(archive);
     if (!used) {
         return std::nullopt;
     }
-    auto document = readDocument(*used, xml, extractFolder);
-    if (!document) {
-        return std::nullopt;
-    }
-    const auto time = platform::archive::GetArchiveEntryTime(xml, *used, archivePassword());
-    if (!time) {
+    const std::optional<QString> folder = TakeExtractFolder(archive);
+    if (!folder) {
         return std::nullopt;
     }
     OpenDocumentEntry entry;
+    entry.document = readDocument(*used, xml, *folder);
+    const auto time =
+        entry.document ? platform::archive::GetArchiveEntryTime(xml, *used, archivePassword()) : std::nullopt;
+    if (!time) {
+        GiveBackExtractFolder(*folder);
+        return std::nullopt;
+    }
     entry.archivePath = archive;
     entry.xmlName = xml;
-    entry.document = std::move(document);
     StampEntry(entry, *time);
-    entry.extractFolder = extractFolder;
+    entry.extractFolder = *folder;
     entry.localCopy = localCopiesOn() ? *used : QString();
-    if (!storeState().table.add(std::move(entry))) {
+    return entry;
+}
+
+// Loads a document into the next free entry; its index, or nullopt.
+std::optional<int> loadNewEntry(const QString& archive, const QString& xml) {
+    std::optional<OpenDocumentEntry> entry = readNewEntry(archive, xml);
+    if (!entry) {
+        return std::nullopt;
+    }
+    const QString folder = entry->extractFolder;
+    if (!storeState().table.add(std::move(*entry))) {
+        GiveBackExtractFolder(folder);
         return std::nullopt;
     }
     if (mergesOnLoad(archive, xml) && !mergeOrDrop(archive, xml)) {
@@ -162,7 +177,7 @@ std::shared_ptr<Document> GetDocument(const QString& archive, const QString& xml
         if (state.table.full()) {
             throw XmlError(QString::fromUtf16(kTableFullError));
         }
-        const auto loaded = loadNewEntry(archive, xml, ExtractFolderPath(TempFolder(), archive));
+        const auto loaded = loadNewEntry(archive, xml);
         if (!loaded) {
             return nullptr;
         }
@@ -215,12 +230,7 @@ bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml) {
     if (state.table.full() || !EnsureTempFolder()) {
         return false;
     }
-    // A second document of an archive opened before gets an extract folder of its own.
-    QString folder = ExtractFolderPath(TempFolder(), archive);
-    for (int n = 0; QFileInfo::exists(folder); ++n) {
-        folder = ExtractFolderPath(TempFolder(), archive) + u'_' + QString::number(n);
-    }
-    return loadNewEntry(archive, xml, folder).has_value();
+    return loadNewEntry(archive, xml).has_value();
 }
 
 bool MyXmlRWApp::ReLoadXML(const QString& archive, const QString& xml) {
@@ -282,12 +292,13 @@ bool MyXmlRWApp::ReleaseXML(const QString& archive, const QString& xml) {
         return false;
     }
     // Keep-mode cleaning leaves the extracted common document; it goes with its entry.
-    const OpenDocumentEntry& entry = state.table.at(*index);
-    const QString extracted = entry.extractFolder + u'/' + entry.xmlName;
+    const QString folder = state.table.at(*index).extractFolder;
+    const QString extracted = folder + u'/' + xml;
     if (QFileInfo(extracted).fileName() == kCommonXml && QFileInfo::exists(extracted) && !QFile::remove(extracted)) {
         return false;
     }
     state.table.removeAt(*index);
+    GiveBackExtractFolder(folder);
     if (xml == store::classxml::kDocument) {
         QStringList special;
         for (const OpenDocumentEntry& e : state.table.entries()) {
@@ -312,12 +323,6 @@ bool MyXmlRWApp::RenameXML(const QString& oldArchive, const QString& oldXml, con
         return false;
     }
     const QString newLocalCopy = LocalCopyPath(temp, newArchive);
-    QString folderName = ArchiveFileName(newArchive);
-    while (!folderName.isEmpty() && QStringView(u".zip").contains(folderName.back())) {
-        folderName.chop(1);
-    }
-    const QString newExtractFolder = temp + u'/' + folderName;
-
     const auto index = storeState().table.find(oldArchive, oldXml);
     if (!index) {
         return false;
@@ -329,15 +334,16 @@ bool MyXmlRWApp::RenameXML(const QString& oldArchive, const QString& oldXml, con
         !platform::fs::moveFileReplacing(oldFile, entry.extractFolder + u'/' + newXml)) {
         return false;
     }
-    if (entry.extractFolder != newExtractFolder && !QDir().rename(entry.extractFolder, newExtractFolder)) {
+    const std::optional<QString> newExtractFolder = MoveExtractFolder(entry.extractFolder, newArchive);
+    if (!newExtractFolder) {
         return false;
     }
+    entry.extractFolder = *newExtractFolder;
     if (QFileInfo(entry.localCopy).isFile() && !platform::fs::moveFileReplacing(entry.localCopy, newLocalCopy)) {
         return false;
     }
     entry.archivePath = newArchive;
     entry.xmlName = newXml;
-    entry.extractFolder = newExtractFolder;
     entry.localCopy = newLocalCopy;
     entry.saveState = 0;
     return true;
@@ -354,7 +360,7 @@ bool MyXmlRWApp::XmlLoadDataUpdate(const QString& oldArchive, const QString& old
     if (newArchive == kRetiredName && newXml == kRetiredName) {
         entry.archivePath = newArchive;
         entry.xmlName = newXml;
-        if (!CleanTempFolder(entry.extractFolder, true)) {
+        if (!RemoveExtractFolder(entry.extractFolder)) {
             return false;
         }
         entry.document.reset();
@@ -365,19 +371,22 @@ bool MyXmlRWApp::XmlLoadDataUpdate(const QString& oldArchive, const QString& old
     if (TempFolder().isEmpty()) {
         return false;
     }
-    const QString extractFolder = ExtractFolderPath(TempFolder(), newArchive);
-    auto document = readDocument(newArchive, newXml, extractFolder);
-    if (!document) {
+    const std::optional<QString> extractFolder = TakeExtractFolder(newArchive);
+    if (!extractFolder) {
         return false;
     }
-    const auto time = platform::archive::GetArchiveEntryTime(newXml, newArchive, archivePassword());
+    auto document = readDocument(newArchive, newXml, *extractFolder);
+    const auto time =
+        document ? platform::archive::GetArchiveEntryTime(newXml, newArchive, archivePassword()) : std::nullopt;
     if (!time) {
+        GiveBackExtractFolder(*extractFolder);
         return false;
     }
+    GiveBackExtractFolder(entry.extractFolder);
     entry.document = std::move(document);
     entry.archivePath = newArchive;
     entry.xmlName = newXml;
-    entry.extractFolder = extractFolder;
+    entry.extractFolder = *extractFolder;
     entry.saveState = 0;
     StampEntry(entry, *time);
     // The copy itself is made by the next save.
@@ -399,10 +408,7 @@ bool MyXmlRWApp::DeleteTempZip(const QString& archive) {
     if (QFileInfo::exists(copy) && !QFile::remove(copy)) {
         return false;
     }
-    const qsizetype dot = copy.lastIndexOf(u'.');
-    if (dot > copy.lastIndexOf(u'/')) {
-        CleanTempFolder(copy.left(dot), true);
-    }
+    RemoveExtractFolders(archive);
     return true;
 }
 

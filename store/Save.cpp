@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "store/ArchiveLock.h"
 #include "store/ClassXml.h"
+#include "store/ExtractFolders.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StorePaths.h"
@@ -90,7 +91,8 @@ private:
 };
 
 bool writeDocumentFile(const OpenDocumentEntry& entry) {
-    return entry.document && entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
+    return entry.document && MakeExtractFolder(entry.extractFolder) &&
+           entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
 }
 
 }  // namespace

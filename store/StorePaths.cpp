@@ -16,10 +16,6 @@ QString LocalCopyPath(const QString& tempFolder, const QString& archivePath) {
     return tempFolder + u'/' + ArchiveFileName(archivePath);
 }
 
-QString ExtractFolderPath(const QString& tempFolder, const QString& archivePath) {
-    return tempFolder + u'/' + ArchiveBaseName(archivePath);
-}
-
 QString RecoveryCopyPath(const QString& tempFolder, const QString& archivePath) {
     return tempFolder + u"/recover_"_qs + ArchiveFileName(archivePath);
 }

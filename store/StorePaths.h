@@ -12,8 +12,6 @@ QString ArchiveFileName(const QString& archivePath);
 QString ArchiveBaseName(const QString& archivePath);
 // Where the working copy of the archive lies in the temporary folder.
 QString LocalCopyPath(const QString& tempFolder, const QString& archivePath);
-// The folder the archive's documents are extracted to.
-QString ExtractFolderPath(const QString& tempFolder, const QString& archivePath);
 // The roll-back copy an add leaves when it did not finish.
 QString RecoveryCopyPath(const QString& tempFolder, const QString& archivePath);
 // The parent of the temporary folder, where old temporary folders and rescue backups lie.

@@ -17,6 +17,7 @@ void resetStoreState() {
     s.started = false;
     s.saveInProgress = false;
     s.wholeClassDocuments.clear();
+    s.extractFolders.clear();
 }
 
 QString archivePassword() {

@@ -13,6 +13,13 @@
 
 namespace store {
 
+// A folder handed out for documents of an archive (ExtractFolders.h).
+struct ExtractFolder {
+    QString archive;
+    // Held by an open document; a folder given back holding a kept file is not held.
+    bool held = false;
+};
+
 // What every store operation shares for the life of the program.
 struct StoreState {
     OpenDocumentTable table;
@@ -29,6 +36,8 @@ struct StoreState {
     // The archives whose "class.xml" is read whole while a special-subject teacher is logged in, with how many
     // scopes ask so.
     std::map<QString, int> wholeClassDocuments;
+    // The extract folders in the temporary folder, by path.
+    std::map<QString, ExtractFolder> extractFolders;
 };
 
 StoreState& storeState();

@@ -217,6 +217,7 @@ void DropTempFolder() {
     }
     state.tempFolder.reset();
     state.tempFolderInUse.reset();
+    state.extractFolders.clear();
 }
 
 }  // namespace store

@@ -18,6 +18,13 @@ protected:
     bool isOpen(const QString& archive, const QString& xml) {
         return storeState().table.find(archive, xml).has_value();
     }
+    QString folderOf(const QString& archive, const QString& xml) {
+        const auto index = storeState().table.find(archive, xml);
+        return index ? storeState().table.at(*index).extractFolder : QString();
+    }
+    QStringList tempFolders() const {
+        return QDir(TempFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
     QString firstName(const QString& archive) {
         Snapshot s;
         MyXmlRWApp::LoadXML(archive, u"class.xml"_qs, u"//クラス/T_名簿/R_名簿[@児童管理番号=\"1\"]"_qs, true, s);
@@ -32,8 +39,8 @@ TEST_F(LoadReleaseTest, AQueryLoadsTheDocumentAndTheExtractedFileGoesAgain) {
     EXPECT_EQ(firstName(classArchive), u"青木 一郎"_qs);
     EXPECT_TRUE(isOpen(classArchive, u"class.xml"_qs));
     // Decrypted documents do not stay in the temporary folder; the kept two are the exception.
-    EXPECT_FALSE(QFileInfo::exists(TempFolder() + u"/class3_1/class.xml"_qs));
-    EXPECT_TRUE(QFileInfo::exists(TempFolder() + u"/class3_1/mini_class.xml"_qs));
+    EXPECT_FALSE(QFileInfo::exists(folderOf(classArchive, u"class.xml"_qs) + u"/class.xml"_qs));
+    EXPECT_TRUE(QFileInfo::exists(folderOf(classArchive, u"mini_class.xml"_qs) + u"/mini_class.xml"_qs));
 
     // An open document is not read again: the archive may even be gone.
     QFile::remove(classArchive);
@@ -77,6 +84,69 @@ TEST_F(LoadReleaseTest, ASecondDocumentOfAnArchiveLoadsIntoItsOwnFolder) {
     EXPECT_TRUE(MyXmlRWApp::ReleaseXML(classArchive, u"CommonXML.xml"_qs));
     EXPECT_FALSE(QFileInfo::exists(TempFolder() + u"/class3_1_0/CommonXML.xml"_qs));
     EXPECT_FALSE(MyXmlRWApp::ReleaseXML(classArchive, u"CommonXML.xml"_qs));
+}
+
+TEST_F(LoadReleaseTest, EachOpenDocumentKeepsAFolderOfItsOwnWhateverTheOthersDo) {
+    const QString classArchive = writeClassArchive();
+    bool found = false;
+    // Queries and explicit loads, of documents of one archive.
+    ASSERT_TRUE(MyXmlRWApp::Exists(classArchive, u"mini_class.xml"_qs, u"//T_クラス情報"_qs, found));
+    ASSERT_TRUE(MyXmlRWApp::Exists(classArchive, u"CommonXML.xml"_qs, u"/共通"_qs, found));
+    ASSERT_TRUE(MyXmlRWApp::LoadXML(classArchive, u"class.xml"_qs));
+    QStringList folders;
+    for (const OpenDocumentEntry& entry : storeState().table.entries()) {
+        EXPECT_FALSE(folders.contains(entry.extractFolder)) << entry.xmlName.toStdString();
+        folders << entry.extractFolder;
+    }
+    // The documents released around it leave the class list's folder where its save writes.
+    ASSERT_TRUE(MyXmlRWApp::ReleaseXML(classArchive, u"CommonXML.xml"_qs));
+    ASSERT_TRUE(MyXmlRWApp::ReleaseXML(classArchive, u"class.xml"_qs));
+    ASSERT_TRUE(MyXmlRWApp::Update(true, classArchive, u"mini_class.xml"_qs,
+                                   u"//クラス/T_クラス情報/R_クラス情報[@ID=\"3\"]"_qs, u"担任氏名"_qs,
+                                   u"音楽 次郎"_qs));
+    EXPECT_TRUE(readEntry(classArchive, u"mini_class.xml"_qs).contains(u"音楽 次郎"_qs));
+}
+
+TEST_F(LoadReleaseTest, LoadingAndReleasingAgainAndAgainLeavesNoFolderBehind) {
+    struct Case {
+        const char* name;
+        QString xml;
+        bool byQuery;
+        // A released class list leaves its extracted file, and so its folder, in place.
+        bool leavesAFolder;
+    };
+    const Case cases[] = {
+        {"the common document by a query", u"CommonXML.xml"_qs, true, false},
+        {"the common document loaded", u"CommonXML.xml"_qs, false, false},
+        {"the class list by a query", u"mini_class.xml"_qs, true, true},
+        {"the class list loaded", u"mini_class.xml"_qs, false, true},
+        {"the class with its teachers' files", u"class.xml"_qs, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString classArchive = writeClassArchive(u"class4_%1.zip"_qs.arg(++n));
+        ASSERT_TRUE(EnsureTempFolder());
+        const QStringList before = tempFolders();
+        QStringList afterFirst;
+        for (int round = 0; round < 4; ++round) {
+            bool found = false;
+            ASSERT_TRUE(c.byQuery ? MyXmlRWApp::Exists(classArchive, c.xml, u"/*"_qs, found)
+                                  : MyXmlRWApp::LoadXML(classArchive, c.xml));
+            ASSERT_TRUE(MyXmlRWApp::ReleaseXML(classArchive, c.xml));
+            // The class keeps its list open; that one's folder was made in the first round.
+            if (round == 0) {
+                afterFirst = tempFolders();
+            }
+            EXPECT_EQ(tempFolders(), afterFirst) << round;
+        }
+        EXPECT_EQ(afterFirst.size() - before.size(), c.leavesAFolder || c.xml == u"class.xml"_qs ? 1 : 0);
+        if (c.leavesAFolder) {
+            const QString left = TempFolder() + u'/' + afterFirst.last();
+            EXPECT_EQ(QDir(left).entryList(QDir::Files), QStringList{c.xml});
+        }
+        MyXmlRWApp::ReleaseXML(classArchive, u"mini_class.xml"_qs);
+    }
 }
 
 TEST_F(LoadReleaseTest, ReleasingTheClassTakesItsSpecialFilesButNotAnotherClasss) {

@@ -22,6 +22,7 @@
 #include "reports/engine/ReportExportTexts.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
+#include "store/TempFolders.h"
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
 #include "support/FormatArchives.h"
@@ -36,6 +37,7 @@
 #include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ProgramIcon.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TeacherGradebook.h"
@@ -182,6 +184,29 @@ TEST_F(SchoolSupportDlgTest, TheListOpensTheDialogOnceItIsRegistered) {
     program::RegisterScoreListScreens();
     ASSERT_NE(OpenScreenInFrame(*frame, scorelist::kTemplate, owner, screen), nullptr);
     EXPECT_FALSE(screen->itemAs<QWidget>(scorelist::kSupportFormats)->isEnabled());
+}
+
+TEST_F(SchoolSupportDlgTest, OpeningTheDialogAgainAndAgainLeavesNoFoldersBehind) {
+    // Every opening reads each format archive twice; a long session must not fill the temporary folder with the
+    // folders of those reads, or every later read slows down walking them.
+    const QStringList names = {u"様式A"_qs, u"様式B"_qs, u"様式C"_qs, u"様式D"_qs};
+    for (const QString& name : names) {
+        importFormat(name, 6);
+    }
+    const auto folders = [] {
+        return QDir(store::TempFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    QStringList afterFirst;
+    for (int opening = 0; opening < 12; ++opening) {
+        openFormats([&](CSchoolSupportDlg& dialog) {
+            EXPECT_EQ(listedNames(dialog), names) << opening;
+            return platform::ui::IDCANCEL;
+        });
+        if (opening == 0) {
+            afterFirst = folders();
+        }
+        EXPECT_EQ(folders(), afterFirst) << opening;
+    }
 }
 
 TEST_F(SchoolSupportDlgTest, TheImportAsksForTheWorkbookBeforeItReadsIt) {
