@@ -210,13 +210,18 @@ TermNameLists TermNamesFor(int termCount) {
             {u"1学期"_qs, u"2学期"_qs, u"3学期"_qs}};
 }
 
-bool NamesAPupilMark(const PlaceholderSource& source, const QString& original) {
+std::optional<int> SubjectOfPupilMark(const PlaceholderSource& source, const QString& original) {
     if (original.size() < 3 || !original.startsWith(u'$') || !original.endsWith(u'$')) {
-        return false;
+        return std::nullopt;
     }
     QString text = original;
     takeTermSuffix(text, source.cls.termCount, source.cls.currentTerm);
-    return markNamed(text).has_value();
+    const std::optional<NamedMark> mark = markNamed(text);
+    return mark ? std::optional<int>(mark->subject) : std::nullopt;
+}
+
+bool NamesAPupilMark(const PlaceholderSource& source, const QString& text) {
+    return SubjectOfPupilMark(source, text).has_value();
 }
 
 std::optional<QString> ResolvePlaceholder(const PlaceholderSource& source, const QString& original, int pupilIndex) {

@@ -47,6 +47,8 @@ std::optional<QString> ResolvePlaceholder(const PlaceholderSource& source, const
 // The text names one of a pupil's marks (a subject's 評定 or a viewpoint's mark), of a term or of the current one:
 // what the teacher entered, as against the class's and the pupils' names.
 bool NamesAPupilMark(const PlaceholderSource& source, const QString& text);
+// The subject (教科コード) of the mark the text names; none when it names no mark.
+std::optional<int> SubjectOfPupilMark(const PlaceholderSource& source, const QString& text);
 
 // The school year the template's title names.
 inline constexpr int kSchoolYear = 2019;

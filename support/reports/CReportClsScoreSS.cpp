@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace support {
 
 CReportClsScoreSS::CReportClsScoreSS(reports::CReportBook& book, const reports::ReportSource& source,
@@ -40,6 +42,7 @@ int CReportClsScoreSS::BuildFromFormat(const QString& archive) {
     const reports::bookmessages::TellEachOnce once;
     m_source = placeholderSource();
     m_writesAMark = false;
+    m_asksForAMark = false;
     m_fitsThePages = true;
     const int grade = m_source.cls.grade;
     const int sheets = CountFormatSheets(archive, grade);
@@ -74,9 +77,16 @@ void CReportClsScoreSS::OnTemplateCell(int page, int column, int row, reports::E
 
 void CReportClsScoreSS::PutPlaceholderCell(int page, int column, int row, int pupilIndex,
                                            const reports::ExcelCell& cell) {
+    const std::optional<int> subject = SubjectOfPupilMark(m_source, cell.value);
+    // A pupil's cell naming a mark of a subject the grade learns asks for one, whether the class list holds it or not.
+    if (subject && !m_asksForAMark && pupilIndex >= 0 && pupilIndex < static_cast<int>(m_rows.rows.size())) {
+        const std::vector<classcontext::SubjectInfo> learnt = classContext().GetSubjectList();
+        m_asksForAMark = std::any_of(learnt.begin(), learnt.end(),
+                                     [&](const classcontext::SubjectInfo& s) { return s.subjectCode == *subject; });
+    }
     if (const std::optional<QString> text = ResolvePlaceholder(m_source, cell.value, pupilIndex)) {
         book()->SetCellText(page, column, row, *text);
-        m_writesAMark = m_writesAMark || (common::HoldsAnEntry(*text) && NamesAPupilMark(m_source, cell.value));
+        m_writesAMark = m_writesAMark || (subject && common::HoldsAnEntry(*text));
     }
 }
 

@@ -40,6 +40,8 @@ public:
     // The last build wrote a mark of some pupil that shows something: a workbook without one holds the headings
     // and the names alone.
     bool WritesAMark() const { return m_writesAMark; }
+    // Some pupil's cell of the last build names a mark or 評定 of a subject the grade has, written or blank.
+    bool AsksForAMark() const { return m_asksForAMark; }
     // Every sheet of the format fitted its page: none of the pupils' blocks was cut off.
     bool FitsThePages() const { return m_fitsThePages; }
 
@@ -63,6 +65,7 @@ private:
     QDate m_printDate;
     PlaceholderSource m_source;
     bool m_writesAMark = false;
+    bool m_asksForAMark = false;
     bool m_fitsThePages = true;
 };
 

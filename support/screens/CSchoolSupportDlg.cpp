@@ -182,7 +182,7 @@ void CSchoolSupportDlg::OnSelectFormat() {
         return;
     }
     if (!definition.WritesAMark()) {
-        inform(this, formats::kNoMarkMessage);
+        inform(this, definition.AsksForAMark() ? formats::kNoMarkMessage : formats::kNoMarkCellMessage);
         return;
     }
     book.ClearOutputPages();

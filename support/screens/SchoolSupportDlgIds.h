@@ -35,5 +35,8 @@ inline constexpr char16_t kNoGradeSheetMessage[] =
 // 書式選択 with a format whose marks of the pupils are all blank: the workbook would hold headings and names alone.
 inline constexpr char16_t kNoMarkMessage[] =
     u"この書式で出力する成績が入力されていません。\n別の書式を選択してください。";
+// 書式選択 with a format none of whose pupils' cells names a mark or 評定 of a subject the class's grade learns.
+inline constexpr char16_t kNoMarkCellMessage[] =
+    u"この書式には出力する成績の欄がありません。\n別の書式を選択してください。";
 
 }  // namespace support::screens::formats

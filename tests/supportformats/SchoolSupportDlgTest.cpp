@@ -359,15 +359,20 @@ TEST_F(SchoolSupportDlgTest, AFormatThatCannotBeReadSaysSo) {
     EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(formats::kFormatNotReadMessage)});
 }
 
-// The workbook is handed out by what the chosen format writes: a format whose pupils' cells name no mark the class
-// has (a subject grade 5 does not learn), or names and numbers alone, asks for no file and says so; one naming
-// 2学期's 国語 asks for its file while the list shows 1学期.
-TEST_F(SchoolSupportDlgTest, AFormatWithoutAMarkToWriteSaysSo) {
+// The workbook is handed out by what the chosen format writes; one naming 2学期's 国語 asks for its file while the
+// list shows 1学期. A format whose pupils' cells name no mark of a subject the class learns (names and numbers
+// alone, a placeholder nobody knows, a subject grade 5 does not learn) says it has no column of marks, asks for no
+// file and writes none. (A format whose mark cells are all blank says the marks are not entered: see the tally
+// screens' formats, over a class with a term nobody was scored in.)
+TEST_F(SchoolSupportDlgTest, AFormatWithoutAMarkToWriteSaysWhy) {
     struct Case {
         const char16_t* cell;
-        bool written;
+        const char16_t* told;  // null: written
     };
-    const Case cases[] = {{u"$国語_評定_2学期$", true}, {u"$生活_評定$", false}, {u"$番号$", false}};
+    const Case cases[] = {{u"$国語_評定_2学期$", nullptr},
+                          {u"$番号$", formats::kNoMarkCellMessage},
+                          {u"$好きな給食$", formats::kNoMarkCellMessage},
+                          {u"$生活_評定$", formats::kNoMarkCellMessage}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.cell).toStdString());
         TemplateWorkbookShape shape;
@@ -383,19 +388,20 @@ TEST_F(SchoolSupportDlgTest, AFormatWithoutAMarkToWriteSaysSo) {
         SetUp();
         importFormat(u"一覧"_qs, 6, shape);
         frame->ClassContext().screen().setCurrentTermPosition(0);
+        const QString path = files.file(u"marks.xls"_qs);
+        QFile::remove(path);
         ScriptedPrompter asked;
-        if (c.written) {
-            asked.answerFile(std::nullopt);
-        } else {
+        asked.answerFile(path);
+        if (c.told) {
             asked.answerMessage();
         }
         openFormats([&](CSchoolSupportDlg& dialog) {
             EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
             return platform::ui::IDCANCEL;
         });
-        EXPECT_EQ(asked.fileQuestions().size(), c.written ? 1u : 0u);
-        EXPECT_EQ(asked.messageTexts(),
-                  c.written ? QStringList() : QStringList{QString::fromUtf16(formats::kNoMarkMessage)});
+        EXPECT_EQ(asked.fileQuestions().size(), c.told ? 0u : 1u);
+        EXPECT_EQ(QFile::exists(path), !c.told);
+        EXPECT_EQ(asked.messageTexts(), c.told ? QStringList{QString::fromUtf16(c.told)} : QStringList());
     }
 }
 
