@@ -35,9 +35,11 @@ const _stPupilInfo& CClassRoster::find(const std::map<int, const _stPupilInfo*>&
     return it == index.end() ? m_blank : *it->second;
 }
 
-bool CClassRoster::IsActive(int pupilId) const {
-    return std::any_of(m_active.begin(), m_active.end(),
-                       [pupilId](const _stPupilInfo* pupil) { return pupil->pupilId == pupilId; });
+bool CClassRoster::IsCarried(int pupilId) const {
+    return std::any_of(m_active.begin(), m_active.end(), [pupilId](const _stPupilInfo* pupil) {
+        return pupil->pupilId == pupilId && pupil->attendanceNo >= kFirstCarriedNumber &&
+               pupil->attendanceNo <= kLastCarriedNumber;
+    });
 }
 
 const _stPupilInfo& CClassRoster::FindByPupilId(int pupilId) const {

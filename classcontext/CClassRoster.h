@@ -30,9 +30,11 @@ public:
     // Shared by every screen: a screen that needs another order sorts a copy.
     const std::vector<const _stPupilInfo*>& ActivePupils() const { return m_active; }
     bool HasActivePupils() const { return m_hasActivePupils; }
-    // The pupil is one of ActivePupils(): those the pupil selector lists and a per-pupil output can carry, so his
-    // own items count for what those outputs offer.
-    bool IsActive(int pupilId) const;
+    // The pupil is one a per-pupil output carries: one of ActivePupils() numbered kFirstCarriedNumber to
+    // kLastCarriedNumber (the pages of those outputs), so his own items count for what the outputs offer.
+    bool IsCarried(int pupilId) const;
+    static constexpr int kFirstCarriedNumber = 1;
+    static constexpr int kLastCarriedNumber = 99;
 
     // Pupils by attendance number, transferred ones included where no active pupil has the number.
     const std::map<int, const _stPupilInfo*>& ByAttendanceNo() const { return m_byAttendanceNo; }

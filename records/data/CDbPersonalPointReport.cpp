@@ -162,6 +162,7 @@ void CDbPersonalPointReport::CopyClassAverages(const CDbPersonalPointReport* fir
         m_blocks[i].classAverages = first->m_blocks[i].classAverages;
     }
     m_markedAttitudes = first->m_markedAttitudes;
+    m_carriedRates = first->m_carriedRates;
     averagesPresent = true;
 }
 
@@ -208,6 +209,7 @@ void CDbPersonalPointReport::LoadClassAverages() {
 // so that the mark a later pass files over an earlier one (an attitude total over a score) is the one that counts.
 void CDbPersonalPointReport::loadMarkedAttitudes() {
     m_markedAttitudes.clear();
+    m_carriedRates.clear();
     const classcontext::CClassRoster& roster = context()->roster();
     std::map<std::tuple<int, int, int, int>, QString> marks;  // (pupil, subject, column, viewpoint)
     for (const bool attitudeOnly : {false, true}) {
@@ -219,8 +221,11 @@ void CDbPersonalPointReport::loadMarkedAttitudes() {
             request.attitudeOnly = attitudeOnly;
             for (const _stPointEvalResult& r : ComputeEvaluations(request)) {
                 const std::optional<int> column = ColumnOfTerm(r.termCode, wholeYear);
-                if (column && block(r.subjectCode) && roster.IsActive(r.pupilId)) {
+                if (column && block(r.subjectCode) && roster.IsCarried(r.pupilId)) {
                     marks[{r.pupilId, r.subjectCode, *column, r.viewpointCode}] = AttitudeRowMark(computedRecord(r));
+                    if (!attitudeOnly) {
+                        m_carriedRates.insert({r.subjectCode, *column, r.viewpointCode});
+                    }
                 }
             }
         }
@@ -309,6 +314,10 @@ bool CDbPersonalPointReport::MarksAnAttitude(int subjectCode, int column, int vi
     return m_markedAttitudes.contains({subjectCode, column, viewpointCode});
 }
 
+bool CDbPersonalPointReport::RatesForACarriedPupil(int subjectCode, int column, int viewpointCode) const {
+    return m_carriedRates.contains({subjectCode, column, viewpointCode});
+}
+
 void CDbPersonalPointReport::LoadMarksAndOpinions(int pupilId) {
     for (_stPointReportSubject& b : m_blocks) {
         b.marks = {};
@@ -318,7 +327,7 @@ void CDbPersonalPointReport::LoadMarksAndOpinions(int pupilId) {
         // One pass: any pupil's written sentence puts something on the class's sheets; the shown pupil's are his.
         const classcontext::CClassRoster& roster = context()->roster();
         readStoredOpinions([&](int subject, int column, _stTermEndPointRecord&& r) {
-            if (!r.opinion.trimmed().isEmpty() && roster.IsActive(r.pupilId)) {
+            if (!r.opinion.trimmed().isEmpty() && roster.IsCarried(r.pupilId)) {
                 m_storedOpinions.insert({subject, column, r.viewpointCode});
             }
             if (r.pupilId == pupilId) {

@@ -61,11 +61,14 @@ public:
     const std::array<_stPointReportSubject, kPointReportBlocks>& blocks() const { return m_blocks; }
     // The block of the subject; null when it has none.
     const _stPointReportSubject* FindBlock(int subjectCode) const;
-    // Some active pupil has a term-end sentence of his own stored for the viewpoint in the block's column.
+    // Some pupil an output carries has a term-end sentence of his own stored for the viewpoint in the block's column.
     bool StoresAnOpinion(int subjectCode, int column, int viewpointCode) const;
-    // Some pupil on the roster has a mark on the attitude's row of the block's column (read with the class
+    // Some pupil an output carries has a mark on the attitude's row of the block's column (read with the class
     // averages, and copied with them).
     bool MarksAnAttitude(int subjectCode, int column, int viewpointCode) const;
+    // Some pupil an output carries has a rate of the viewpoint in the block's column (read with the class averages,
+    // which take every pupil's, and copied with them).
+    bool RatesForACarriedPupil(int subjectCode, int column, int viewpointCode) const;
 
     bool loaded = false;
     bool opinionsLoaded = false;
@@ -84,6 +87,7 @@ private:
     std::array<_stPointReportSubject, kPointReportBlocks> m_blocks;
     std::set<std::tuple<int, int, int>> m_storedOpinions;   // (subject, column, viewpoint)
     std::set<std::tuple<int, int, int>> m_markedAttitudes;  // (subject, column, viewpoint)
+    std::set<std::tuple<int, int, int>> m_carriedRates;     // (subject, column, viewpoint)
 };
 
 }  // namespace records

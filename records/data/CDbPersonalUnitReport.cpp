@@ -301,7 +301,7 @@ void CDbPersonalUnitReport::LoadOpinions(int period, int pupilId) {
                 // are his.
                 const QString stored = c.GetStringAt(kUnitTextAt);
                 const int rowPupil = c.GetIntByTag(kPupilIdField);
-                if (!stored.trimmed().isEmpty() && roster.IsActive(rowPupil)) {
+                if (!stored.trimmed().isEmpty() && roster.IsCarried(rowPupil)) {
                     (two ? u->twoExamplesStored : u->oneExampleStored) = true;
                 }
                 if (rowPupil != pupilId) {

@@ -54,8 +54,8 @@ struct _stUnitReportUnit {
     QString oneExample2;
     QString twoExamples2;
     bool oneExampleSet2 = false, twoFirstSet2 = false, twoSecondSet2 = false;
-    // Some active pupil has a sentence of his own stored for the unit, 1例 or 2例: the sheets print it whether
-    // or not anyone has a score.
+    // Some pupil an output carries has a sentence of his own stored for the unit, 1例 or 2例: the sheets print it
+    // whether or not anyone has a score.
     bool oneExampleStored = false, twoExamplesStored = false;
 };
 

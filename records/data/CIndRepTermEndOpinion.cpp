@@ -73,7 +73,7 @@ QString CIndRepTermEndOpinion::GetOpinion(int pupilId, int termCode, int subject
 bool CIndRepTermEndOpinion::HasWrittenOpinion(int termCode, const std::function<bool(int subjectCode)>& chosen) const {
     return std::any_of(m_written.begin(), m_written.end(), [&](const _stIndTermEndOpi2& w) {
         return w.termCode == termCode && !w.opinion.trimmed().isEmpty() && chosen(w.subjectCode) &&
-               m_context.roster().IsActive(w.pupilId);
+               m_context.roster().IsCarried(w.pupilId);
     });
 }
 

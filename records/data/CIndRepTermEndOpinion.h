@@ -54,7 +54,7 @@ public:
     // The first standard sentence of the best viewpoint, a line break, and that of the second best. It may run to
     // 512 characters: whoever stores it cuts it to 255.
     QString MakeStandardOpinion(int pupilId, int termCode, int subjectCode) const;
-    // Some active pupil has an opinion written for the term in a chosen subject.
+    // Some pupil an output carries has an opinion written for the term in a chosen subject.
     bool HasWrittenOpinion(int termCode, const std::function<bool(int subjectCode)>& chosen) const;
 
 private:

@@ -343,10 +343,14 @@ bool CDbPersonalUnitReport::SomeTotalRated(int subjectCode) const {
     return totals.rated->contains(subjectCode);
 }
 
-// Each active pupil's total by the sheets' own rule.
+// Each carried pupil's total by the sheets' own rule.
 std::set<int> CDbPersonalUnitReport::ratedTotals(int period, bool absentAsZero) {
     std::set<int> rated;
-    for (const classcontext::_stPupilInfo* pupil : context()->roster().ActivePupils()) {
+    const classcontext::CClassRoster& roster = context()->roster();
+    for (const classcontext::_stPupilInfo* pupil : roster.ActivePupils()) {
+        if (!roster.IsCarried(pupil->pupilId)) {
+            continue;
+        }
         LoadScores(period, pupil->pupilId);
         for (const _stUnitReportSubject& s : m_subjects) {
             if (s.subjectCode != -1 && PupilSubjectTotal(s, absentAsZero).rated) {

@@ -315,9 +315,11 @@ bool CRepGuideReport::ShowsASubject() const {
     for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
         for (const subjectdata::_stIndPointName& p : shownPoints(*subject)) {
             const auto& rows = m_results->rows();
+            // Only the mark of a pupil some output carries puts something on a page handed out.
             if (std::any_of(rows.begin(), rows.end(), [&](const classdata::CTermViewpointResults::Row& r) {
                     return r.subjectCode == subject->subjectCode && r.viewpointCode == p.viewpointCode &&
-                           !r.mark.isEmpty() && r.mark != classdata::kNoMark;
+                           !r.mark.isEmpty() && r.mark != classdata::kNoMark &&
+                           classContext().roster().IsCarried(r.pupilId);
                 })) {
                 return true;
             }

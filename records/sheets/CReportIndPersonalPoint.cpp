@@ -204,8 +204,11 @@ bool CReportIndPersonalPoint::ShowsASubject() const {
                     continue;
                 }
                 const auto& rates = block.classAverages[column];
+                // Without the class averages only a carried pupil's own rate puts a figure on a page handed out.
                 if (std::any_of(rates.begin(), rates.end(),
-                                [&](const _stPointReportItem& r) { return r.viewpointCode == v->viewpointCode; })) {
+                                [&](const _stPointReportItem& r) { return r.viewpointCode == v->viewpointCode; }) &&
+                    (m_classAverageShown ||
+                     m_data->RatesForACarriedPupil(block.subjectCode, static_cast<int>(column), v->viewpointCode))) {
                     return true;
                 }
             }

@@ -300,6 +300,8 @@ bool CReportIndRepScoreStats::ShowsASubject() const {
     const CClsRepAchievementBean& own = m_achievement.beans().front();
     const ScoreStatsOptions options = m_owner.ReadScoreStatsOptions();
     const auto tallied = LoadTalliedUnitsBySubject(classContext());
+    // Only a page some output carries makes the figure worth handing out.
+    const classcontext::CClassRoster& roster = classContext().roster();
     for (const classcontext::SubjectInfo& subject : classContext().GetSubjectList()) {
         if (!subject.hasUsedTest || !m_owner.IsSubjectSelected(subject.subjectCode)) {
             continue;
@@ -307,7 +309,8 @@ bool CReportIndRepScoreStats::ShowsASubject() const {
         const std::vector<int> viewpoints = shownViewpoints(subject.subjectCode);
         const auto units = tallied.find(subject.subjectCode);
         for (const AchievementPupilRow& pupil : own.pupils()) {
-            if (printsAFigure(pupil.calculator, subject.subjectCode, viewpoints, options,
+            if (roster.IsCarried(pupil.identity.pupilId) &&
+                printsAFigure(pupil.calculator, subject.subjectCode, viewpoints, options,
                               units == tallied.end() ? nullptr : &units->second)) {
                 return true;
             }

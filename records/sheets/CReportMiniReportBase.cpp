@@ -135,9 +135,11 @@ bool CReportMiniReportBase::RatesATickedViewpoint() const {
         }
         const std::vector<_stPointReportItem>& rates = block.classAverages[static_cast<size_t>(t)];
         for (const _stPointReportItem& v : block.viewpoints) {
+            // The charts draw the pupil's rates: the class's alone draws nothing on a page handed out.
             if (ChartShowsViewpoint(block.subjectCode, v) &&
                 std::any_of(rates.begin(), rates.end(),
-                            [&](const _stPointReportItem& r) { return r.viewpointCode == v.viewpointCode; })) {
+                            [&](const _stPointReportItem& r) { return r.viewpointCode == v.viewpointCode; }) &&
+                m_viewpointSource->RatesForACarriedPupil(block.subjectCode, t, v.viewpointCode)) {
                 return true;
             }
         }

@@ -108,7 +108,7 @@ protected:
     bool RatesATickedUnit() const;
     // A ticked subject has a charted viewpoint with a class rate in the card's term.
     bool RatesATickedViewpoint() const;
-    // Some active pupil has a 総評 written for the card's term of a subject `drawn` says the card draws.
+    // Some pupil an output carries has a 総評 written for the card's term of a subject `drawn` says the card draws.
     bool WritesAnOpinionOf(const std::function<bool(int subjectCode)>& drawn) const;
     // A ticked subject of the card's order with a viewpoint block: the radar card's panels.
     bool DrawsViewpointPanel(int subjectCode) const;

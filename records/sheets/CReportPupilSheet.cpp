@@ -47,6 +47,10 @@ bool CReportPupilSheet::ShowsASubject() const {
         return false;
     }
     for (const auto& [pupil, viewpoints] : *m_results) {
+        // Only a page some output carries makes the figure worth handing out.
+        if (!classContext().roster().IsCarried(pupil)) {
+            continue;
+        }
         for (const auto& [viewpoint, rows] : viewpoints) {
             for (const _stIndPointResult& r : rows) {
                 if ((r.score >= 0 || r.rate >= 0 || !r.mark.isEmpty()) && showsResult(r)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CPupilRangeSelector.h"
+#include "classcontext/CClassRoster.h"
 #include "controls/CExButton.h"
 #include "platform/ui/Dialog.h"
 #include "pupils/CChildGroupCtrl.h"
@@ -30,8 +31,8 @@ inline constexpr char16_t kNoDefinitionMessage[] = u"帳票クラスが設定さ
 inline constexpr char16_t kBuildingReportText[] = u"帳票を作成しています...";
 inline constexpr char16_t kNumbersWithoutPageMessage[] = u"出席番号が1～99でない児童は出力しません。";
 // The attendance numbers that have a page.
-inline constexpr int kFirstPageNumber = 1;
-inline constexpr int kLastPageNumber = 99;
+inline constexpr int kFirstPageNumber = classcontext::CClassRoster::kFirstCarriedNumber;
+inline constexpr int kLastPageNumber = classcontext::CClassRoster::kLastCarriedNumber;
 
 // The print preview's zoom of the per-pupil screens: the whole page.
 inline constexpr int kWholePagePreview = 1;

@@ -638,7 +638,8 @@ protected:
         bool offered = false;
         QStringList page;
     };
-    Seen look(int id, const Variant& variant) {
+    // `number`, when given, is the pupil whose page is looked at; otherwise the one the screen opens on.
+    Seen look(int id, const Variant& variant, int number = 0) {
         platform::ui::Dialog& view = openScreen(id);
         untickEverySubject(view);
         variant.choose(view);
@@ -653,6 +654,9 @@ protected:
         EXPECT_TRUE(on.isEmpty() || on == shown(view)) << "some outputs only";
         seen.offered = !on.isEmpty();
         auto& pupils = dynamic_cast<CViewIndBase&>(view);
+        if (number != 0) {
+            ShowPupil(pupils, number);
+        }
         const reports::CReportBook* book = pupils.report() ? pupils.report()->book() : nullptr;
         const reports::CReportPage* page = book ? book->pageAt(pupils.shownNumber() - 1) : nullptr;
         if (page) {
@@ -838,6 +842,66 @@ TEST_F(RadarOfferAfterAScoreEdit, TheOfferFollowsTheScore) {
         EXPECT_EQ(offered(*screen), QList<int>()) << "the score cleared, the open screen refreshed";
         screen.reset();
         EXPECT_FALSE(radarOffered(material)) << "the score cleared, the screen opened again";
+    }
+}
+
+// A class file written elsewhere may number a pupil 100 or more: the screens show his page, but no output carries
+// it. The first pupil, numbered 100 here, holds each planted item alone: the outputs are offered exactly when the
+// page of 伊藤 (numbered 2) holds something the page of the class without the item lacks, a class average taking his
+// scores, and a screen that offers nothing asks for no file.
+TEST_F(PlantedPupilItems, ItemsOfAPupilNumberedBeyondThePagesOfferNothingOfTheirOwn) {
+    constexpr int kCarried = 2;
+    const auto beyond = [](const std::function<void(FixtureClassOptions&)>& plant) {
+        return [plant](FixtureClassOptions& o) {
+            if (plant) {
+                plant(o);
+            }
+            const QString first = PupilRow(0, 1, u"1"_qs, u"青木"_qs, false);
+            ASSERT_TRUE(o.rosterRows && o.rosterRows->contains(first));
+            o.rosterRows->replace(first, PupilRow(0, 100, u"1"_qs, u"青木"_qs, false));
+        };
+    };
+    std::map<std::pair<int, int>, QStringList> empty;
+    start(beyond(nullptr));
+    const std::vector<int> screens = PerPupilScreenIds();
+    for (const int id : screens) {
+        const std::vector<Variant> all = variants(id);
+        for (int v = 0; v < static_cast<int>(all.size()); ++v) {
+            SCOPED_TRACE(testing::Message() << "screen " << id << ", " << all[static_cast<size_t>(v)].label);
+            const Seen seen = look(id, all[static_cast<size_t>(v)], kCarried);
+            EXPECT_FALSE(seen.offered) << "nothing planted: " << seen.page.join(u'|').toStdString();
+            empty[{id, v}] = seen.page;
+            screen.reset();
+        }
+    }
+    TearDown();
+
+    for (const Kind& kind : kinds()) {
+        start(beyond(kind.plant));
+        for (const int id : screens) {
+            const std::vector<Variant> all = variants(id);
+            for (int v = 0; v < static_cast<int>(all.size()); ++v) {
+                SCOPED_TRACE(testing::Message() << kind.label.toStdString() << " (" << kind.table.toStdString()
+                                                << ") of the pupil numbered 100, screen " << id << ", "
+                                                << all[static_cast<size_t>(v)].label);
+                const Seen seen = look(id, all[static_cast<size_t>(v)], kCarried);
+                const QStringList added = gained(seen.page, empty[{id, v}]);
+                EXPECT_EQ(seen.offered, !added.isEmpty())
+                    << "added: " << added.join(u'|').toStdString() << "\npage: " << seen.page.join(u'|').toStdString();
+                const QString path = out.filePath(u"beyond_%1_%2.csv"_qs.arg(id).arg(v));
+                QFile::remove(path);
+                ScriptedPrompter asked;
+                asked.answerFile(path);
+                screen->notifyCommand(kCsvButton, platform::ui::BN_CLICKED);
+                SettleEvents();
+                if (!seen.offered) {
+                    EXPECT_TRUE(asked.fileQuestions().empty()) << "a file asked for";
+                    EXPECT_FALSE(QFile::exists(path));
+                }
+                screen.reset();
+            }
+        }
+        TearDown();
     }
 }
 
