@@ -33,19 +33,6 @@ struct PrintsEverySheet final : reports::ReportHost {
     int CurrentSheet() const override { return 0; }
 };
 
-std::unique_ptr<bench::LoggedInFrame> g_frame;
-
-bench::LoggedInFrame* loggedIn(benchmark::State& state) {
-    if (!g_frame) {
-        g_frame = std::make_unique<bench::LoggedInFrame>();
-    }
-    if (!g_frame->error.isEmpty()) {
-        state.SkipWithError(g_frame->error.toUtf8().constData());
-        return nullptr;
-    }
-    return g_frame.get();
-}
-
 // The screen of the template opened on the personal-report page, its print range 1 to 45.
 std::unique_ptr<records::views::CViewIndBase> openScreen(bench::LoggedInFrame& logged, int templateId) {
     platform::ui::Dialog* page = logged.frame->ShellState().mainMenu()->page(classcontext::MainMenuPage::PersonReport);
@@ -96,7 +83,7 @@ int printRange(records::views::CViewIndBase& screen, PrintsEverySheet& host) {
 }
 
 void RangeToPdf(benchmark::State& state, int templateId) {
-    bench::LoggedInFrame* logged = loggedIn(state);
+    bench::LoggedInFrame* logged = bench::SharedLoggedInFrame(state);
     if (!logged) {
         return;
     }
@@ -138,5 +125,5 @@ BENCHMARK(GuideRecordRangeToPdf)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runQtBenchmarks(argc, argv, [] { g_frame.reset(); });
+    return bench::runQtBenchmarks(argc, argv, [] { bench::sharedFrame().reset(); });
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/CMainFrame.h"
+#include "platform/ui/ControlClasses.h"
 #include "program/ProgramScreens.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -48,5 +51,27 @@ struct LoggedInFrame {
     LoggedInFrame(const LoggedInFrame&) = delete;
     LoggedInFrame& operator=(const LoggedInFrame&) = delete;
 };
+
+// The one frame a benchmark program's cases share, made on first use; null, and the case skipped with the reason,
+// when it cannot be made. The screens' report control may be a placeholder (a benchmark that only loads data).
+inline std::unique_ptr<LoggedInFrame>& sharedFrame() {
+    static std::unique_ptr<LoggedInFrame> frame;
+    return frame;
+}
+
+inline LoggedInFrame* SharedLoggedInFrame(benchmark::State& state, bool placeholderReport = false) {
+    std::unique_ptr<LoggedInFrame>& frame = sharedFrame();
+    if (!frame) {
+        if (placeholderReport && !platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+        }
+        frame = std::make_unique<LoggedInFrame>();
+    }
+    if (!frame->error.isEmpty()) {
+        state.SkipWithError(frame->error.toUtf8().constData());
+        return nullptr;
+    }
+    return frame.get();
+}
 
 }  // namespace bench

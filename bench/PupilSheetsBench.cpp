@@ -38,22 +38,6 @@ public:
     int CurrentSheet() const override { return 0; }
 };
 
-std::unique_ptr<bench::LoggedInFrame> g_frame;
-
-bench::LoggedInFrame* loggedIn(benchmark::State& state) {
-    if (!g_frame) {
-        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
-            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
-        }
-        g_frame = std::make_unique<bench::LoggedInFrame>();
-    }
-    if (!g_frame->error.isEmpty()) {
-        state.SkipWithError(g_frame->error.toUtf8().constData());
-        return nullptr;
-    }
-    return g_frame.get();
-}
-
 // The screen of the template, opened on the main view with the range of the whole class chosen.
 std::unique_ptr<platform::ui::Dialog> OpenRangeScreen(bench::LoggedInFrame& f, platform::ui::Dialog& owner,
                                                       int templateId) {
@@ -87,7 +71,7 @@ void keepLastJob(const platform::print::PdfPrinterSystem& printer, const QString
 }
 
 void RangeToPdf(benchmark::State& state) {
-    bench::LoggedInFrame* f = loggedIn(state);
+    bench::LoggedInFrame* f = bench::SharedLoggedInFrame(state, true);
     if (!f) {
         return;
     }
@@ -143,5 +127,5 @@ BENCHMARK(RangeToPdf)->ArgName("screen")->Arg(5172)->Arg(5999)->Arg(8052)->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runQtBenchmarks(argc, argv, [] { g_frame.reset(); });
+    return bench::runQtBenchmarks(argc, argv, [] { bench::sharedFrame().reset(); });
 }

@@ -63,8 +63,6 @@ BENCHMARK(FirstPupilOfTerm)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
-std::unique_ptr<bench::LoggedInFrame> g_frame;
-
 // The per-pupil screen of the template open on the main view, showing the first pupil.
 struct ShownScreen {
     platform::ui::Dialog owner;
@@ -89,25 +87,11 @@ struct ShownScreen {
     }
 };
 
-bench::LoggedInFrame* loggedIn(benchmark::State& state) {
-    if (!g_frame) {
-        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
-            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
-        }
-        g_frame = std::make_unique<bench::LoggedInFrame>();
-    }
-    if (!g_frame->error.isEmpty()) {
-        state.SkipWithError(g_frame->error.toUtf8().constData());
-        return nullptr;
-    }
-    return g_frame.get();
-}
-
 // Arg: the screen's template (the unit diagnosis, the mini report cards) and its term combo. Arg 0 of the second:
 // the shown pupil reloaded after a change of the class's data; 1: from there the second, third and first term
 // chosen, the first two loaded afresh.
 void ScreenLoads(benchmark::State& state) {
-    bench::LoggedInFrame* f = loggedIn(state);
+    bench::LoggedInFrame* f = bench::SharedLoggedInFrame(state, true);
     if (!f) {
         return;
     }
@@ -149,7 +133,7 @@ BENCHMARK(ScreenLoads)
 
 int main(int argc, char** argv) {
     return bench::runQtBenchmarks(argc, argv, [] {
-        g_frame.reset();
+        bench::sharedFrame().reset();
         bench::OpenedClass().reset();
     });
 }
