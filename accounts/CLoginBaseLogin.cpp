@@ -106,10 +106,15 @@ bool CLoginBase::OpenSelectedClass(const _stClassInfo& record) {
     if (ownClass && !settings::RepairReviewPrintThresholds(record.archivePath)) {
         // As above.
     }
+    // A class left without its logout lets go of its documents here.
+    if (context.archivePath() != record.archivePath) {
+        context.ReleaseDocuments();
+    }
     context.SetArchivePath(record.archivePath);
     context.SetExternalWork(IsExternalWork());
     context.ForgetRememberedUnit();
     if (!context.Reload(false)) {
+        context.ReleaseDocuments();
         context.SetArchivePath({});
         return false;
     }

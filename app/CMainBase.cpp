@@ -538,6 +538,7 @@ void CMainBase::Logout() {
         std::ignore = change.Save();
     }
     BackUpClassAtLogout(*context);
+    context->ReleaseDocuments();
 
     frame->SwitchView(kLoginView);
     if (controls::CExImageButton* logout = menuButton(kLogoutButton)) {

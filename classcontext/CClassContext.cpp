@@ -4,6 +4,7 @@
 #include "common/CConfig.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
+#include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/XmlTableCursor.h"
 
@@ -66,6 +67,10 @@ CClassContext::CClassContext() {
 
 CClassContext::~CClassContext() {
     store::SetConfigXmlSavedHandler({});
+}
+
+void CClassContext::ReleaseDocuments() {
+    store::MyXmlRWApp::ReleaseArchive(m_archivePath);
 }
 
 bool CClassContext::Reload(bool keepScreenState) {

@@ -46,6 +46,10 @@ public:
     bool LoadScreenSettings();
     // Reads the application state and takes the report titles from it (used by Reload).
     bool LoadApplicationState();
+    // Lets the store go of the class's documents once the class is left (its saves and backup done): a run that
+    // opens class after class would otherwise hold every one of them until the store is full. What the
+    // administrator changed in memory only goes with them; nothing reads it after the class is left.
+    void ReleaseDocuments();
     // Rewrites the screen settings into the loaded "class.xml"; the caller saves it.
     [[nodiscard]] bool SaveScreenSettings();
     // Writes one item of the class settings and saves; the writer's result.

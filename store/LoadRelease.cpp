@@ -313,6 +313,24 @@ bool MyXmlRWApp::ReleaseXML(const QString& archive, const QString& xml) {
     return true;
 }
 
+void MyXmlRWApp::ReleaseArchive(const QString& archive) {
+    if (archive.isEmpty()) {
+        return;
+    }
+    QStringList names;
+    for (const OpenDocumentEntry& e : storeState().table.entries()) {
+        if (e.archivePath == archive && e.saveState != -1) {
+            names << e.xmlName;
+        }
+    }
+    for (const QString& name : names) {
+        // "class.xml" may have taken some of the later names with it.
+        if (storeState().table.find(archive, name)) {
+            ReleaseXML(archive, name);
+        }
+    }
+}
+
 bool MyXmlRWApp::RenameXML(const QString& oldArchive, const QString& oldXml, const QString& newArchive,
                            const QString& newXml) {
     if (oldArchive.isEmpty() || oldXml.isEmpty() || newArchive.isEmpty() || newXml.isEmpty()) {

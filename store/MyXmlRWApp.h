@@ -61,6 +61,9 @@ public:
     static bool ReLoadXML(const QString& archive, const QString& xml);
     // Drops the open document ("class.xml" takes the special-subject files of its archive with it).
     static bool ReleaseXML(const QString& archive, const QString& xml);
+    // Drops every open document of the archive but one whose last save did not complete: the exit still makes
+    // its rescue copy from that one.
+    static void ReleaseArchive(const QString& archive);
     // The entry and its files follow an archive that is getting a new name.
     static bool RenameXML(const QString& oldArchive, const QString& oldXml, const QString& newArchive,
                           const QString& newXml);

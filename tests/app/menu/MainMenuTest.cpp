@@ -17,6 +17,8 @@
 #include "platform/ui/ControlClasses.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreMessages.h"
+#include "store/StoreState.h"
+#include "store/TempFolders.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/app/menu/MenuFixture.h"
@@ -26,8 +28,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -358,6 +363,65 @@ TEST_F(MainMenuTest, EveryPromisedBackupIsOnDiskAndWholeAfterTheProgramsEnd) {
         EXPECT_EQ(backup.readAll(), original.readAll()) << p.what;
     }
     EXPECT_EQ(files.size(), 2) << files.join(u", "_qs).toStdString();
+}
+
+// A day of logging into one class after another: each class left lets go of its documents (its special-subject
+// teachers' files with them), so the store and the temporary folder stay as small as the first class left them and
+// every class of a large school still opens.
+TEST_F(MainMenuTest, ClassAfterClassEachLogoutLetsGoOfTheClasssDocuments) {
+    registerEntryScreens();
+    std::vector<QString> archives;
+    for (int grade = 1; grade <= 6; ++grade) {
+        for (int name = 1; name <= 13; ++name) {
+            ClassOptions options;
+            options.grade = grade;
+            options.className = QString::number(name);
+            archives.push_back(makeClass(options));
+        }
+    }
+    accounts::CDbClassList list;
+    accounts::ClassRecords listed;
+    list.LoadClassList(listed);
+    ASSERT_EQ(listed.size(), archives.size());
+    accounts::ClassRecords taught;
+    for (size_t i = 0; i < listed.size(); i += 9) {
+        taught.push_back(listed[i]);
+    }
+    RegisterAndAssign(u"音楽 花子"_qs, u"music1"_qs, 60, taught);
+    const auto special = [&](const QString& archive) {
+        return std::any_of(taught.begin(), taught.end(), [&](const auto* r) { return r->archivePath == archive; });
+    };
+    const auto openOf = [](const QString& archive) {
+        QStringList names;
+        for (const store::OpenDocumentEntry& e : store::storeState().table.entries()) {
+            if (e.archivePath == archive) {
+                names << e.xmlName;
+            }
+        }
+        return names;
+    };
+    const auto folders = [] { return QDir(store::TempFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+
+    int documentsAfterFirst = -1;
+    qsizetype foldersAfterFirst = -1;
+    for (const QString& archive : archives) {
+        const std::string which = QFileInfo(archive).fileName().toStdString();
+        ASSERT_NO_FATAL_FAILURE(login(archive)) << which;
+        ASSERT_TRUE(m_frame->IsInClass()) << which;
+        EXPECT_TRUE(openOf(archive).contains(u"class.xml"_qs)) << which;
+        EXPECT_EQ(openOf(archive).contains(u"class_s_1.xml"_qs), special(archive)) << which;
+        menu().Logout();
+        settle();
+        ASSERT_TRUE(m_prompts.messages().empty())
+            << which << ": " << m_prompts.messageTexts().join(u" / "_qs).toStdString();
+        EXPECT_EQ(openOf(archive), QStringList()) << which;
+        if (documentsAfterFirst < 0) {
+            documentsAfterFirst = store::storeState().table.size();
+            foldersAfterFirst = folders();
+        }
+        ASSERT_LE(store::storeState().table.size(), documentsAfterFirst) << which;
+        ASSERT_LE(folders(), foldersAfterFirst) << which;
+    }
 }
 
 TEST_F(MainMenuTest, TheAdministratorsLogoutWritesNothingAndMakesNoBackup) {
