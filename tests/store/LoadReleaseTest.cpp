@@ -107,6 +107,33 @@ TEST_F(LoadReleaseTest, EachOpenDocumentKeepsAFolderOfItsOwnWhateverTheOthersDo)
     EXPECT_TRUE(readEntry(classArchive, u"mini_class.xml"_qs).contains(u"音楽 次郎"_qs));
 }
 
+// Leaving a class lets go of all of its documents and their folders, another archive's staying open; a document
+// whose save did not complete stays for the exit's rescue copy.
+TEST_F(LoadReleaseTest, ReleasingAnArchiveDropsItsDocumentsButOneWithAnUnfinishedSave) {
+    const QString left = writeClassArchive();
+    const QString other = writeClassArchive(u"class4_1.zip"_qs);
+    const QStringList names = {u"class.xml"_qs, u"mini_class.xml"_qs, u"CommonXML.xml"_qs};
+    for (const QString& xml : names) {
+        ASSERT_TRUE(MyXmlRWApp::LoadXML(left, xml));
+        ASSERT_TRUE(MyXmlRWApp::LoadXML(other, xml));
+    }
+    MyXmlRWApp::ReleaseArchive(left);
+    for (const QString& xml : names) {
+        EXPECT_FALSE(isOpen(left, xml)) << xml.toStdString();
+        EXPECT_TRUE(isOpen(other, xml)) << xml.toStdString();
+    }
+    // The left archive's folders are free again: none is held for it.
+    for (const auto& [folder, state] : storeState().extractFolders) {
+        EXPECT_TRUE(!state.held || state.archive == other) << folder.toStdString();
+    }
+
+    storeState().table.at(*storeState().table.find(other, u"mini_class.xml"_qs)).saveState = -1;
+    MyXmlRWApp::ReleaseArchive(other);
+    EXPECT_FALSE(isOpen(other, u"class.xml"_qs));
+    EXPECT_FALSE(isOpen(other, u"CommonXML.xml"_qs));
+    EXPECT_TRUE(isOpen(other, u"mini_class.xml"_qs));
+}
+
 TEST_F(LoadReleaseTest, LoadingAndReleasingAgainAndAgainLeavesNoFolderBehind) {
     struct Case {
         const char* name;
