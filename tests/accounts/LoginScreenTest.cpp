@@ -27,6 +27,7 @@
 #include "program/FrameServicesMaker.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/DamagedArchives.h"
@@ -754,6 +755,43 @@ TEST_F(LoginScreenTest, AClassThatCannotBeReadKeepsTheLoginScreen) {
     EXPECT_EQ(m_prompts.messages()[0].caption, u"Talliard2019"_qs);
     EXPECT_EQ(rows(screen).size(), 1) << "the list was read afresh";
     EXPECT_FALSE(m_frame->IsClassOpen());
+}
+
+// The login lets go of the documents of the class the context held before, and of a class it could not open: only
+// the class opened stays in the store.
+TEST_F(LoginScreenTest, ALoginKeepsOnlyTheOpenedClasssDocumentsInTheStore) {
+    const QString first = makeClass(classOf(1, u"1"_qs, u"山田 一郎"_qs));
+    const QString second = makeClass();
+    const auto opened = [](const QString& archive) {
+        QStringList names;
+        for (const store::OpenDocumentEntry& e : store::storeState().table.entries()) {
+            if (e.archivePath == archive) {
+                names << e.xmlName;
+            }
+        }
+        return names;
+    };
+    CLoginBase& screen = openScreen();
+    choose(screen, 0, u"pass1"_qs);
+    screen.OnLogin();
+    ASSERT_EQ(m_frame->ClassContext().archivePath(), first);
+    EXPECT_TRUE(opened(first).contains(u"class.xml"_qs));
+
+    m_frame->SwitchView(app::kLoginView);
+    choose(screen, 1, u"pass1"_qs);
+    screen.OnLogin();
+    ASSERT_EQ(m_frame->ClassContext().archivePath(), second);
+    EXPECT_TRUE(opened(first).isEmpty()) << opened(first).join(u", "_qs).toStdString();
+    EXPECT_TRUE(opened(second).contains(u"class.xml"_qs));
+
+    m_frame->SwitchView(app::kLoginView);
+    classcontext::InstallClassContextLoaders(std::make_shared<UnitsUnreadable>());
+    choose(screen, 0, u"pass1"_qs);
+    screen.OnLogin();
+    classcontext::InstallClassContextLoaders(std::make_shared<ClassListLoaders>());
+    ASSERT_TRUE(m_frame->ClassContext().archivePath().isEmpty());
+    EXPECT_TRUE(opened(first).isEmpty()) << opened(first).join(u", "_qs).toStdString();
+    EXPECT_TRUE(opened(second).isEmpty()) << opened(second).join(u", "_qs).toStdString();
 }
 
 // A class archive of a few MB whose "class.xml" inflates to a GB: refused before it is extracted whole or read,
