@@ -534,7 +534,7 @@ void CReportIndRepMiniReport::AfterBuild() {
 }
 
 int CReportIndRepMiniReport::ShowPage(int n) {
-    BuildPage(n - 1);
+    BuildShownPage(n);
     // On screen a line closes each heading's "100%" cell.
     for (const int row : m_headingRows) {
         book()->SetCellBorder(currentPage(), RateColumn() + 8, row, kSideBottom, kBorderThin);

@@ -311,7 +311,7 @@ void CReportIndRepMiniReportRadar::AfterBuild() {
 }
 
 int CReportIndRepMiniReportRadar::ShowPage(int n) {
-    BuildPage(n - 1);
+    BuildShownPage(n);
     ShowBuiltPage(currentPage());
     if (view()) {
         view()->SetZoomHint(100);

@@ -72,8 +72,15 @@ void CReportMiniReportBase::SetSources(const std::vector<_stIndExpectedRate>* ex
     m_opinions = opinions;
 }
 
+int CReportMiniReportBase::BuildShownPage(int attendanceNo) {
+    m_pages.Showing(attendanceNo);
+    const int page = PupilPages::PageOf(attendanceNo);
+    BuildPage(page);
+    return page;
+}
+
 int CReportMiniReportBase::BuildPage(int page) {
-    m_pageNumber = page + 1;
+    m_pageNumber = m_pages.Build(page);
     setCurrentPage(page);
     PrepareData();
     const int result = CReportBase::BuildPage(page);

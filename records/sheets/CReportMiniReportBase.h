@@ -3,6 +3,7 @@
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/sheets/MiniReportGraphData.h"
 #include "records/sheets/MiniReportOptions.h"
+#include "records/sheets/PupilPages.h"
 #include "reports/book/CReportBase.h"
 
 #include <QString>
@@ -64,6 +65,8 @@ public:
     virtual bool ShowsASubject() const = 0;
 
     int pageNumber() const { return m_pageNumber; }
+    // Builds the page that shows the pupil of the number (the last one for a number beyond the pages) and gives it.
+    int BuildShownPage(int attendanceNo);
     const std::vector<_stPointReportSubject>& viewpointSubjects() const { return m_viewpointSubjects; }
 
     // The subjects in the order the cards show them.
@@ -133,6 +136,7 @@ private:
     MiniReportOptions m_defaultOptions;
     bool m_attitudeShown = false;
     int m_pageNumber = 1;
+    PupilPages m_pages;
 };
 
 }  // namespace records

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 
 namespace records::views {
 
@@ -439,26 +440,32 @@ bool CViewIndBase::CollectOutputPages() {
         return false;
     }
     book->ClearOutputPages();
-    const classcontext::CClassRoster& roster = m_context.roster();
-    bool withoutPage = false;
-    auto addPage = [&](int number) {
-        if (roster.FindByAttendanceNo(number).attendanceNo == 0) {
-            return;
-        }
-        if (number < kFirstPageNumber || number > kLastPageNumber) {
-            withoutPage = true;
-            return;
-        }
-        book->AddOutputPage(number - 1);
-    };
+    const auto paged = [](int number) { return number >= kFirstPageNumber && number <= kLastPageNumber; };
     if (m_rangeMode == kShownPupilMode || !m_range) {
-        addPage(shownNumber());
-    } else {
-        for (int number = m_range->from(); number <= m_range->to(); ++number) {
-            if (!roster.FindByAttendanceNo(number).transferred) {
-                addPage(number);
-            }
+        // A file of no page is nothing to hand out: the teacher is told why instead of being asked for one.
+        if (!paged(shownNumber())) {
+            platform::ui::messageBox(this, QString::fromUtf16(kNumbersWithoutPageMessage),
+                                     QString::fromUtf16(common::kErrorCaption));
+            return false;
         }
+        book->AddOutputPage(shownNumber() - 1);
+        return true;
+    }
+    // The pupils of the range as the roster holds them, so that one numbered 0 is told as well as one above 99.
+    std::set<int> pages;
+    bool withoutPage = false;
+    for (const classcontext::_stPupilInfo* pupil : m_context.roster().ActivePupils()) {
+        if (pupil->attendanceNo < m_range->from() || pupil->attendanceNo > m_range->to()) {
+            continue;
+        }
+        if (paged(pupil->attendanceNo)) {
+            pages.insert(pupil->attendanceNo - 1);
+        } else {
+            withoutPage = true;
+        }
+    }
+    for (const int page : pages) {
+        book->AddOutputPage(page);
     }
     if (withoutPage) {
         platform::ui::messageBox(this, QString::fromUtf16(kNumbersWithoutPageMessage),

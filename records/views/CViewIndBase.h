@@ -64,8 +64,8 @@ public:
     void PrintPreviewClosed() override;
 
     // The print-range pages: the shown pupil's, or every pupil's of the range who has not transferred out; a pupil
-    // whose attendance number has no page (above 99) is left out, told once. False (and told) without a report;
-    // false, and nothing told, while the screen has nothing to show.
+    // whose attendance number has no page (0, or above 99) is left out, told once. False (and told) without a
+    // report, or for a shown pupil without a page; false, and nothing told, while the screen has nothing to show.
     bool CollectOutputPages();
     // "氏名(n番)", the name cut so that the whole fits a sheet name of 31 characters.
     static QString PupilSheetName(const QString& name, int attendanceNo);

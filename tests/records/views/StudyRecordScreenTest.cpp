@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "classcontext/CClassContext.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "records/views/CViewINDStudyREC.h"
 #include "records/views/CViewINDStudyRECEdit.h"
