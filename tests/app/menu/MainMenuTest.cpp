@@ -435,6 +435,10 @@ TEST_F(MainMenuTest, TheAdministratorsLogoutWritesNothingAndMakesNoBackup) {
     EXPECT_EQ(readEntry(archive, u"class.xml"_qs), before);
     EXPECT_TRUE(backups().isEmpty());
     EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - [ 管理者モード ]"_qs);
+    // What the administrator changed in memory only leaves with the class: its documents are let go all the same.
+    for (const store::OpenDocumentEntry& e : store::storeState().table.entries()) {
+        EXPECT_NE(e.archivePath, archive) << e.xmlName.toStdString();
+    }
 }
 
 TEST_F(MainMenuTest, ButtonsFollowTheLoginModeAndTheClass) {
