@@ -90,9 +90,6 @@ CRepGuideReport::CRepGuideReport(CReportBook& book, const ReportSource& source, 
 
 int CRepGuideReport::ShowPupil(int attendanceNo, int gradeLevels) {
     m_gradeLevels = gradeLevels;
-    if (attendanceNo < 1) {
-        return 0;
-    }
     const int page = PupilPages::PageOf(attendanceNo);
     m_pages.Showing(attendanceNo);
     const int result = BuildPage(page);

@@ -132,9 +132,6 @@ void CReportIndRepScoreStats::ReloadTalliedUnits() {
 
 int CReportIndRepScoreStats::ShowPage(int pageNumber) {
     ReloadTalliedUnits();
-    if (pageNumber < 1) {
-        return 0;
-    }
     const int page = PupilPages::PageOf(pageNumber);
     m_pages.Showing(pageNumber);
     BuildPage(page);

@@ -97,9 +97,6 @@ QString CReportIndRepStudyRec::title() const {
 }
 
 int CReportIndRepStudyRec::ShowPage(int attendanceNo) {
-    if (attendanceNo < 1) {
-        return 0;
-    }
     const int page = PupilPages::PageOf(attendanceNo);
     m_pages.Showing(attendanceNo);
     const int result = BuildPage(page);

@@ -29,9 +29,6 @@ void CReportPupilSheet::SetData(std::shared_ptr<const std::vector<_stIndTestSubj
 }
 
 int CReportPupilSheet::ShowPage(int attendanceNo) {
-    if (attendanceNo < 1) {
-        return 0;
-    }
     const int page = PupilPages::PageOf(attendanceNo);
     m_pages.Showing(attendanceNo);
     const int result = BuildPage(page);

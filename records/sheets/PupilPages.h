@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace records {
 
@@ -15,12 +16,12 @@ class PupilPages {
 public:
     // The page that shows the pupil of the number: his own, or the last for a number beyond the pages.
     static int PageOf(int attendanceNo) { return std::clamp(attendanceNo - 1, 0, kPupilPages - 1); }
-    // The screen is about to build the page of the pupil of the number.
+    // The screen is about to build the page of the pupil of the number (0 too: a file may number a pupil so).
     void Showing(int attendanceNo) { m_showing = attendanceNo; }
     // The page is being built: the number of the pupil it stands for, kept until it is built again.
     int Build(int page) {
-        const int number = m_showing > 0 && PageOf(m_showing) == page ? m_showing : page + 1;
-        m_showing = 0;
+        const int number = m_showing && PageOf(*m_showing) == page ? *m_showing : page + 1;
+        m_showing.reset();
         m_built[page] = number;
         return number;
     }
@@ -31,7 +32,7 @@ public:
     }
 
 private:
-    int m_showing = 0;
+    std::optional<int> m_showing;
     std::map<int, int> m_built;
 };
 

@@ -171,7 +171,7 @@ void CViewINDVPointTBL::RedrawPupil() {
     m_sheet->SetRangeOutput(false);
     m_sheet->SetPupil(shownPupil());
     // A pupil numbered beyond the 99 pages is shown on the last one, with his own data.
-    m_sheet->SetData(number >= 1 ? &dataOf(number) : nullptr);
+    m_sheet->SetData(&dataOf(number));
     m_sheet->BuildPage(std::clamp(number - 1, 0, kPupilPages - 1));
 }
 

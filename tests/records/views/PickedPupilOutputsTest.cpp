@@ -1,5 +1,5 @@
 // The teacher picks 青木 by his entry in the name list, whatever number the class file gives him: the last of the
-// 99 pages, one beyond them, or one he shares with a pupil transferred out.
+// 99 pages, one beyond them, 0, or one he shares with a pupil transferred out.
 // On every per-pupil screen the page shown is his; the output of the shown pupil holds his name and figure when he
 // is numbered 1 to 99, and otherwise asks for no file but tells why; the output of the whole range holds each active
 // pupil numbered 1 to 99 under his own name, one page each, and nobody else.
@@ -121,6 +121,7 @@ TEST_F(PickedPupilOutputs, PagesAndOutputsFollowThePickedPupil) {
         {"numbered 99", 99, [](int n) { return Aoki(n) + Others(); }, usual},
         {"numbered 100", 100, [](int n) { return Aoki(n) + Others(); }, beyond},
         {"numbered 150", 150, [](int n) { return Aoki(n) + Others(); }, beyond},
+        {"numbered 0", 0, [](int n) { return Aoki(n) + Others(); }, beyond},
         {"sharing 3 with 上田 transferred out", 3,
          [](int n) {
              return PupilRow(2, 3, u"3"_qs, u"上田"_qs, true) + Aoki(n) + PupilRow(1, 2, u"2"_qs, u"伊藤"_qs, false) +
