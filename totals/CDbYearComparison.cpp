@@ -155,8 +155,9 @@ void CDbYearComparison::closeClass() {
     if (releaseClassData) {
         releaseClassData();
     }
-    store::MyXmlRWApp::ReleaseXML(m_context.archivePath(), classxml::kDocument);
-    // The comparison runs with no class open, and leaves none open: nothing may go on reading this class.
+    // The comparison runs with no class open, and leaves none open: nothing may go on reading this class, and
+    // none of its documents (the class list the context read with it too) stays in the store.
+    m_context.ReleaseDocuments();
     m_context.SetArchivePath({});
 }
 

@@ -8,6 +8,7 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "program/ProgramScreens.h"
+#include "store/StoreState.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/ProgramFrame.h"
@@ -127,6 +128,11 @@ TEST_F(YearComparisonLeftOut, TheDataReadsTheOtherClassesWholeAndSaysNothing) {
     EXPECT_EQ(data.unreadableClasses()[0].archive, m_classes[1].archive);
     EXPECT_EQ(data.unreadableClasses()[1].archive, m_classes[3].archive);
     EXPECT_TRUE(own.archivePath().isEmpty()) << "no class stays open";
+    for (const store::OpenDocumentEntry& e : store::storeState().table.entries()) {
+        for (const YearComparisonClass& c : m_classes) {
+            EXPECT_NE(e.archivePath, c.archive) << e.xmlName.toStdString() << " stays open";
+        }
+    }
 }
 
 TEST_F(YearComparisonLeftOut, TheWorkbookHoldsTheOtherClassesAndTheOutputTellsOnce) {
