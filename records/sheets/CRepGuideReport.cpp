@@ -88,17 +88,17 @@ CRepGuideReport::CRepGuideReport(CReportBook& book, const ReportSource& source, 
     SetPrintDateAndPageNumber(true, false);
 }
 
-int CRepGuideReport::ShowPupil(int attendanceNo, int gradeLevels) {
+int CRepGuideReport::ShowPupil(int pupilId, int gradeLevels) {
     m_gradeLevels = gradeLevels;
-    const int page = PupilPages::PageOf(attendanceNo);
-    m_pages.Showing(attendanceNo);
+    const int page = PupilPages::ShownPageOf(classContext().roster(), pupilId);
+    m_pages.Showing(pupilId);
     const int result = BuildPage(page);
     ShowBuiltPage(page);
     return result;
 }
 
 int CRepGuideReport::BuildPage(int page) {
-    m_attendanceNo = m_pages.Build(page);
+    m_pupil = m_pages.Build(classContext().roster(), page);
     const int result = CReportBase::BuildPage(page);
     book()->SetPrintTitles(page, 0, kTitleRows);
     return result;
@@ -184,12 +184,12 @@ int CRepGuideReport::SetupMerges() {
 int CRepGuideReport::SetupHeadings() {
     PutCell(kGuideTitle);
     if (classContext().roster().HasActivePupils()) {
-        const classcontext::_stPupilInfo& pupil = classContext().roster().FindByAttendanceNo(m_attendanceNo);
+        const classcontext::_stPupilInfo& pupil = classContext().roster().FindByPupilId(m_pupil.pupilId);
         const classcontext::ClassHeader& header = classContext().screen().header;
         PutCell(kGuidePupil, QStringLiteral("%1年 %2組 %3番 %4")
                                  .arg(header.grade)
                                  .arg(header.className)
-                                 .arg(m_attendanceNo)
+                                 .arg(m_pupil.number)
                                  .arg(pupil.name));
     }
     PutCells(kGuideCaptions);
@@ -326,7 +326,7 @@ bool CRepGuideReport::ShowsASubject() const {
 }
 
 int CRepGuideReport::pupilOfPage() const {
-    return classContext().roster().FindByAttendanceNo(m_attendanceNo).pupilId;
+    return m_pupil.pupilId;
 }
 
 void CRepGuideReport::putMark(int column, int row, int pupilId, int subjectCode, int termCode, int viewpointCode,

@@ -34,8 +34,8 @@ public:
     void SetResults(const classdata::CTermViewpointResults* results) { m_results = results; }
     void SetSubjects(const std::vector<subjectdata::_stIndSubjectPointList>* subjects) { m_subjects = subjects; }
 
-    // The page of the attendance number built with the grade levels and shown.
-    int ShowPupil(int attendanceNo, int gradeLevels);
+    // The page of the pupil built with the grade levels and shown.
+    int ShowPupil(int pupilId, int gradeLevels);
     // Grades the shown page again on the grade levels from the year points it was built with (manual grades left
     // aside: whoever calls has cleared them), and makes the levels the class's choice. False when that choice could
     // not be saved.
@@ -72,7 +72,7 @@ private:
     evaluation::CGuideRepEvaluationMgr& m_grades;
     const classdata::CTermViewpointResults* m_results = nullptr;
     const std::vector<subjectdata::_stIndSubjectPointList>* m_subjects = nullptr;
-    int m_attendanceNo = 1;
+    PupilPages::Built m_pupil;
     PupilPages m_pages;
     int m_gradeLevels = 5;
     std::map<int, int> m_rows;

@@ -533,8 +533,8 @@ void CReportIndRepMiniReport::AfterBuild() {
     book()->SetPrintTitles(currentPage(), 0, 2);
 }
 
-int CReportIndRepMiniReport::ShowPage(int n) {
-    BuildShownPage(n);
+int CReportIndRepMiniReport::ShowPupil(int pupilId) {
+    BuildShownPage(pupilId);
     // On screen a line closes each heading's "100%" cell.
     for (const int row : m_headingRows) {
         book()->SetCellBorder(currentPage(), RateColumn() + 8, row, kSideBottom, kBorderThin);

@@ -15,8 +15,8 @@ public:
     CReportIndRepMiniReport(reports::CReportBook& book, const reports::ReportSource& source, reports::ReportView* view,
                             const PupilSheetOwner& owner, const CDbPersonalUnitReport* unit);
 
-    // Builds and shows the card of the pupil numbered n.
-    int ShowPage(int n) override;
+    // Builds and shows the pupil's card.
+    int ShowPupil(int pupilId) override;
     // The units and total with their sentences, the charts beside them, or the 総評 below.
     bool ShowsASubject() const override;
 

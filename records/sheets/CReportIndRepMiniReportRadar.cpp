@@ -310,8 +310,8 @@ void CReportIndRepMiniReportRadar::AfterBuild() {
     book()->SetPrintTitles(currentPage(), 0, 2);
 }
 
-int CReportIndRepMiniReportRadar::ShowPage(int n) {
-    BuildShownPage(n);
+int CReportIndRepMiniReportRadar::ShowPupil(int pupilId) {
+    BuildShownPage(pupilId);
     ShowBuiltPage(currentPage());
     if (view()) {
         view()->SetZoomHint(100);

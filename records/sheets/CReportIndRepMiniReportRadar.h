@@ -15,7 +15,7 @@ public:
                                  reports::ReportView* view, const PupilSheetOwner& owner,
                                  const CDbPersonalPointReport* viewpoints);
 
-    int ShowPage(int n) override;
+    int ShowPupil(int pupilId) override;
     // The charts, the 平均 (of the units, whatever viewpoints are charted), or the 所見 where the card has it. A
     // unit's class average alone is none of them: the card prints no unit rate.
     bool ShowsASubject() const override {

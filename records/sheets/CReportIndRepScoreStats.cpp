@@ -130,10 +130,10 @@ void CReportIndRepScoreStats::ReloadTalliedUnits() {
     m_tallied = LoadTalliedUnitsBySubject(classContext());
 }
 
-int CReportIndRepScoreStats::ShowPage(int pageNumber) {
+int CReportIndRepScoreStats::ShowPupil(int pupilId) {
     ReloadTalliedUnits();
-    const int page = PupilPages::PageOf(pageNumber);
-    m_pages.Showing(pageNumber);
+    const int page = PupilPages::ShownPageOf(classContext().roster(), pupilId);
+    m_pages.Showing(pupilId);
     BuildPage(page);
     if (view()) {
         view()->SetZoomHint(100);
@@ -147,7 +147,7 @@ int CReportIndRepScoreStats::BuildPage(int page) {
         // No page of the book stands for that attendance number.
         return 1;
     }
-    m_pupilNumber = m_pages.Build(page);
+    m_pupil = m_pages.Build(classContext().roster(), page);
     setCurrentPage(page);
     return CReportBase::BuildPage(page);
 }
@@ -229,7 +229,7 @@ const AchievementPupilRow* CReportIndRepScoreStats::pupilRow() const {
         return nullptr;
     }
     const CClsRepAchievementBean& own = m_achievement.beans().front();
-    const int index = own.FindPupilByNumber(m_pupilNumber);
+    const int index = own.FindPupilById(m_pupil.pupilId);
     return index < 0 ? nullptr : &own.pupils()[static_cast<size_t>(index)];
 }
 
@@ -405,10 +405,10 @@ int CReportIndRepScoreStats::SetupExtras() {
     const AchievementPupilRow* pupil = pupilRow();
     const classcontext::ClassHeader& header = screen.header;
     // A pupil the achievement data lack still has the roster's name on his page.
-    const QString name = pupil ? pupil->identity.name : context.roster().FindByAttendanceNo(m_pupilNumber).name;
+    const QString name = pupil ? pupil->identity.name : context.roster().FindByPupilId(m_pupil.pupilId).name;
     PutBlock(stats::kTitle, 0, 0);
     stats::Style line = stats::kPupilLine;
-    line.text = u"%1年　%2組　%3番　%4"_qs.arg(header.grade).arg(header.className).arg(m_pupilNumber).arg(name);
+    line.text = u"%1年　%2組　%3番　%4"_qs.arg(header.grade).arg(header.className).arg(m_pupil.number).arg(name);
     PutBlock(line, 0, 5);
     stats::Style settings = stats::kSettingsLine;
     settings.text = stats::kSettingsLine.text.arg(settingsText());

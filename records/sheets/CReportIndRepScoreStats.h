@@ -57,8 +57,8 @@ public:
     CReportIndRepScoreStats(reports::CReportBook& book, const reports::ReportSource& source, reports::ReportView* view,
                             const ScoreStatsOwner& owner, const reports::CDbClassAchievement& achievement);
 
-    // The tallied units read again, the page of the attendance number built and shown.
-    int ShowPage(int pageNumber) override;
+    // The tallied units read again, the pupil's page built and shown.
+    int ShowPupil(int pupilId);
     int BuildPage(int page) override;
     int SetupFonts() override;
     int SetupExtras() override;
@@ -81,7 +81,7 @@ public:
     const std::vector<PageSubject>& pageSubjects() const { return m_subjects; }
     const std::vector<PageTerm>& pageTerms() const { return m_terms; }
     const std::map<int, int>& unitColumns() const { return m_unitColumns; }
-    int pupilNumber() const { return m_pupilNumber; }
+    int pupilNumber() const { return m_pupil.number; }
 
     // ---- the cell operations of the sheet, on the current page
     void PutText(int column, int row, const QString& text, reports::ColorRef colour, int format, int font);
@@ -107,7 +107,7 @@ private:
     const ScoreStatsOwner& m_owner;
     const reports::CDbClassAchievement& m_achievement;
     TalliedUnitMap m_tallied;
-    int m_pupilNumber = 0;
+    PupilPages::Built m_pupil;
     PupilPages m_pages;
     std::vector<PageSubject> m_subjects;
     std::vector<PageTerm> m_terms;

@@ -96,16 +96,16 @@ QString CReportIndRepStudyRec::title() const {
     return stored.isEmpty() ? QString::fromUtf16(kStudyRecordDefaultTitle) : stored;
 }
 
-int CReportIndRepStudyRec::ShowPage(int attendanceNo) {
-    const int page = PupilPages::PageOf(attendanceNo);
-    m_pages.Showing(attendanceNo);
+int CReportIndRepStudyRec::ShowPupil(int pupilId) {
+    const int page = PupilPages::ShownPageOf(classContext().roster(), pupilId);
+    m_pages.Showing(pupilId);
     const int result = BuildPage(page);
     ShowBuiltPage(page);
     return result;
 }
 
 int CReportIndRepStudyRec::BuildPage(int page) {
-    m_attendanceNo = m_pages.Build(page);
+    m_pupil = m_pages.Build(classContext().roster(), page);
     const classcontext::CClassContext& context = classContext();
     m_levels = classdata::ClassEvaluationSteps(context) == classdata::EvaluationSteps::Five ? kStudyFiveLevels : 3;
     m_terms = context.screen().header.termDivision == kStudyThreeTerms ? kStudyThreeTerms : 2;
@@ -241,11 +241,11 @@ int CReportIndRepStudyRec::SetupHeadings() {
     LayOutMargins();
     PutCell(kStudyTitle, title());
     const classcontext::CClassContext& context = classContext();
-    const classcontext::_stPupilInfo& pupil = context.roster().FindByAttendanceNo(m_attendanceNo);
+    const classcontext::_stPupilInfo& pupil = context.roster().FindByPupilId(m_pupil.pupilId);
     const classcontext::ClassHeader& header = context.screen().header;
     PutCell(
         kStudyPupil,
-        QStringLiteral("%1年%2組%3番 %4").arg(header.grade).arg(header.className).arg(m_attendanceNo).arg(pupil.name));
+        QStringLiteral("%1年%2組%3番 %4").arg(header.grade).arg(header.className).arg(m_pupil.number).arg(pupil.name));
     PlaceHeaderCell(*book(), currentPage(), 0, 0, kHeaderTopLeft);
     PlaceHeaderCell(*book(), currentPage(), 0, 1, kHeaderTopRight);
     for (int t = 1; t <= m_terms; ++t) {
@@ -300,7 +300,7 @@ void CReportIndRepStudyRec::putYearMark(int row, const QString& mark) {
 
 int CReportIndRepStudyRec::SetupBody() {
     const classcontext::CClassContext& context = classContext();
-    const int pupilId = context.roster().FindByAttendanceNo(m_attendanceNo).pupilId;
+    const int pupilId = m_pupil.pupilId;
     if (!context.roster().HasActivePupils()) {
         return 0;
     }

@@ -13,7 +13,7 @@ class PupilSheetOwner;
 
 inline constexpr char16_t kStudyRecordDefaultTitle[] = u"学習の記録";
 
-// The study record sheet (学習の記録): one page per attendance number with, for each ticked subject and each
+// The study record sheet (学習の記録): one page per pupil with, for each ticked subject and each
 // viewpoint of the class's grade, the class's wording, a "○" per term under the pupil's level and the year mark.
 // A subject shows the pupil's saved marks when the pupil has any of it, else the marks of the test results.
 class CReportIndRepStudyRec : public reports::CReportBase {
@@ -25,8 +25,8 @@ public:
     void SetLists(std::shared_ptr<const StudyWording> wording, std::shared_ptr<const StudyEvaluations> evaluations);
     void SetResults(std::shared_ptr<const PupilPointResultMap> results) { m_results = std::move(results); }
 
-    // Builds the page of the attendance number and shows it.
-    int ShowPage(int attendanceNo) override;
+    // Builds the page of the pupil and shows it.
+    int ShowPupil(int pupilId);
     int BuildPage(int page) override;
     int SetupFonts() override;
     int SetupRowHeights() override;
@@ -64,7 +64,7 @@ private:
     std::shared_ptr<const StudyEvaluations> m_evaluations;
     std::shared_ptr<const PupilPointResultMap> m_results;
     std::map<int, int> m_rows;
-    int m_attendanceNo = 1;
+    PupilPages::Built m_pupil;
     PupilPages m_pages;
     int m_levels = 3;
     int m_terms = 3;

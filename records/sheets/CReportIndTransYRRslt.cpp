@@ -83,7 +83,7 @@ CReportIndTransYRRslt::CReportIndTransYRRslt(CReportBook& book, const ReportSour
     : CReportPupilSheet(book, source, owner, view) {}
 
 int CReportIndTransYRRslt::BuildPage(int page) {
-    m_attendanceNo = pages().Build(page);
+    m_pupil = pages().Build(classContext().roster(), page);
     std::erase_if(m_graphs, [page](const auto& entry) { return entry.second.page == page; });
     m_nextGraphOfPage[page] = page * kGraphIdsPerPage;
     const int result = CReportBase::BuildPage(page);
@@ -320,7 +320,7 @@ int CReportIndTransYRRslt::SetupMerges() {
 int CReportIndTransYRRslt::SetupHeadings() {
     SetPrintDateAndPageNumber(true, false);
     const classcontext::CClassContext& context = classContext();
-    const classcontext::_stPupilInfo& pupil = context.roster().FindByAttendanceNo(m_attendanceNo);
+    const classcontext::_stPupilInfo& pupil = context.roster().FindByPupilId(m_pupil.pupilId);
     const classcontext::_stClassSetting& setting = context.screen().classSetting;
     PutCell(kYearHeadings[kHeadingPupil], QStringLiteral("%1年%2組%3番 %4")
                                               .arg(setting.grade)

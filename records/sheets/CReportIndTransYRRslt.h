@@ -33,7 +33,7 @@ struct YearGraphRecord {
 // The yearly results (年間成績推移表): per ticked subject and shown viewpoint the rate and mark of each period and
 // of the year, the subject's total for the year, and beside the table up to four materials: a bar per row, the
 // learning-situation texts, a transition graph and a radar chart of each subject. All four on A4 landscape, or two
-// on A4 portrait. One page per attendance number; the graph cells are drawn on request (DrawGraphCell).
+// on A4 portrait. One page per pupil; the graph cells are drawn on request (DrawGraphCell).
 //
 // The screen hands it the results with opinions and the year thresholds.
 class CReportIndTransYRRslt : public CReportPupilSheet {
@@ -96,7 +96,7 @@ private:
     YearThresholdMap m_thresholds;
     int m_rowCount = 0;
     int m_columnCount = 0;
-    int m_attendanceNo = 1;
+    PupilPages::Built m_pupil;
     int m_materials = kAllMaterials;
     int m_learningColumn = 0;
     int m_barGapColumn = 0;

@@ -144,7 +144,7 @@ int CReportIndTranscript::BuildPage(int page) {
     if (!hasData()) {
         return 0;
     }
-    m_attendanceNo = pages().Build(page);
+    m_pupil = pages().Build(classContext().roster(), page);
     layOut();
     const int result = CReportBase::BuildPage(page);
     PutCells(captionsOf(landscape()));
@@ -446,7 +446,7 @@ int CReportIndTranscript::SetupHeadings() {
     SetPrintDateAndPageNumber(true, false);
     const classcontext::CClassContext& context = classContext();
     if (context.roster().HasActivePupils()) {
-        const classcontext::_stPupilInfo& pupil = context.roster().FindByAttendanceNo(m_attendanceNo);
+        const classcontext::_stPupilInfo& pupil = context.roster().FindByPupilId(m_pupil.pupilId);
         const classcontext::_stClassSetting& setting = context.screen().classSetting;
         PutCell(captions[kEntryPupil],
                 QStringLiteral("%1年%2組%3番 %4")
@@ -541,7 +541,7 @@ int CReportIndTranscript::SetupExtras() {
 
 int CReportIndTranscript::SetupBody() {
     const classcontext::CClassContext& context = classContext();
-    const int pupilId = context.roster().FindByAttendanceNo(m_attendanceNo).pupilId;
+    const int pupilId = m_pupil.pupilId;
     const PupilViewpointResults* pupil = pupilResults(currentPage());
     if (!pupil) {
         return 0;

@@ -17,7 +17,7 @@ inline constexpr char16_t kTranscriptTitle[] = u"成績個表";
 
 // The transcript: per ticked subject and shown viewpoint, for each term and the year, the units counted, the
 // achievement rate and the mark, and per subject the year grade (評定). Landscape puts the viewpoints across the top
-// and the periods down the side; portrait the other way round. One page per attendance number.
+// and the periods down the side; portrait the other way round. One page per pupil.
 //
 // The screen hands it the grade manager it loaded.
 class CReportIndTranscript : public CReportPupilSheet {
@@ -60,7 +60,7 @@ private:
     void writeGrade(int subjectCode, std::optional<int> grade);
 
     evaluation::CGuideRepEvaluationMgr& m_grades;
-    int m_attendanceNo = 1;
+    PupilPages::Built m_pupil;
     int m_lastColumn = 0;
     int m_lastRow = 0;
     int m_noteRow = 0;

@@ -72,15 +72,15 @@ void CReportMiniReportBase::SetSources(const std::vector<_stIndExpectedRate>* ex
     m_opinions = opinions;
 }
 
-int CReportMiniReportBase::BuildShownPage(int attendanceNo) {
-    m_pages.Showing(attendanceNo);
-    const int page = PupilPages::PageOf(attendanceNo);
+int CReportMiniReportBase::BuildShownPage(int pupilId) {
+    m_pages.Showing(pupilId);
+    const int page = PupilPages::ShownPageOf(classContext().roster(), pupilId);
     BuildPage(page);
     return page;
 }
 
 int CReportMiniReportBase::BuildPage(int page) {
-    m_pageNumber = m_pages.Build(page);
+    m_built = m_pages.Build(classContext().roster(), page);
     setCurrentPage(page);
     PrepareData();
     const int result = CReportBase::BuildPage(page);
@@ -101,13 +101,17 @@ void CReportMiniReportBase::CopyViewpointSubjects() {
 }
 
 const classcontext::_stPupilInfo& CReportMiniReportBase::PagePupil() const {
-    return classContext().roster().FindByAttendanceNo(m_pageNumber);
+    return classContext().roster().FindByPupilId(m_built.pupilId);
 }
 
 QString CReportMiniReportBase::PupilLine() const {
     const classcontext::_stPupilInfo& pupil = PagePupil();
     const classcontext::ClassHeader& header = classContext().screen().header;
-    return QStringLiteral("%1年%2組%3番 %4").arg(header.grade).arg(header.className).arg(m_pageNumber).arg(pupil.name);
+    return QStringLiteral("%1年%2組%3番 %4")
+        .arg(header.grade)
+        .arg(header.className)
+        .arg(m_built.number)
+        .arg(pupil.name);
 }
 
 QString CReportMiniReportBase::SubjectHeading(int subjectCode) const {

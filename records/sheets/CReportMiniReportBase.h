@@ -38,15 +38,15 @@ inline constexpr int kMiniChartIds = 1000;
 inline constexpr int kMiniListIds = 1500;
 inline constexpr int kMiniLegendId = 2000;
 
-// The base of the two mini report cards: a book of a page per attendance number (page i is the pupil numbered
-// i + 1), filled from the shown pupil's unit and viewpoint data, the screen's options and the term-end opinions,
-// which the screen hands over before every build and owns. The card reads nothing of the class document itself.
+// The base of the two mini report cards: a book of a page per pupil (PupilPages says whose), filled from the shown
+// pupil's unit and viewpoint data, the screen's options and the term-end opinions, which the screen hands over before
+// every build and owns. The card reads nothing of the class document itself.
 class CReportMiniReportBase : public reports::CReportBase {
 public:
     CReportMiniReportBase(reports::CReportBook& book, const reports::ReportSource& source, reports::ReportView* view,
                           const PupilSheetOwner& owner);
 
-    // The page of the pupil numbered page + 1: the card's data prepared, the page built, its print titles set.
+    // The page's pupil: the card's data prepared, the page built, its print titles set.
     int BuildPage(int page) override;
 
     void SetSources(const std::vector<_stIndExpectedRate>* expected, const MiniReportOptions* options,
@@ -64,9 +64,12 @@ public:
     // A ticked subject gives the card of the chosen term a figure of some pupil, or the teacher's own text.
     virtual bool ShowsASubject() const = 0;
 
-    int pageNumber() const { return m_pageNumber; }
-    // Builds the page that shows the pupil of the number (the last one for a number beyond the pages) and gives it.
-    int BuildShownPage(int attendanceNo);
+    // The number printed on the page built last.
+    int pageNumber() const { return m_built.number; }
+    // Builds the page that shows the pupil (the last one for a pupil without a page of his own) and gives it.
+    int BuildShownPage(int pupilId);
+    // Builds the pupil's page and shows it.
+    virtual int ShowPupil(int pupilId) = 0;
     const std::vector<_stPointReportSubject>& viewpointSubjects() const { return m_viewpointSubjects; }
 
     // The subjects in the order the cards show them.
@@ -135,7 +138,7 @@ private:
     const CIndRepTermEndOpinion* m_opinions = nullptr;
     MiniReportOptions m_defaultOptions;
     bool m_attitudeShown = false;
-    int m_pageNumber = 1;
+    PupilPages::Built m_built;
     PupilPages m_pages;
 };
 

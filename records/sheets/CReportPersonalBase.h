@@ -12,7 +12,7 @@ namespace records {
 
 class PupilSheetOwner;
 
-// The book of a per-pupil sheet has a page for each attendance number: page i shows the pupil numbered i + 1.
+// The book of a per-pupil sheet has a page for each attendance number; PupilPages says which pupil each shows.
 inline constexpr int kPupilPages = 99;
 
 // The base of the two per-pupil diagnosis sheets: 99 pages, the shared font slots, print stamps and margins, the

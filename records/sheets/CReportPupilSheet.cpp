@@ -28,9 +28,9 @@ void CReportPupilSheet::SetData(std::shared_ptr<const std::vector<_stIndTestSubj
     m_results = std::move(results);
 }
 
-int CReportPupilSheet::ShowPage(int attendanceNo) {
-    const int page = PupilPages::PageOf(attendanceNo);
-    m_pages.Showing(attendanceNo);
+int CReportPupilSheet::ShowPupil(int pupilId) {
+    const int page = PupilPages::ShownPageOf(classContext().roster(), pupilId);
+    m_pages.Showing(pupilId);
     const int result = BuildPage(page);
     ShowBuiltPage(page);
     if (view()) {
@@ -78,7 +78,7 @@ const PupilViewpointResults* CReportPupilSheet::pupilResults(int page) const {
     if (!m_results) {
         return nullptr;
     }
-    const int pupilId = classContext().roster().FindByAttendanceNo(m_pages.NumberOf(page)).pupilId;
+    const int pupilId = m_pages.BuiltFor(classContext().roster(), page).pupilId;
     const auto found = m_results->find(pupilId);
     return found == m_results->end() ? nullptr : &found->second;
 }

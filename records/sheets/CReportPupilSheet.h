@@ -12,7 +12,7 @@ namespace records {
 
 class PupilSheetOwner;
 
-// The base of the transcript and the yearly results: a page per attendance number, built from shared snapshots of
+// The base of the transcript and the yearly results: a page per pupil, built from shared snapshots of
 // the service's subject list and results (they stay valid whatever the service loads next) for the subjects the
 // screen has ticked.
 class CReportPupilSheet : public reports::CReportBase {
@@ -22,8 +22,8 @@ public:
 
     void SetData(std::shared_ptr<const std::vector<_stIndTestSubjectPoints>> subjects,
                  std::shared_ptr<const PupilPointResultMap> results);
-    // Builds the page of the attendance number and shows it at 100 %.
-    int ShowPage(int attendanceNo) override;
+    // Builds the page of the pupil and shows it at 100 %.
+    int ShowPupil(int pupilId);
     // Some pupil of the class has a figure (a score, rate or mark of a period) where the sheet shows his results:
     // a ticked subject without one gives every page its headings only.
     bool ShowsASubject() const;

@@ -2,38 +2,56 @@
 
 #include "records/sheets/CReportPersonalBase.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 
+namespace classcontext {
+class CClassRoster;
+struct _stPupilInfo;
+}  // namespace classcontext
+
 namespace records {
 
-// Which pupil each page of a per-pupil book stands for: page i the pupil numbered i + 1. The roster numbers its
-// pupils up to 100, one more than the pages: a pupil the screen shows beyond them is shown on the last page, built
-// with his own data, while a range output builds every page for its own number. What a page was built for is kept
-// for its drawing (the charts read the pupil's results as they are drawn).
+// Which pupil each page of a per-pupil book stands for. Page i is the pupil the roster files under number i + 1 (the
+// active one before one transferred out); an active pupil sharing his number with another takes the last page no
+// number holds, so that two pupils of one number are each output on a page of their own. A pupil the screen shows
+// without a page of his own (numbered 0 or above 99) is shown on the last page, built with his own data. What a
+// page was built for is kept for its drawing (the charts read the pupil's results as they are drawn).
 class PupilPages {
 public:
-    // The page that shows the pupil of the number: his own, or the last for a number beyond the pages.
-    static int PageOf(int attendanceNo) { return std::clamp(attendanceNo - 1, 0, kPupilPages - 1); }
-    // The screen is about to build the page of the pupil of the number (0 too: a file may number a pupil so).
-    void Showing(int attendanceNo) { m_showing = attendanceNo; }
-    // The page is being built: the number of the pupil it stands for, kept until it is built again.
-    int Build(int page) {
-        const int number = m_showing && PageOf(*m_showing) == page ? *m_showing : page + 1;
-        m_showing.reset();
-        m_built[page] = number;
-        return number;
-    }
-    // The number of the pupil the page was last built for.
-    int NumberOf(int page) const {
-        const auto found = m_built.find(page);
-        return found == m_built.end() ? page + 1 : found->second;
+    static constexpr int kNoPupil = -1;
+
+    // The page that stands for the pupil; none for a pupil no output carries.
+    static std::optional<int> PageOf(const classcontext::CClassRoster& roster, int pupilId);
+    // The page the screen shows the pupil on.
+    static int ShownPageOf(const classcontext::CClassRoster& roster, int pupilId);
+    // The pupil the page stands for; kNoPupil for a page of a number nobody holds.
+    static int PupilOf(const classcontext::CClassRoster& roster, int page);
+
+    // What a page was built for: the pupil, and the number printed on it (the page's own for a page of nobody).
+    struct Built {
+        int pupilId = kNoPupil;
+        int number = 1;
+    };
+
+    // The page's own pupil and the number it prints.
+    static Built OwnerOf(const classcontext::CClassRoster& roster, int page) {
+        return of(roster, PupilOf(roster, page), page);
     }
 
+    // The screen is about to build the page of the pupil it shows.
+    void Showing(int pupilId) { m_showing = pupilId; }
+    // The page is being built: the pupil it stands for, kept until it is built again.
+    Built Build(const classcontext::CClassRoster& roster, int page);
+    // The pupil the page was last built for.
+    Built BuiltFor(const classcontext::CClassRoster& roster, int page) const;
+
 private:
+    static std::optional<int> laidOut(const classcontext::CClassRoster& roster, int pupilId);
+    static Built of(const classcontext::CClassRoster& roster, int pupilId, int page);
+
     std::optional<int> m_showing;
-    std::map<int, int> m_built;
+    std::map<int, Built> m_built;
 };
 
 }  // namespace records

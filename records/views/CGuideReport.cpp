@@ -89,7 +89,7 @@ void CGuideReport::InitScreen() {
     }
     m_sheet->SetSubjects(&m_subjects);
     m_sheet->SetResults(&m_results);
-    m_sheet->ShowPupil(shownNumber(), m_levels);
+    m_sheet->ShowPupil(shownPupil(), m_levels);
 
     const bool takenOut =
         context().externalWork() || std::any_of(context().takeOutStates().begin(), context().takeOutStates().end(),
@@ -141,7 +141,7 @@ void CGuideReport::placePanel(int levels) {
 
 void CGuideReport::RedrawPupil() {
     if (m_sheet) {
-        m_sheet->ShowPupil(shownNumber(), m_levels);
+        m_sheet->ShowPupil(shownPupil(), m_levels);
     }
 }
 

@@ -90,7 +90,7 @@ void CViewINDStudyREC::InitScreen() {
 void CViewINDStudyREC::RedrawPupil() {
     if (m_sheet) {
         m_sheet->SetLists(m_wording, m_evaluations);
-        m_sheet->ShowPage(shownNumber());
+        m_sheet->ShowPupil(shownPupil());
     }
 }
 

@@ -131,7 +131,7 @@ void CViewINDTransYRRSLT::ApplyOptions() {
 void CViewINDTransYRRSLT::RedrawPupil() {
     if (m_sheet) {
         m_sheet->SetMaterials(m_materials);
-        m_sheet->ShowPage(shownNumber());
+        m_sheet->ShowPupil(shownPupil());
     }
 }
 

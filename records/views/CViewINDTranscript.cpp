@@ -77,7 +77,7 @@ void CViewINDTranscript::ApplyOptions() {
 
 void CViewINDTranscript::RedrawPupil() {
     if (m_sheet) {
-        m_sheet->ShowPage(shownNumber());
+        m_sheet->ShowPupil(shownPupil());
     }
 }
 

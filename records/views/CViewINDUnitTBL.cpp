@@ -49,9 +49,9 @@ bool CViewINDUnitTBL::onInitDialog() {
     return true;
 }
 
-CDbPersonalUnitReport& CViewINDUnitTBL::dataOf(int attendanceNo, int position) {
+CDbPersonalUnitReport& CViewINDUnitTBL::dataOf(int pupilId, int position) {
     const int t = std::clamp(position, 0, kPositions - 1);
-    std::unique_ptr<CDbPersonalUnitReport>& slot = m_data[{attendanceNo, t}];
+    std::unique_ptr<CDbPersonalUnitReport>& slot = m_data[{pupilId, t}];
     if (!slot) {
         slot = std::make_unique<CDbPersonalUnitReport>(&context());
         // The sheet shows 国語's sentences with 言語 or with 漢字 and 言葉, as the class chooses and as the sentence
@@ -86,7 +86,7 @@ void CViewINDUnitTBL::InitScreen() {
     FillTermCombo();
     CreateReportControl();
     m_sheet = std::make_unique<CReportIndPersonalUnit>(FreshBook(), reports::ReportSourceOf(context()), report(), *this,
-                                                       pupils == 1 ? &dataOf(shownNumber(), termPosition()) : nullptr);
+                                                       pupils == 1 ? &dataOf(shownPupil(), termPosition()) : nullptr);
     setDefinition(m_sheet.get());
     if (pupils == 1) {
         ReloadReport(true);
@@ -110,7 +110,7 @@ void CViewINDUnitTBL::loadPupil(CDbPersonalUnitReport& data, int position, int p
 
 void CViewINDUnitTBL::LoadShownPupil() {
     const int t = std::clamp(termPosition(), 0, kPositions - 1);
-    loadPupil(dataOf(shownNumber(), t), t, shownPupil(), false);
+    loadPupil(dataOf(shownPupil(), t), t, shownPupil(), false);
 }
 
 void CViewINDUnitTBL::ForgetLoaded() {
@@ -135,30 +135,30 @@ QString CViewINDUnitTBL::PeriodName() const {
     return combo ? combo->currentText() : QString();
 }
 
+// The shown pupil's data on the page: his own, or the last one for a pupil without a page of his own.
 void CViewINDUnitTBL::ShowPupilPage(int page) {
     UpdateExportTitles();
     if (!m_sheet) {
         return;
     }
     const int t = std::clamp(termPosition(), 0, kPositions - 1);
-    m_sheet->SetData(&dataOf(page + 1, t));
+    m_sheet->SetData(&dataOf(shownPupil(), t));
     m_sheet->SetPeriod(t);
     m_sheet->SetPupil(shownPupil());
     m_sheet->SetRangeOutput(false);
     m_sheet->SetReference(m_reference);
     m_sheet->SetOpinions(m_opinions);
-    // A pupil numbered beyond the 99 pages is shown on the last one, with his own data.
-    m_sheet->BuildPage(std::clamp(page, 0, kPupilPages - 1));
+    m_sheet->BuildPage(page);
 }
 
 void CViewINDUnitTBL::PreparePupilPage(int page) {
-    const classcontext::_stPupilInfo& pupil = context().roster().FindByAttendanceNo(page + 1);
+    const int pupilId = pupilOfPage(page);
     const int t = std::clamp(termPosition(), 0, kPositions - 1);
-    CDbPersonalUnitReport& data = dataOf(page + 1, t);
-    loadPupil(data, t, pupil.pupilId, true);
+    CDbPersonalUnitReport& data = dataOf(pupilId, t);
+    loadPupil(data, t, pupilId, true);
     m_sheet->SetData(&data);
     m_sheet->SetPeriod(t);
-    m_sheet->SetPupil(pupil.pupilId);
+    m_sheet->SetPupil(pupilId);
     m_sheet->SetRangeOutput(true);
 }
 

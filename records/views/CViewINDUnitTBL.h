@@ -18,7 +18,7 @@ public:
     explicit CViewINDUnitTBL(classcontext::CClassContext& context, QWidget* parent = nullptr);
     ~CViewINDUnitTBL() override;
 
-    // The page of the pupil numbered page + 1 for the current term, with what is loaded of him.
+    // The shown pupil on the page for the current term, with what is loaded of him.
     void ShowPupilPage(int page);
 
     // ReportOwner: the bars.
@@ -27,12 +27,12 @@ public:
     CReportIndPersonalUnit* sheet() const { return m_sheet.get(); }
     UnitReference reference() const { return m_reference; }
     UnitOpinions opinions() const { return m_opinions; }
-    // The data of a pupil (by attendance number) and term position; made when first asked for.
-    CDbPersonalUnitReport& dataOf(int attendanceNo, int termPosition);
+    // The data of a pupil (by pupil id) and term position; made when first asked for.
+    CDbPersonalUnitReport& dataOf(int pupilId, int termPosition);
 
 protected:
     void InitScreen() override;
-    void RedrawPupil() override { ShowPupilPage(shownNumber() - 1); }
+    void RedrawPupil() override { ShowPupilPage(shownPage()); }
     // Full marks and class averages are the class's: every pupil's data say the same.
     bool SheetShowsASubject() const override;
     void PreparePupilPage(int page) override;
@@ -52,8 +52,7 @@ private:
     void loadPupil(CDbPersonalUnitReport& data, int position, int pupilId, bool range);
 
     static constexpr int kPositions = 3;
-    // By attendance number and term position. Keyed rather than bounded: a pupil numbered above the pages has data
-    // of his own too.
+    // By pupil and term position: two pupils sharing a number have data of their own.
     std::map<std::pair<int, int>, std::unique_ptr<CDbPersonalUnitReport>> m_data;
     std::array<CDbPersonalUnitReport*, kPositions> m_first{};
     UnitReference m_reference = UnitReference::ClassAverage;

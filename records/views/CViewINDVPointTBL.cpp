@@ -39,8 +39,8 @@ CViewINDVPointTBL::~CViewINDVPointTBL() {
     m_sheet.reset();
 }
 
-CDbPersonalPointReport& CViewINDVPointTBL::dataOf(int attendanceNo) {
-    std::unique_ptr<CDbPersonalPointReport>& slot = m_data[attendanceNo];
+CDbPersonalPointReport& CViewINDVPointTBL::dataOf(int pupilId) {
+    std::unique_ptr<CDbPersonalPointReport>& slot = m_data[pupilId];
     if (!slot) {
         slot = std::make_unique<CDbPersonalPointReport>(&context());
     }
@@ -132,7 +132,7 @@ void CViewINDVPointTBL::loadPupil(CDbPersonalPointReport& data, int pupilId, boo
 }
 
 void CViewINDVPointTBL::LoadShownPupil() {
-    loadPupil(dataOf(shownNumber()), shownPupil(), false);
+    loadPupil(dataOf(shownPupil()), shownPupil(), false);
 }
 
 void CViewINDVPointTBL::ForgetLoaded() {
@@ -167,19 +167,17 @@ void CViewINDVPointTBL::RedrawPupil() {
     if (!m_sheet) {
         return;
     }
-    const int number = shownNumber();
     m_sheet->SetRangeOutput(false);
     m_sheet->SetPupil(shownPupil());
-    // A pupil numbered beyond the 99 pages is shown on the last one, with his own data.
-    m_sheet->SetData(&dataOf(number));
-    m_sheet->BuildPage(std::clamp(number - 1, 0, kPupilPages - 1));
+    m_sheet->SetData(&dataOf(shownPupil()));
+    m_sheet->BuildPage(shownPage());
 }
 
 void CViewINDVPointTBL::PreparePupilPage(int page) {
-    const classcontext::_stPupilInfo& pupil = context().roster().FindByAttendanceNo(page + 1);
-    CDbPersonalPointReport& data = dataOf(page + 1);
-    loadPupil(data, pupil.pupilId, true);
-    m_sheet->SetPupil(pupil.pupilId);
+    const int pupilId = pupilOfPage(page);
+    CDbPersonalPointReport& data = dataOf(pupilId);
+    loadPupil(data, pupilId, true);
+    m_sheet->SetPupil(pupilId);
     m_sheet->SetData(&data);
     m_sheet->SetRangeOutput(true);
 }

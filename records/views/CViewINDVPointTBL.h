@@ -25,8 +25,8 @@ public:
     bool wholeYear() const { return m_wholeYear; }
     // The period the opinion editor works on: 0 the whole year, else the shown term's 期コード.
     int OpinionTermCode() const;
-    // The data of a pupil by attendance number; made when first asked for.
-    CDbPersonalPointReport& dataOf(int attendanceNo);
+    // The data of a pupil by pupil id; made when first asked for.
+    CDbPersonalPointReport& dataOf(int pupilId);
 
     // SentenceEditorOwner: the per-viewpoint editor opens on the shown pupil, subject and period, the year too.
     app::SentenceEditorRequest SentenceEditorRequestOf() const override;
@@ -52,7 +52,7 @@ private:
     // Loads the pupil into the data; a class that cannot be read ends the session.
     void loadPupil(CDbPersonalPointReport& data, int pupilId, bool range);
 
-    // By attendance number. Keyed rather than bounded: a pupil numbered above the pages has data of his own too.
+    // By pupil: two pupils sharing a number have data of their own.
     std::map<int, std::unique_ptr<CDbPersonalPointReport>> m_data;
     CDbPersonalPointReport* m_first = nullptr;
     bool m_wholeYear = false;

@@ -15,6 +15,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SpinButton.h"
 #include "records/sheets/CReportPersonalBase.h"
+#include "records/sheets/PupilPages.h"
 #include "records/views/IndividualViewIds.h"
 #include "reports/book/CReportBase.h"
 #include "reports/book/CReportBook.h"
@@ -26,9 +27,9 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <array>
 #include <optional>
-#include <set>
 
 namespace records::views {
 
@@ -101,6 +102,14 @@ void CViewIndBase::ShowLoadProgress(int percent, const QString& text) {
 
 int CViewIndBase::shownNumber() const {
     return m_context.roster().FindByPupilId(m_pupilId).attendanceNo;
+}
+
+int CViewIndBase::shownPage() const {
+    return PupilPages::ShownPageOf(m_context.roster(), m_pupilId);
+}
+
+int CViewIndBase::pupilOfPage(int page) const {
+    return PupilPages::PupilOf(m_context.roster(), page);
 }
 
 void CViewIndBase::ApplyControlFont(std::initializer_list<int> ids, int slot) {
@@ -440,32 +449,33 @@ bool CViewIndBase::CollectOutputPages() {
         return false;
     }
     book->ClearOutputPages();
-    const auto paged = [](int number) { return number >= kFirstPageNumber && number <= kLastPageNumber; };
+    const classcontext::CClassRoster& roster = m_context.roster();
     if (m_rangeMode == kShownPupilMode || !m_range) {
         // A file of no page is nothing to hand out: the teacher is told why instead of being asked for one.
-        if (!paged(shownNumber())) {
+        const std::optional<int> page = PupilPages::PageOf(roster, m_pupilId);
+        if (!page) {
             platform::ui::messageBox(this, QString::fromUtf16(kNumbersWithoutPageMessage),
                                      QString::fromUtf16(common::kErrorCaption));
             return false;
         }
-        book->AddOutputPage(shownNumber() - 1);
+        book->AddOutputPage(*page);
         return true;
     }
-    // The pupils of the range as the roster holds them, so that one numbered 0 is told as well as one above 99.
-    std::set<int> pages;
+    // The pupils of the range as the roster holds them, so that one numbered 0 is told as well as one above 99, and
+    // each of a shared number is output; in number order, the file's order within a number.
+    std::vector<const classcontext::_stPupilInfo*> pupils = roster.ActivePupils();
+    std::stable_sort(pupils.begin(), pupils.end(),
+                     [](const auto* a, const auto* b) { return a->attendanceNo < b->attendanceNo; });
     bool withoutPage = false;
-    for (const classcontext::_stPupilInfo* pupil : m_context.roster().ActivePupils()) {
+    for (const classcontext::_stPupilInfo* pupil : pupils) {
         if (pupil->attendanceNo < m_range->from() || pupil->attendanceNo > m_range->to()) {
             continue;
         }
-        if (paged(pupil->attendanceNo)) {
-            pages.insert(pupil->attendanceNo - 1);
+        if (const std::optional<int> page = PupilPages::PageOf(roster, pupil->pupilId)) {
+            book->AddOutputPage(*page);
         } else {
             withoutPage = true;
         }
-    }
-    for (const int page : pages) {
-        book->AddOutputPage(page);
     }
     if (withoutPage) {
         platform::ui::messageBox(this, QString::fromUtf16(kNumbersWithoutPageMessage),
@@ -480,14 +490,14 @@ QString CViewIndBase::PupilSheetName(const QString& name, int attendanceNo) {
 }
 
 int CViewIndBase::BuildReportPage(int page) {
-    // Page i is the pupil numbered i + 1: a page beyond the 99 has no pupil to show.
-    if (!m_report || !m_definition || page < 0 || page >= kLastPageNumber) {
+    if (!m_report || !m_definition || page < 0 || page >= kPupilPages) {
         return 1;
     }
     PreparePupilPage(page);
     m_definition->BuildPage(page);
-    const classcontext::_stPupilInfo& pupil = m_context.roster().FindByAttendanceNo(page + 1);
-    m_definition->book()->SetSheetName(page, PupilSheetName(pupil.name, page + 1));
+    const PupilPages::Built owner = PupilPages::OwnerOf(m_context.roster(), page);
+    m_definition->book()->SetSheetName(
+        page, PupilSheetName(m_context.roster().FindByPupilId(owner.pupilId).name, owner.number));
     return 0;
 }
 
@@ -500,11 +510,11 @@ void CViewIndBase::showShownPupilAgain() {
         RedrawPupil();
     }
     if (reports::CReportBook* book = GetReport()) {
-        const int page = std::clamp(shownNumber() - 1, 0, kLastPageNumber - 1);
+        const int page = shownPage();
         book->SetCurrentPage(page);
         // The page built again keeps the name an output gave it.
-        if (shownNumber() == page + 1) {
-            book->SetSheetName(page, PupilSheetName(m_context.roster().FindByPupilId(m_pupilId).name, page + 1));
+        if (PupilPages::PageOf(m_context.roster(), m_pupilId) == page) {
+            book->SetSheetName(page, PupilSheetName(m_context.roster().FindByPupilId(m_pupilId).name, shownNumber()));
         }
     }
     if (m_report) {

@@ -30,15 +30,12 @@ namespace records::views {
 inline constexpr char16_t kNoDefinitionMessage[] = u"帳票クラスが設定されていません。";
 inline constexpr char16_t kBuildingReportText[] = u"帳票を作成しています...";
 inline constexpr char16_t kNumbersWithoutPageMessage[] = u"出席番号が1～99でない児童は出力しません。";
-// The attendance numbers that have a page.
-inline constexpr int kFirstPageNumber = classcontext::CClassRoster::kFirstCarriedNumber;
-inline constexpr int kLastPageNumber = classcontext::CClassRoster::kLastCarriedNumber;
 
 // The print preview's zoom of the per-pupil screens: the whole page.
 inline constexpr int kWholePagePreview = 1;
 
 // The frame of the per-pupil screens of the personal-report page: the pupil selector, the print range, the subject
-// boxes and the three outputs around a report of one page per pupil (page i is the pupil numbered i + 1). A
+// boxes and the three outputs around a report of one page per pupil (records::PupilPages says whose). A
 // derived screen adds its options, makes its report definition and shows the shown pupil's page (RedrawPupil);
 // for an output of a range it loads each pupil before the page is built (PreparePupilPage).
 //
@@ -63,8 +60,9 @@ public:
     int BuildReportPage(int page) override;
     void PrintPreviewClosed() override;
 
-    // The print-range pages: the shown pupil's, or every pupil's of the range who has not transferred out; a pupil
-    // whose attendance number has no page (0, or above 99) is left out, told once. False (and told) without a
+    // The print-range pages: the shown pupil's, or every pupil's of the range who has not transferred out (each of
+    // a shared number on his own page), in number order; a pupil whose attendance number has no page (0, or above
+    // 99) is left out, told once. False (and told) without a
     // report, or for a shown pupil without a page; false, and nothing told, while the screen has nothing to show.
     bool CollectOutputPages();
     // "氏名(n番)", the name cut so that the whole fits a sheet name of 31 characters.
@@ -78,6 +76,8 @@ public:
     reports::CExReport* report() const { return m_report; }
     int shownPupil() const { return m_pupilId; }
     int shownNumber() const;
+    // The page the shown pupil is shown on.
+    int shownPage() const;
     pupils::CChildGroupCtrl& selector() { return m_selector; }
     app::CPupilRangeSelector* rangeSelector() const { return m_range.get(); }
     int rangeMode() const { return m_rangeMode; }
@@ -138,6 +138,8 @@ protected:
     reports::CReportBase* definition() const { return m_definition; }
     void setExportTitles(const QString& title) { m_workbookTitle = m_csvTitle = title; }
     void setPreviewFit(int fit) { m_previewFit = fit; }
+    // The pupil the page of an output stands for.
+    int pupilOfPage(int page) const;
     // The pupil selector moved: the shown pupil follows.
     void pupilMoved(int pupilId);
 

@@ -79,7 +79,7 @@ void CViewIndScoreStats::InitScreen() {
 
 void CViewIndScoreStats::RedrawPupil() {
     if (m_sheet) {
-        m_sheet->ShowPage(shownNumber());
+        m_sheet->ShowPupil(shownPupil());
     }
 }
 

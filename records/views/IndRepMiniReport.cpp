@@ -102,9 +102,9 @@ int IndRepMiniReport::periodOf(int position) const {
                                                                       : 0;
 }
 
-CDbPersonalUnitReport& IndRepMiniReport::unitDataOf(int attendanceNo, int position) {
+CDbPersonalUnitReport& IndRepMiniReport::unitDataOf(int pupilId, int position) {
     const int t = std::clamp(position, 0, kPositions - 1);
-    std::unique_ptr<CDbPersonalUnitReport>& slot = m_unitData[{attendanceNo, t}];
+    std::unique_ptr<CDbPersonalUnitReport>& slot = m_unitData[{pupilId, t}];
     if (!slot) {
         slot = std::make_unique<CDbPersonalUnitReport>(&context());
         // The card shows 国語's opinions with 言語 or with 漢字 and 言葉, as the class chooses: both are loaded.
@@ -113,8 +113,8 @@ CDbPersonalUnitReport& IndRepMiniReport::unitDataOf(int attendanceNo, int positi
     return *slot;
 }
 
-CDbPersonalPointReport& IndRepMiniReport::pointDataOf(int attendanceNo) {
-    std::unique_ptr<CDbPersonalPointReport>& slot = m_pointData[attendanceNo];
+CDbPersonalPointReport& IndRepMiniReport::pointDataOf(int pupilId) {
+    std::unique_ptr<CDbPersonalPointReport>& slot = m_pointData[pupilId];
     if (!slot) {
         slot = std::make_unique<CDbPersonalPointReport>(&context());
     }
@@ -183,9 +183,9 @@ void IndRepMiniReport::InitScreen() {
     const reports::ReportSource source = reports::ReportSourceOf(context());
     const int t = termPosition();
     m_radarCard = std::make_unique<CReportIndRepMiniReportRadar>(m_radarBook, source, report(), *this,
-                                                                 &pointDataOf(shownNumber()));
+                                                                 &pointDataOf(shownPupil()));
     m_unitCard =
-        std::make_unique<CReportIndRepMiniReport>(m_unitBook, source, report(), *this, &unitDataOf(shownNumber(), t));
+        std::make_unique<CReportIndRepMiniReport>(m_unitBook, source, report(), *this, &unitDataOf(shownPupil(), t));
 
     m_options = MiniReportOptions{};
     m_options.pupil = shownPupil();
@@ -253,14 +253,14 @@ void IndRepMiniReport::ReloadData() {
     ReloadShownPupil(false);
 }
 
-void IndRepMiniReport::loadPupil(int attendanceNo, int pupilId, bool range) {
+void IndRepMiniReport::loadPupil(int pupilId, bool range) {
     const int t = termPosition();
     const int period = periodOf(t);
-    CDbPersonalUnitReport& unit = unitDataOf(attendanceNo, t);
+    CDbPersonalUnitReport& unit = unitDataOf(pupilId, t);
     unit.LoadUnits(period, m_firstUnit[static_cast<size_t>(t)], kMiniInputUnitsOnly);
     const int unitLoaded = range ? unit.LoadRangePupil(m_firstUnit[static_cast<size_t>(t)], period, pupilId)
                                  : unit.LoadShownPupil(m_firstUnit[static_cast<size_t>(t)], period, pupilId);
-    CDbPersonalPointReport& points = pointDataOf(attendanceNo);
+    CDbPersonalPointReport& points = pointDataOf(pupilId);
     if (unitLoaded == 0 || points.LoadSubjectPoints(kMiniKeepSubjects) == 0) {
         throw store::CExceptionAppDb{};
     }
@@ -294,7 +294,7 @@ void IndRepMiniReport::ReloadShownPupil(bool keep) {
     }
     const QString text = QString::fromUtf16(kBuildingReportText);
     ShowMiniProgress(30, text);
-    loadPupil(shownNumber(), shownPupil(), false);
+    loadPupil(shownPupil(), false);
     ShowMiniProgress(50, text);
     RedrawPupil();
     ShowMiniProgress(100, QString());
@@ -307,11 +307,10 @@ void IndRepMiniReport::RedrawPupil() {
         return;
     }
     // The shown pupil's data, whichever pupil a range output loaded last.
-    const int number = shownNumber();
-    m_current->SetUnitSource(&unitDataOf(number, termPosition()));
-    m_current->SetViewpointSource(&pointDataOf(number));
+    m_current->SetUnitSource(&unitDataOf(shownPupil(), termPosition()));
+    m_current->SetViewpointSource(&pointDataOf(shownPupil()));
     m_current->SetSources(&m_expected, &m_options, &m_opinions);
-    m_current->ShowPage(number);
+    m_current->ShowPupil(shownPupil());
 }
 
 void IndRepMiniReport::OnPupilChanged() {
@@ -321,8 +320,7 @@ void IndRepMiniReport::OnPupilChanged() {
 }
 
 void IndRepMiniReport::PreparePupilPage(int page) {
-    const classcontext::_stPupilInfo& pupil = context().roster().FindByAttendanceNo(page + 1);
-    loadPupil(page + 1, pupil.pupilId, true);
+    loadPupil(pupilOfPage(page), true);
     if (m_current) {
         m_current->SetSources(&m_expected, &m_options, &m_opinions);
     }

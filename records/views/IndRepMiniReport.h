@@ -61,11 +61,11 @@ protected:
 private:
     int termPosition();
     int periodOf(int termPosition) const;
-    CDbPersonalUnitReport& unitDataOf(int attendanceNo, int termPosition);
-    CDbPersonalPointReport& pointDataOf(int attendanceNo);
+    CDbPersonalUnitReport& unitDataOf(int pupilId, int termPosition);
+    CDbPersonalPointReport& pointDataOf(int pupilId);
     // Loads a pupil's unit and viewpoint data and hands them to both cards; a class that cannot be read ends the
     // session.
-    void loadPupil(int attendanceNo, int pupilId, bool range);
+    void loadPupil(int pupilId, bool range);
     void dropLoadedPupils();
     void loadClassData();
     void readMaterial();
@@ -85,8 +85,7 @@ private:
     controls::CExButton m_sentenceButton;
     controls::CExButton m_switchButton;
     subjectdata::CIndRepCommonUtility m_utility;
-    // By attendance number (and term position). Keyed rather than bounded: a pupil numbered above the pages has data
-    // of his own too.
+    // By pupil (and term position): two pupils sharing a number have data of their own.
     std::map<std::pair<int, int>, std::unique_ptr<CDbPersonalUnitReport>> m_unitData;
     std::map<int, std::unique_ptr<CDbPersonalPointReport>> m_pointData;
     std::array<CDbPersonalUnitReport*, kPositions> m_firstUnit{};

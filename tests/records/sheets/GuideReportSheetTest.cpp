@@ -26,6 +26,9 @@ namespace tests {
 namespace {
 
 constexpr int kMaths = 30;
+// Of the fixture's roster: 青木 (1) holds the scores, 上野 (3) nothing.
+constexpr int kAoki = 0;
+constexpr int kUeno = 2;
 const QString K1 = u"K1"_qs;
 
 struct TickedSubjects : records::PupilSheetOwner {
@@ -98,7 +101,7 @@ protected:
 
 TEST_F(GuideReportSheetTest, MarksAndTheGradeOfTheYearMarks) {
     open();
-    sheet->ShowPupil(1, 5);
+    sheet->ShowPupil(kAoki, 5);
     EXPECT_EQ(text(0, 0), u"2019 年度指導要録記入資料"_qs);
     EXPECT_TRUE(text(0, 1).startsWith(u"3年 1組 1番 "_qs)) << text(0, 1).toStdString();
     EXPECT_EQ(text(1, 7), u"算　数"_qs);
@@ -125,7 +128,7 @@ TEST_F(GuideReportSheetTest, MarksAndTheGradeOfTheYearMarks) {
 // of every printed sheet, the pupil line to its right edge.
 TEST_F(GuideReportSheetTest, FontsAndHeaderPositionsAsTheEngineReadsThem) {
     open();
-    sheet->ShowPupil(1, 5);
+    sheet->ShowPupil(kAoki, 5);
     std::vector<int> styles;
     for (const int slot : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}) {
         styles.push_back(book.fontSlots[static_cast<size_t>(slot)].style);
@@ -142,9 +145,9 @@ TEST_F(GuideReportSheetTest, FontsAndHeaderPositionsAsTheEngineReadsThem) {
 
 TEST_F(GuideReportSheetTest, AManualYearGradeWinsOnTheBuiltPage) {
     open(GuideGradeRow(kMaths, 0, 0, 5));
-    sheet->ShowPupil(1, 5);
+    sheet->ShowPupil(kAoki, 5);
     EXPECT_EQ(text(8, 7), u"5"_qs);
-    sheet->ShowPupil(2, 5);
+    sheet->ShowPupil(kUeno, 5);
     EXPECT_EQ(text(7, 7), u"-"_qs) << "a pupil without results";
     EXPECT_EQ(text(8, 7), u"-"_qs);
 }
@@ -159,7 +162,7 @@ TEST_F(GuideReportSheetTest, LanguageViewpointsFollowTheMergeAndLowGradesGetNoGr
     };
     for (const Case& c : {Case{true, {102, 105}}, Case{false, {102, 151, 152}}}) {
         context->applicationState().languageAndKanji = c.merged;
-        sheet->ShowPupil(1, 5);
+        sheet->ShowPupil(kAoki, 5);
         std::vector<int> shown;
         for (const auto& [code, row] : sheet->viewpointRows()) {
             shown.push_back(code);
@@ -169,7 +172,7 @@ TEST_F(GuideReportSheetTest, LanguageViewpointsFollowTheMergeAndLowGradesGetNoGr
     }
 
     context->screen().classSetting.grade = 2;
-    sheet->ShowPupil(1, 5);
+    sheet->ShowPupil(kAoki, 5);
     const reports::CReportCell* grade = book.pageAt(0)->cellAt(8, 7);
     ASSERT_NE(grade, nullptr);
     EXPECT_TRUE(grade->text.isEmpty()) << "no grades below the third grade";

@@ -112,7 +112,7 @@ TEST_F(TranscriptSheetTest, BothLayoutsShowTheFiguresAndTheGradesAndPrint) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
         make(landscape);
         EXPECT_EQ(book->orientation, landscape ? reports::kLandscape : reports::kPortrait);
-        sheet->ShowPage(1);
+        sheet->ShowPupil(kFirstPupil);
         EXPECT_EQ(sheetText(*book, 0, 0, 0), u"成績個表"_qs);
         EXPECT_EQ(sheetText(*book, 0, 0, 1), u"3年1組1番 青木 一郎"_qs);
         EXPECT_EQ(sheet->viewpointPositions().count(151), 1u);
@@ -135,7 +135,7 @@ TEST_F(TranscriptSheetTest, BothLayoutsShowTheFiguresAndTheGradesAndPrint) {
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->textColour, classdata::EvaluationMarkColour(u"C"_qs));
 
-        sheet->ShowPage(3);
+        sheet->ShowPupil(kFirstPupil + 2);
         EXPECT_EQ(grade(kTranscriptSheetMaths, 2), u"\u2010"_qs)
             << "a pupil without results gets no grade, stored or not";
 
@@ -156,7 +156,7 @@ TEST_F(TranscriptSheetTest, BothLayoutsShowTheFiguresAndTheGradesAndPrint) {
 TEST_F(TranscriptSheetTest, MergeTermsAndLowGradesChangeTheGrid) {
     context->applicationState().languageAndKanji = true;
     make(true);
-    sheet->ShowPage(1);
+    sheet->ShowPupil(kFirstPupil);
     EXPECT_EQ(sheet->viewpointPositions().count(151), 0u);
     EXPECT_EQ(sheet->viewpointPositions().count(152), 0u);
     EXPECT_EQ(figure(105, 3, 2), u"A"_qs);
@@ -165,14 +165,14 @@ TEST_F(TranscriptSheetTest, MergeTermsAndLowGradesChangeTheGrid) {
 
     context->screen().classSetting.termDivision = 2;
     make(true);
-    sheet->ShowPage(1);
+    sheet->ShowPupil(kFirstPupil);
     EXPECT_EQ((QStringList{sheetText(*book, 0, 0, 5), sheetText(*book, 0, 0, 8), sheetText(*book, 0, 0, 11)}),
               (QStringList{u"前"_qs, u"後"_qs, u"年間"_qs}));
     EXPECT_EQ(sheetText(*book, 0, 1, 14), u"評定"_qs) << "the year block is the third";
 
     context->screen().classSetting.grade = 2;
     make(false);
-    sheet->ShowPage(1);
+    sheet->ShowPupil(kFirstPupil);
     const int at = sheet->subjectPositions().at(kTranscriptSheetMaths);
     const reports::CReportCell* cell = sheetCell(*book, 0, 3 * 2 + 6, at);
     ASSERT_NE(cell, nullptr);

@@ -111,7 +111,7 @@ TEST_F(YearlyResultsSheetTest, AllFourMaterialsOnLandscape) {
     owner.codes = {kYearlyResultsSheetJapanese};
     sheet->SetLandscape();
     sheet->SetMaterials(records::kAllMaterials);
-    sheet->ShowPage(1);
+    sheet->ShowPupil(kYearlyResultsSheetFirstPupil);
     EXPECT_EQ(book->orientation, reports::kLandscape);
     EXPECT_EQ(text(0, 0), u"年間成績推移表"_qs);
     EXPECT_EQ(text(0, 1), u"3年1組1番 青木 一郎"_qs);
@@ -140,12 +140,12 @@ TEST_F(YearlyResultsSheetTest, AllFourMaterialsOnLandscape) {
     // A bar per row (5 × 4 + the total), a transition graph and a radar chart; building the page again replaces
     // its records instead of adding to them.
     EXPECT_EQ(graphsOfPage(0), 21 + 2);
-    sheet->ShowPage(1);
+    sheet->ShowPupil(kYearlyResultsSheetFirstPupil);
     EXPECT_EQ(graphsOfPage(0), 21 + 2);
     EXPECT_EQ(sheet->graphs().size(), 23u);
 
     context->applicationState().languageAndKanji = true;
-    sheet->ShowPage(1);
+    sheet->ShowPupil(kYearlyResultsSheetFirstPupil);
     EXPECT_EQ(sheet->subjectTotalRows().at(kYearlyResultsSheetJapanese), 5 + 4 * 4) << "話・聞, 書く, 読む, 言語";
     EXPECT_EQ(total(kYearlyResultsSheetJapanese, 3), u"36"_qs) << "漢字 and 言葉 summed, 言語 not, merged or not";
     context->applicationState().languageAndKanji = false;
@@ -183,7 +183,7 @@ TEST_F(YearlyResultsSheetTest, TwoMaterialsOnPortrait) {
         SCOPED_TRACE(c.materials);
         sheet->SetPortrait();
         sheet->SetMaterials(c.materials);
-        sheet->ShowPage(1);
+        sheet->ShowPupil(kYearlyResultsSheetFirstPupil);
         EXPECT_EQ(book->orientation, reports::kPortrait);
         EXPECT_EQ(sheet->columnCount(), c.columns);
         QStringList headings;
@@ -221,7 +221,7 @@ TEST_F(YearlyResultsSheetTest, SubjectTotalsFollowTheClassLevels) {
     };
     for (const Case& c : {Case{3, u"C"_qs, u"C"_qs}, Case{5, u"D"_qs, u"E"_qs}}) {
         context->screen().classSetting.evaluationLevels = c.levels;
-        sheet->ShowPage(1);
+        sheet->ShowPupil(kYearlyResultsSheetFirstPupil);
         EXPECT_EQ(total(kYearlyResultsSheetJapanese, 4), c.japanese);
         EXPECT_EQ((QStringList{total(kYearlyResultsSheetMaths, 3), total(kYearlyResultsSheetMaths, 4)}),
                   (QStringList{u"10"_qs, c.maths}));
@@ -237,7 +237,7 @@ TEST_F(YearlyResultsSheetTest, ARateBarFillsItsShareOfTheCell) {
     owner.codes = {kYearlyResultsSheetMaths};
     sheet->SetPortrait();
     sheet->SetMaterials(records::kMaterialBars | records::kMaterialLearning);
-    sheet->ShowPage(1);
+    sheet->ShowPupil(kYearlyResultsSheetFirstPupil);
     const int first = sheet->viewpointRows().at(302);
     struct Case {
         int row;

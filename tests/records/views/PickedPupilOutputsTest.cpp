@@ -1,11 +1,11 @@
-// The teacher picks 青木 by his entry in the name list, whatever number the class file gives him: the last of the
-// 99 pages, one beyond them, 0, or one he shares with a pupil transferred out.
+// The teacher picks 青木 by his entry in the name list, whatever number the class file gives him: beyond the 99
+// pages, 0, or a number he shares with another active pupil (either order in the file) or with one transferred out.
 // On every per-pupil screen the page shown is his; the output of the shown pupil holds his name and figure when he
 // is numbered 1 to 99, and otherwise asks for no file but tells why; the output of the whole range holds each active
 // pupil numbered 1 to 99 under his own name, one page each, and nobody else.
 //
-// 算数, unit K1 of term 1, 知識 out of 50: 青木 scored 40, 伊藤 (2) 25, 上田 (3) has transferred out, 江藤 (4) has
-// no score.
+// 算数, unit K1 of term 1, 知識 out of 50: 青木 scored 40, 伊藤 (2) 25, 上田 (3) has transferred out, 江藤 (4) and
+// 大野 have no score.
 
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
@@ -54,6 +54,9 @@ QString Aoki(int number) {
 QString Others() {
     return PupilRow(1, 2, u"2"_qs, u"伊藤"_qs, false) + PupilRow(2, 3, u"3"_qs, u"上田"_qs, true) +
            PupilRow(3, 4, u"4"_qs, u"江藤"_qs, false);
+}
+QString Ono() {
+    return PupilRow(5, 5, u"5"_qs, u"大野"_qs, false);
 }
 
 class PickedPupilOutputs : public PupilScreenTest {
@@ -114,7 +117,7 @@ protected:
 };
 
 TEST_F(PickedPupilOutputs, PagesAndOutputsFollowThePickedPupil) {
-    const QStringList everyone = {u"青木"_qs, u"伊藤"_qs, u"上田"_qs, u"江藤"_qs};
+    const QStringList everyone = {u"青木"_qs, u"伊藤"_qs, u"上田"_qs, u"江藤"_qs, u"大野"_qs};
     const QStringList usual = {u"青木"_qs, u"伊藤"_qs, u"江藤"_qs};
     const QStringList beyond = {u"伊藤"_qs, u"江藤"_qs};
     const Case cases[] = {
@@ -122,6 +125,14 @@ TEST_F(PickedPupilOutputs, PagesAndOutputsFollowThePickedPupil) {
         {"numbered 100", 100, [](int n) { return Aoki(n) + Others(); }, beyond},
         {"numbered 150", 150, [](int n) { return Aoki(n) + Others(); }, beyond},
         {"numbered 0", 0, [](int n) { return Aoki(n) + Others(); }, beyond},
+        {"sharing 5, 大野 listed first",
+         5,
+         [](int n) { return Ono() + Aoki(n) + Others(); },
+         {u"青木"_qs, u"伊藤"_qs, u"江藤"_qs, u"大野"_qs}},
+        {"sharing 5, 大野 listed after",
+         5,
+         [](int n) { return Aoki(n) + Others() + Ono(); },
+         {u"青木"_qs, u"伊藤"_qs, u"江藤"_qs, u"大野"_qs}},
         {"sharing 3 with 上田 transferred out", 3,
          [](int n) {
              return PupilRow(2, 3, u"3"_qs, u"上田"_qs, true) + Aoki(n) + PupilRow(1, 2, u"2"_qs, u"伊藤"_qs, false) +
@@ -143,7 +154,20 @@ TEST_F(PickedPupilOutputs, PagesAndOutputsFollowThePickedPupil) {
             SCOPED_TRACE(testing::Message() << "青木 " << c.label << ", screen " << id);
             CViewIndBase& view = openWithMaths(id);
             ASSERT_TRUE(pickAoki(view));
-            EXPECT_TRUE(shownPage(view).join(u'|').contains(u"青木"_qs)) << shownPage(view).join(u'|').toStdString();
+            // On screen: his page, his name and his figure, nobody else's name.
+            {
+                const QStringList page = shownPage(view);
+                const QString trace = page.join(u'|');
+                EXPECT_GT(mentions(page, u"青木"_qs), 0) << trace.toStdString();
+                for (const QString& other : everyone) {
+                    if (other != u"青木"_qs) {
+                        EXPECT_EQ(mentions(page, other), 0) << other.toStdString() << ": " << trace.toStdString();
+                    }
+                }
+                EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](const QString& t) {
+                    return t.trimmed() == year->mark || t.trimmed() == QString::number(year->rate);
+                })) << trace.toStdString();
+            }
 
             // The shown pupil's output.
             auto* shownRadio = view.itemAs<QAbstractButton>(kShownPupilRadio);

@@ -126,7 +126,7 @@ TEST_F(ScoreStatsScreenTest, UnitColumnsShowWeightedPointsRatesAndAbsences) {
 TEST_F(ScoreStatsScreenTest, APupilWithoutAchievementDataGetsTheHeadingsOnly) {
     CViewIndScoreStats& view = open<CViewIndScoreStats>(scorestats::kTemplate);
     ASSERT_NE(view.sheet(), nullptr);
-    view.sheet()->ShowPage(50);
+    view.sheet()->BuildPage(49);  // number 50: nobody's
     const QStringList shown = texts(*view.report()->book()->pageAt(49));
     EXPECT_TRUE(shown.contains(u"観点別単元別一覧表"_qs));
     EXPECT_TRUE(shown.contains(u"知識"_qs));
