@@ -299,10 +299,13 @@ bool MyXmlRWApp::ReleaseXML(const QString& archive, const QString& xml) {
     }
     state.table.removeAt(*index);
     GiveBackExtractFolder(folder);
+    // A special-subject file whose save did not complete stays, as ReleaseArchive keeps such a document: the exit
+    // makes its rescue copy from it.
     if (xml == store::classxml::kDocument) {
         QStringList special;
         for (const OpenDocumentEntry& e : state.table.entries()) {
-            if (e.archivePath == archive && e.xmlName.startsWith(store::classxml::kSpecialPrefix)) {
+            if (e.archivePath == archive && e.xmlName.startsWith(store::classxml::kSpecialPrefix) &&
+                e.saveState != -1) {
                 special << e.xmlName;
             }
         }

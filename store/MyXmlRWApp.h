@@ -59,7 +59,8 @@ public:
     static bool LoadXML(const QString& archive, const QString& xml);
     // Replaces the open document by the archive's current one.
     static bool ReLoadXML(const QString& archive, const QString& xml);
-    // Drops the open document ("class.xml" takes the special-subject files of its archive with it).
+    // Drops the open document ("class.xml" takes the special-subject files of its archive with it, but one whose
+    // last save did not complete).
     static bool ReleaseXML(const QString& archive, const QString& xml);
     // Drops every open document of the archive but one whose last save did not complete: the exit still makes
     // its rescue copy from that one.

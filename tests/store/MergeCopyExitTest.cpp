@@ -1,5 +1,6 @@
 #include "common/CConfig.h"
 #include "common/RunMode.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/SubjectTables.h"
@@ -158,6 +159,43 @@ TEST_F(MergeCopyExitTest, ExitRescuesADocumentWhoseSaveDidNotComplete) {
     ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
     EXPECT_TRUE(readEntry(backup, kMergeCopyClass).contains(u"<設定値>unsaved</設定値>"_qs));
     EXPECT_TRUE(readEntry(a, kMergeCopyClass).contains(u"<設定値>theirs</設定値>"_qs));
+}
+
+// Leaving the class releases its documents: a special-subject teacher's file whose save did not complete stays,
+// still holding the edit, and the exit makes its rescue copy.
+TEST_F(MergeCopyExitTest, LeavingTheClassKeepsASpecialFileWhoseSaveDidNotCompleteForTheRescue) {
+    configure(true);
+    const QString a = writeClassArchive();
+    const QString special = u"class_s_3.xml"_qs;
+    ASSERT_EQ(testCodes(a).size(), 4) << "the class is read with the special file merged in";
+    ASSERT_TRUE(MyXmlRWApp::Update(false, a, special, u"//R_画面設定値"_qs, u"設定値"_qs, u"unsaved"_qs));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        resetStoreState();
+        if (!MyXmlRWApp::Update(false, a, special, u"//R_画面設定値"_qs, u"設定値"_qs, u"theirs"_qs)) {
+            ::_exit(3);
+        }
+        ::_exit(-MyXmlRWApp::SaveXML(a, special));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(MyXmlRWApp::SaveXML(a, special), -2);
+
+    MyXmlRWApp::ReleaseArchive(a);
+    EXPECT_FALSE(storeState().table.find(a, kMergeCopyClass).has_value());
+    EXPECT_FALSE(storeState().table.find(a, u"mini_class.xml"_qs).has_value());
+    const auto kept = OpenDocument(a, special);
+    ASSERT_TRUE(kept) << "the unsaved special file went with the class";
+    EXPECT_TRUE(kept->documentElement().xml().contains(u"<設定値>unsaved</設定値>"_qs));
+
+    const QString parent = QFileInfo(TempFolder()).absolutePath();
+    EXPECT_TRUE(MyXmlRWApp::ExitXML());
+    const QString backup =
+        parent + u"/backup_"_qs + QDate::currentDate().toString(u"yyyy'Y'MM'M'dd'D'"_qs) + u"/class3_1.zip"_qs;
+    ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
+    EXPECT_TRUE(readEntry(backup, special).contains(u"<設定値>unsaved</設定値>"_qs));
+    EXPECT_TRUE(readEntry(a, special).contains(u"<設定値>theirs</設定値>"_qs));
 }
 
 // Another copy took the music teacher's subject back into the class (the class list and the class document both)
