@@ -7,6 +7,7 @@
 #include "accounts/CRestoreCls.h"
 #include "accounts/ClassCreationTexts.h"
 #include "accounts/ClassDeleteIds.h"
+#include "accounts/ClassReadInPassing.h"
 #include "accounts/ClassRegistration.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/DataFolderChange.h"
@@ -61,6 +62,7 @@ void CLoginBase::OnDeleteClass() {
     // from inside an archive.
     const _stClassInfo record = *selected;
     const QString& archive = record.archivePath;
+    const ClassReadInPassing read(archive);
     if (!common::FileExists(archive) || !common::HasZipExtension(archive) ||
         classdata::ReadDbCode(archive) != kClassArchiveDbCode) {
         if (platform::ui::messageBox(this, QString::fromUtf16(kClassMissingQuestion),

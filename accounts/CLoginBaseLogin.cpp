@@ -4,6 +4,7 @@
 #include "accounts/CLoginBase.h"
 #include "accounts/CSecretQ.h"
 #include "accounts/ClassArchiveCheck.h"
+#include "accounts/ClassReadInPassing.h"
 #include "accounts/ContextLoaders.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/CMainBase.h"
@@ -41,6 +42,7 @@ void CLoginBase::OnLogin() {
     }
     // A copy: the list is rebuilt on the way.
     const _stClassInfo record = *selected;
+    const ClassReadInPassing read(record.archivePath);
     if (const ClassArchiveCheck check = CheckClassArchive(record.archivePath); check != ClassArchiveCheck::Readable) {
         platform::ui::messageBox(this, ClassArchiveRefusalMessage(check, record.archivePath), common::productTitle());
         RefreshClassList();
@@ -143,6 +145,7 @@ void CLoginBase::OnPrintContactSheet() {
                                  QString::fromUtf16(common::kErrorCaption), MessageIcon::Information);
         return;
     }
+    const ClassReadInPassing read(selected->archivePath);
     // A class whose settings cannot be read prints nothing.
     if (m_contactSheet && m_contactSheet->LoadClass(selected->archivePath)) {
         m_contactSheet->Print();

@@ -794,6 +794,87 @@ TEST_F(LoginScreenTest, ALoginKeepsOnlyTheOpenedClasssDocumentsInTheStore) {
     EXPECT_TRUE(opened(second).isEmpty()) << opened(second).join(u", "_qs).toStdString();
 }
 
+// A class the login refuses leaves the store as it found it, whatever refused it: its documents and their extract
+// folders are let go again (before, each refused class kept two places of the 150 until the right password was
+// refused too). The right password for another class then still opens it.
+TEST_F(LoginScreenTest, ARefusedLoginLeavesTheStoreAsItWas) {
+    const auto clearAnswer = [](const QString& archive) {
+        ASSERT_TRUE(store::MyXmlRWApp::Update(true, archive, u"class.xml"_qs, u"//R_クラス設定"_qs, u"秘密の答え"_qs,
+                                              QString()));
+    };
+    const auto dropSetting = [](const QString& archive) {
+        ASSERT_TRUE(store::MyXmlRWApp::Delete(true, archive, u"class.xml"_qs, u"//T_クラス設定/R_クラス設定"_qs));
+    };
+    struct Refusal {
+        const char* kind;
+        std::function<void(const QString&)> prepare;
+        QString password;
+        int answer;
+        QString message;
+    } refusals[] = {
+        {"wrong password, secret question declined",
+         {},
+         u"wrong"_qs,
+         IDNO,
+         QString::fromUtf16(kOfferSecretQuestionMessage)},
+        {"wrong password, no secret answer", clearAnswer, u"wrong"_qs, IDOK, u"パスワードが違います！"_qs},
+        {"class setting row missing", dropSetting, u"pass1"_qs, IDOK, QString::fromUtf16(kClassUnreadableMessage)},
+    };
+    const QString target = makeClass(classOf(1, u"1"_qs, u"山田 一郎"_qs));
+    std::vector<QString> archives;
+    int number = 0;
+    for (const Refusal& r : refusals) {
+        archives.push_back(makeClass(classOf(2, QString::number(++number), u"佐藤 花子"_qs)));
+        if (r.prepare) {
+            r.prepare(archives.back());
+        }
+        store::MyXmlRWApp::ReleaseArchive(archives.back());
+    }
+    const auto storeHolds = [] {
+        QStringList held;
+        for (const store::OpenDocumentEntry& e : store::storeState().table.entries()) {
+            held << e.archivePath + u'|' + e.xmlName + u'|' + e.extractFolder;
+        }
+        for (const auto& [folder, state] : store::storeState().extractFolders) {
+            if (state.held) {
+                held << u"folder "_qs + folder;
+            }
+        }
+        held.sort();
+        return held;
+    };
+    const auto rowOf = [](CLoginBase& screen, const QString& archive) {
+        const ClassRecords& listed = screen.listedClasses();
+        for (std::size_t row = 0; row < listed.size(); ++row) {
+            if (listed[row]->archivePath == archive) {
+                return static_cast<int>(row);
+            }
+        }
+        return -1;
+    };
+
+    CLoginBase& screen = openScreen();
+    for (int round = 1; round <= 2; ++round) {
+        for (std::size_t i = 0; i < std::size(refusals); ++i) {
+            const Refusal& r = refusals[i];
+            const QStringList before = storeHolds();
+            const int row = rowOf(screen, archives[i]);
+            ASSERT_GE(row, 0) << r.kind;
+            choose(screen, row, r.password);
+            m_prompts.answerMessage(r.answer);
+            screen.OnLogin();
+            EXPECT_EQ(lastMessage(), r.message) << r.kind;
+            EXPECT_FALSE(m_frame->IsClassOpen()) << r.kind;
+            EXPECT_EQ(storeHolds(), before) << r.kind << ", round " << round;
+        }
+    }
+
+    choose(screen, rowOf(screen, target), u"pass1"_qs);
+    screen.OnLogin();
+    EXPECT_TRUE(m_frame->IsClassOpen());
+    EXPECT_EQ(m_frame->ClassContext().archivePath(), target);
+}
+
 // A class archive of a few MB whose "class.xml" inflates to a GB: refused before it is extracted whole or read,
 // named in one message, and the login screen stays as it was.
 TEST_F(LoginScreenTest, AClassThatInflatesPastTheBoundsIsNamedOnceAndNotOpened) {
