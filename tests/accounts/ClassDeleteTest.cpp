@@ -12,6 +12,7 @@
 #include "platform/fs/FileLock.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/support/CraftedZips.h"
@@ -122,6 +123,10 @@ TEST_F(ClassDeleteTest, NothingIsDeletedUntilEveryQuestionIsAnsweredYes) {
     EXPECT_TRUE(QFileInfo::exists(archive));
     EXPECT_EQ(rows(screen).size(), 1);
     EXPECT_TRUE(dialogs.allAnswersUsed());
+    // The class kept is not entered: the store holds none of what the deletion read of it.
+    for (const store::OpenDocumentEntry& e : store::storeState().table.entries()) {
+        EXPECT_NE(e.archivePath, archive) << e.xmlName.toStdString();
+    }
 }
 
 // A listed class whose archive went away is only taken off the list.

@@ -19,6 +19,7 @@
 #include "platform/ui/Notifications.h"
 #include "reports/book/CReportBook.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountDriving.h"
 #include "tests/accounts/LoginFrameFixture.h"
@@ -139,7 +140,7 @@ TEST_F(ContactSheetTest, TheClassTextsTellNoPasswordAndResolveTheBackupFolder) {
 }
 
 TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
-    makeClass({.password = u"secret77"_qs});
+    const QString archive = makeClass({.password = u"secret77"_qs});
     tests::ScriptedDialogs dialogs;
     CLoginBase& screen = openScreen(dialogs);
     ASSERT_TRUE(screen.contactSheet());
@@ -149,6 +150,10 @@ TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
     tests::PaperTexts paper;
     screen.classGrid().OnMenuCallerItem();
     ASSERT_FALSE(paper.sheets().empty());
+    // The class is printed, not entered: the store holds none of what the sheet read of it.
+    for (const store::OpenDocumentEntry& e : store::storeState().table.entries()) {
+        EXPECT_NE(e.archivePath, archive) << e.xmlName.toStdString();
+    }
     EXPECT_EQ(tests::SheetFaults(paper.sheets().front()), QStringList());
     // The texts of one role, told apart by how they begin, stand in one size.
     const std::vector<std::pair<const char*, QStringList>> roles{
