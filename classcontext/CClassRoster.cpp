@@ -42,6 +42,13 @@ bool CClassRoster::IsCarried(int pupilId) const {
     });
 }
 
+std::vector<const _stPupilInfo*> CClassRoster::ActiveInNumberOrder() const {
+    std::vector<const _stPupilInfo*> pupils = m_active;
+    std::stable_sort(pupils.begin(), pupils.end(),
+                     [](const _stPupilInfo* a, const _stPupilInfo* b) { return a->attendanceNo < b->attendanceNo; });
+    return pupils;
+}
+
 const _stPupilInfo& CClassRoster::FindByPupilId(int pupilId) const {
     return find(m_byPupilId, pupilId);
 }

@@ -29,6 +29,9 @@ public:
     const std::deque<_stPupilInfo>& AllPupils() const { return m_all; }
     // Shared by every screen: a screen that needs another order sorts a copy.
     const std::vector<const _stPupilInfo*>& ActivePupils() const { return m_active; }
+    // The active pupils in 出席番号 order, pupils sharing a number (a class file edited by hand) in load order: a
+    // list made from the number index would leave all but one of them out.
+    std::vector<const _stPupilInfo*> ActiveInNumberOrder() const;
     bool HasActivePupils() const { return m_hasActivePupils; }
     // The pupil is one a per-pupil output carries: one of ActivePupils() numbered kFirstCarriedNumber to
     // kLastCarriedNumber (the pages of those outputs), so his own items count for what the outputs offer.

@@ -531,7 +531,7 @@ void CChgCfgNameList::OutputNameList(bool print) {
         return;
     }
     NameListContents contents;
-    contents.pupils = ctx->roster().ByAttendanceNo();
+    contents.pupils = ctx->roster().ActiveInNumberOrder();
     contents.showStudentCode = ctx->screen().values.Flag(kRowIdOutput);
     contents.gradeText = ctx->screen().header.gradeText;
     contents.className = ctx->screen().header.className;

@@ -83,8 +83,8 @@ int CReportNameList::SetupFonts() {
 }
 
 int CReportNameList::tableRows() const {
-    const auto listed = std::count_if(m_pupils.begin(), m_pupils.end(),
-                                      [](const auto& entry) { return entry.second && !entry.second->transferred; });
+    const auto listed =
+        std::count_if(m_pupils.begin(), m_pupils.end(), [](const auto* pupil) { return pupil && !pupil->transferred; });
     return std::max(kTableRows, static_cast<int>(listed));
 }
 
@@ -165,7 +165,7 @@ int CReportNameList::SetupHeadings() {
 int CReportNameList::SetupBody() {
     ShowBuiltPage(currentPage());
     int row = kFirstPupilRow;
-    for (const auto& [number, pupil] : m_pupils) {
+    for (const classcontext::_stPupilInfo* pupil : m_pupils) {
         if (!pupil || pupil->transferred) {
             continue;
         }

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <map>
+#include <vector>
 
 namespace settings {
 
@@ -28,7 +28,7 @@ public:
     int SetupBody() override;
 
     // By 出席番号; the records are the roster's.
-    std::map<int, const classcontext::_stPupilInfo*>& pupils() { return m_pupils; }
+    std::vector<const classcontext::_stPupilInfo*>& pupils() { return m_pupils; }
     void SetShowStudentCode(bool show) { m_showStudentCode = show; }
     void SetClassTexts(const QString& gradeText, const QString& className);
 
@@ -37,7 +37,7 @@ private:
     int tableRows() const;
     int lastRuledRow() const;
 
-    std::map<int, const classcontext::_stPupilInfo*> m_pupils;
+    std::vector<const classcontext::_stPupilInfo*> m_pupils;
     bool m_showStudentCode = false;
     QString m_gradeText;
     QString m_className;

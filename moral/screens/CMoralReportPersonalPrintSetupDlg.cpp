@@ -34,13 +34,7 @@ const QString kNameHeading = u"名前"_qs;
 constexpr int kHeadingHeight = 25;
 
 std::vector<const classcontext::_stPupilInfo*> activeByNumber() {
-    std::vector<const classcontext::_stPupilInfo*> pupils;
-    for (const auto& [number, pupil] : classdata::OpenClassContext()->roster().ByAttendanceNo()) {
-        if (!pupil->transferred) {
-            pupils.push_back(pupil);
-        }
-    }
-    return pupils;
+    return classdata::OpenClassContext()->roster().ActiveInNumberOrder();
 }
 
 }  // namespace
@@ -71,7 +65,9 @@ bool CMoralReportPersonalPrintSetupDlg::onInitDialog() {
     m_grid.DefineColumn(kNameHeading, 1, kNameWidth, controls::GridCellType::Text, kNameFlags);
     m_grid.setExternalScrollBars(kGridBar, 0);
     int row = 0;
+    m_rowPupils.clear();
     for (const classcontext::_stPupilInfo* pupil : activeByNumber()) {
+        m_rowPupils.push_back(pupil->pupilId);
         m_grid.AddCell(0, row, kPupilRowHeight, QString::number(pupil->attendanceNo));
         m_grid.AddCell(1, row, kPupilRowHeight, pupil->name);
         ++row;
@@ -114,12 +110,12 @@ void CMoralReportPersonalPrintSetupDlg::enableGrid(bool on) {
 }
 
 std::vector<int> CMoralReportPersonalPrintSetupDlg::selectedPupils() const {
+    // A row stands for the pupil it was filled with: his number may be another's too.
     std::vector<int> ids;
-    const classcontext::CClassRoster& roster = classdata::OpenClassContext()->roster();
-    for (int row = 0; row < m_grid.GetRowCount(); ++row) {
+    for (int row = 0; row < m_grid.GetRowCount() && row < static_cast<int>(m_rowPupils.size()); ++row) {
         const controls::GridCell* cell = m_grid.GetCell(kPupilNameColumn, row);
         if (cell && std::find(m_grid.selection().begin(), m_grid.selection().end(), cell) != m_grid.selection().end()) {
-            ids.push_back(roster.FindByAttendanceNo(m_grid.GetCellTextAt(0, row).value_or(QString()).toInt()).pupilId);
+            ids.push_back(m_rowPupils[static_cast<size_t>(row)]);
         }
     }
     return ids;

@@ -41,6 +41,7 @@ private:
     int m_shownPupilId;
     controls::CExGrid m_grid;
     std::vector<int> m_chosen;
+    std::vector<int> m_rowPupils;
     int m_copies = 1;
     int m_target = 0;
 };

@@ -35,7 +35,7 @@ struct Roster {
     settings::NameListContents contents(bool showCode) const {
         settings::NameListContents c;
         for (const classcontext::_stPupilInfo& p : pupils) {
-            c.pupils[p.attendanceNo] = &p;
+            c.pupils.push_back(&p);
         }
         c.showStudentCode = showCode;
         c.gradeText = u"3"_qs;
@@ -156,7 +156,7 @@ struct LargeRoster {
     settings::NameListContents contents() const {
         settings::NameListContents c;
         for (const classcontext::_stPupilInfo& p : pupils) {
-            c.pupils[p.attendanceNo] = &p;
+            c.pupils.push_back(&p);
         }
         c.showStudentCode = true;
         c.gradeText = u"6"_qs;

@@ -373,7 +373,7 @@ TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
     ASSERT_NE(screen.report(), nullptr);
     const auto listed = [&] {
         QStringList names;
-        for (const auto& [number, pupil] : screen.report()->definition().pupils()) {
+        for (const classcontext::_stPupilInfo* pupil : screen.report()->definition().pupils()) {
             names << pupil->name;
         }
         return names;
@@ -400,30 +400,37 @@ TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
     EXPECT_TRUE(QFileInfo::exists(workbook));
 }
 
-// A class file written elsewhere giving 2番 to a pupil transferred out and to the pupil in the class now, either one
-// listed first: the list printed holds the active pupil under the number, and nothing of the transferred one.
-class SharedNumberNameList : public NameListTest, public testing::WithParamInterface<bool> {};
+// A class file written elsewhere giving 2番 to a second pupil, transferred out or in the class too, listed before
+// or after the other: the list printed holds every pupil in the class, each once in number order, and nothing of
+// one transferred out.
+struct SharedNumberCase {
+    const char* label;
+    bool otherTransferred;
+    bool otherFirst;
+};
 
-TEST_P(SharedNumberNameList, TheListPrintsThePupilInTheClassUnderTheNumber) {
+class SharedNumberNameList : public NameListTest, public testing::WithParamInterface<SharedNumberCase> {};
+
+TEST_P(SharedNumberNameList, TheListPrintsEveryPupilInTheClassOnce) {
     struct Row {
         int id;
         int number;
         QString name;
         bool transferred;
     };
+    const SharedNumberCase& shape = GetParam();
     const Row first{0, 1, u"青木一郎"_qs, false};
-    const Row transferred{1, 2, u"江藤四郎"_qs, true};
+    const Row other{1, 2, u"江藤四郎"_qs, shape.otherTransferred};
     const Row active{2, 2, u"木村五郎"_qs, false};
     const Row last{3, 3, u"上田三郎"_qs, false};
-    const bool transferredFirst = GetParam();
     m_archive = makeClass();
     {
         store::XmlTableCursor c;
         ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         ASSERT_TRUE(store::DeleteAllRowsOfTables({u"名簿"_qs}, c));
         int order = 0;
-        for (const Row& row : transferredFirst ? std::vector{first, transferred, active, last}
-                                               : std::vector{first, active, transferred, last}) {
+        for (const Row& row :
+             shape.otherFirst ? std::vector{first, other, active, last} : std::vector{first, active, other, last}) {
             const QString id = QString::number(row.id);
             const QString entry = QString::number(++order);
             const QString flag = row.transferred ? u"1"_qs : u"0"_qs;
@@ -446,25 +453,36 @@ TEST_P(SharedNumberNameList, TheListPrintsThePupilInTheClassUnderTheNumber) {
     auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_frame->mainView()->previewPanel());
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible()) << "the list is previewed";
+    // The names as the page prints them, row by row.
     QStringList printed;
     for (const auto& row : screen.report()->definition().book()->pageAt(0)->rows) {
         for (const auto& cell : row) {
-            if (cell && cell->used && !cell->text.isEmpty()) {
+            if (cell && cell->used && !cell->text.isEmpty() &&
+                (cell->text == first.name || cell->text == other.name || cell->text == active.name ||
+                 cell->text == last.name)) {
                 printed << cell->text;
             }
         }
     }
-    for (const Row& row : {first, active, last}) {
-        EXPECT_TRUE(printed.contains(row.name)) << row.name.toStdString() << ": " << printed.join(u'|').toStdString();
+    QStringList expected = {first.name};
+    for (const Row& row : shape.otherFirst ? std::vector{other, active} : std::vector{active, other}) {
+        if (!row.transferred) {
+            expected << row.name;
+        }
     }
-    EXPECT_FALSE(printed.contains(transferred.name)) << printed.join(u'|').toStdString();
+    expected << last.name;
+    EXPECT_EQ(printed, expected);
     preview->OnClose();
     settle();
 }
 
-INSTANTIATE_TEST_SUITE_P(FileOrders, SharedNumberNameList, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "TransferredFirst" : "ActiveFirst");
+INSTANTIATE_TEST_SUITE_P(FileOrders, SharedNumberNameList,
+                         testing::Values(SharedNumberCase{"TransferredFirst", true, true},
+                                         SharedNumberCase{"TransferredAfter", true, false},
+                                         SharedNumberCase{"InTheClassFirst", false, true},
+                                         SharedNumberCase{"InTheClassAfter", false, false}),
+                         [](const testing::TestParamInfo<SharedNumberCase>& info) {
+                             return std::string(info.param.label);
                          });
 
 }  // namespace

@@ -129,23 +129,33 @@ TEST_F(MoralSheetScreens, EveryPupilsSheetIsPrintedOnItsOwnPaperOnceForEachCopy)
     EXPECT_EQ(screen->selector().currentPupilId(), shown) << "the sheet on screen is the pupil's again";
 }
 
-// A class file giving the last pupil's number also to a pupil transferred out, listed before him or after him: the
-// print dialog lists the active pupil under the number, and choosing that row or every pupil prints his sheet.
-TEST_F(MoralSheetScreens, APupilSharingHisNumberWithATransferredOneIsListedAndPrinted) {
-    const QString transferredName = u"転出　児童"_qs;
-    for (const bool transferredFirst : {true, false}) {
-        SCOPED_TRACE(transferredFirst ? "transferred first" : "active first");
+// A class file giving the last pupil's number also to another pupil, listed before him or after him: one
+// transferred out is neither listed nor printed; one in the class too is listed on a row of his own, and choosing
+// that row prints his sheet, not the other's.
+TEST_F(MoralSheetScreens, PupilsSharingANumberAreListedAndPrintedEachAsHimself) {
+    struct Case {
+        const char* label;
+        bool otherTransferred;
+        bool otherFirst;
+    };
+    const Case cases[] = {{"transferred first", true, true},
+                          {"transferred after", true, false},
+                          {"in the class, after", false, false},
+                          {"in the class, first", false, true}};
+    const QString otherName = u"共有　児童"_qs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         m_class = std::make_unique<tests::MoralScreenFrame>(4, 0);
         ASSERT_TRUE(m_class->error().isEmpty()) << m_class->error().toStdString();
         classcontext::CClassRoster& roster = m_class->frame().ClassContext().roster();
         std::vector<classcontext::_stPupilInfo> pupils(roster.AllPupils().begin(), roster.AllPupils().end());
         const classcontext::_stPupilInfo active = *roster.ActivePupils().back();
-        classcontext::_stPupilInfo transferred = active;
-        transferred.pupilId = active.pupilId + 1000;
-        transferred.entryOrder = active.entryOrder + 1000;
-        transferred.name = transferredName;
-        transferred.transferred = true;
-        pupils.insert(transferredFirst ? pupils.begin() : pupils.end(), transferred);
+        classcontext::_stPupilInfo other = active;
+        other.pupilId = active.pupilId + 1000;
+        other.entryOrder = active.entryOrder + 1000;
+        other.name = otherName;
+        other.transferred = c.otherTransferred;
+        pupils.insert(c.otherFirst ? pupils.begin() : pupils.end(), other);
         roster.Clear();
         for (const classcontext::_stPupilInfo& p : pupils) {
             roster.AddPupil(p);
@@ -153,42 +163,66 @@ TEST_F(MoralSheetScreens, APupilSharingHisNumberWithATransferredOneIsListedAndPr
         m_screen = m_class->open(app::kMoralPersonalReport);
         auto* screen = dynamic_cast<CMoralReportPersonal*>(m_screen);
         ASSERT_NE(screen, nullptr);
+        // The pupils the teacher can choose, each as the row lists him; the one a chosen row prints.
+        std::vector<classcontext::_stPupilInfo> listed = {active};
+        if (!c.otherTransferred) {
+            listed.push_back(other);
+        }
+        const auto family = [](const QString& name) { return name.section(u'　', 0, 0); };
 
         for (const bool everyPupil : {true, false}) {
-            SCOPED_TRACE(everyPupil ? "every pupil" : "his row chosen");
-            const size_t jobs = m_printer.system.jobFiles().size();
-            m_dialogs.answer(personalprint::kTemplate, [&](platform::ui::Dialog& d) {
-                auto& dialog = dynamic_cast<CMoralReportPersonalPrintSetupDlg&>(d);
-                controls::CExGrid& grid = dialog.grid();
-                int row = -1;
-                for (int r = 0; r < grid.GetRowCount(); ++r) {
-                    if (grid.GetCellTextAt(0, r) == QString::number(active.attendanceNo)) {
-                        EXPECT_EQ(row, -1) << "the number listed once";
-                        row = r;
+            for (const classcontext::_stPupilInfo& chosenPupil : everyPupil ? std::vector{active} : listed) {
+                SCOPED_TRACE(everyPupil ? "every pupil" : "row chosen: " + chosenPupil.name.toStdString());
+                const size_t jobs = m_printer.system.jobFiles().size();
+                m_dialogs.answer(personalprint::kTemplate, [&](platform::ui::Dialog& d) {
+                    auto& dialog = dynamic_cast<CMoralReportPersonalPrintSetupDlg&>(d);
+                    controls::CExGrid& grid = dialog.grid();
+                    QStringList namesOfTheNumber;
+                    int row = -1;
+                    for (int r = 0; r < grid.GetRowCount(); ++r) {
+                        if (grid.GetCellTextAt(0, r) == QString::number(active.attendanceNo)) {
+                            const QString name = grid.GetCellTextAt(1, r).value_or(QString());
+                            namesOfTheNumber << name;
+                            if (name == chosenPupil.name) {
+                                row = r;
+                            }
+                        }
                     }
+                    QStringList expected;
+                    for (const classcontext::_stPupilInfo& p : listed) {
+                        expected << p.name;
+                    }
+                    namesOfTheNumber.sort();
+                    expected.sort();
+                    EXPECT_EQ(namesOfTheNumber, expected) << "each pupil of the number listed once";
+                    if (everyPupil) {
+                        press(dialog, personalprint::kEveryPupil);
+                    } else {
+                        EXPECT_NE(row, -1) << "his row listed";
+                        press(dialog, personalprint::kChosenPupils);
+                        grid.ClearSelection();
+                        grid.SetCellSelection(u"名前"_qs, row, 1, true);
+                        tests::SettleEvents();
+                        dialog.send(controls::WM_EXGRID_CELLSELECTED);
+                    }
+                    press(dialog, personalprint::kPrint);
+                    const std::vector<int>& chosen = dialog.chosenPupils();
+                    for (const classcontext::_stPupilInfo& p : {active, other}) {
+                        const bool printed = everyPupil ? !p.transferred : p.pupilId == chosenPupil.pupilId;
+                        EXPECT_EQ(std::find(chosen.begin(), chosen.end(), p.pupilId) != chosen.end(), printed)
+                            << p.name.toStdString();
+                    }
+                    return platform::ui::IDOK;
+                });
+                press(*screen, personal::kPrint);
+                ASSERT_EQ(m_printer.system.jobFiles().size(), jobs + 1);
+                const QString text = tests::pdfText(m_printer.system.jobFiles().back());
+                for (const classcontext::_stPupilInfo& p : {active, other}) {
+                    const bool printed = everyPupil ? !p.transferred : p.pupilId == chosenPupil.pupilId;
+                    EXPECT_EQ(text.contains(family(p.name)), printed)
+                        << p.name.toStdString() << ": " << text.toStdString();
                 }
-                EXPECT_NE(row, -1) << "his number listed";
-                EXPECT_EQ(grid.GetCellTextAt(1, row).value_or(QString()), active.name);
-                if (everyPupil) {
-                    press(dialog, personalprint::kEveryPupil);
-                } else {
-                    press(dialog, personalprint::kChosenPupils);
-                    grid.ClearSelection();
-                    grid.SetCellSelection(u"名前"_qs, row, 1, true);
-                    tests::SettleEvents();
-                    dialog.send(controls::WM_EXGRID_CELLSELECTED);
-                }
-                press(dialog, personalprint::kPrint);
-                const std::vector<int>& chosen = dialog.chosenPupils();
-                EXPECT_NE(std::find(chosen.begin(), chosen.end(), active.pupilId), chosen.end());
-                EXPECT_EQ(std::find(chosen.begin(), chosen.end(), transferred.pupilId), chosen.end());
-                return platform::ui::IDOK;
-            });
-            press(*screen, personal::kPrint);
-            ASSERT_EQ(m_printer.system.jobFiles().size(), jobs + 1);
-            const QString text = tests::pdfText(m_printer.system.jobFiles().back());
-            EXPECT_TRUE(text.contains(active.name.section(u'　', 0, 0))) << text.toStdString();
-            EXPECT_FALSE(text.contains(transferredName.section(u'　', 0, 0))) << text.toStdString();
+            }
         }
         m_screen = nullptr;
         m_class.reset();
