@@ -422,12 +422,11 @@ void MoralPortfolio::OnCellChanged(const QString& column, int row) {
         return;
     }
     m_changed = true;
-    const int number = m_grid.GetCellTextAt(kNumberIndex, row).value_or(QString()).toInt();
-    auto record = std::find_if(records->begin(), records->end(),
-                               [number](const MoralEvaluationRecord& r) { return r.attendanceNo == number; });
-    if (record == records->end()) {
+    // The row stands for the record it was filled from (his number may be another pupil's too).
+    if (row < 0 || row >= static_cast<int>(records->size())) {
         return;
     }
+    const auto record = records->begin() + row;
     if (index != kMaterialIndex) {
         ColourMarkCell(index, row);
     }

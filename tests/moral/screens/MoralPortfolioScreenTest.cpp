@@ -179,6 +179,65 @@ TEST_F(PortfolioScreen, TheLengthSwitchShowsTheOtherSentenceWithoutAsking) {
     EXPECT_TRUE(ReadMoralClassOptions(m_class->frame().ClassContext()).shortSentence);
 }
 
+// A class file giving the second pupil the first one's number: marks typed on the second one's row make his own
+// sentences, of both lengths, and the first one's stay as they were, on screen and as saved.
+TEST_F(PortfolioScreen, MarksOfAPupilSharingANumberMakeHisOwnSentences) {
+    m_class = std::make_unique<tests::MoralScreenFrame>(4, 0);
+    ASSERT_TRUE(m_class->error().isEmpty()) << m_class->error().toStdString();
+    classcontext::CClassRoster& roster = m_class->frame().ClassContext().roster();
+    std::vector<classcontext::_stPupilInfo> pupils(roster.AllPupils().begin(), roster.AllPupils().end());
+    const std::vector<const classcontext::_stPupilInfo*>& active = roster.ActivePupils();
+    ASSERT_GE(active.size(), 2u);
+    const int firstId = active[0]->pupilId;
+    const int secondId = active[1]->pupilId;
+    for (classcontext::_stPupilInfo& p : pupils) {
+        if (p.pupilId == secondId) {
+            p.attendanceNo = active[0]->attendanceNo;
+        }
+    }
+    roster.Clear();
+    for (const classcontext::_stPupilInfo& p : pupils) {
+        roster.AddPupil(p);
+    }
+    m_screen = dynamic_cast<MoralPortfolio*>(m_class->open(app::kMoralPortfolio));
+    ASSERT_NE(m_screen, nullptr);
+    const auto rowOf = [&](int pupilId) {
+        const MoralTermRecords& term = m_screen->evaluations().terms.front();
+        const auto found = std::find_if(term.begin(), term.end(),
+                                        [pupilId](const MoralEvaluationRecord& r) { return r.pupilId == pupilId; });
+        return found == term.end() ? -1 : static_cast<int>(found - term.begin());
+    };
+    const int first = rowOf(firstId);
+    const int second = rowOf(secondId);
+    ASSERT_NE(first, -1);
+    ASSERT_NE(second, -1);
+    ASSERT_NE(first, second);
+    const MoralEvaluationRecord firstBefore = m_screen->evaluations().terms.front()[static_cast<size_t>(first)];
+
+    type(kMarkAIndex, second, Qt::Key_4);
+    type(kMarkBIndex, second, Qt::Key_4);
+    type(kMarkCIndex, second, Qt::Key_4);
+    EXPECT_FALSE(text(kSentenceIndex, second).isEmpty()) << "his sentence shown on his row";
+    const auto check = [&](const MoralTermRecords& term, const char* where) {
+        SCOPED_TRACE(where);
+        const MoralEvaluationRecord& his = term[static_cast<size_t>(second)];
+        EXPECT_EQ(his.pupilId, secondId);
+        EXPECT_FALSE(his.sentence1.isEmpty()) << "his short sentence";
+        EXPECT_FALSE(his.sentence2.isEmpty()) << "his long sentence";
+        const MoralEvaluationRecord& other = term[static_cast<size_t>(first)];
+        EXPECT_EQ(other.pupilId, firstId);
+        EXPECT_EQ(other.sentence1, firstBefore.sentence1);
+        EXPECT_EQ(other.sentence2, firstBefore.sentence2);
+        EXPECT_EQ(std::vector<int>({other.markA, other.markB, other.markC}),
+                  std::vector<int>({firstBefore.markA, firstBefore.markB, firstBefore.markC}));
+    };
+    check(m_screen->evaluations().terms.front(), "on screen");
+    press(kSaveButton);
+    MoralEvaluationSet stored;
+    LoadMoralEvaluations(m_class->frame().ClassContext(), stored);
+    check(stored.terms.front(), "saved");
+}
+
 TEST_F(PortfolioScreen, APublisherChangeAsksAndCancelKeepsEverything) {
     open();
     auto* combo = m_screen->itemAs<QComboBox>(portfolio::kPublisherCombo);
