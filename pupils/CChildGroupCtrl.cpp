@@ -192,8 +192,14 @@ bool CChildGroupCtrl::IsNumberEdited() {
     return false;
 }
 
+int CChildGroupCtrl::stepOrigin(int position) const {
+    // The spin at the shown pupil's number steps from him: another pupil may have the number too (a class file
+    // edited by hand), and stepping from the first of them would stall on one or skip the other.
+    return position == m_number && m_index >= 0 ? m_index : indexOfNumber(position);
+}
+
 int CChildGroupCtrl::OnSpinDelta(const platform::ui::SpinDeltaNotice& notice) {
-    const int found = indexOfNumber(notice.position);
+    const int found = stepOrigin(notice.position);
     if (found < 0) {
         return m_pupilId;
     }
@@ -208,15 +214,18 @@ int CChildGroupCtrl::OnSpinDelta(const platform::ui::SpinDeltaNotice& notice) {
         // The spin moves on to its own position after this step; the edit's check puts the pupil's number back. It
         // is held input: a click or key struck before the check ran still comes after it, so a digit typed ahead is
         // not taken for the spin's number, and a second step starts from the pupil's.
+        // The spin's own position is no number typed: it may be another pupil's when two share the one stepped to.
         NumberEdit* edit = &m_edit;
-        platform::ui::holdInput(edit, 0,
-                                [edit] { platform::ui::notifyParentCommand(edit, platform::ui::EN_KILLFOCUS); });
+        platform::ui::holdInput(edit, 0, [this, edit] {
+            showNumber(m_number);
+            platform::ui::notifyParentCommand(edit, platform::ui::EN_KILLFOCUS);
+        });
     }
     return m_pupilId;
 }
 
 bool CChildGroupCtrl::CanStep(const platform::ui::SpinDeltaNotice& notice) const {
-    if (indexOfNumber(notice.position) < 0) {
+    if (stepOrigin(notice.position) < 0) {
         return false;
     }
     return notice.delta >= 0 ? m_index >= 0 && m_index < count() - 1 : m_index > 0;

@@ -85,6 +85,7 @@ private:
     classcontext::CClassContext* context() const;
     int count() const { return static_cast<int>(m_pupils.size()); }
     int indexOfNumber(int number) const;
+    int stepOrigin(int position) const;
     // The pupil at the index becomes current (spin position too, unless asked not to); the focus goes to the
     // widget given before the buttons change.
     void select(int index, bool moveSpin = true, QWidget* focus = nullptr);

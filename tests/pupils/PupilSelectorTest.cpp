@@ -221,6 +221,44 @@ TEST_F(PupilSelectorTest, TheSpinStepsFromPupilToPupilOverGapsInTheNumbers) {
     EXPECT_EQ(e.log, (QStringList{u"load 12"_qs, u"load 10"_qs, u"load 12"_qs}));
 }
 
+// A class file giving 石田 and 木村 one number: the spin steps through every pupil in the list's order, each once,
+// up and down, and stops at the ends.
+class SharedNumberSelectorTest : public PupilSelectorTest {
+protected:
+    void SetUp() override {
+        tests::OpenClassTest::SetUp();
+        tests::FixtureClassOptions o;
+        o.rosterRows = roster() + tests::PupilRow(14, 2, u"5"_qs, u"木村 六郎"_qs, false);
+        openClass(o);
+    }
+};
+
+TEST_F(SharedNumberSelectorTest, TheSpinStepsThroughEachPupilOfTheNumber) {
+    PupilEditor& e = open(11);
+    CChildGroupCtrl& s = e.selector();
+    const QStringList listed = names(s.nameCombo());
+    ASSERT_EQ(listed.size(), 4);
+    const auto shown = [&] { return s.nameCombo().itemText(s.nameCombo().GetCurSel()); };
+    QStringList up = {shown()};
+    for (int i = 0; i < 4; ++i) {
+        s.spin().Step(1);
+        QCoreApplication::processEvents();
+        up << shown();
+    }
+    QStringList expectedUp = listed;
+    expectedUp << listed.back();  // the end of the list
+    EXPECT_EQ(up, expectedUp);
+    QStringList down = {shown()};
+    for (int i = 0; i < 4; ++i) {
+        s.spin().Step(-1);
+        QCoreApplication::processEvents();
+        down << shown();
+    }
+    QStringList expectedDown(listed.rbegin(), listed.rend());
+    expectedDown << listed.front();
+    EXPECT_EQ(down, expectedDown);
+}
+
 // Clicks on the spin's arrows and keys into the number, struck faster than the dialog answers (all queued before the
 // first is delivered): each lands as it would had the dialog answered each in turn, the number the spin stepped to
 // over a gap corrected before the next click or key.
