@@ -37,11 +37,11 @@ struct TransitionPupil {
     PupilHistory history;
 };
 
-// A class of the index: its archive and its pupils by 出席番号.
+// A class of the index: its archive and its pupils by 出席番号 (each of a number two pupils share, in file order).
 struct TransitionClass {
     QString className;
     QString archive;
-    std::map<int, TransitionPupil> pupils;
+    std::multimap<int, TransitionPupil> pupils;
     // Its archive could not be read: it has no pupils, and the screen tells.
     bool unreadable = false;
 };

@@ -235,10 +235,11 @@ void CYearComparisonPerformanceTransition::classChanged() {
         wait.message = QString::fromUtf16(kWorking);
         wait.Create(this);
         m_results.push_back(m_data.LoadClass({m_grade, c->className, c->archive}));
+        // By the pupil, not his number: two pupils of a class file edited by hand may share one.
         for (auto& [number, pupil] : c->pupils) {
             pupil.resultsLoaded = true;
             for (const YearResults& r : m_results.back()) {
-                if (r.number == number) {
+                if (r.pupilId == pupil.pupilId) {
                     pupil.results = &r;
                 }
             }
