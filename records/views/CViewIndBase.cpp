@@ -20,6 +20,7 @@
 #include "reports/book/CReportBase.h"
 #include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "reports/engine/ReportFileDialogs.h"
 #include "subjectdata/choice/IndRepChoiceControls.h"
 
@@ -480,6 +481,15 @@ bool CViewIndBase::CollectOutputPages() {
     if (withoutPage) {
         platform::ui::messageBox(this, QString::fromUtf16(kNumbersWithoutPageMessage),
                                  QString::fromUtf16(common::kErrorCaption));
+    }
+    // A range of nobody output (numbers nobody has, a pupil transferred out) is refused as the preview refuses it,
+    // before a file is asked for: an empty file would pass for an output.
+    if (book->outputPages.empty()) {
+        if (!withoutPage) {
+            platform::ui::messageBox(this, QString::fromUtf16(reports::preview::kNoOutputMessage),
+                                     QString::fromUtf16(reports::preview::kPrintCaption));
+        }
+        return false;
     }
     return true;
 }

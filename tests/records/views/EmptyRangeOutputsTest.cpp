@@ -1,6 +1,6 @@
 // Every per-pupil screen the program registers, asked for a print range that holds no page (the number of a pupil
-// transferred out, 上田 3): the CSV file holds no rows and the workbook nothing on its sheet, each written where the
-// teacher chose without a word of an error; the preview says there is nothing to print before anything else.
+// transferred out, 上田 3): the CSV, the workbook and the preview each say there is nothing to output, and no file is
+// asked for or written.
 
 #include "app/CMainFrame.h"
 #include "app/ScreenRegistry.h"
@@ -12,13 +12,11 @@
 #include "tests/records/data/RecordRows.h"
 #include "tests/records/views/PupilRecordClass.h"
 #include "tests/records/views/PupilScreenFixture.h"
-#include "tests/support/LegacyWorkbookReaders.h"
 #include "tests/support/ProgramFrame.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
 
 #include <iostream>
 
@@ -30,7 +28,6 @@ namespace {
 using namespace records::views;
 
 constexpr int kTransferredNumber = 3;
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 class EmptyRangeOutputs : public PupilScreenTest {
 protected:
@@ -66,42 +63,25 @@ protected:
     QTemporaryDir out;
 };
 
-TEST_F(EmptyRangeOutputs, ARangeWithoutAPageWritesEmptyFilesAndPrintsNothing) {
+TEST_F(EmptyRangeOutputs, ARangeWithoutAPageIsRefusedBeforeAFileIsAskedFor) {
     const std::vector<int> views = PerPupilScreenIds();
     std::cout << "[ empty range ] " << views.size() << " per-pupil screens\n";
     for (const int id : views) {
         SCOPED_TRACE(testing::Message() << "screen " << id);
         platform::ui::Dialog& view = openScreen(id);
         chooseTheTransferredPupilAlone(view);
-        const size_t toldBefore = prompts.messages().size();
-
-        const QString csv = out.filePath(u"range%1.csv"_qs.arg(id));
-        prompts.answerFile(csv);
-        ASSERT_TRUE(PressButton(view, kCsvButton));
-        SettleEvents();
-        QFile file(csv);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no CSV file written";
-        EXPECT_EQ(file.readAll(), QByteArray(kByteOrderMark)) << "a file of no rows";
-
-        const QString workbook = out.filePath(u"range%1.xls"_qs.arg(id));
-        prompts.answerFile(workbook);
-        ASSERT_TRUE(PressButton(view, kWorkbookButton));
-        SettleEvents();
-        ASSERT_TRUE(QFile::exists(workbook)) << "no workbook written";
-        // A reader apart from the program finds its sheet without a cell.
-        const QJsonArray sheets = readWithXlrd(workbook).value(u"sheets"_qs).toArray();
-        ASSERT_EQ(sheets.size(), 1);
-        EXPECT_TRUE(sheets.at(0).toObject().value(u"cells"_qs).toArray().isEmpty());
-        for (size_t m = toldBefore; m < prompts.messages().size(); ++m) {
-            ADD_FAILURE() << "said: " << prompts.messages()[m].text.toStdString();
+        for (const int button : {kCsvButton, kWorkbookButton, kPreviewButton}) {
+            SCOPED_TRACE(testing::Message() << "button " << button);
+            const size_t toldBefore = prompts.messages().size();
+            const size_t askedBefore = prompts.fileQuestions().size();
+            prompts.answerMessage(platform::ui::IDOK);
+            ASSERT_TRUE(PressButton(view, button));
+            SettleEvents();
+            ASSERT_EQ(prompts.messages().size(), toldBefore + 1);
+            EXPECT_EQ(prompts.messages().back().text, u"印刷対象ページが指定されていません。"_qs);
+            EXPECT_EQ(prompts.fileQuestions().size(), askedBefore) << "a file asked for";
         }
-
-        // The preview refuses a range without a page before it shows anything.
-        prompts.answerMessage(platform::ui::IDOK);
-        ASSERT_TRUE(PressButton(view, kPreviewButton));
-        SettleEvents();
-        ASSERT_EQ(prompts.messages().size(), toldBefore + 1);
-        EXPECT_EQ(prompts.messages().back().text, u"印刷対象ページが指定されていません。"_qs);
+        EXPECT_TRUE(QDir(out.path()).isEmpty()) << "a file written";
         screen.reset();
     }
 }

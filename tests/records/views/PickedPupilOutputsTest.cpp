@@ -230,6 +230,24 @@ TEST_F(PickedPupilOutputs, PagesAndOutputsFollowThePickedPupil) {
                     << name.toStdString() << ": " << all.join(u'|').toStdString();
             }
             screen.reset();
+            if (c.number > 99) {
+                // A range of him alone holds no page: the teacher is told why and asked for no file.
+                frame->ClassContext().pupilRange() = {c.number, c.number};
+                CViewIndBase& alone = openWithMaths(id);
+                auto* radio = alone.itemAs<QAbstractButton>(kRangeRadio);
+                ASSERT_NE(radio, nullptr);
+                radio->click();
+                SettleEvents();
+                for (const int button : {kCsvButton, kWorkbookButton, kPreviewButton}) {
+                    ScriptedPrompter told;
+                    told.answerMessage();
+                    alone.notifyCommand(button, platform::ui::BN_CLICKED);
+                    SettleEvents();
+                    EXPECT_EQ(told.messageTexts(), QStringList{notice}) << "button " << button;
+                    EXPECT_TRUE(told.fileQuestions().empty()) << "a file asked for by button " << button;
+                }
+                screen.reset();
+            }
         }
         TearDown();
     }
