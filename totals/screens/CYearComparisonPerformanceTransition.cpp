@@ -283,7 +283,10 @@ void CYearComparisonPerformanceTransition::numberTyped(int edit) {
     if (found < 0) {
         return;
     }
-    const int index = static_cast<int>(std::find(list.begin(), list.end(), found) - list.begin());
+    // A range that ends on a number ends on its last pupil: two pupils of a class file edited by hand may share it.
+    const auto at = edit == kRangeTo ? std::find(list.rbegin(), list.rend(), found).base() - 1
+                                     : std::find(list.begin(), list.end(), found);
+    const int index = static_cast<int>(at - list.begin());
     if (edit == kTransitionNumber) {
         m_current = index;
         showPupil();
