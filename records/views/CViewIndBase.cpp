@@ -464,11 +464,8 @@ bool CViewIndBase::CollectOutputPages() {
     }
     // The pupils of the range as the roster holds them, so that one numbered 0 is told as well as one above 99, and
     // each of a shared number is output; in number order, the file's order within a number.
-    std::vector<const classcontext::_stPupilInfo*> pupils = roster.ActivePupils();
-    std::stable_sort(pupils.begin(), pupils.end(),
-                     [](const auto* a, const auto* b) { return a->attendanceNo < b->attendanceNo; });
     bool withoutPage = false;
-    for (const classcontext::_stPupilInfo* pupil : pupils) {
+    for (const classcontext::_stPupilInfo* pupil : roster.ActiveInNumberOrder()) {
         if (pupil->attendanceNo < m_range->from() || pupil->attendanceNo > m_range->to()) {
             continue;
         }
