@@ -2,6 +2,7 @@
 
 #include "platform/notices/Notices.h"
 #include "platform/xml/XmlError.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreMessages.h"
@@ -47,7 +48,7 @@ void DocumentChange::Undo() {
 void UndoDocumentChanges(const QString& archive, const QString& xml) {
     bool reloaded = false;
     try {
-        reloaded = MyXmlRWApp::ReLoadXML(archive, xml);
+        reloaded = ReadAgainDiscardingChanges(archive, xml);
     } catch (const platform::xml::XmlError&) {
         reloaded = false;
     }

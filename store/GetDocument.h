@@ -19,6 +19,10 @@ struct Selection {
 std::shared_ptr<platform::xml::Document> GetDocument(const QString& archive, const QString& xml, const QString& text,
                                                      QueryMode mode, Selection& selection);
 
+// Reads the open document again from its archive, also one whose last save did not complete: what the caller
+// changed in memory goes. ReLoadXML keeps such a document.
+bool ReadAgainDiscardingChanges(const QString& archive, const QString& xml);
+
 // The open document of that key, or null.
 std::shared_ptr<platform::xml::Document> OpenDocument(const QString& archive, const QString& xml);
 

@@ -233,13 +233,37 @@ bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml) {
     return loadNewEntry(archive, xml).has_value();
 }
 
-bool MyXmlRWApp::ReLoadXML(const QString& archive, const QString& xml) {
+namespace {
+
+enum class Unsaved { Keep, Discard };
+
+// A document whose last save did not complete holds what its archive lacks, and the exit makes its rescue copy from
+// it: read again it would take that with it. It gives way only to a newer entry that another copy saved meanwhile
+// (after the conflict message the teacher logs out and in again to take that one). nullopt: read the archive; else
+// the document stays, and the value tells whether the archive could be read.
+std::optional<bool> keepsUnsaved(const OpenDocumentEntry& entry) {
+    if (entry.saveState != -1 || !entry.document) {
+        return std::nullopt;
+    }
+    const auto time = platform::archive::GetArchiveEntryTime(entry.xmlName, entry.archivePath, archivePassword());
+    if (time && *time != entry.entryTime) {
+        return std::nullopt;
+    }
+    return time.has_value();
+}
+
+bool readEntryAgain(const QString& archive, const QString& xml, Unsaved unsaved) {
     StoreState& state = storeState();
     const auto index = state.table.find(archive, xml);
     if (!index) {
         return false;
     }
     state.started = true;
+    if (unsaved == Unsaved::Keep) {
+        if (const std::optional<bool> kept = keepsUnsaved(state.table.at(*index))) {
+            return *kept;
+        }
+    }
     {
         OpenDocumentEntry& entry = state.table.at(*index);
         entry.document.reset();
@@ -269,11 +293,21 @@ bool MyXmlRWApp::ReLoadXML(const QString& archive, const QString& xml) {
             }
         }
         for (const QString& name : special) {
-            ReLoadXML(archive, name);
+            readEntryAgain(archive, name, unsaved);
         }
         return mergeOrDrop(archive, xml);
     }
     return true;
+}
+
+}  // namespace
+
+bool MyXmlRWApp::ReLoadXML(const QString& archive, const QString& xml) {
+    return readEntryAgain(archive, xml, Unsaved::Keep);
+}
+
+bool ReadAgainDiscardingChanges(const QString& archive, const QString& xml) {
+    return readEntryAgain(archive, xml, Unsaved::Discard);
 }
 
 std::optional<std::uint64_t> MyXmlRWApp::DocumentRevision(const QString& archive, const QString& xml) {

@@ -57,7 +57,8 @@ public:
     // ---- load, reload, release
     // The document is open afterwards (loaded now, or it already was).
     static bool LoadXML(const QString& archive, const QString& xml);
-    // Replaces the open document by the archive's current one.
+    // Replaces the open document by the archive's current one. A document whose last save did not complete stays
+    // unless another copy saved a newer one meanwhile (true; false when the archive cannot be read).
     static bool ReLoadXML(const QString& archive, const QString& xml);
     // Drops the open document ("class.xml" takes the special-subject files of its archive with it, but one whose
     // last save did not complete).

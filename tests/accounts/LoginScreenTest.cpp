@@ -27,7 +27,9 @@
 #include "program/FrameServicesMaker.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StorePaths.h"
 #include "store/StoreState.h"
+#include "store/TempFolders.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/DamagedArchives.h"
@@ -873,6 +875,48 @@ TEST_F(LoginScreenTest, ARefusedLoginLeavesTheStoreAsItWas) {
     screen.OnLogin();
     EXPECT_TRUE(m_frame->IsClassOpen());
     EXPECT_EQ(m_frame->ClassContext().archivePath(), target);
+}
+
+// The class's document holds an edit whose save did not complete (the store keeps it for the exit's rescue copy).
+// A wrong password and then the right one: each attempt reads the class, and neither takes the edit away; the
+// class opens with it.
+TEST_F(LoginScreenTest, LoginAttemptsKeepAnEditWhoseSaveDidNotComplete) {
+    const QString archive = makeClass();
+    const QString classXml = u"class.xml"_qs;
+    const QString setting = u"//T_クラス設定/R_クラス設定"_qs;
+    const auto answer = [&] {
+        store::Snapshot rows;
+        store::MyXmlRWApp::LoadXML(archive, classXml, setting + u"/秘密の答え"_qs, true, rows);
+        return rows.values.size() >= 2 ? rows.values.at(1) : u"<none>"_qs;
+    };
+    const auto saveState = [&] {
+        const auto index = store::storeState().table.find(archive, classXml);
+        return index ? store::storeState().table.at(*index).saveState : 99;
+    };
+    const QString before = answer();
+    ASSERT_TRUE(store::MyXmlRWApp::Update(false, archive, classXml, setting, u"秘密の答え"_qs, u"書き直した答え"_qs));
+    const QString recovery = store::RecoveryCopyPath(store::TempFolder(), archive);
+    QFile(recovery).open(QIODevice::WriteOnly);
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(archive, classXml), -1);
+    ASSERT_TRUE(QFile::remove(recovery));
+
+    CLoginBase& screen = openScreen();
+    choose(screen, 0, u"wrong"_qs);
+    m_prompts.answerMessage(IDNO);
+    screen.OnLogin();
+    ASSERT_FALSE(m_frame->IsClassOpen());
+    EXPECT_EQ(answer(), u"書き直した答え"_qs);
+    EXPECT_EQ(saveState(), -1);
+
+    EXPECT_TRUE(readEntry(archive, classXml).contains(before));
+
+    // The login's own save of the class takes the edit into the archive at last.
+    choose(screen, 0, u"pass1"_qs);
+    screen.OnLogin();
+    ASSERT_TRUE(m_frame->IsClassOpen());
+    EXPECT_EQ(answer(), u"書き直した答え"_qs);
+    EXPECT_EQ(saveState(), 1);
+    EXPECT_TRUE(readEntry(archive, classXml).contains(u"<秘密の答え>書き直した答え</秘密の答え>"_qs));
 }
 
 // A class archive of a few MB whose "class.xml" inflates to a GB: refused before it is extracted whole or read,

@@ -1,5 +1,7 @@
 #include "platform/archive/ArchiveCommands.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
 #include "tests/store/StoreFixture.h"
@@ -202,6 +204,55 @@ TEST_F(LoadReleaseTest, ReloadReadsWhatAnotherWriterPutInTheArchive) {
     ASSERT_TRUE(MyXmlRWApp::ReLoadXML(classArchive, u"class.xml"_qs));
     EXPECT_EQ(firstName(classArchive), u"青木 次郎"_qs);
     EXPECT_FALSE(MyXmlRWApp::ReLoadXML(classArchive, u"absent.xml"_qs));
+}
+
+// A document whose save did not complete holds an edit its archive lacks (and the exit makes its rescue copy of it):
+// reading the class again, as every login attempt does, keeps it while the archive holds what it was read from or
+// cannot be read, and gives way to a newer entry another copy saved, which the conflict message sends the teacher
+// to log in again for. An undo still goes back to the archive.
+TEST_F(LoadReleaseTest, AReloadKeepsAnEditWhoseSaveDidNotCompleteUntilTheArchiveHasANewerOne) {
+    const QString classArchive = writeClassArchive();
+    const QString xml = u"class.xml"_qs;
+    const auto saveState = [&] { return storeState().table.at(*storeState().table.find(classArchive, xml)).saveState; };
+    const auto unfinishedEdit = [&](const QString& name) {
+        ASSERT_EQ(firstName(classArchive), u"青木 一郎"_qs);
+        ASSERT_TRUE(
+            MyXmlRWApp::Update(false, classArchive, xml, u"//R_名簿[@児童管理番号=\"1\"]"_qs, u"氏名"_qs, name));
+        // An add that did not finish before leaves its recovery copy: the save stops there, after it began.
+        const QString recovery = RecoveryCopyPath(TempFolder(), classArchive);
+        QFile(recovery).open(QIODevice::WriteOnly);
+        ASSERT_EQ(MyXmlRWApp::SaveXML(classArchive, xml), -1);
+        ASSERT_TRUE(QFile::remove(recovery));
+        ASSERT_EQ(saveState(), -1);
+    };
+
+    unfinishedEdit(u"青木 三郎"_qs);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_TRUE(MyXmlRWApp::ReLoadXML(classArchive, xml)) << attempt;
+        EXPECT_EQ(firstName(classArchive), u"青木 三郎"_qs) << attempt;
+        EXPECT_EQ(saveState(), -1) << "the exit still rescues it";
+    }
+    EXPECT_TRUE(readEntry(classArchive, xml).contains(u"青木 一郎"_qs));
+
+    const QString moved = classArchive + u".away"_qs;
+    ASSERT_TRUE(QFile::rename(classArchive, moved));
+    EXPECT_FALSE(MyXmlRWApp::ReLoadXML(classArchive, xml));
+    EXPECT_EQ(firstName(classArchive), u"青木 三郎"_qs) << "an archive that cannot be read takes nothing away";
+    ASSERT_TRUE(QFile::rename(moved, classArchive));
+
+    QString theirs = tests::kClassXml;
+    theirs.replace(u"青木 一郎"_qs, u"青木 次郎"_qs);
+    writeArchive(classArchive, {{xml, theirs}});
+    ASSERT_TRUE(MyXmlRWApp::ReLoadXML(classArchive, xml));
+    EXPECT_EQ(firstName(classArchive), u"青木 次郎"_qs);
+    EXPECT_EQ(saveState(), 0);
+
+    writeArchive(classArchive, {{xml, tests::kClassXml}});
+    ASSERT_TRUE(MyXmlRWApp::ReLoadXML(classArchive, xml));
+    unfinishedEdit(u"青木 四郎"_qs);
+    UndoDocumentChanges(classArchive, xml);
+    EXPECT_EQ(firstName(classArchive), u"青木 一郎"_qs);
+    EXPECT_EQ(saveState(), 0);
 }
 
 TEST_F(LoadReleaseTest, RenameFollowsTheArchivesNewName) {
