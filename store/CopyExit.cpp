@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace store {
@@ -26,22 +27,40 @@ QString rescueFolder(const QString& tempFolder) {
            QStringLiteral("%1").arg(today.day(), 2, 10, QChar(u'0')) + u'D';
 }
 
+// The archive's own name for what is still unsaved in the store at the exit; "<name>_1.zip", "<name>_2.zip" … for
+// what was read again over meanwhile, one copy each, so that none is added over another.
+QString rescueName(const QString& folder, const QString& archiveName, bool keptApart) {
+    if (!keptApart) {
+        return archiveName;
+    }
+    const QString base = archiveName.endsWith(u".zip"_qs, Qt::CaseInsensitive) ? archiveName.chopped(4) : archiveName;
+    for (int number = 1;; ++number) {
+        const QString name = base + u'_' + QString::number(number) + u".zip"_qs;
+        if (!QFileInfo::exists(folder + u'/' + name)) {
+            return name;
+        }
+    }
+}
+
 // A document whose last save did not complete goes into a dated copy of its archive, so that the changes
 // that never reached the archive are not lost with the temporary folder.
-void rescue(const OpenDocumentEntry& entry, const QString& tempFolder) {
+void rescue(const UnsavedDocument& unsaved, const QString& tempFolder, bool keptApart) {
     const QString folder = rescueFolder(tempFolder);
     if (!QDir().mkpath(folder)) {
         return;
     }
-    const QString name = ArchiveFileName(entry.archivePath);
+    const QString name = rescueName(folder, ArchiveFileName(unsaved.archivePath), keptApart);
     const QString backup = folder + u'/' + name;
-    if (!QFileInfo::exists(backup) && !platform::fs::copyFileReplacing(entry.localCopy, backup)) {
+    if (!QFileInfo::exists(backup) && !platform::fs::copyFileReplacing(unsaved.localCopy, backup)) {
         qWarning().noquote() << u"the rescue copy %1 could not be made"_qs.arg(backup);
     }
-    if (entry.document && MakeExtractFolder(entry.extractFolder)) {
-        entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
+    if (!unsaved.text.isEmpty() && MakeExtractFolder(unsaved.extractFolder)) {
+        QFile file(unsaved.extractFolder + u'/' + unsaved.xmlName);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write(unsaved.text);
+        }
     }
-    platform::archive::RunArchiver(entry.xmlName, true, backup, entry.extractFolder, folder + u"/recv_"_qs + name,
+    platform::archive::RunArchiver(unsaved.xmlName, true, backup, unsaved.extractFolder, folder + u"/recv_"_qs + name,
                                    archivePassword());
 }
 
@@ -78,11 +97,17 @@ bool MyXmlRWApp::ExitXML() {
     const QString temp = TempFolder();
     if (localCopiesOn() && !temp.isEmpty()) {
         for (const OpenDocumentEntry& entry : state.table.entries()) {
-            if (entry.saveState == -1) {
-                rescue(entry, temp);
+            if (entry.saveState == -1 && entry.document) {
+                rescue(
+                    {entry.archivePath, entry.xmlName, entry.localCopy, entry.extractFolder, entry.document->toUtf16()},
+                    temp, false);
             }
         }
+        for (const UnsavedDocument& unsaved : state.unsavedDocuments) {
+            rescue(unsaved, temp, true);
+        }
     }
+    state.unsavedDocuments.clear();
     if (!state.started) {
         return false;
     }

@@ -25,7 +25,20 @@ bool DocumentChange::Save(bool written) {
         return false;
     }
     // A save asked for while another runs (from inside its message) is not made.
-    if (SaveInProgress() || !SaveXmlChecked(m_archive, m_xml)) {
+    if (SaveInProgress()) {
+        Undo();
+        return false;
+    }
+    const int result = SaveXmlCheckedResult(m_archive, m_xml);
+    if (result == -2) {
+        // Another copy saved the class, or took it away, since it was read: every save of the document is refused
+        // so until the class is read again at the next login, as the message tells. Read again now, it would let
+        // the screen's next save put its stale rows over the other copy's work; it stays as the teacher made it,
+        // for the exit's rescue copy.
+        m_ended = true;
+        return false;
+    }
+    if (result != 0) {
         Undo();
         return false;
     }

@@ -8,7 +8,7 @@ namespace store {
 // scope before its first write and ends it with Save. Left any other way (a write refused, the save failed, an
 // exception), the scope puts the document back to what its archive holds, so that no later save of the document
 // (another screen's, the logout's) writes any of the change unasked. The edits themselves stay with the screen,
-// which can save them again.
+// which can save them again; what a save that did not complete held stays for the exit's rescue copy.
 class DocumentChange {
 public:
     DocumentChange(QString archive, QString xml);
@@ -34,7 +34,9 @@ private:
 
 // Puts a loaded document back to what its archive holds by reading it again ("class.xml" with its special-subject
 // files). When the archive cannot be read either, the document is dropped from the store, so that its next use
-// reads the archive anew and nothing of the change is ever saved.
+// reads the archive anew and nothing of the change is ever saved. A document whose save did not complete is kept
+// for the exit's rescue first; one that another copy saved meanwhile refuses every save as a conflict until the
+// class is read again at the next login.
 void UndoDocumentChanges(const QString& archive, const QString& xml);
 
 }  // namespace store

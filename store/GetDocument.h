@@ -20,7 +20,8 @@ std::shared_ptr<platform::xml::Document> GetDocument(const QString& archive, con
                                                      QueryMode mode, Selection& selection);
 
 // Reads the open document again from its archive, also one whose last save did not complete: what the caller
-// changed in memory goes. ReLoadXML keeps such a document.
+// changed in memory goes (kept for the exit's rescue when its save did not complete). ReLoadXML keeps such a
+// document.
 bool ReadAgainDiscardingChanges(const QString& archive, const QString& xml);
 
 // The open document of that key, or null.

@@ -242,7 +242,7 @@ enum class Unsaved { Keep, Discard };
 // (after the conflict message the teacher logs out and in again to take that one). nullopt: read the archive; else
 // the document stays, and the value tells whether the archive could be read.
 std::optional<bool> keepsUnsaved(const OpenDocumentEntry& entry) {
-    if (entry.saveState != -1 || !entry.document) {
+    if (entry.saveState != -1 || !entry.document || entry.anotherCopySaved) {
         return std::nullopt;
     }
     const auto time = platform::archive::GetArchiveEntryTime(entry.xmlName, entry.archivePath, archivePassword());
@@ -264,6 +264,10 @@ bool readEntryAgain(const QString& archive, const QString& xml, Unsaved unsaved)
             return *kept;
         }
     }
+    if (state.table.at(*index).saveState == -1) {
+        // What the teacher made of it goes, but not from the exit's rescue copy.
+        KeepUnsavedForRescue(state.table.at(*index));
+    }
     {
         OpenDocumentEntry& entry = state.table.at(*index);
         entry.document.reset();
@@ -284,6 +288,9 @@ bool readEntryAgain(const QString& archive, const QString& xml, Unsaved unsaved)
         StampEntry(entry, *time);
         entry.localCopy = localCopiesOn() ? *used : QString();
         entry.saveState = 0;
+        if (unsaved == Unsaved::Keep) {
+            entry.anotherCopySaved = false;
+        }
     }
     if (mergesOnLoad(archive, xml)) {
         QStringList special;
@@ -470,6 +477,7 @@ bool MyXmlRWApp::DeleteTempZip(const QString& archive) {
 bool MyXmlRWApp::ChangeTempPath() {
     DropTempFolder();
     storeState().table.clear();
+    storeState().unsavedDocuments.clear();
     return !WriteFails(StoreWrite::TempFolder, {}, {}) && EnsureTempFolder();
 }
 

@@ -90,6 +90,11 @@ private:
     bool m_saved = false;
 };
 
+int refusedAsConflict(OpenDocumentEntry& entry) {
+    entry.anotherCopySaved = true;
+    return -2;
+}
+
 bool writeDocumentFile(const OpenDocumentEntry& entry) {
     return entry.document && MakeExtractFolder(entry.extractFolder) &&
            entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
@@ -116,6 +121,9 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
     if (!index) {
         return -1;
     }
+    if (state.table.at(*index).anotherCopySaved) {
+        return refusedAsConflict(state.table.at(*index));
+    }
     if (!writeDocumentFile(state.table.at(*index))) {
         return -1;
     }
@@ -134,7 +142,7 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
     // The document was read from the archive: when it is gone, another copy deleted or moved the class, and an add
     // would make it again holding this one document (or, with local copies, as it was at load).
     if (!QFileInfo::exists(archive)) {
-        return -2;
+        return refusedAsConflict(state.table.at(*index));
     }
     if (!localCopiesOn()) {
         const auto time = GetArchiveEntryTime(name, archive, archivePassword());
@@ -142,7 +150,7 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
             return -1;
         }
         if (*time != entry.entryTime) {
-            return -2;
+            return refusedAsConflict(state.table.at(*index));
         }
         if (!RunArchiver(name, true, archive, entry.extractFolder, recovery, archivePassword())) {
             return -1;
@@ -155,7 +163,7 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
                 return -1;
             case Attempt::Conflict:
             case Attempt::Changed:
-                return -2;
+                return refusedAsConflict(state.table.at(*index));
         }
         if (!platform::fs::copyFileReplacing(entry.localCopy, archive)) {
             return -1;
@@ -215,13 +223,21 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         }
         OpenDocumentEntry& entry = state.table.at(*index);
         entry.saveState = -1;
-        if (!writeDocumentFile(entry)) {
+        if (entry.anotherCopySaved || !writeDocumentFile(entry)) {
             return false;
         }
         entries.push_back(*index);
     }
     const ArchiveLock lock(archive);
-    if (!lock.held() || addWithAttempts(archive, working, recovery, entries) != Attempt::Done) {
+    if (!lock.held()) {
+        return false;
+    }
+    if (const Attempt attempt = addWithAttempts(archive, working, recovery, entries); attempt != Attempt::Done) {
+        if (attempt == Attempt::Conflict || attempt == Attempt::Changed) {
+            for (const int index : entries) {
+                refusedAsConflict(state.table.at(index));
+            }
+        }
         return false;
     }
     if (!platform::fs::copyFileReplacing(working, archive)) {

@@ -45,6 +45,10 @@ private:
 }  // namespace
 
 bool SaveXmlChecked(const QString& archive, const QString& xml) {
+    return SaveXmlCheckedResult(archive, xml) == 0;
+}
+
+int SaveXmlCheckedResult(const QString& archive, const QString& xml) {
     const SaveScope scope;
     const int result = MyXmlRWApp::SaveXML(archive, xml);
     if (result == -1) {
@@ -52,11 +56,10 @@ bool SaveXmlChecked(const QString& archive, const QString& xml) {
     } else if (result == -2) {
         platform::notices::tell(QString::fromUtf16(kSaveConflictMessage));
     }
-    const bool saved = result != -1 && result != -2;
-    if (saved && xml == store::configxml::kDocument && configSavedHandler()) {
+    if (result == 0 && xml == store::configxml::kDocument && configSavedHandler()) {
         configSavedHandler()();
     }
-    return saved;
+    return result;
 }
 
 bool SaveInProgress() {

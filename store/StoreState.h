@@ -3,6 +3,7 @@
 #include "platform/fs/FileLock.h"
 #include "store/OpenDocumentTable.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace store {
 
@@ -18,6 +20,16 @@ struct ExtractFolder {
     QString archive;
     // Held by an open document; a folder given back holding a kept file is not held.
     bool held = false;
+};
+
+// What the teacher made of a document whose save did not complete, kept when the document is read again from its
+// archive (an undo, the next login): the exit still makes a rescue copy of it.
+struct UnsavedDocument {
+    QString archivePath;
+    QString xmlName;
+    QString localCopy;
+    QString extractFolder;
+    QByteArray text;  // UTF-16LE with a byte-order mark, as the document is saved
 };
 
 // What every store operation shares for the life of the program.
@@ -38,7 +50,12 @@ struct StoreState {
     std::map<QString, int> wholeClassDocuments;
     // The extract folders in the temporary folder, by path.
     std::map<QString, ExtractFolder> extractFolders;
+    // In the order they were kept; a document may have several.
+    std::vector<UnsavedDocument> unsavedDocuments;
 };
+
+// Keeps what the entry holds for the exit's rescue.
+void KeepUnsavedForRescue(const OpenDocumentEntry& entry);
 
 StoreState& storeState();
 

@@ -11,6 +11,8 @@
 #include "scores/ScoreScreenIds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
+#include "store/StoreMessages.h"
+#include "store/StoreState.h"
 #include "tests/scores/ScoreScreenFixture.h"
 #include "tests/support/FailingWrites.h"
 
@@ -18,9 +20,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace scores;
 using platform::ui::IDCANCEL;
@@ -560,10 +566,47 @@ TEST_F(UnitScreenTest, AFailedSaveKeepsTheEditsAndTheQuestionOnLeaving) {
     EXPECT_EQ(grid.undoStepCount(), 1);
     EXPECT_EQ(m_prompts.messages()[1].text, u"データが編集されています。保存しますか？"_qs);
 
-    // A failed save read the class again as the other computer left it: the edits are saved onto it.
-    m_prompts.answerMessage(IDYES);
+    // The grid was read before the other computer saved: saved now, it would put back every pupil's old scores.
+    // Every try is refused the same way until the class is read again at the next login; No leaves.
+    const QString theirs = readEntry(m_archive, u"class.xml"_qs);
+    m_prompts.answerMessage(IDYES).answerMessage();
+    EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
+    EXPECT_EQ(m_prompts.messages().back().text, QString::fromUtf16(store::kSaveConflictMessage));
+    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), theirs);
+    m_prompts.answerMessage(IDNO);
     EXPECT_NE(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
-    EXPECT_TRUE(screen.HasNoUnsavedChanges());
+    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), theirs);
+}
+
+// Two computers on one class: the other one corrects 石田's score (8 to 9) and saves; this teacher types a score of
+// another pupil and presses 保存, and again after the message. Neither save puts 石田's old score back.
+TEST_F(UnitScreenTest, AnotherComputersCorrectionSurvivesEveryTryOfTheSave) {
+    CScoreSubject& screen = open();
+    typeInto(screen.grid(), u"観点1"_qs, 1, u"6"_qs);
+    const QString row = u"//T_単元別得点/R_単元別得点[@児童管理番号=\"11\"][@観点コード=\"102\"]"_qs;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        store::resetStoreState();
+        if (!store::MyXmlRWApp::Update(false, m_archive, u"class.xml"_qs, row, u"得点"_qs, 9) ||
+            !store::MyXmlRWApp::UpdateAttribute(false, m_archive, u"class.xml"_qs, row, u"得点"_qs, 9)) {
+            ::_exit(3);
+        }
+        ::_exit(-store::MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const QRegularExpression ishida(
+        uR"(<R_単元別得点[^>]*児童管理番号="11"[^>]*観点コード="102"[^>]*>.*?<得点>(\d+)</得点>)"_qs);
+    ASSERT_EQ(ishida.match(readEntry(m_archive, u"class.xml"_qs)).captured(1), u"9"_qs);
+
+    m_prompts.answerMessage().answerMessage();
+    click(screen, app::kSaveButton);
+    click(screen, app::kSaveButton);
+    EXPECT_EQ(messageTexts(), QStringList(2, QString::fromUtf16(store::kSaveConflictMessage)));
+    EXPECT_EQ(ishida.match(readEntry(m_archive, u"class.xml"_qs)).captured(1), u"9"_qs);
+    EXPECT_FALSE(screen.HasNoUnsavedChanges());
+    EXPECT_EQ(cell(screen.grid(), u"観点1"_qs, 1), u"6"_qs);
 }
 
 TEST_F(UnitScreenTest, TheInputModeChoiceSwitchesAmongTheThreeScreens) {

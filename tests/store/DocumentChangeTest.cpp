@@ -4,14 +4,25 @@
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
+#include "store/StoreMessages.h"
+#include "store/StorePaths.h"
 #include "store/StoreState.h"
+#include "store/TempFolders.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/NoticeRecorder.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 #include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace store;
 
@@ -20,6 +31,7 @@ namespace {
 const QString kClass = u"class.xml"_qs;
 const QString kPupil = u"//R_名簿[@児童管理番号=\"1\"]"_qs;
 const QString kPupilTwo = u"//R_名簿[@児童管理番号=\"2\"]"_qs;
+const QString kPupilThree = u"//R_名簿[@児童管理番号=\"3\"]"_qs;
 const QString kMusicTest = u"//R_テスト設定[@テストコード=\"S1\"]"_qs;
 
 class DocumentChangeTest : public tests::StoreTest {
@@ -43,6 +55,31 @@ protected:
         const bool added = MyXmlRWApp::Insert(false, m_archive, kClass, u"/クラス/T_名簿"_qs, u"R_名簿"_qs,
                                               {{u"氏名"_qs, u"新入生"_qs}}, {{u"児童管理番号"_qs, u"9"_qs}});
         return scope.Save(renamed && added);
+    }
+
+    // A change of the screen: the first pupil's name, saved.
+    bool screenSaves(const QString& name) {
+        DocumentChange scope(m_archive, kClass);
+        return scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, kPupil, u"氏名"_qs, name));
+    }
+    // Another copy of the program changes the second pupil's name and saves the class.
+    void otherCopySaves() {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            resetStoreState();
+            if (!MyXmlRWApp::Update(false, m_archive, kClass, kPupilTwo, u"氏名"_qs, u"他の先生"_qs)) {
+                ::_exit(3);
+            }
+            ::_exit(-MyXmlRWApp::SaveXML(m_archive, kClass));
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+    }
+    // The exit's rescue copy of the class beside the temporary folder.
+    QString rescueCopy(const QString& temp) const {
+        return TempParentFolder(temp) + u"/backup_"_qs + QDate::currentDate().toString(u"yyyy'Y'MM'M'dd'D'"_qs) +
+               u"/class3_1.zip"_qs;
     }
 
     QString m_archive;
@@ -150,6 +187,119 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersFileIsUndoneWithTheClass) {
     const QString saved = readEntry(m_archive, special);
     EXPECT_TRUE(saved.contains(u"<満点>20</満点>"_qs));
     EXPECT_FALSE(saved.contains(u"<満点>30</満点>"_qs));
+}
+
+// A screen's save that does not complete is not lost: the exit makes a rescue copy of what the teacher typed (local
+// copies on), whatever happens after it: a second try with more typed, another screen's rows failing too, the
+// logout's own save failing or completing. An add left unfinished or the data folder gone from the network puts the
+// document back to its archive, so that no other save writes the change unasked. After another copy saved the class
+// first, every save is refused so until the class is read again, and the document stays as the teacher made it.
+TEST_F(DocumentChangeTest, EveryFailedSaveIsInARescueCopyAfterTheExit) {
+    const QString away = m_program.file(u"data_away"_qs);
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        std::function<void()> restore;
+        bool keptAsTyped;
+        // With the data folder gone the class cannot be read again: the later writes are refused before they reach
+        // a document, and stay with their screens.
+        int rescuable;
+    } cases[] = {
+        {"another copy saved first", [&] { otherCopySaves(); }, [] {}, true, 3},
+        {"an add left unfinished", [&] { QFile(RecoveryCopyPath(TempFolder(), m_archive)).open(QIODevice::WriteOnly); },
+         [&] { QFile::remove(RecoveryCopyPath(TempFolder(), m_archive)); }, false, 3},
+        {"the data folder gone", [&] { ASSERT_TRUE(QDir().rename(dataFolder(), away)); },
+         [&] { ASSERT_TRUE(QDir().rename(away, dataFolder())); }, false, 1},
+    };
+    const QStringList typed = {u"<氏名>先生の入力</氏名>"_qs, u"<出席番号>41</出席番号>"_qs,
+                               u"<氏名>別の画面</氏名>"_qs};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetStoreState();
+        configure(true);
+        m_archive = writeClassArchive();
+        ASSERT_EQ(loadedName(), u"青木 一郎"_qs);
+        c.fail();
+        tests::NoticeRecorder notices;
+        EXPECT_FALSE(screenSaves(u"先生の入力"_qs));
+        EXPECT_EQ(loadedName() == u"先生の入力"_qs, c.keptAsTyped);
+        {
+            // The screen tries again with the name and what was typed since.
+            DocumentChange again(m_archive, kClass);
+            EXPECT_FALSE(
+                again.Save(MyXmlRWApp::Update(false, m_archive, kClass, kPupil, u"氏名"_qs, u"先生の入力"_qs) &&
+                           MyXmlRWApp::Update(false, m_archive, kClass, kPupil, u"出席番号"_qs, u"41"_qs)));
+        }
+        {
+            DocumentChange other(m_archive, kClass);
+            EXPECT_FALSE(
+                other.Save(MyXmlRWApp::Update(false, m_archive, kClass, kPupilThree, u"氏名"_qs, u"別の画面"_qs)));
+        }
+        EXPECT_EQ(notices.texts().size(), 3);
+        c.restore();
+        {
+            // The logout writes its state and saves: refused after another copy's save, done otherwise.
+            DocumentChange logout(m_archive, kClass);
+            EXPECT_EQ(logout.Save(MyXmlRWApp::Update(false, m_archive, kClass, kPupilTwo, u"ふりがな"_qs, u"x"_qs)),
+                      !c.keptAsTyped);
+        }
+        const QString archived = readEntry(m_archive, kClass);
+        for (const QString& entry : typed) {
+            EXPECT_FALSE(archived.contains(entry)) << entry.toStdString();
+        }
+        EXPECT_EQ(archived.contains(u"他の先生"_qs), c.keptAsTyped);
+
+        MyXmlRWApp::ReleaseArchive(m_archive);
+        const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+        EXPECT_TRUE(MyXmlRWApp::ExitXML());
+        QStringList rescued;
+        for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
+            rescued << readEntry(folder + u'/' + copy, kClass);
+        }
+        for (int i = 0; i < c.rescuable; ++i) {
+            EXPECT_FALSE(rescued.filter(typed[i]).isEmpty()) << typed[i].toStdString() << " is in no rescue copy";
+        }
+        QDir(folder).removeRecursively();
+        QFile::remove(m_archive);
+    }
+}
+
+// After another copy saved the class, every save of this copy is refused with the conflict message, however
+// often the screen tries, until the class is read again as the next login reads it; then the teacher's entry can be
+// saved beside the other copy's. What the refused saves held is in a rescue copy after the exit (local copies on).
+TEST_F(DocumentChangeTest, AfterAConflictSavesAreRefusedUntilTheClassIsReadAgain) {
+    for (const bool localCopies : {false, true}) {
+        SCOPED_TRACE(localCopies ? "local copies" : "the archive itself");
+        resetStoreState();
+        configure(localCopies);
+        m_archive = writeClassArchive();
+        ASSERT_EQ(loadedName(), u"青木 一郎"_qs);
+        otherCopySaves();
+        tests::NoticeRecorder notices;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            EXPECT_FALSE(screenSaves(u"先生の入力"_qs)) << attempt;
+        }
+        EXPECT_EQ(notices.texts(), QStringList(3, QString::fromUtf16(kSaveConflictMessage)));
+        EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<氏名>他の先生</氏名>"_qs));
+
+        ASSERT_TRUE(MyXmlRWApp::ReLoadXML(m_archive, kClass));
+        EXPECT_EQ(loadedName(), u"青木 一郎"_qs);
+        EXPECT_EQ(loadedName(kPupilTwo), u"他の先生"_qs);
+        EXPECT_TRUE(screenSaves(u"先生の二度目"_qs));
+        const QString archived = readEntry(m_archive, kClass);
+        EXPECT_TRUE(archived.contains(u"<氏名>先生の二度目</氏名>"_qs));
+        EXPECT_TRUE(archived.contains(u"<氏名>他の先生</氏名>"_qs));
+
+        const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+        EXPECT_TRUE(MyXmlRWApp::ExitXML());
+        QStringList rescued;
+        for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
+            rescued << readEntry(folder + u'/' + copy, kClass);
+        }
+        EXPECT_EQ(rescued.filter(u"<氏名>先生の入力</氏名>"_qs).size(), localCopies ? 1 : 0);
+        QDir(folder).removeRecursively();
+        QFile::remove(m_archive);
+    }
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include "app/OtherMenuPages.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "classdata/CDbNameList.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "controls/CExImageButton.h"
 #include "platform/ui/ControlClasses.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreMessages.h"
+#include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
 #include "store/XmlTableCursor.h"
@@ -26,6 +28,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +38,9 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace app;
 using namespace classcontext;
@@ -363,6 +369,63 @@ TEST_F(MainMenuTest, EveryPromisedBackupIsOnDiskAndWholeAfterTheProgramsEnd) {
         EXPECT_EQ(backup.readAll(), original.readAll()) << p.what;
     }
     EXPECT_EQ(files.size(), 2) << files.join(u", "_qs).toStdString();
+}
+
+// The teacher types the roster while another computer saves the class (local copies on): the save is refused with
+// the conflict message, the logout's own save too, and after the program's end the names are in its rescue copy,
+// the class as the other computer left it.
+TEST_F(MainMenuTest, ARosterRefusedAsAConflictIsInTheRescueCopyAfterTheProgramsEnd) {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_program.file(u"appdata"_qs)));
+    QDir().mkpath(m_program.file(u"appdata"_qs));
+    ASSERT_TRUE(common::GetConfig().WriteNormalFlag(true));
+    ASSERT_TRUE(common::GetConfig().localCopy());
+    registerEntryScreens();
+    const QString archive = makeClass();
+    login(archive);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        store::resetStoreState();
+        if (!store::MyXmlRWApp::Update(false, archive, u"class.xml"_qs, u"//T_クラス設定/R_クラス設定"_qs,
+                                       u"秘密の答え"_qs, u"他の先生"_qs)) {
+            ::_exit(3);
+        }
+        ::_exit(-store::MyXmlRWApp::SaveXML(archive, u"class.xml"_qs));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    std::vector<classcontext::_stPupilInfo> pupils(3);
+    const QStringList names = {u"山田 花子"_qs, u"佐藤 一郎"_qs, u"鈴木 次郎"_qs};
+    for (int i = 0; i < 3; ++i) {
+        classcontext::_stPupilInfo& p = pupils[static_cast<size_t>(i)];
+        p.pupilId = -1;
+        p.entryOrder = i + 1;
+        p.attendanceNo = i + 1;
+        p.name = names[i];
+        p.reading = u"なまえ"_qs;
+        p.sexCode = 1;
+    }
+    m_prompts.answerMessage().answerMessage();
+    {
+        classdata::CDbNameList roster(&context());
+        EXPECT_FALSE(roster.Save(pupils));
+    }
+    menu().Logout();
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList(2, QString::fromUtf16(store::kSaveConflictMessage)));
+    const QString rescue = store::TempParentFolder(store::TempFolder()) + u"/backup_"_qs +
+                           QDate::currentDate().toString(u"yyyy'Y'MM'M'dd'D'"_qs) + u"/class3_1.zip"_qs;
+    m_frame.reset();
+
+    ASSERT_TRUE(QFileInfo::exists(rescue));
+    const QString rescued = readEntry(rescue, u"class.xml"_qs);
+    for (const QString& name : names) {
+        EXPECT_TRUE(rescued.contains(u"<氏名>"_qs + name + u"</氏名>"_qs)) << name.toStdString();
+    }
+    const QString archived = readEntry(archive, u"class.xml"_qs);
+    EXPECT_FALSE(archived.contains(names[0]));
+    EXPECT_TRUE(archived.contains(u"<秘密の答え>他の先生</秘密の答え>"_qs));
 }
 
 // A day of logging into one class after another: each class left lets go of its documents (its special-subject
