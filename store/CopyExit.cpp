@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 namespace store {
 
 namespace {
@@ -27,12 +29,9 @@ QString rescueFolder(const QString& tempFolder) {
            QStringLiteral("%1").arg(today.day(), 2, 10, QChar(u'0')) + u'D';
 }
 
-// The archive's own name for what is still unsaved in the store at the exit; "<name>_1.zip", "<name>_2.zip" … for
-// what was read again over meanwhile, one copy each, so that none is added over another.
-QString rescueName(const QString& folder, const QString& archiveName, bool keptApart) {
-    if (!keptApart) {
-        return archiveName;
-    }
+// "<name>_1.zip", "<name>_2.zip" …: the first not in the folder yet, so that no rescue is added over another (an
+// earlier exit's of the same day among them).
+QString numberedRescueName(const QString& folder, const QString& archiveName) {
     const QString base = archiveName.endsWith(u".zip"_qs, Qt::CaseInsensitive) ? archiveName.chopped(4) : archiveName;
     for (int number = 1;; ++number) {
         const QString name = base + u'_' + QString::number(number) + u".zip"_qs;
@@ -44,12 +43,7 @@ QString rescueName(const QString& folder, const QString& archiveName, bool keptA
 
 // A document whose last save did not complete goes into a dated copy of its archive, so that the changes
 // that never reached the archive are not lost with the temporary folder.
-void rescue(const UnsavedDocument& unsaved, const QString& tempFolder, bool keptApart) {
-    const QString folder = rescueFolder(tempFolder);
-    if (!QDir().mkpath(folder)) {
-        return;
-    }
-    const QString name = rescueName(folder, ArchiveFileName(unsaved.archivePath), keptApart);
+void rescue(const UnsavedDocument& unsaved, const QString& folder, const QString& name) {
     const QString backup = folder + u'/' + name;
     if (!QFileInfo::exists(backup) && !platform::fs::copyFileReplacing(unsaved.localCopy, backup)) {
         qWarning().noquote() << u"the rescue copy %1 could not be made"_qs.arg(backup);
@@ -62,6 +56,31 @@ void rescue(const UnsavedDocument& unsaved, const QString& tempFolder, bool kept
     }
     platform::archive::RunArchiver(unsaved.xmlName, true, backup, unsaved.extractFolder, folder + u"/recv_"_qs + name,
                                    archivePassword());
+}
+
+// What is unsaved in the store at the end goes into a copy of its archive under the archive's own name, its
+// documents together; what a reread took away meanwhile into a numbered copy each.
+void rescueAll(StoreState& state, const QString& tempFolder) {
+    const QString folder = rescueFolder(tempFolder);
+    if (!QDir().mkpath(folder)) {
+        return;
+    }
+    std::map<QString, QString> names;
+    for (const OpenDocumentEntry& entry : state.table.entries()) {
+        if (entry.saveState != -1 || !entry.document) {
+            continue;
+        }
+        auto [named, added] = names.try_emplace(entry.archivePath);
+        if (added) {
+            const QString own = ArchiveFileName(entry.archivePath);
+            named->second = QFileInfo::exists(folder + u'/' + own) ? numberedRescueName(folder, own) : own;
+        }
+        rescue({entry.archivePath, entry.xmlName, entry.localCopy, entry.extractFolder, entry.document->toUtf16()},
+               folder, named->second);
+    }
+    for (const UnsavedDocument& unsaved : state.unsavedDocuments) {
+        rescue(unsaved, folder, numberedRescueName(folder, ArchiveFileName(unsaved.archivePath)));
+    }
 }
 
 }  // namespace
@@ -96,16 +115,7 @@ bool MyXmlRWApp::ExitXML() {
     StoreState& state = storeState();
     const QString temp = TempFolder();
     if (localCopiesOn() && !temp.isEmpty()) {
-        for (const OpenDocumentEntry& entry : state.table.entries()) {
-            if (entry.saveState == -1 && entry.document) {
-                rescue(
-                    {entry.archivePath, entry.xmlName, entry.localCopy, entry.extractFolder, entry.document->toUtf16()},
-                    temp, false);
-            }
-        }
-        for (const UnsavedDocument& unsaved : state.unsavedDocuments) {
-            rescue(unsaved, temp, true);
-        }
+        rescueAll(state, temp);
     }
     state.unsavedDocuments.clear();
     if (!state.started) {

@@ -332,6 +332,11 @@ bool MyXmlRWApp::ReleaseXML(const QString& archive, const QString& xml) {
     if (!index) {
         return false;
     }
+    // What the teacher made of a document whose save did not complete stays for the exit's rescue, whoever lets go
+    // of the document (a login-screen job reading the class the teacher left).
+    if (state.table.at(*index).saveState == -1) {
+        KeepUnsavedForRescue(state.table.at(*index));
+    }
     // Keep-mode cleaning leaves the extracted common document; it goes with its entry.
     const QString folder = state.table.at(*index).extractFolder;
     const QString extracted = folder + u'/' + xml;

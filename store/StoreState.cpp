@@ -2,6 +2,8 @@
 
 #include "common/CConfig.h"
 
+#include <algorithm>
+
 namespace store {
 
 StoreState& storeState() {
@@ -22,11 +24,19 @@ void resetStoreState() {
 }
 
 // Each is kept apart: a later failure of the document (the logout's own state, another screen's rows) need not hold
-// what an earlier one did, nor does a later save that completes.
+// what an earlier one did, nor does a later save that completes. A try that holds the same again (a screen saving
+// its edits over and over while saves fail) is kept once.
 void KeepUnsavedForRescue(const OpenDocumentEntry& entry) {
-    if (entry.document) {
-        storeState().unsavedDocuments.push_back(
-            {entry.archivePath, entry.xmlName, entry.localCopy, entry.extractFolder, entry.document->toUtf16()});
+    if (!entry.document) {
+        return;
+    }
+    UnsavedDocument unsaved{entry.archivePath, entry.xmlName, entry.localCopy, entry.extractFolder,
+                            entry.document->toUtf16()};
+    std::vector<UnsavedDocument>& kept = storeState().unsavedDocuments;
+    if (std::none_of(kept.begin(), kept.end(), [&](const UnsavedDocument& d) {
+            return d.archivePath == unsaved.archivePath && d.xmlName == unsaved.xmlName && d.text == unsaved.text;
+        })) {
+        kept.push_back(std::move(unsaved));
     }
 }
 

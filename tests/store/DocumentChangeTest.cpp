@@ -302,4 +302,59 @@ TEST_F(DocumentChangeTest, AfterAConflictSavesAreRefusedUntilTheClassIsReadAgain
     }
 }
 
+// A screen that saves its same edits again and again while saves fail leaves one rescue copy of them, not one a try.
+TEST_F(DocumentChangeTest, TriesOfTheSameEditsAreRescuedOnce) {
+    configure(true);
+    resetStoreState();
+    m_archive = writeClassArchive();
+    ASSERT_EQ(loadedName(), u"青木 一郎"_qs);
+    QFile(RecoveryCopyPath(TempFolder(), m_archive)).open(QIODevice::WriteOnly);
+    tests::NoticeRecorder notices;
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        EXPECT_FALSE(screenSaves(u"先生の入力"_qs)) << attempt;
+    }
+    EXPECT_FALSE(screenSaves(u"先生の入力の直し"_qs));
+    QFile::remove(RecoveryCopyPath(TempFolder(), m_archive));
+    const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+    EXPECT_TRUE(MyXmlRWApp::ExitXML());
+    const QStringList copies = QDir(folder).entryList({u"*.zip"_qs}, QDir::Files, QDir::Name);
+    ASSERT_EQ(copies, (QStringList{u"class3_1_1.zip"_qs, u"class3_1_2.zip"_qs}));
+    EXPECT_TRUE(readEntry(folder + u"/class3_1_1.zip"_qs, kClass).contains(u"<氏名>先生の入力</氏名>"_qs));
+    EXPECT_TRUE(readEntry(folder + u"/class3_1_2.zip"_qs, kClass).contains(u"<氏名>先生の入力の直し</氏名>"_qs));
+    QDir(folder).removeRecursively();
+}
+
+// Two runs of one day, each refused a save because another copy saved the class first, each left by the logout: in
+// the first a login-screen job (the year comparison reading every class) reads the class and lets it go before the
+// program ends. Both entries are in rescue copies of the day: neither the job nor the second exit takes the first.
+TEST_F(DocumentChangeTest, RescuesOutliveALoginScreenJobAndASecondExitOfTheDay) {
+    QString folder;
+    for (const QString& typed : {u"朝の入力"_qs, u"午後の入力"_qs}) {
+        SCOPED_TRACE(typed.toStdString());
+        resetStoreState();
+        configure(true);
+        if (!QFileInfo::exists(m_archive)) {
+            m_archive = writeClassArchive();
+        }
+        ASSERT_TRUE(MyXmlRWApp::LoadXML(m_archive, kClass));
+        otherCopySaves();
+        tests::NoticeRecorder notices;
+        EXPECT_FALSE(screenSaves(typed));
+        MyXmlRWApp::ReleaseArchive(m_archive);
+        if (typed == u"朝の入力"_qs) {
+            ASSERT_TRUE(MyXmlRWApp::LoadXML(m_archive, kClass));
+            ASSERT_TRUE(MyXmlRWApp::ReleaseXML(m_archive, kClass));
+        }
+        folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+        EXPECT_TRUE(MyXmlRWApp::ExitXML());
+    }
+    QStringList rescued;
+    for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
+        rescued << readEntry(folder + u'/' + copy, kClass);
+    }
+    EXPECT_EQ(rescued.filter(u"<氏名>朝の入力</氏名>"_qs).size(), 1);
+    EXPECT_EQ(rescued.filter(u"<氏名>午後の入力</氏名>"_qs).size(), 1);
+    QDir(folder).removeRecursively();
+}
+
 }  // namespace
