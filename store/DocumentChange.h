@@ -35,8 +35,8 @@ private:
 // Puts a loaded document back to what its archive holds by reading it again ("class.xml" with its special-subject
 // files). When the archive cannot be read either, the document is dropped from the store, so that its next use
 // reads the archive anew and nothing of the change is ever saved. A document whose save did not complete is kept
-// for the exit's rescue first; one that another copy saved meanwhile refuses every save as a conflict until the
-// class is read again at the next login.
+// for the exit's rescue first; one whose save was refused because another copy had saved the class goes on refusing
+// every save so until the class is read again at the next login.
 void UndoDocumentChanges(const QString& archive, const QString& xml);
 
 }  // namespace store

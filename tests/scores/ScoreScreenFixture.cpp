@@ -3,11 +3,13 @@
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalBase.h"
 #include "app/MainMenuIds.h"
+#include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "program/ProgramScreens.h"
 #include "scores/KeyboardIds.h"
 #include "scores/ScoreScreenIds.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreMessages.h"
 #include "tests/scores/RecordingVoice.h"
 #include "tests/support/TestOutput.h"
 
@@ -152,6 +154,17 @@ QImage ScoreScreenTest::savePicture(QWidget& widget, const QString& name) {
     const QImage picture = widget.grab().toImage();
     picture.save(testOutputFolder(u"scores"_qs) + u'/' + name + u".png"_qs);
     return picture;
+}
+
+void ScoreScreenTest::expectLeavingRefusedAsAConflict(platform::ui::Dialog& screen) {
+    const QString theirs = readEntry(m_archive, u"class.xml"_qs);
+    m_prompts.answerMessage(platform::ui::IDYES).answerMessage();
+    EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
+    EXPECT_EQ(m_prompts.messages().back().text, QString::fromUtf16(store::kSaveConflictMessage));
+    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), theirs);
+    m_prompts.answerMessage(platform::ui::IDNO);
+    EXPECT_NE(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
+    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), theirs);
 }
 
 }  // namespace tests

@@ -34,6 +34,11 @@ protected:
     // The rows of a table of "class.xml" as the archive on disk holds them (the loaded document is let go first).
     std::vector<TableRow> savedRows(const QString& table);
 
+    // After another computer saved the class, the screen's grid holds what was read before: Yes to the leave question
+    // is refused with the conflict message and the screen stays, No leaves, and the class stays as the other computer
+    // saved it.
+    void expectLeavingRefusedAsAConflict(platform::ui::Dialog& screen);
+
     // Qt events as the user makes them.
     static void typeInto(controls::CExGrid& grid, const QString& column, int row, const QString& text);
     static void pressKey(QWidget& widget, int key);

@@ -7,7 +7,6 @@
 #include "scores/TallyHeading.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
-#include "store/StoreMessages.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/scores/ScoreScreenFixture.h"
 #include "tests/support/FailingWrites.h"
@@ -18,7 +17,6 @@
 #include <gtest/gtest.h>
 
 using namespace scores;
-using platform::ui::IDNO;
 using platform::ui::IDYES;
 
 namespace tests {
@@ -255,14 +253,7 @@ TEST_F(TallyScreenTest, AFailedSaveKeepsTheEditsAndTheQuestionOnLeaving) {
 
     // The grid was read before the other computer saved: saved now, it would put back every pupil's old figures.
     // Every try is refused the same way until the class is read again at the next login; No leaves.
-    const QString theirs = readEntry(m_archive, u"class.xml"_qs);
-    m_prompts.answerMessage(IDYES).answerMessage();
-    EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
-    EXPECT_EQ(m_prompts.messages().back().text, QString::fromUtf16(store::kSaveConflictMessage));
-    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), theirs);
-    m_prompts.answerMessage(IDNO);
-    EXPECT_NE(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
-    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), theirs);
+    expectLeavingRefusedAsAConflict(screen);
 }
 
 TEST_F(TallyScreenTest, ASubjectWithoutUnitsInTheTermListsThePupilsAndOffersNothingToEdit) {

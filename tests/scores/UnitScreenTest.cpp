@@ -568,14 +568,7 @@ TEST_F(UnitScreenTest, AFailedSaveKeepsTheEditsAndTheQuestionOnLeaving) {
 
     // The grid was read before the other computer saved: saved now, it would put back every pupil's old scores.
     // Every try is refused the same way until the class is read again at the next login; No leaves.
-    const QString theirs = readEntry(m_archive, u"class.xml"_qs);
-    m_prompts.answerMessage(IDYES).answerMessage();
-    EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
-    EXPECT_EQ(m_prompts.messages().back().text, QString::fromUtf16(store::kSaveConflictMessage));
-    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), theirs);
-    m_prompts.answerMessage(IDNO);
-    EXPECT_NE(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
-    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), theirs);
+    expectLeavingRefusedAsAConflict(screen);
 }
 
 // Two computers on one class: the other one corrects 石田's score (8 to 9) and saves; this teacher types a score of
