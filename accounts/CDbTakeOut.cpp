@@ -371,11 +371,11 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
     }
     const bool copySaved = written && (!aside || aside->kept()) && copy.Save();
     const bool classSaved = copySaved && open.Save();
-    if (copySaved && !classSaved && aside) {
-        aside->putBack();
-    }
+    const bool putBack = copySaved && !classSaved && aside && aside->putBack();
     // Half a merge must not reach an archive with a later save.
-    if (!copySaved || (aside && !classSaved)) {
+    if (putBack) {
+        store::UndoAfterPuttingBack(copyArchive, documents::kClassXml);
+    } else if (!copySaved || (aside && !classSaved)) {
         store::UndoDocumentChanges(copyArchive, documents::kClassXml);
     }
     if (!classSaved) {

@@ -22,6 +22,9 @@ ClassArchiveCheck CheckClassArchive(const QString& archive) {
     if (classdata::ReadDbCode(archive) != login::kClassDbCode) {
         return ClassArchiveCheck::Unreadable;
     }
+    // The login reads the class for what it holds now, its class list too (a save of either refused after another
+    // copy's save is refused no more).
+    store::MyXmlRWApp::ReLoadXML(archive, documents::kMiniClassXml);
     store::MyXmlRWApp::ReLoadXML(archive, documents::kClassXml);
     store::XmlTableCursor cursor;
     return classdata::OpenDocument(cursor, archive, documents::kClassXml) && cursor.Select(tables::kClassSetting) &&

@@ -58,16 +58,28 @@ void DocumentChange::Undo() {
     UndoDocumentChanges(m_archive, m_xml);
 }
 
-void UndoDocumentChanges(const QString& archive, const QString& xml) {
+namespace {
+
+void readAgainOrDrop(const QString& archive, const QString& xml, Reread reread) {
     bool reloaded = false;
     try {
-        reloaded = ReadAgainDiscardingChanges(archive, xml);
+        reloaded = ReadAgain(archive, xml, reread);
     } catch (const platform::xml::XmlError&) {
         reloaded = false;
     }
     if (!reloaded) {
         MyXmlRWApp::ReleaseXML(archive, xml);
     }
+}
+
+}  // namespace
+
+void UndoDocumentChanges(const QString& archive, const QString& xml) {
+    readAgainOrDrop(archive, xml, Reread::Undo);
+}
+
+void UndoAfterPuttingBack(const QString& archive, const QString& xml) {
+    readAgainOrDrop(archive, xml, Reread::UndoOwnWrite);
 }
 
 }  // namespace store

@@ -35,8 +35,14 @@ private:
 // Puts a loaded document back to what its archive holds by reading it again ("class.xml" with its special-subject
 // files). When the archive cannot be read either, the document is dropped from the store, so that its next use
 // reads the archive anew and nothing of the change is ever saved. A document whose save did not complete is kept
-// for the exit's rescue first; one whose save was refused because another copy had saved the class goes on refusing
-// every save so until the class is read again at the next login.
+// for the exit's rescue first. The screens still hold what they read before: when the archive holds a newer entry
+// than the one read (another copy saved the class; found at the reading, or at the next load of a dropped
+// document), or a save was refused so, every save of the document is refused until the class is read again at the
+// next login.
 void UndoDocumentChanges(const QString& archive, const QString& xml);
+
+// The undo after this program itself put an earlier copy of the archive back: the entry read is taken as the
+// document's own.
+void UndoAfterPuttingBack(const QString& archive, const QString& xml);
 
 }  // namespace store

@@ -19,10 +19,24 @@ struct Selection {
 std::shared_ptr<platform::xml::Document> GetDocument(const QString& archive, const QString& xml, const QString& text,
                                                      QueryMode mode, Selection& selection);
 
-// Reads the open document again from its archive, also one whose last save did not complete: what the caller
-// changed in memory goes (kept for the exit's rescue when its save did not complete). ReLoadXML keeps such a
-// document.
-bool ReadAgainDiscardingChanges(const QString& archive, const QString& xml);
+// How a document is read again from its archive.
+enum class Reread {
+    // For what the archive holds now (the login): a document whose save did not complete is kept unless another copy
+    // saved a newer entry, and a refusal after another copy's save ends.
+    Fresh,
+    // Within a run (the class list read again for a merge): kept as Fresh keeps it; a newer entry than the one read
+    // before is another copy's save, and the document's saves are refused until the login reads it again.
+    Refresh,
+    // An undo: what the caller changed in memory goes (kept for the exit's rescue when its save did not complete);
+    // a newer entry is another copy's save, as for Refresh.
+    Undo,
+    // An undo after this program put an earlier copy of the archive back: its entry is taken as the one read.
+    UndoOwnWrite,
+};
+
+// Reads an open document again ("class.xml" with its special-subject files and its class list). False when it is not
+// open or the archive cannot be read; the entry then holds no document.
+bool ReadAgain(const QString& archive, const QString& xml, Reread reread);
 
 // The open document of that key, or null.
 std::shared_ptr<platform::xml::Document> OpenDocument(const QString& archive, const QString& xml);

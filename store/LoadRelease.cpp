@@ -20,6 +20,7 @@ namespace store {
 
 namespace {
 
+using platform::archive::FileTime;
 using platform::xml::Document;
 using platform::xml::XmlError;
 
@@ -32,8 +33,11 @@ bool mergesOnLoad(const QString& archive, const QString& xml) {
 }
 
 // Extracts the document, reads it and parses it; the extracted file goes again at once.
+// An archive that is not there is not read: the extraction would make its folder again (the data folder away
+// for a moment holds the temporary folder when local copies are off).
 std::shared_ptr<Document> readDocument(const QString& usedArchive, const QString& xml, const QString& extractFolder) {
-    if (!platform::archive::RunArchiver(xml, false, usedArchive, extractFolder, std::nullopt, archivePassword())) {
+    if (!QFileInfo::exists(usedArchive) ||
+        !platform::archive::RunArchiver(xml, false, usedArchive, extractFolder, std::nullopt, archivePassword())) {
         return nullptr;
     }
     const std::optional<QString> text = MyXmlRWApp::XmlStrings(extractFolder + u'/' + xml);
@@ -68,16 +72,22 @@ void dropEntry(const QString& archive, const QString& xml) {
 // The merge reads from the class list who teaches which subjects: a list the store held from before is read again,
 // so that the class is merged by the list as its archive holds it now (another copy may have handed a subject to
 // a special-subject teacher or back meanwhile). A list that cannot be read again is let go, to be read afresh.
-void refreshClassList(const QString& archive) {
+
+bool readEntryAgain(const QString& archive, const QString& xml, Reread reread);
+
+// The merge reads from the class list who teaches which subjects: a list the store held from before is read again,
+// so that the class is merged by the list as its archive holds it now (another copy may have handed a subject to
+// a special-subject teacher or back meanwhile). A list that cannot be read again is let go, to be read afresh.
+void refreshClassList(const QString& archive, Reread reread) {
     if (storeState().table.find(archive, store::miniclass::kDocument) &&
-        !MyXmlRWApp::ReLoadXML(archive, store::miniclass::kDocument)) {
+        !readEntryAgain(archive, store::miniclass::kDocument, reread)) {
         MyXmlRWApp::ReleaseXML(archive, store::miniclass::kDocument);
     }
 }
 
 // A class document that could not be merged is dropped: half merged, it must not be used or saved.
-bool mergeOrDrop(const QString& archive, const QString& xml) {
-    refreshClassList(archive);
+bool mergeOrDrop(const QString& archive, const QString& xml, Reread refresh) {
+    refreshClassList(archive, refresh);
     bool merged = false;
     try {
         merged = MyXmlRWApp::MergeAllClassXml(archive);
@@ -114,6 +124,11 @@ std::optional<OpenDocumentEntry> readNewEntry(const QString& archive, const QStr
     StampEntry(entry, *time);
     entry.extractFolder = *folder;
     entry.localCopy = localCopiesOn() ? *used : QString();
+    // Dropped by an undo that could not read the archive, the document still answers to the time it was read at:
+    // the screens hold what they read then.
+    if (const auto dropped = storeState().entryTimesOfDropped.extract({archive, xml})) {
+        entry.anotherCopySaved = dropped.mapped() != entry.entryTime;
+    }
     return entry;
 }
 
@@ -128,7 +143,7 @@ std::optional<int> loadNewEntry(const QString& archive, const QString& xml) {
         GiveBackExtractFolder(folder);
         return std::nullopt;
     }
-    if (mergesOnLoad(archive, xml) && !mergeOrDrop(archive, xml)) {
+    if (mergesOnLoad(archive, xml) && !mergeOrDrop(archive, xml, Reread::Refresh)) {
         return std::nullopt;
     }
     return storeState().table.find(archive, xml);
@@ -235,7 +250,10 @@ bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml) {
 
 namespace {
 
-enum class Unsaved { Keep, Discard };
+// keepsUnsaved, below, tells which readings keep a document whose save did not complete.
+bool keepsUnsavedWhenReading(Reread reread) {
+    return reread == Reread::Fresh || reread == Reread::Refresh;
+}
 
 // A document whose last save did not complete holds what its archive lacks, and the exit makes its rescue copy from
 // it: read again it would take that with it. It gives way only to a newer entry that another copy saved meanwhile
@@ -252,14 +270,15 @@ std::optional<bool> keepsUnsaved(const OpenDocumentEntry& entry) {
     return time.has_value();
 }
 
-bool readEntryAgain(const QString& archive, const QString& xml, Unsaved unsaved) {
+// Reads the document again; false when the archive could not be read, the entry then holding no document.
+bool readEntryAgain(const QString& archive, const QString& xml, Reread reread) {
     StoreState& state = storeState();
     const auto index = state.table.find(archive, xml);
     if (!index) {
         return false;
     }
     state.started = true;
-    if (unsaved == Unsaved::Keep) {
+    if (keepsUnsavedWhenReading(reread)) {
         if (const std::optional<bool> kept = keepsUnsaved(state.table.at(*index))) {
             return *kept;
         }
@@ -270,26 +289,36 @@ bool readEntryAgain(const QString& archive, const QString& xml, Unsaved unsaved)
     }
     {
         OpenDocumentEntry& entry = state.table.at(*index);
+        const FileTime recorded = entry.entryTime;
         entry.document.reset();
         entry.entryTime = 0;
+        // Only the login's reading gives up what the screens read before; any other keeps comparing against it.
+        const auto unread = [&] {
+            if (reread != Reread::Fresh && reread != Reread::UndoOwnWrite && recorded != 0) {
+                state.entryTimesOfDropped[{archive, xml}] = recorded;
+            }
+            return false;
+        };
         const std::optional<QString> used = archiveToRead(archive);
         if (!used) {
-            return false;
+            return unread();
         }
         auto document = readDocument(*used, xml, entry.extractFolder);
         if (!document) {
-            return false;
+            return unread();
         }
         const auto time = platform::archive::GetArchiveEntryTime(xml, *used, archivePassword());
         if (!time) {
-            return false;
+            return unread();
         }
         entry.document = std::move(document);
         StampEntry(entry, *time);
         entry.localCopy = localCopiesOn() ? *used : QString();
         entry.saveState = 0;
-        if (unsaved == Unsaved::Keep) {
+        if (reread == Reread::Fresh) {
             entry.anotherCopySaved = false;
+        } else if (reread != Reread::UndoOwnWrite && recorded != 0 && *time != recorded) {
+            entry.anotherCopySaved = true;
         }
     }
     if (mergesOnLoad(archive, xml)) {
@@ -300,9 +329,9 @@ bool readEntryAgain(const QString& archive, const QString& xml, Unsaved unsaved)
             }
         }
         for (const QString& name : special) {
-            readEntryAgain(archive, name, unsaved);
+            readEntryAgain(archive, name, reread);
         }
-        return mergeOrDrop(archive, xml);
+        return mergeOrDrop(archive, xml, reread == Reread::Fresh ? Reread::Fresh : Reread::Refresh);
     }
     return true;
 }
@@ -310,11 +339,11 @@ bool readEntryAgain(const QString& archive, const QString& xml, Unsaved unsaved)
 }  // namespace
 
 bool MyXmlRWApp::ReLoadXML(const QString& archive, const QString& xml) {
-    return readEntryAgain(archive, xml, Unsaved::Keep);
+    return readEntryAgain(archive, xml, Reread::Fresh);
 }
 
-bool ReadAgainDiscardingChanges(const QString& archive, const QString& xml) {
-    return readEntryAgain(archive, xml, Unsaved::Discard);
+bool ReadAgain(const QString& archive, const QString& xml, Reread reread) {
+    return readEntryAgain(archive, xml, reread);
 }
 
 std::optional<std::uint64_t> MyXmlRWApp::DocumentRevision(const QString& archive, const QString& xml) {
@@ -366,6 +395,8 @@ void MyXmlRWApp::ReleaseArchive(const QString& archive) {
     if (archive.isEmpty()) {
         return;
     }
+    // The class is let go (the logout): the next login reads it for what it holds then.
+    std::erase_if(storeState().entryTimesOfDropped, [&](const auto& kept) { return kept.first.first == archive; });
     QStringList names;
     for (const OpenDocumentEntry& e : storeState().table.entries()) {
         if (e.archivePath == archive && e.saveState != -1) {

@@ -1,6 +1,7 @@
 #include "common/CConfig.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/SameContent.h"
 #include "store/ArchiveLock.h"
 #include "store/ClassXml.h"
 #include "store/ExtractFolders.h"
@@ -95,6 +96,16 @@ int refusedAsConflict(OpenDocumentEntry& entry) {
     return -2;
 }
 
+// A roll-back copy left by an add that did not finish blocks the archive's saves for the run, unless it holds what
+// the archive holds (the add failed without touching it, and the copy could not be removed then): it protects
+// nothing, and goes.
+bool leftoverAddBlocks(const QString& recovery, const QString& archive) {
+    if (!QFileInfo::exists(recovery)) {
+        return false;
+    }
+    return !platform::fs::sameContent(recovery, archive) || !QFile::remove(recovery);
+}
+
 bool writeDocumentFile(const OpenDocumentEntry& entry) {
     return entry.document && MakeExtractFolder(entry.extractFolder) &&
            entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
@@ -124,13 +135,19 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
     if (state.table.at(*index).anotherCopySaved) {
         return refusedAsConflict(state.table.at(*index));
     }
+    // The document was read from the archive: when it is gone (another copy deleted or moved the class, or its
+    // folder is away for a moment), an add would make it again holding this one document, or with local copies as
+    // it was at load; nothing is made in its place, not even the data folder holding the temporary one.
+    if (!QFileInfo::exists(archive)) {
+        return -1;
+    }
     if (!writeDocumentFile(state.table.at(*index))) {
         return -1;
     }
     const QString temp = TempFolder();
     const QString recovery = RecoveryCopyPath(temp, archive);
-    if (QFileInfo::exists(recovery)) {
-        return -1;  // an earlier add did not finish
+    if (leftoverAddBlocks(recovery, archive)) {
+        return -1;
     }
     // Another program copy may save this archive too: the check of the entry time, the add and the replacing
     // of the archive happen under one lock, so no save can slip in between.
@@ -139,10 +156,8 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
         return -1;
     }
     const OpenDocumentEntry& entry = state.table.at(*index);
-    // The document was read from the archive: when it is gone, another copy deleted or moved the class, and an add
-    // would make it again holding this one document (or, with local copies, as it was at load).
     if (!QFileInfo::exists(archive)) {
-        return refusedAsConflict(state.table.at(*index));
+        return -1;
     }
     if (!localCopiesOn()) {
         const auto time = GetArchiveEntryTime(name, archive, archivePassword());
@@ -211,7 +226,7 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
     }
     const QString working = LocalCopyPath(temp, archive);
     const QString recovery = RecoveryCopyPath(temp, archive);
-    if (QFileInfo::exists(recovery)) {
+    if (leftoverAddBlocks(recovery, archive)) {
         return false;
     }
     StoreState& state = storeState();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -52,6 +53,9 @@ struct StoreState {
     std::map<QString, ExtractFolder> extractFolders;
     // In the order they were kept; a document may have several.
     std::vector<UnsavedDocument> unsavedDocuments;
+    // The entry times of documents an undo dropped because their archive could not be read, by (archive, XML name),
+    // until they are loaded again or their class is let go.
+    std::map<std::pair<QString, QString>, platform::archive::FileTime> entryTimesOfDropped;
 };
 
 // Keeps what the entry holds for the exit's rescue.

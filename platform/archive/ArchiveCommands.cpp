@@ -3,6 +3,7 @@
 #include "platform/archive/ArchiverApi.h"
 #include "platform/archive/ArchiverLibrary.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/SameContent.h"
 
 #include <QFile>
 
@@ -156,7 +157,9 @@ bool RunArchiver(const QString& file, bool add, const QString& archive, const QS
         code = -1;
     }
     if (withRollBack) {
-        if (code == 0) {
+        // An add that failed without touching the archive needs nothing put back; a move that could fail (the
+        // archive's folder unwritable for a moment) would leave the copy behind to block the archive's saves.
+        if (code == 0 || platform::fs::sameContent(*rollBackPath, archive)) {
             QFile::remove(*rollBackPath);
         } else {
             restoreRollBack(*rollBackPath, archive);

@@ -11,6 +11,7 @@
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/NoticeRecorder.h"
+#include "tests/support/OtherProgramCopy.h"
 
 #include <QDate>
 #include <QDir>
@@ -299,6 +300,78 @@ TEST_F(DocumentChangeTest, AfterAConflictSavesAreRefusedUntilTheClassIsReadAgain
         EXPECT_EQ(rescued.filter(u"<氏名>先生の入力</氏名>"_qs).size(), localCopies ? 1 : 0);
         QDir(folder).removeRecursively();
         QFile::remove(m_archive);
+    }
+}
+
+// Another copy saves the class; this copy's save then fails for a reason that passes (a fault, or the data folder
+// away for a moment, so that the class cannot even be read again). The screen still holds its rows as read before
+// the other copy's save: once the cause is gone, its tries are refused as the other copy's save, not written over
+// it, until the next login reads the class. The class list read again for the class's undo keeps comparing too.
+TEST_F(DocumentChangeTest, AFailureThatPassesDoesNotHideAnotherCopysSave) {
+    const QString away = m_program.file(u"data_away"_qs);
+    const QString teacher = u"//R_クラス情報[@ID=\"0\"]"_qs;
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        std::function<void()> restore;
+    } cases[] = {
+        {"a write fault", [] {}, [] {}},
+        {"the data folder away", [&] { ASSERT_TRUE(QDir().rename(dataFolder(), away)); },
+         [&] {
+             EXPECT_FALSE(QFileInfo::exists(dataFolder())) << "made again";
+             ASSERT_TRUE(QDir().rename(away, dataFolder()));
+         }},
+    };
+    for (const bool localCopies : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (localCopies ? ", local copies" : ", the archive itself"));
+            resetStoreState();
+            configure(localCopies);
+            m_archive = writeClassArchive();
+            ASSERT_EQ(loadedName(), u"青木 一郎"_qs);
+            otherCopySaves();
+            ASSERT_EQ(tests::inOtherProgramCopy([&] {
+                          resetStoreState();
+                          return MyXmlRWApp::Update(false, m_archive, u"mini_class.xml"_qs, teacher, u"担任氏名"_qs,
+                                                    u"他の担任"_qs) &&
+                                         MyXmlRWApp::SaveXML(m_archive, u"mini_class.xml"_qs) == 0
+                                     ? 0
+                                     : 1;
+                      }),
+                      0);
+            tests::NoticeRecorder notices;
+            {
+                c.fail();
+                const ScopedStoreFault fault([&](const StoreWriteCall& call) {
+                    return std::string(c.name) == "a write fault" && call.write == StoreWrite::Save;
+                });
+                EXPECT_FALSE(screenSaves(u"先生の入力"_qs));
+                c.restore();
+            }
+            EXPECT_FALSE(screenSaves(u"先生の入力"_qs));
+            EXPECT_FALSE(screenSaves(u"先生の入力"_qs));
+            EXPECT_EQ(notices.texts(),
+                      (QStringList{QString::fromUtf16(kSaveFailedMessage), QString::fromUtf16(kSaveConflictMessage),
+                                   QString::fromUtf16(kSaveConflictMessage)}));
+            const QString archived = readEntry(m_archive, kClass);
+            EXPECT_TRUE(archived.contains(u"<氏名>他の先生</氏名>"_qs));
+            EXPECT_FALSE(archived.contains(u"<氏名>先生の入力</氏名>"_qs));
+            if (storeState().table.find(m_archive, u"mini_class.xml"_qs)) {
+                EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, u"mini_class.xml"_qs), -2);
+            }
+            EXPECT_TRUE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"他の担任"_qs));
+
+            // The next login reads the class for what it holds: the teacher's entry goes in beside the other's.
+            MyXmlRWApp::ReleaseArchive(m_archive);
+            MyXmlRWApp::ReLoadXML(m_archive, u"mini_class.xml"_qs);
+            MyXmlRWApp::ReLoadXML(m_archive, kClass);
+            EXPECT_TRUE(screenSaves(u"先生の二度目"_qs));
+            const QString saved = readEntry(m_archive, kClass);
+            EXPECT_TRUE(saved.contains(u"<氏名>先生の二度目</氏名>"_qs));
+            EXPECT_TRUE(saved.contains(u"<氏名>他の先生</氏名>"_qs));
+            MyXmlRWApp::ExitXML();
+            QFile::remove(m_archive);
+        }
     }
 }
 

@@ -115,9 +115,16 @@ TEST_F(SaveTest, RefusedSaves) {
     ASSERT_TRUE(rename(u"x"_qs));
     const QByteArray before = readFile(m_archive);
     // A roll-back copy left by an add that never finished blocks every save of the archive.
-    m_program.write(QDir(m_program.path()).relativeFilePath(TempFolder()) + u"/recover_class3_1.zip"_qs, "x");
+    const QString leftover = QDir(m_program.path()).relativeFilePath(TempFolder()) + u"/recover_class3_1.zip"_qs;
+    m_program.write(leftover, "x");
     EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -1);
     EXPECT_EQ(readFile(m_archive), before);
+    // One holding what the archive holds is what an add that failed without touching the archive leaves when the
+    // copy could not be moved back (the archive's folder unwritable for a moment): it protects nothing.
+    m_program.write(leftover, before);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
+    EXPECT_FALSE(QFileInfo::exists(m_program.file(leftover)));
+    EXPECT_EQ(nameInArchive(), u"x"_qs);
 }
 
 TEST_F(SaveTest, TheSecondProgramCopyToSaveADocumentGetsAConflict) {
@@ -303,19 +310,39 @@ namespace {
 // Another copy of the program deleted the class (or moved its archive away) while this one still holds its
 // document: a save finds no archive, and neither brings the class back as an archive of that one document nor,
 // with local copies, as the copy made at load, but is refused as a change by another user.
-TEST_F(SaveTest, AnArchiveDeletedByAnotherCopyIsNotMadeAgainByASave) {
+// An archive that is not there (another copy deleted the class, or it or its folder is away for a moment) is not
+// made again by a save, nor is the data folder: the save fails as one that can be tried again, and once the archive
+// is back as it was, the next try saves.
+TEST_F(SaveTest, AnArchiveAwayIsNotMadeAgainAndTakesTheSaveOnItsReturn) {
+    const QString away = m_program.file(u"away"_qs);
+    const struct {
+        const char* name;
+        QString moved;
+    } cases[] = {{"the archive", m_archive}, {"the data folder", dataFolder()}};
     for (const bool localCopies : {false, true}) {
-        SCOPED_TRACE(localCopies);
-        configure(localCopies);
-        resetStoreState();
-        m_archive = writeClassArchive();
-        ASSERT_TRUE(rename(u"こちら"_qs));
-        ASSERT_EQ(tests::inOtherProgramCopy([&] { return QFile::remove(m_archive) ? 0 : 1; }), 0);
-        EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -2);
-        EXPECT_FALSE(QFileInfo::exists(m_archive));
-        EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kSaveClass}));
-        EXPECT_FALSE(QFileInfo::exists(m_archive));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (localCopies ? ", local copies" : ", the archive itself"));
+            configure(localCopies);
+            resetStoreState();
+            QFile::remove(m_archive);
+            m_archive = writeClassArchive();
+            ASSERT_TRUE(rename(u"こちら"_qs));
+            ASSERT_TRUE(QFile::rename(c.moved, away));
+            EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -1);
+            EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kSaveClass}));
+            EXPECT_FALSE(QFileInfo::exists(c.moved)) << "made again";
+            ASSERT_TRUE(QFile::rename(away, c.moved));
+            EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
+            EXPECT_EQ(nameInArchive(), u"こちら"_qs);
+        }
     }
+    resetStoreState();
+    m_archive = writeClassArchive();
+    ASSERT_TRUE(rename(u"こちら"_qs));
+    ASSERT_EQ(tests::inOtherProgramCopy([&] { return QFile::remove(m_archive) ? 0 : 1; }), 0);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -1);
+    EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kSaveClass}));
+    EXPECT_FALSE(QFileInfo::exists(m_archive));
 }
 
 }  // namespace

@@ -315,8 +315,8 @@ TEST_F(MainMenuTest, ALogoutTheScreenRefusesChangesNothing) {
     EXPECT_TRUE(backups().isEmpty());
 }
 
-// Another copy of the program deleted the class while it was open here. The logout cannot save it and says so; it
-// does not put back an archive of the one document it held, nor back that up; the class was changed elsewhere.
+// Another copy of the program deleted the class while it was open here (or its archive is away for a moment). The
+// logout cannot save it and says so; it does not put back an archive of the one document it held, nor back that up.
 TEST_F(MainMenuTest, ALogoutAfterAnotherCopyDeletedTheClassDoesNotBringItBack) {
     registerEntryScreens();
     const QString archive = makeClass();
@@ -328,7 +328,7 @@ TEST_F(MainMenuTest, ALogoutAfterAnotherCopyDeletedTheClassDoesNotBringItBack) {
     EXPECT_FALSE(m_frame->IsInClass());
     EXPECT_FALSE(QFile::exists(archive));
     EXPECT_TRUE(backups().isEmpty());
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(store::kSaveConflictMessage)});
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(store::kSaveFailedMessage)});
 }
 
 // The backups the program promises, found on disk after the program's own end (the frame's end runs the store's exit
