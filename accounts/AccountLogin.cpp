@@ -9,6 +9,7 @@
 #include "common/ConfigPaths.h"
 #include "common/MessageCaptions.h"
 #include "platform/notices/Notices.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 
 namespace accounts {
@@ -17,6 +18,9 @@ using platform::notices::MessageButtons;
 using platform::notices::MessageIcon;
 
 bool ReloadConfiguration() {
+    // The special-subject teacher's and the administrator's login read again what the class login reads again: an
+    // account change refused after another copy's save of a class list is refused no more.
+    store::ReadRefusedDocumentsAgain();
     if (store::MyXmlRWApp::ReLoadXML(common::GetConfigArchivePath(), documents::kConfigXml)) {
         return true;
     }

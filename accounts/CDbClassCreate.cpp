@@ -25,6 +25,7 @@
 #include "settings/UnitTables.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
@@ -56,9 +57,7 @@ void showInterrupted() {
 
 // Every document the store may hold of a class archive.
 void forgetArchive(const QString& archive) {
-    for (const QString& xml : {documents::kClassXml, documents::kMiniClassXml, store::kCommonXml}) {
-        store::MyXmlRWApp::ReleaseXML(archive, xml);
-    }
+    store::ForgetArchive(archive);
     store::MyXmlRWApp::DeleteTempZip(archive);
 }
 

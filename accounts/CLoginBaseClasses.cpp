@@ -24,6 +24,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "store/Backups.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 
 #include <QFile>
@@ -113,9 +114,7 @@ bool CLoginBase::deleteClassFiles(const _stClassInfo& record) {
         platform::ui::appMessageBox(QString::fromUtf16(kDatabaseLockedMessage), MessageButtons::Ok, MessageIcon::Stop);
         return false;
     }
-    for (const QString& xml : {documents::kClassXml, documents::kMiniClassXml}) {
-        store::MyXmlRWApp::ReleaseXML(archive, xml);
-    }
+    store::ForgetArchive(archive);
     if (!QFile::remove(archive)) {
         platform::ui::appMessageBox(QString::fromUtf16(kArchiveNotDeletedMessage), MessageButtons::Ok,
                                     MessageIcon::Stop);

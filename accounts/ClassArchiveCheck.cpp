@@ -6,6 +6,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/PathNames.h"
 #include "store/ArchiveBounds.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -22,9 +23,8 @@ ClassArchiveCheck CheckClassArchive(const QString& archive) {
     if (classdata::ReadDbCode(archive) != login::kClassDbCode) {
         return ClassArchiveCheck::Unreadable;
     }
-    // The login reads the class for what it holds now, its class list too (a save of either refused after another
-    // copy's save is refused no more).
-    store::MyXmlRWApp::ReLoadXML(archive, documents::kMiniClassXml);
+    // The login reads the class for what it holds now: a save refused after another copy's is refused no more.
+    store::ReadRefusedDocumentsAgain();
     store::MyXmlRWApp::ReLoadXML(archive, documents::kClassXml);
     store::XmlTableCursor cursor;
     return classdata::OpenDocument(cursor, archive, documents::kClassXml) && cursor.Select(tables::kClassSetting) &&

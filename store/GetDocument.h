@@ -38,6 +38,15 @@ enum class Reread {
 // open or the archive cannot be read; the entry then holds no document.
 bool ReadAgain(const QString& archive, const QString& xml, Reread reread);
 
+// The login: every open document whose saves are refused after another copy's save (the class's, a special-subject
+// teacher's file, a class list an account change wrote) is read again for what its archive holds now, what it held
+// kept for the exit's rescue; one that cannot be read is let go, to be read afresh.
+void ReadRefusedDocumentsAgain();
+
+// Lets go of every document of an archive that is deleted or made anew, also those whose save did not complete
+// (kept for the exit's rescue): nothing of them may go into another class of that name.
+void ForgetArchive(const QString& archive);
+
 // The open document of that key, or null.
 std::shared_ptr<platform::xml::Document> OpenDocument(const QString& archive, const QString& xml);
 

@@ -346,6 +346,37 @@ bool ReadAgain(const QString& archive, const QString& xml, Reread reread) {
     return readEntryAgain(archive, xml, reread);
 }
 
+void ReadRefusedDocumentsAgain() {
+    std::vector<std::pair<QString, QString>> refused;
+    for (const OpenDocumentEntry& e : storeState().table.entries()) {
+        if (e.anotherCopySaved) {
+            refused.emplace_back(e.archivePath, e.xmlName);
+        }
+    }
+    for (const auto& [archive, xml] : refused) {
+        // "class.xml" reads its special-subject files and class list with it.
+        const auto index = storeState().table.find(archive, xml);
+        if (index && storeState().table.at(*index).anotherCopySaved && !MyXmlRWApp::ReLoadXML(archive, xml)) {
+            MyXmlRWApp::ReleaseXML(archive, xml);
+        }
+    }
+}
+
+void ForgetArchive(const QString& archive) {
+    QStringList names;
+    for (const OpenDocumentEntry& e : storeState().table.entries()) {
+        if (e.archivePath == archive) {
+            names << e.xmlName;
+        }
+    }
+    for (const QString& name : names) {
+        if (storeState().table.find(archive, name)) {
+            MyXmlRWApp::ReleaseXML(archive, name);
+        }
+    }
+    std::erase_if(storeState().entryTimesOfDropped, [&](const auto& kept) { return kept.first.first == archive; });
+}
+
 std::optional<std::uint64_t> MyXmlRWApp::DocumentRevision(const QString& archive, const QString& xml) {
     StoreState& state = storeState();
     const auto index = state.table.find(archive, xml);

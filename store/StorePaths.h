@@ -10,7 +10,7 @@ namespace store {
 QString ArchiveFileName(const QString& archivePath);
 // The file name up to its first "."; empty when it has none.
 QString ArchiveBaseName(const QString& archivePath);
-// Where the working copy of the archive lies in the temporary folder.
+// Where the working copy of the archive lies in the temporary folder, one for each archive path.
 QString LocalCopyPath(const QString& tempFolder, const QString& archivePath);
 // The roll-back copy an add leaves when it did not finish.
 QString RecoveryCopyPath(const QString& tempFolder, const QString& archivePath);

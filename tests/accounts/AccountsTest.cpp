@@ -2,7 +2,9 @@
 // teachers' own files in the class archives.
 
 #include "accounts/AccountData.h"
+#include "accounts/AccountLogin.h"
 #include "accounts/CDbClassList.h"
+#include "accounts/ClassArchiveCheck.h"
 #include "accounts/SubjectTeachers.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
@@ -17,6 +19,7 @@
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreFaults.h"
+#include "store/StoreMessages.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
@@ -389,6 +392,57 @@ TEST_F(AccountDataTest, ARenameThatCannotBeSavedEverywhereIsTakenBack) {
     std::set<QString> names;
     ASSERT_TRUE(ReadSpecialTeacherNames(names));
     EXPECT_EQ(names, std::set<QString>{kMusicTeacher});
+}
+
+// A teacher's password change refused because another copy saved a class list meanwhile goes through after the
+// logout and login the message asks for: the special-subject teacher's own login, or a login to the class.
+TEST_F(AccountDataTest, AnAccountChangeRefusedAfterAnotherCopysSaveGoesThroughAfterTheNextLogin) {
+    const struct {
+        const char* name;
+        std::function<bool()> login;
+    } logins[] = {
+        {"the special-subject login", [] { return ReloadConfiguration(); }},
+        {"a login to the class", [&] { return CheckClassArchive(m_second) == ClassArchiveCheck::Readable; }},
+    };
+    tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, m_classes);
+    common::CConfig& config = common::GetConfig();
+    config.setSpecialTeacherMode(true);
+    config.SetSpecialTeacherName(kMusicTeacher);
+    int minute = 1;
+    for (const auto& login : logins) {
+        SCOPED_TRACE(login.name);
+        ASSERT_TRUE(
+            WriteSpecialTeacherItem(account(kMusicTeacher, u"first#1"_qs), m_classes, kAccountPassword, kMusicTeacher));
+        // Another copy saves the second class's list after this program read it.
+        const QString folder = m_program.file(u"other"_qs);
+        QDir().mkpath(folder);
+        const QString password = config.archivePassword();
+        ASSERT_TRUE(
+            platform::archive::RunArchiver(u"mini_class.xml"_qs, false, m_second, folder, std::nullopt, password));
+        QFile extracted(folder + u"/mini_class.xml"_qs);
+        ASSERT_TRUE(extracted.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(extracted.setFileTime(QDateTime::currentDateTime().addSecs(60 * minute++),
+                                          QFileDevice::FileModificationTime));
+        extracted.close();
+        ASSERT_TRUE(
+            platform::archive::RunArchiver(u"mini_class.xml"_qs, true, m_second, folder, std::nullopt, password));
+
+        const qsizetype told = m_prompts.messageTexts().size();
+        m_prompts.answerMessage();
+        EXPECT_FALSE(WriteSpecialTeacherItem(account(kMusicTeacher, u"second#2"_qs), m_classes, kAccountPassword,
+                                             kMusicTeacher));
+        EXPECT_EQ(m_prompts.messageTexts().mid(told), QStringList{QString::fromUtf16(store::kSaveConflictMessage)});
+
+        ASSERT_TRUE(login.login());
+        EXPECT_TRUE(
+            WriteSpecialTeacherItem(account(kMusicTeacher, u"third#3"_qs), m_classes, kAccountPassword, kMusicTeacher));
+        EXPECT_EQ(m_prompts.messageTexts().size(), told + 1);
+        for (const QString& archive : {m_first, m_second}) {
+            EXPECT_EQ(
+                platform::crypto::verifySecret(u"third#3"_qs, teacherField(archive, kMusicTeacher, u"パスワード"_qs)),
+                platform::crypto::SecretMatch::Yes);
+        }
+    }
 }
 
 TEST_F(AccountDataTest, AClassBringsBackTheAccountOfItsTeacher) {

@@ -2,6 +2,7 @@
 
 #include "common/CConfig.h"
 #include "store/DocumentChange.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StoreMessages.h"
@@ -372,6 +373,128 @@ TEST_F(DocumentChangeTest, AFailureThatPassesDoesNotHideAnotherCopysSave) {
             MyXmlRWApp::ExitXML();
             QFile::remove(m_archive);
         }
+    }
+}
+
+// A special-subject teacher's save of the class goes into the teacher's own file. Refused after another copy saved
+// it, the refusal ends at the next login as the message says, whoever logs in next on this computer: the class reads
+// the other copy's entry, not the refused one, and the next save goes in beside it. The refused entry is rescued.
+TEST_F(DocumentChangeTest, ASpecialSubjectTeachersRefusalEndsAtTheNextLogin) {
+    const QString music = u"音楽 花子"_qs;
+    const auto teacher = [&](const QString& name) {
+        common::GetConfig().setSpecialTeacherMode(!name.isEmpty());
+        common::GetConfig().SetSpecialTeacherName(name);
+    };
+    // What the login does with the class before it shows the menu.
+    const auto login = [&](const QString& name) {
+        teacher(name);
+        ReadRefusedDocumentsAgain();
+        MyXmlRWApp::ReLoadXML(m_archive, kClass);
+    };
+    const auto fullMarks = [&] {
+        Snapshot rows;
+        return MyXmlRWApp::LoadXML(m_archive, kClass, kMusicTest + u"/満点"_qs, true, rows) && rows.values.size() >= 2
+                   ? rows.values.at(1)
+                   : u"<unreadable>"_qs;
+    };
+    const auto screenSavesMarks = [&](const QString& marks) {
+        DocumentChange scope(m_archive, kClass);
+        return scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, marks));
+    };
+    for (const bool localCopies : {false, true}) {
+        for (const QString& next : {music, QString()}) {
+            SCOPED_TRACE(std::string(localCopies ? "local copies, " : "the archive itself, ") +
+                         (next.isEmpty() ? "the class teacher next" : "the same teacher next"));
+            resetStoreState();
+            configure(localCopies);
+            QFile::remove(m_archive);
+            m_archive = writeClassArchive();
+            login(music);
+            ASSERT_EQ(fullMarks(), u"20"_qs);
+            ASSERT_EQ(tests::inOtherProgramCopy([&] {
+                          return MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"30"_qs) &&
+                                         MyXmlRWApp::SaveXML(m_archive, kClass) == 0
+                                     ? 0
+                                     : 1;
+                      }),
+                      0);
+            tests::NoticeRecorder notices;
+            EXPECT_FALSE(screenSavesMarks(u"40"_qs));
+            EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kSaveConflictMessage)});
+            MyXmlRWApp::ReleaseArchive(m_archive);
+
+            login(next);
+            EXPECT_EQ(fullMarks(), u"30"_qs);
+            if (next.isEmpty()) {
+                DocumentChange scope(m_archive, kClass);
+                EXPECT_TRUE(
+                    scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, kPupil, u"氏名"_qs, u"担任の入力"_qs)));
+                EXPECT_FALSE(readEntry(m_archive, kClass).contains(u"<満点>40</満点>"_qs));
+            } else {
+                EXPECT_TRUE(screenSavesMarks(u"50"_qs));
+                EXPECT_TRUE(readEntry(m_archive, u"class_s_3.xml"_qs).contains(u"<満点>50</満点>"_qs));
+            }
+            EXPECT_EQ(notices.texts().size(), 1);
+
+            const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+            MyXmlRWApp::ExitXML();
+            QStringList rescued;
+            for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
+                rescued << readEntry(folder + u'/' + copy, u"class_s_3.xml"_qs);
+            }
+            EXPECT_EQ(rescued.filter(u"<満点>40</満点>"_qs).size(), localCopies ? 1 : 0);
+            QDir(folder).removeRecursively();
+        }
+    }
+}
+
+// The take-out copy of a class has the class archive's file name in another folder. Read after a refused save of the
+// class, or cut short (its working copy deleted), it leaves the class's rescue as the class's own: the refused entry
+// in the class's documents, its class list not the copy's (local copies on).
+TEST_F(DocumentChangeTest, ATakeOutCopyOfTheSameNameLeavesTheClasssRescueAlone) {
+    const QString copyFolder = m_program.file(u"stick/_Talliard2019_持出し/Data_Talliard2019"_qs);
+    const QString copy = copyFolder + u"/class3_1.zip"_qs;
+    const struct {
+        const char* name;
+        std::function<void()> withTheCopy;
+    } cases[] = {
+        {"the copy read", [] {}},
+        {"the take-out cut short", [&] { EXPECT_TRUE(MyXmlRWApp::DeleteTempZip(copy)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetStoreState();
+        configure(true);
+        QFile::remove(m_archive);
+        m_archive = writeClassArchive();
+        ASSERT_TRUE(QDir().mkpath(copyFolder));
+        QFile::remove(copy);
+        QString copysList = tests::kMiniClassXml;
+        copysList.replace(u"担任 太郎"_qs, u"持出し先"_qs);
+        writeArchive(copy, {{kClass, tests::kClassXml},
+                            {u"mini_class.xml"_qs, copysList},
+                            {u"class_s_3.xml"_qs, tests::kSpecialClassXml}});
+        ASSERT_EQ(loadedName(), u"青木 一郎"_qs);
+        otherCopySaves();
+        tests::NoticeRecorder notices;
+        EXPECT_FALSE(screenSaves(u"先生の入力"_qs));
+        Snapshot rows;
+        ASSERT_TRUE(MyXmlRWApp::LoadXML(copy, kClass, kPupil, true, rows));
+        c.withTheCopy();
+
+        const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+        EXPECT_TRUE(MyXmlRWApp::ExitXML());
+        const QStringList copies = QDir(folder).entryList({u"*.zip"_qs}, QDir::Files);
+        ASSERT_FALSE(copies.isEmpty());
+        int withTheEntry = 0;
+        for (const QString& rescue : copies) {
+            withTheEntry += readEntry(folder + u'/' + rescue, kClass).contains(u"<氏名>先生の入力</氏名>"_qs);
+            const QString list = readEntry(folder + u'/' + rescue, u"mini_class.xml"_qs);
+            EXPECT_TRUE(list.contains(u"担任 太郎"_qs));
+            EXPECT_FALSE(list.contains(u"持出し先"_qs));
+        }
+        EXPECT_EQ(withTheEntry, 1);
+        QDir(folder).removeRecursively();
     }
 }
 

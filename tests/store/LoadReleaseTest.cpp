@@ -320,7 +320,7 @@ TEST_F(LoadReleaseTest, DeleteTempZipRemovesTheLocalCopy) {
     const QString classArchive = writeClassArchive();
     bool found = false;
     ASSERT_TRUE(MyXmlRWApp::Exists(classArchive, u"mini_class.xml"_qs, u"//T_クラス情報"_qs, found));
-    const QString copy = TempFolder() + u"/class3_1.zip"_qs;
+    const QString copy = LocalCopyPath(TempFolder(), classArchive);
     ASSERT_TRUE(QFileInfo::exists(copy));
     EXPECT_TRUE(MyXmlRWApp::DeleteTempZip(classArchive));
     EXPECT_FALSE(QFileInfo::exists(copy));

@@ -2,6 +2,7 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/FileLock.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
 #include "tests/store/StoreFixture.h"
@@ -115,7 +116,7 @@ TEST_F(SaveTest, RefusedSaves) {
     ASSERT_TRUE(rename(u"x"_qs));
     const QByteArray before = readFile(m_archive);
     // A roll-back copy left by an add that never finished blocks every save of the archive.
-    const QString leftover = QDir(m_program.path()).relativeFilePath(TempFolder()) + u"/recover_class3_1.zip"_qs;
+    const QString leftover = QDir(m_program.path()).relativeFilePath(RecoveryCopyPath(TempFolder(), m_archive));
     m_program.write(leftover, "x");
     EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -1);
     EXPECT_EQ(readFile(m_archive), before);
@@ -256,7 +257,7 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
 TEST_F(SaveTest, WithLocalCopiesTheWorkingCopyIsCopiedOverTheArchive) {
     configure(true);
     ASSERT_TRUE(rename(u"こちら"_qs));
-    const QString working = TempFolder() + u"/class3_1.zip"_qs;
+    const QString working = LocalCopyPath(TempFolder(), m_archive);
     ASSERT_TRUE(QFileInfo::exists(working));
     ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
     EXPECT_EQ(nameInArchive(), u"こちら"_qs);
