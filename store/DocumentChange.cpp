@@ -68,7 +68,7 @@ void readAgainOrDrop(const QString& archive, const QString& xml, Reread reread) 
         reloaded = false;
     }
     if (!reloaded) {
-        MyXmlRWApp::ReleaseXML(archive, xml);
+        DropUndone(archive, xml, reread);
     }
 }
 

@@ -38,6 +38,11 @@ enum class Reread {
 // open or the archive cannot be read; the entry then holds no document.
 bool ReadAgain(const QString& archive, const QString& xml, Reread reread);
 
+// An undo that could not read the document again lets go of it, and of a "class.xml" its special-subject files too,
+// whatever their state: none of the change may come back with the next load or be saved with it. What they held
+// stays for the exit's rescue, and their entry times for the next load to compare against.
+void DropUndone(const QString& archive, const QString& xml, Reread reread);
+
 // The login: every open document whose saves are refused after another copy's save (the class's, a special-subject
 // teacher's file, a class list an account change wrote) is read again for what its archive holds now, what it held
 // kept for the exit's rescue; one that cannot be read is let go, to be read afresh.

@@ -347,6 +347,8 @@ bool ReadAgain(const QString& archive, const QString& xml, Reread reread) {
 }
 
 void ReadRefusedDocumentsAgain() {
+    // No screen holds what a document an undo had to drop held: the next load reads what the archive holds then.
+    storeState().entryTimesOfDropped.clear();
     std::vector<std::pair<QString, QString>> refused;
     for (const OpenDocumentEntry& e : storeState().table.entries()) {
         if (e.anotherCopySaved) {
@@ -359,6 +361,31 @@ void ReadRefusedDocumentsAgain() {
         if (index && storeState().table.at(*index).anotherCopySaved && !MyXmlRWApp::ReLoadXML(archive, xml)) {
             MyXmlRWApp::ReleaseXML(archive, xml);
         }
+    }
+}
+
+void DropUndone(const QString& archive, const QString& xml, Reread reread) {
+    StoreState& state = storeState();
+    QStringList names;
+    if (xml == store::classxml::kDocument) {
+        for (const OpenDocumentEntry& e : state.table.entries()) {
+            if (e.archivePath == archive && e.xmlName.startsWith(store::classxml::kSpecialPrefix)) {
+                names << e.xmlName;
+            }
+        }
+    }
+    names << xml;
+    for (const QString& name : names) {
+        const auto index = state.table.find(archive, name);
+        if (!index) {
+            continue;
+        }
+        const FileTime recorded = state.table.at(*index).entryTime;
+        if (reread != Reread::UndoOwnWrite && recorded != 0) {
+            state.entryTimesOfDropped[{archive, name}] = recorded;
+        }
+        // Released by name, each goes whatever its state, what it held kept for the rescue.
+        MyXmlRWApp::ReleaseXML(archive, name);
     }
 }
 

@@ -81,8 +81,9 @@ public:
     static std::optional<std::uint64_t> DocumentRevision(const QString& archive, const QString& xml);
 
     // ---- save
-    // 0 saved; -1 not saved (bad arguments, not open, file or archive error, a roll-back copy left over);
-    // -2 not saved because the document's entry in the archive was changed by somebody else.
+    // 0 saved; -1 not saved (bad arguments, not open, the archive not there, file or archive error, a roll-back copy
+    // left over that differs from the archive); -2 not saved because the document's entry in the archive was changed
+    // by somebody else.
     [[nodiscard]] static int SaveXML(const QString& archive, const QString& xml);
     // Saves the listed open documents of one archive in one pass; false on any failure.
     [[nodiscard]] static bool SaveXMLAll(const QString& archive, const QStringList& xmlNames);

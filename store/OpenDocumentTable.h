@@ -27,9 +27,9 @@ struct OpenDocumentEntry {
     QString localCopy;      // the working copy of the archive when local copies are on
     // 0: not saved since load; -1: a save started and did not complete; 1: the last save completed.
     int saveState = 0;
-    // A save found the archive changed or removed by another copy since the document was read: every save is refused
-    // so until the document is read again for what the archive holds now (the next login), not by an undo, which
-    // leaves the screens holding what they read before.
+    // Another copy saved the document's entry since it was read (a save found it, or a reading within the run): every
+    // save is refused so until the document is read again for what the archive holds now (the next login), not by an
+    // undo, which leaves the screens holding what they read before.
     bool anotherCopySaved = false;
 };
 

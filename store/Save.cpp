@@ -115,7 +115,7 @@ bool writeDocumentFile(const OpenDocumentEntry& entry) {
 
 int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
     SaveOutcome outcome;
-    if (archive.isEmpty() || xml.isEmpty() || WriteFails(StoreWrite::Save, archive, xml)) {
+    if (archive.isEmpty() || xml.isEmpty()) {
         return -1;
     }
     QString name = xml;
@@ -127,6 +127,10 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
         if (e.archivePath == archive && e.xmlName == name) {
             e.saveState = -1;
         }
+    }
+    // The failure switch fails the save where a real failure would: the document is marked as not saved.
+    if (WriteFails(StoreWrite::Save, archive, xml)) {
+        return -1;
     }
     const auto index = state.table.find(archive, name);
     if (!index) {
@@ -217,7 +221,7 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         return others.isEmpty() || SaveXMLAll(archive, others);
     }
     SaveOutcome outcome;
-    if (!QFileInfo::exists(archive) || WriteFails(StoreWrite::Save, archive, xmlNames.join(u','))) {
+    if (!QFileInfo::exists(archive)) {
         return false;
     }
     const QString temp = TempFolder();
@@ -242,6 +246,9 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
             return false;
         }
         entries.push_back(*index);
+    }
+    if (WriteFails(StoreWrite::Save, archive, xmlNames.join(u','))) {
+        return false;
     }
     const ArchiveLock lock(archive);
     if (!lock.held()) {

@@ -10,8 +10,8 @@ namespace store {
 // save-in-progress flag is set, MyXmlRWApp::SaveXML runs and its two failures are told to the user in fixed words.
 // True when the document was saved.
 [[nodiscard]] bool SaveXmlChecked(const QString& archive, const QString& xml);
-// The same save, answering what SaveXML answered: 0 saved, -1 not saved, -2 another copy changed or removed the
-// archive since the document was read.
+// The same save, answering what SaveXML answered: 0 saved, -1 not saved (the archive not there among the reasons),
+// -2 another copy changed the document's entry since it was read.
 [[nodiscard]] int SaveXmlCheckedResult(const QString& archive, const QString& xml);
 
 // True while SaveXmlChecked runs; a save asked for meanwhile is not made.

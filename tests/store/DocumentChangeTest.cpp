@@ -498,6 +498,133 @@ TEST_F(DocumentChangeTest, ATakeOutCopyOfTheSameNameLeavesTheClasssRescueAlone) 
     }
 }
 
+// A special-subject teacher's save fails with the archive or the data folder away, so that the undo cannot read the
+// class again either. Nothing of the change comes back when they return: the next save (another row's) writes none
+// of it, the view holds the archive's figure, and the change is in the exit's rescue (local copies on). Another copy's
+// save of the teacher's file before the failure is refused over until the next login; one after it is no reason to
+// refuse once this computer's login has been.
+TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
+    const QString away = m_program.file(u"away"_qs);
+    const QString otherTest = u"//R_テスト設定[@テストコード=\"S2\"]"_qs;
+    const auto marks = [&](const QString& row) {
+        Snapshot rows;
+        return MyXmlRWApp::LoadXML(m_archive, kClass, row + u"/満点"_qs, true, rows) && rows.values.size() >= 2
+                   ? rows.values.at(1)
+                   : u"<unreadable>"_qs;
+    };
+    const auto saveMarks = [&](const QString& row, const QString& value) {
+        DocumentChange scope(m_archive, kClass);
+        return scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, row, u"満点"_qs, value));
+    };
+    const auto otherCopySavesMarks = [&](const QString& row, const QString& value) {
+        ASSERT_EQ(tests::inOtherProgramCopy([&] {
+                      return MyXmlRWApp::Update(false, m_archive, kClass, row, u"満点"_qs, value) &&
+                                     MyXmlRWApp::SaveXML(m_archive, kClass) == 0
+                                 ? 0
+                                 : 1;
+                  }),
+                  0);
+    };
+    const auto login = [&] {
+        ReadRefusedDocumentsAgain();
+        MyXmlRWApp::ReLoadXML(m_archive, kClass);
+    };
+    enum class Other { None, Before, After };
+    for (const bool localCopies : {false, true}) {
+        for (const bool folderAway : {false, true}) {
+            for (const Other other : {Other::None, Other::Before, Other::After}) {
+                SCOPED_TRACE(std::string(localCopies ? "local copies, " : "the archive itself, ") +
+                             (folderAway ? "the data folder away, " : "the archive away, ") +
+                             std::to_string(static_cast<int>(other)));
+                const QString moved = folderAway ? dataFolder() : m_archive;
+                resetStoreState();
+                configure(localCopies);
+                common::GetConfig().setSpecialTeacherMode(true);
+                common::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+                QFile::remove(m_archive);
+                m_archive = writeClassArchive();
+                login();
+                ASSERT_EQ(marks(kMusicTest), u"20"_qs);
+                if (other == Other::Before) {
+                    otherCopySavesMarks(kMusicTest, u"7"_qs);
+                }
+                tests::NoticeRecorder notices;
+                ASSERT_TRUE(QFile::rename(moved, away));
+                EXPECT_FALSE(saveMarks(kMusicTest, u"33"_qs));
+                ASSERT_TRUE(QFile::rename(away, moved));
+                EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kSaveFailedMessage)});
+                switch (other) {
+                    case Other::None:
+                        EXPECT_TRUE(saveMarks(otherTest, u"6"_qs));
+                        EXPECT_EQ(marks(kMusicTest), u"20"_qs);
+                        break;
+                    case Other::Before:
+                        EXPECT_FALSE(saveMarks(otherTest, u"6"_qs));
+                        EXPECT_EQ(notices.texts().size(), 2);
+                        MyXmlRWApp::ReleaseArchive(m_archive);
+                        login();
+                        EXPECT_EQ(marks(kMusicTest), u"7"_qs);
+                        EXPECT_TRUE(saveMarks(otherTest, u"6"_qs));
+                        break;
+                    case Other::After:
+                        otherCopySavesMarks(kMusicTest, u"7"_qs);
+                        login();
+                        EXPECT_EQ(marks(kMusicTest), u"7"_qs);
+                        EXPECT_TRUE(saveMarks(otherTest, u"6"_qs));
+                        break;
+                }
+                const QString archived = readEntry(m_archive, u"class_s_3.xml"_qs);
+                EXPECT_TRUE(archived.contains(u"<満点>6</満点>"_qs));
+                EXPECT_FALSE(archived.contains(u"<満点>33</満点>"_qs));
+                EXPECT_EQ(archived.contains(u"<満点>7</満点>"_qs), other != Other::None);
+
+                const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+                MyXmlRWApp::ExitXML();
+                QStringList rescued;
+                for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
+                    rescued << readEntry(folder + u'/' + copy, u"class_s_3.xml"_qs);
+                }
+                EXPECT_EQ(rescued.filter(u"<満点>33</満点>"_qs).size(), localCopies ? 1 : 0);
+                QDir(folder).removeRecursively();
+            }
+        }
+    }
+}
+
+// A class deleted while the store holds a special-subject teacher's file whose save did not complete, then made anew
+// under its name: the new class reads none of the old class's file, which stays for the exit's rescue.
+TEST_F(DocumentChangeTest, AClassMadeAnewUnderADeletedOnesNameTakesNothingOfIt) {
+    configure(true);
+    resetStoreState();
+    common::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+    ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"40"_qs));
+    {
+        const ScopedStoreFault fault([](const StoreWriteCall& call) { return call.write == StoreWrite::Save; });
+        EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -1);
+    }
+    MyXmlRWApp::ReleaseArchive(m_archive);
+    common::GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().SetSpecialTeacherName({});
+
+    ForgetArchive(m_archive);
+    ASSERT_TRUE(QFile::remove(m_archive));
+    m_archive = writeClassArchive();
+    Snapshot rows;
+    ASSERT_TRUE(MyXmlRWApp::LoadXML(m_archive, kClass, kMusicTest + u"/満点"_qs, true, rows));
+    ASSERT_GE(rows.values.size(), 2);
+    EXPECT_EQ(rows.values.at(1), u"20"_qs);
+
+    const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+    EXPECT_TRUE(MyXmlRWApp::ExitXML());
+    QStringList rescued;
+    for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
+        rescued << readEntry(folder + u'/' + copy, u"class_s_3.xml"_qs);
+    }
+    EXPECT_EQ(rescued.filter(u"<満点>40</満点>"_qs).size(), 1);
+    QDir(folder).removeRecursively();
+}
+
 // A screen that saves its same edits again and again while saves fail leaves one rescue copy of them, not one a try.
 TEST_F(DocumentChangeTest, TriesOfTheSameEditsAreRescuedOnce) {
     configure(true);
