@@ -20,7 +20,7 @@ using platform::notices::MessageIcon;
 bool ReloadConfiguration() {
     // The special-subject teacher's and the administrator's login read again what the class login reads again: an
     // account change refused after another copy's save of a class list is refused no more.
-    store::ReadRefusedDocumentsAgain();
+    store::ReadAgainAtLogin();
     if (store::MyXmlRWApp::ReLoadXML(common::GetConfigArchivePath(), documents::kConfigXml)) {
         return true;
     }

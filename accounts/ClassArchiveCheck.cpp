@@ -24,7 +24,7 @@ ClassArchiveCheck CheckClassArchive(const QString& archive) {
         return ClassArchiveCheck::Unreadable;
     }
     // The login reads the class for what it holds now: a save refused after another copy's is refused no more.
-    store::ReadRefusedDocumentsAgain();
+    store::ReadAgainAtLogin();
     store::MyXmlRWApp::ReLoadXML(archive, documents::kClassXml);
     store::XmlTableCursor cursor;
     return classdata::OpenDocument(cursor, archive, documents::kClassXml) && cursor.Select(tables::kClassSetting) &&

@@ -44,9 +44,11 @@ bool ReadAgain(const QString& archive, const QString& xml, Reread reread);
 void DropUndone(const QString& archive, const QString& xml, Reread reread);
 
 // The login: every open document whose saves are refused after another copy's save (the class's, a special-subject
-// teacher's file, a class list an account change wrote) is read again for what its archive holds now, what it held
-// kept for the exit's rescue; one that cannot be read is let go, to be read afresh.
-void ReadRefusedDocumentsAgain();
+// teacher's file, a class list an account change wrote) is read again for what its archive holds now, and so is every
+// one whose save did not complete, unless it still answers to its archive and to who logs in ("class.xml" merged for
+// another teacher's view goes); what they held is kept for the exit's rescue. One that cannot be read is let go, to be
+// read afresh.
+void ReadAgainAtLogin();
 
 // Lets go of every document of an archive that is deleted or made anew, also those whose save did not complete
 // (kept for the exit's rescue): nothing of them may go into another class of that name.

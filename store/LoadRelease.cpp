@@ -1,3 +1,4 @@
+#include "common/CConfig.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/archive/ArchiverApi.h"
 #include "platform/fs/AtomicFile.h"
@@ -12,6 +13,7 @@
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
+#include "store/WholeClassDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +87,12 @@ void refreshClassList(const QString& archive, Reread reread) {
     }
 }
 
+// Whose view of the class a merge of "class.xml" makes now: the special-subject teacher's, or (empty) the whole class.
+QString classViewer(const QString& archive) {
+    const common::CConfig& config = common::GetConfig();
+    return config.specialTeacherMode() && !IsWholeClassDocument(archive) ? config.specialTeacherName() : QString();
+}
+
 // A class document that could not be merged is dropped: half merged, it must not be used or saved.
 bool mergeOrDrop(const QString& archive, const QString& xml, Reread refresh) {
     refreshClassList(archive, refresh);
@@ -97,6 +105,8 @@ bool mergeOrDrop(const QString& archive, const QString& xml, Reread refresh) {
     }
     if (!merged) {
         dropEntry(archive, xml);
+    } else if (const auto index = storeState().table.find(archive, xml)) {
+        storeState().table.at(*index).mergedFor = classViewer(archive);
     }
     return merged;
 }
@@ -263,6 +273,10 @@ std::optional<bool> keepsUnsaved(const OpenDocumentEntry& entry) {
     if (entry.saveState != -1 || !entry.document || entry.anotherCopySaved) {
         return std::nullopt;
     }
+    // Merged for another teacher's view, the class would show that view's rows and put them into this one's file.
+    if (mergesOnLoad(entry.archivePath, entry.xmlName) && entry.mergedFor != classViewer(entry.archivePath)) {
+        return std::nullopt;
+    }
     const auto time = platform::archive::GetArchiveEntryTime(entry.xmlName, entry.archivePath, archivePassword());
     if (time && *time != entry.entryTime) {
         return std::nullopt;
@@ -346,19 +360,23 @@ bool ReadAgain(const QString& archive, const QString& xml, Reread reread) {
     return readEntryAgain(archive, xml, reread);
 }
 
-void ReadRefusedDocumentsAgain() {
+void ReadAgainAtLogin() {
+    StoreState& state = storeState();
     // No screen holds what a document an undo had to drop held: the next load reads what the archive holds then.
-    storeState().entryTimesOfDropped.clear();
-    std::vector<std::pair<QString, QString>> refused;
-    for (const OpenDocumentEntry& e : storeState().table.entries()) {
-        if (e.anotherCopySaved) {
-            refused.emplace_back(e.archivePath, e.xmlName);
+    state.entryTimesOfDropped.clear();
+    std::vector<std::pair<QString, QString>> due;
+    for (const OpenDocumentEntry& e : state.table.entries()) {
+        if (e.anotherCopySaved || e.saveState == -1) {
+            due.emplace_back(e.archivePath, e.xmlName);
         }
     }
-    for (const auto& [archive, xml] : refused) {
+    for (const auto& [archive, xml] : due) {
         // "class.xml" reads its special-subject files and class list with it.
-        const auto index = storeState().table.find(archive, xml);
-        if (index && storeState().table.at(*index).anotherCopySaved && !MyXmlRWApp::ReLoadXML(archive, xml)) {
+        if (!state.table.find(archive, xml) || MyXmlRWApp::ReLoadXML(archive, xml)) {
+            continue;
+        }
+        // Kept while its archive cannot be read; let go when the reading took its document.
+        if (const auto index = state.table.find(archive, xml); index && !state.table.at(*index).document) {
             MyXmlRWApp::ReleaseXML(archive, xml);
         }
     }

@@ -31,6 +31,8 @@ struct OpenDocumentEntry {
     // save is refused so until the document is read again for what the archive holds now (the next login), not by an
     // undo, which leaves the screens holding what they read before.
     bool anotherCopySaved = false;
+    // "class.xml": whose view its merge made (a special-subject teacher's name; empty for the whole class).
+    QString mergedFor;
 };
 
 // Sets the entry's write time and gives it a new revision.

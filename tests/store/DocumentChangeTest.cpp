@@ -78,6 +78,17 @@ protected:
         ::waitpid(child, &status, 0);
         ASSERT_EQ(WEXITSTATUS(status), 0);
     }
+    // Ends the run as the program's end does: the document of that name in each rescue copy of the day, which then go.
+    QStringList exitAndRescued(const QString& xml) {
+        const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+        EXPECT_TRUE(MyXmlRWApp::ExitXML());
+        QStringList rescued;
+        for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
+            rescued << readEntry(folder + u'/' + copy, xml);
+        }
+        QDir(folder).removeRecursively();
+        return rescued;
+    }
     // The exit's rescue copy of the class beside the temporary folder.
     QString rescueCopy(const QString& temp) const {
         return TempParentFolder(temp) + u"/backup_"_qs + QDate::currentDate().toString(u"yyyy'Y'MM'M'dd'D'"_qs) +
@@ -292,14 +303,8 @@ TEST_F(DocumentChangeTest, AfterAConflictSavesAreRefusedUntilTheClassIsReadAgain
         EXPECT_TRUE(archived.contains(u"<氏名>先生の二度目</氏名>"_qs));
         EXPECT_TRUE(archived.contains(u"<氏名>他の先生</氏名>"_qs));
 
-        const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
-        EXPECT_TRUE(MyXmlRWApp::ExitXML());
-        QStringList rescued;
-        for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
-            rescued << readEntry(folder + u'/' + copy, kClass);
-        }
+        const QStringList rescued = exitAndRescued(kClass);
         EXPECT_EQ(rescued.filter(u"<氏名>先生の入力</氏名>"_qs).size(), localCopies ? 1 : 0);
-        QDir(folder).removeRecursively();
         QFile::remove(m_archive);
     }
 }
@@ -388,7 +393,7 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersRefusalEndsAtTheNextLogin) {
     // What the login does with the class before it shows the menu.
     const auto login = [&](const QString& name) {
         teacher(name);
-        ReadRefusedDocumentsAgain();
+        ReadAgainAtLogin();
         MyXmlRWApp::ReLoadXML(m_archive, kClass);
     };
     const auto fullMarks = [&] {
@@ -436,14 +441,8 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersRefusalEndsAtTheNextLogin) {
             }
             EXPECT_EQ(notices.texts().size(), 1);
 
-            const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
-            MyXmlRWApp::ExitXML();
-            QStringList rescued;
-            for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
-                rescued << readEntry(folder + u'/' + copy, u"class_s_3.xml"_qs);
-            }
+            const QStringList rescued = exitAndRescued(u"class_s_3.xml"_qs);
             EXPECT_EQ(rescued.filter(u"<満点>40</満点>"_qs).size(), localCopies ? 1 : 0);
-            QDir(folder).removeRecursively();
         }
     }
 }
@@ -526,7 +525,7 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
                   0);
     };
     const auto login = [&] {
-        ReadRefusedDocumentsAgain();
+        ReadAgainAtLogin();
         MyXmlRWApp::ReLoadXML(m_archive, kClass);
     };
     enum class Other { None, Before, After };
@@ -578,15 +577,86 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
                 EXPECT_FALSE(archived.contains(u"<満点>33</満点>"_qs));
                 EXPECT_EQ(archived.contains(u"<満点>7</満点>"_qs), other != Other::None);
 
-                const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
-                MyXmlRWApp::ExitXML();
-                QStringList rescued;
-                for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
-                    rescued << readEntry(folder + u'/' + copy, u"class_s_3.xml"_qs);
-                }
+                const QStringList rescued = exitAndRescued(u"class_s_3.xml"_qs);
                 EXPECT_EQ(rescued.filter(u"<満点>33</満点>"_qs).size(), localCopies ? 1 : 0);
-                QDir(folder).removeRecursively();
             }
+        }
+    }
+}
+
+// A save that failed and was not undone (no change scope) leaves the class kept over the logout for the exit's
+// rescue. The next login shows the class as merged for whoever logs in, not for the teacher before: the music
+// teacher's view, and file, never take the class teacher's 国語 test. A music teacher's file kept so gives way at
+// the next login to what another copy saved since, and the first save after it lands.
+TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) {
+    const QString music = u"音楽 花子"_qs;
+    const QString japaneseTest = u"//R_テスト設定[@テストコード=\"A1\"]"_qs;
+    const auto teacher = [&](const QString& name) {
+        common::GetConfig().setSpecialTeacherMode(!name.isEmpty());
+        common::GetConfig().SetSpecialTeacherName(name);
+    };
+    const auto login = [&](const QString& name) {
+        teacher(name);
+        ReadAgainAtLogin();
+        MyXmlRWApp::ReLoadXML(m_archive, kClass);
+    };
+    const auto fullMarks = [&](const QString& row) {
+        Snapshot rows;
+        return MyXmlRWApp::LoadXML(m_archive, kClass, row + u"/満点"_qs, true, rows) && rows.values.size() >= 2
+                   ? rows.values.at(1)
+                   : u"<none>"_qs;
+    };
+    const auto failedSave = [&](const QString& row, const QString& marks) {
+        ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, kClass, row, u"満点"_qs, marks));
+        const ScopedStoreFault fault([](const StoreWriteCall& call) { return call.write == StoreWrite::Save; });
+        ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -1);
+    };
+    for (const bool localCopies : {false, true}) {
+        SCOPED_TRACE(localCopies ? "local copies" : "the archive itself");
+        resetStoreState();
+        configure(localCopies);
+        QFile::remove(m_archive);
+        m_archive = writeClassArchive();
+
+        login({});
+        failedSave(japaneseTest, u"90"_qs);
+        MyXmlRWApp::ReleaseArchive(m_archive);
+        login(music);
+        EXPECT_EQ(fullMarks(japaneseTest), u"<none>"_qs);
+        ASSERT_EQ(fullMarks(kMusicTest), u"20"_qs);
+        {
+            DocumentChange scope(m_archive, kClass);
+            EXPECT_TRUE(scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"25"_qs)));
+        }
+        const QString file = readEntry(m_archive, u"class_s_3.xml"_qs);
+        EXPECT_TRUE(file.contains(u"<満点>25</満点>"_qs));
+        EXPECT_FALSE(file.contains(u"A1"_qs));
+
+        failedSave(kMusicTest, u"11"_qs);
+        MyXmlRWApp::ReleaseArchive(m_archive);
+        ASSERT_EQ(tests::inOtherProgramCopy([&] {
+                      resetStoreState();
+                      return MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"77"_qs) &&
+                                     MyXmlRWApp::SaveXML(m_archive, kClass) == 0
+                                 ? 0
+                                 : 1;
+                  }),
+                  0);
+        tests::NoticeRecorder notices;
+        login(music);
+        EXPECT_EQ(fullMarks(kMusicTest), u"77"_qs);
+        {
+            DocumentChange scope(m_archive, kClass);
+            EXPECT_TRUE(scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"78"_qs)));
+        }
+        EXPECT_TRUE(notices.texts().isEmpty());
+
+        login({});
+        EXPECT_EQ(fullMarks(japaneseTest), u"100"_qs);
+        EXPECT_EQ(readEntry(m_archive, kClass).count(u"テストコード=\"A1\""_qs), 1);
+        const QStringList rescued = exitAndRescued(kClass);
+        if (localCopies) {
+            EXPECT_EQ(rescued.filter(u"<満点>90</満点>"_qs).size(), 1);
         }
     }
 }
@@ -615,14 +685,8 @@ TEST_F(DocumentChangeTest, AClassMadeAnewUnderADeletedOnesNameTakesNothingOfIt) 
     ASSERT_GE(rows.values.size(), 2);
     EXPECT_EQ(rows.values.at(1), u"20"_qs);
 
-    const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
-    EXPECT_TRUE(MyXmlRWApp::ExitXML());
-    QStringList rescued;
-    for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
-        rescued << readEntry(folder + u'/' + copy, u"class_s_3.xml"_qs);
-    }
+    const QStringList rescued = exitAndRescued(u"class_s_3.xml"_qs);
     EXPECT_EQ(rescued.filter(u"<満点>40</満点>"_qs).size(), 1);
-    QDir(folder).removeRecursively();
 }
 
 // A screen that saves its same edits again and again while saves fail leaves one rescue copy of them, not one a try.
