@@ -78,6 +78,13 @@ protected:
         ::waitpid(child, &status, 0);
         ASSERT_EQ(WEXITSTATUS(status), 0);
     }
+    // What a login does with the class before it shows the menu; an empty name is the class teacher's login.
+    void loginAs(const QString& specialSubjectTeacher) {
+        common::GetConfig().setSpecialTeacherMode(!specialSubjectTeacher.isEmpty());
+        common::GetConfig().SetSpecialTeacherName(specialSubjectTeacher);
+        ReadAgainAtLogin();
+        MyXmlRWApp::ReLoadXML(m_archive, kClass);
+    }
     // Ends the run as the program's end does: the document of that name in each rescue copy of the day, which then go.
     QStringList exitAndRescued(const QString& xml) {
         const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
@@ -386,16 +393,6 @@ TEST_F(DocumentChangeTest, AFailureThatPassesDoesNotHideAnotherCopysSave) {
 // the other copy's entry, not the refused one, and the next save goes in beside it. The refused entry is rescued.
 TEST_F(DocumentChangeTest, ASpecialSubjectTeachersRefusalEndsAtTheNextLogin) {
     const QString music = u"音楽 花子"_qs;
-    const auto teacher = [&](const QString& name) {
-        common::GetConfig().setSpecialTeacherMode(!name.isEmpty());
-        common::GetConfig().SetSpecialTeacherName(name);
-    };
-    // What the login does with the class before it shows the menu.
-    const auto login = [&](const QString& name) {
-        teacher(name);
-        ReadAgainAtLogin();
-        MyXmlRWApp::ReLoadXML(m_archive, kClass);
-    };
     const auto fullMarks = [&] {
         Snapshot rows;
         return MyXmlRWApp::LoadXML(m_archive, kClass, kMusicTest + u"/満点"_qs, true, rows) && rows.values.size() >= 2
@@ -414,7 +411,7 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersRefusalEndsAtTheNextLogin) {
             configure(localCopies);
             QFile::remove(m_archive);
             m_archive = writeClassArchive();
-            login(music);
+            loginAs(music);
             ASSERT_EQ(fullMarks(), u"20"_qs);
             ASSERT_EQ(tests::inOtherProgramCopy([&] {
                           return MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"30"_qs) &&
@@ -428,7 +425,7 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersRefusalEndsAtTheNextLogin) {
             EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kSaveConflictMessage)});
             MyXmlRWApp::ReleaseArchive(m_archive);
 
-            login(next);
+            loginAs(next);
             EXPECT_EQ(fullMarks(), u"30"_qs);
             if (next.isEmpty()) {
                 DocumentChange scope(m_archive, kClass);
@@ -524,10 +521,6 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
                   }),
                   0);
     };
-    const auto login = [&] {
-        ReadAgainAtLogin();
-        MyXmlRWApp::ReLoadXML(m_archive, kClass);
-    };
     enum class Other { None, Before, After };
     for (const bool localCopies : {false, true}) {
         for (const bool folderAway : {false, true}) {
@@ -542,7 +535,7 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
                 common::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
                 QFile::remove(m_archive);
                 m_archive = writeClassArchive();
-                login();
+                loginAs(u"音楽 花子"_qs);
                 ASSERT_EQ(marks(kMusicTest), u"20"_qs);
                 if (other == Other::Before) {
                     otherCopySavesMarks(kMusicTest, u"7"_qs);
@@ -561,13 +554,13 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
                         EXPECT_FALSE(saveMarks(otherTest, u"6"_qs));
                         EXPECT_EQ(notices.texts().size(), 2);
                         MyXmlRWApp::ReleaseArchive(m_archive);
-                        login();
+                        loginAs(u"音楽 花子"_qs);
                         EXPECT_EQ(marks(kMusicTest), u"7"_qs);
                         EXPECT_TRUE(saveMarks(otherTest, u"6"_qs));
                         break;
                     case Other::After:
                         otherCopySavesMarks(kMusicTest, u"7"_qs);
-                        login();
+                        loginAs(u"音楽 花子"_qs);
                         EXPECT_EQ(marks(kMusicTest), u"7"_qs);
                         EXPECT_TRUE(saveMarks(otherTest, u"6"_qs));
                         break;
@@ -591,15 +584,6 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
 TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) {
     const QString music = u"音楽 花子"_qs;
     const QString japaneseTest = u"//R_テスト設定[@テストコード=\"A1\"]"_qs;
-    const auto teacher = [&](const QString& name) {
-        common::GetConfig().setSpecialTeacherMode(!name.isEmpty());
-        common::GetConfig().SetSpecialTeacherName(name);
-    };
-    const auto login = [&](const QString& name) {
-        teacher(name);
-        ReadAgainAtLogin();
-        MyXmlRWApp::ReLoadXML(m_archive, kClass);
-    };
     const auto fullMarks = [&](const QString& row) {
         Snapshot rows;
         return MyXmlRWApp::LoadXML(m_archive, kClass, row + u"/満点"_qs, true, rows) && rows.values.size() >= 2
@@ -618,10 +602,10 @@ TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) 
         QFile::remove(m_archive);
         m_archive = writeClassArchive();
 
-        login({});
+        loginAs({});
         failedSave(japaneseTest, u"90"_qs);
         MyXmlRWApp::ReleaseArchive(m_archive);
-        login(music);
+        loginAs(music);
         EXPECT_EQ(fullMarks(japaneseTest), u"<none>"_qs);
         ASSERT_EQ(fullMarks(kMusicTest), u"20"_qs);
         {
@@ -643,7 +627,7 @@ TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) 
                   }),
                   0);
         tests::NoticeRecorder notices;
-        login(music);
+        loginAs(music);
         EXPECT_EQ(fullMarks(kMusicTest), u"77"_qs);
         {
             DocumentChange scope(m_archive, kClass);
@@ -651,7 +635,7 @@ TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) 
         }
         EXPECT_TRUE(notices.texts().isEmpty());
 
-        login({});
+        loginAs({});
         EXPECT_EQ(fullMarks(japaneseTest), u"100"_qs);
         EXPECT_EQ(readEntry(m_archive, kClass).count(u"テストコード=\"A1\""_qs), 1);
         const QStringList rescued = exitAndRescued(kClass);
