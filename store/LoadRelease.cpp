@@ -71,10 +71,6 @@ void dropEntry(const QString& archive, const QString& xml) {
     }
 }
 
-// The merge reads from the class list who teaches which subjects: a list the store held from before is read again,
-// so that the class is merged by the list as its archive holds it now (another copy may have handed a subject to
-// a special-subject teacher or back meanwhile). A list that cannot be read again is let go, to be read afresh.
-
 bool readEntryAgain(const QString& archive, const QString& xml, Reread reread);
 
 // The merge reads from the class list who teaches which subjects: a list the store held from before is read again,

@@ -78,6 +78,18 @@ protected:
         ::waitpid(child, &status, 0);
         ASSERT_EQ(WEXITSTATUS(status), 0);
     }
+    // The full marks of a test as the loaded class shows them.
+    QString fullMarks(const QString& test = kMusicTest) {
+        Snapshot rows;
+        return MyXmlRWApp::LoadXML(m_archive, kClass, test + u"/満点"_qs, true, rows) && rows.values.size() >= 2
+                   ? rows.values.at(1)
+                   : u"<none>"_qs;
+    }
+    // A screen's change of a test's full marks, saved.
+    bool screenSavesMarks(const QString& marks, const QString& test = kMusicTest) {
+        DocumentChange scope(m_archive, kClass);
+        return scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, test, u"満点"_qs, marks));
+    }
     // What a login does with the class before it shows the menu; an empty name is the class teacher's login.
     void loginAs(const QString& specialSubjectTeacher) {
         common::GetConfig().setSpecialTeacherMode(!specialSubjectTeacher.isEmpty());
@@ -393,16 +405,6 @@ TEST_F(DocumentChangeTest, AFailureThatPassesDoesNotHideAnotherCopysSave) {
 // the other copy's entry, not the refused one, and the next save goes in beside it. The refused entry is rescued.
 TEST_F(DocumentChangeTest, ASpecialSubjectTeachersRefusalEndsAtTheNextLogin) {
     const QString music = u"音楽 花子"_qs;
-    const auto fullMarks = [&] {
-        Snapshot rows;
-        return MyXmlRWApp::LoadXML(m_archive, kClass, kMusicTest + u"/満点"_qs, true, rows) && rows.values.size() >= 2
-                   ? rows.values.at(1)
-                   : u"<unreadable>"_qs;
-    };
-    const auto screenSavesMarks = [&](const QString& marks) {
-        DocumentChange scope(m_archive, kClass);
-        return scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, marks));
-    };
     for (const bool localCopies : {false, true}) {
         for (const QString& next : {music, QString()}) {
             SCOPED_TRACE(std::string(localCopies ? "local copies, " : "the archive itself, ") +
@@ -502,16 +504,6 @@ TEST_F(DocumentChangeTest, ATakeOutCopyOfTheSameNameLeavesTheClasssRescueAlone) 
 TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
     const QString away = m_program.file(u"away"_qs);
     const QString otherTest = u"//R_テスト設定[@テストコード=\"S2\"]"_qs;
-    const auto marks = [&](const QString& row) {
-        Snapshot rows;
-        return MyXmlRWApp::LoadXML(m_archive, kClass, row + u"/満点"_qs, true, rows) && rows.values.size() >= 2
-                   ? rows.values.at(1)
-                   : u"<unreadable>"_qs;
-    };
-    const auto saveMarks = [&](const QString& row, const QString& value) {
-        DocumentChange scope(m_archive, kClass);
-        return scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, row, u"満点"_qs, value));
-    };
     const auto otherCopySavesMarks = [&](const QString& row, const QString& value) {
         ASSERT_EQ(tests::inOtherProgramCopy([&] {
                       return MyXmlRWApp::Update(false, m_archive, kClass, row, u"満点"_qs, value) &&
@@ -536,33 +528,33 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
                 QFile::remove(m_archive);
                 m_archive = writeClassArchive();
                 loginAs(u"音楽 花子"_qs);
-                ASSERT_EQ(marks(kMusicTest), u"20"_qs);
+                ASSERT_EQ(fullMarks(), u"20"_qs);
                 if (other == Other::Before) {
                     otherCopySavesMarks(kMusicTest, u"7"_qs);
                 }
                 tests::NoticeRecorder notices;
                 ASSERT_TRUE(QFile::rename(moved, away));
-                EXPECT_FALSE(saveMarks(kMusicTest, u"33"_qs));
+                EXPECT_FALSE(screenSavesMarks(u"33"_qs));
                 ASSERT_TRUE(QFile::rename(away, moved));
                 EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kSaveFailedMessage)});
                 switch (other) {
                     case Other::None:
-                        EXPECT_TRUE(saveMarks(otherTest, u"6"_qs));
-                        EXPECT_EQ(marks(kMusicTest), u"20"_qs);
+                        EXPECT_TRUE(screenSavesMarks(u"6"_qs, otherTest));
+                        EXPECT_EQ(fullMarks(), u"20"_qs);
                         break;
                     case Other::Before:
-                        EXPECT_FALSE(saveMarks(otherTest, u"6"_qs));
+                        EXPECT_FALSE(screenSavesMarks(u"6"_qs, otherTest));
                         EXPECT_EQ(notices.texts().size(), 2);
                         MyXmlRWApp::ReleaseArchive(m_archive);
                         loginAs(u"音楽 花子"_qs);
-                        EXPECT_EQ(marks(kMusicTest), u"7"_qs);
-                        EXPECT_TRUE(saveMarks(otherTest, u"6"_qs));
+                        EXPECT_EQ(fullMarks(), u"7"_qs);
+                        EXPECT_TRUE(screenSavesMarks(u"6"_qs, otherTest));
                         break;
                     case Other::After:
                         otherCopySavesMarks(kMusicTest, u"7"_qs);
                         loginAs(u"音楽 花子"_qs);
-                        EXPECT_EQ(marks(kMusicTest), u"7"_qs);
-                        EXPECT_TRUE(saveMarks(otherTest, u"6"_qs));
+                        EXPECT_EQ(fullMarks(), u"7"_qs);
+                        EXPECT_TRUE(screenSavesMarks(u"6"_qs, otherTest));
                         break;
                 }
                 const QString archived = readEntry(m_archive, u"class_s_3.xml"_qs);
@@ -584,12 +576,6 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
 TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) {
     const QString music = u"音楽 花子"_qs;
     const QString japaneseTest = u"//R_テスト設定[@テストコード=\"A1\"]"_qs;
-    const auto fullMarks = [&](const QString& row) {
-        Snapshot rows;
-        return MyXmlRWApp::LoadXML(m_archive, kClass, row + u"/満点"_qs, true, rows) && rows.values.size() >= 2
-                   ? rows.values.at(1)
-                   : u"<none>"_qs;
-    };
     const auto failedSave = [&](const QString& row, const QString& marks) {
         ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, kClass, row, u"満点"_qs, marks));
         const ScopedStoreFault fault([](const StoreWriteCall& call) { return call.write == StoreWrite::Save; });
@@ -607,11 +593,8 @@ TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) 
         MyXmlRWApp::ReleaseArchive(m_archive);
         loginAs(music);
         EXPECT_EQ(fullMarks(japaneseTest), u"<none>"_qs);
-        ASSERT_EQ(fullMarks(kMusicTest), u"20"_qs);
-        {
-            DocumentChange scope(m_archive, kClass);
-            EXPECT_TRUE(scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"25"_qs)));
-        }
+        ASSERT_EQ(fullMarks(), u"20"_qs);
+        EXPECT_TRUE(screenSavesMarks(u"25"_qs));
         const QString file = readEntry(m_archive, u"class_s_3.xml"_qs);
         EXPECT_TRUE(file.contains(u"<満点>25</満点>"_qs));
         EXPECT_FALSE(file.contains(u"A1"_qs));
@@ -628,11 +611,8 @@ TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) 
                   0);
         tests::NoticeRecorder notices;
         loginAs(music);
-        EXPECT_EQ(fullMarks(kMusicTest), u"77"_qs);
-        {
-            DocumentChange scope(m_archive, kClass);
-            EXPECT_TRUE(scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"78"_qs)));
-        }
+        EXPECT_EQ(fullMarks(), u"77"_qs);
+        EXPECT_TRUE(screenSavesMarks(u"78"_qs));
         EXPECT_TRUE(notices.texts().isEmpty());
 
         loginAs({});
