@@ -90,6 +90,17 @@ protected:
         DocumentChange scope(m_archive, kClass);
         return scope.Save(MyXmlRWApp::Update(false, m_archive, kClass, test, u"満点"_qs, marks));
     }
+    // Another copy of the program changes a test's full marks and saves the class.
+    void otherCopySavesMarks(const QString& marks, const QString& test = kMusicTest) {
+        ASSERT_EQ(tests::inOtherProgramCopy([&] {
+                      resetStoreState();
+                      return MyXmlRWApp::Update(false, m_archive, kClass, test, u"満点"_qs, marks) &&
+                                     MyXmlRWApp::SaveXML(m_archive, kClass) == 0
+                                 ? 0
+                                 : 1;
+                  }),
+                  0);
+    }
     // What a login does with the class before it shows the menu; an empty name is the class teacher's login.
     void loginAs(const QString& specialSubjectTeacher) {
         common::GetConfig().setSpecialTeacherMode(!specialSubjectTeacher.isEmpty());
@@ -415,13 +426,7 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersRefusalEndsAtTheNextLogin) {
             m_archive = writeClassArchive();
             loginAs(music);
             ASSERT_EQ(fullMarks(), u"20"_qs);
-            ASSERT_EQ(tests::inOtherProgramCopy([&] {
-                          return MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"30"_qs) &&
-                                         MyXmlRWApp::SaveXML(m_archive, kClass) == 0
-                                     ? 0
-                                     : 1;
-                      }),
-                      0);
+            otherCopySavesMarks(u"30"_qs);
             tests::NoticeRecorder notices;
             EXPECT_FALSE(screenSavesMarks(u"40"_qs));
             EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kSaveConflictMessage)});
@@ -504,15 +509,6 @@ TEST_F(DocumentChangeTest, ATakeOutCopyOfTheSameNameLeavesTheClasssRescueAlone) 
 TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
     const QString away = m_program.file(u"away"_qs);
     const QString otherTest = u"//R_テスト設定[@テストコード=\"S2\"]"_qs;
-    const auto otherCopySavesMarks = [&](const QString& row, const QString& value) {
-        ASSERT_EQ(tests::inOtherProgramCopy([&] {
-                      return MyXmlRWApp::Update(false, m_archive, kClass, row, u"満点"_qs, value) &&
-                                     MyXmlRWApp::SaveXML(m_archive, kClass) == 0
-                                 ? 0
-                                 : 1;
-                  }),
-                  0);
-    };
     enum class Other { None, Before, After };
     for (const bool localCopies : {false, true}) {
         for (const bool folderAway : {false, true}) {
@@ -530,7 +526,7 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
                 loginAs(u"音楽 花子"_qs);
                 ASSERT_EQ(fullMarks(), u"20"_qs);
                 if (other == Other::Before) {
-                    otherCopySavesMarks(kMusicTest, u"7"_qs);
+                    otherCopySavesMarks(u"7"_qs);
                 }
                 tests::NoticeRecorder notices;
                 ASSERT_TRUE(QFile::rename(moved, away));
@@ -551,7 +547,7 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersUndoneChangeNeverComesBack) {
                         EXPECT_TRUE(screenSavesMarks(u"6"_qs, otherTest));
                         break;
                     case Other::After:
-                        otherCopySavesMarks(kMusicTest, u"7"_qs);
+                        otherCopySavesMarks(u"7"_qs);
                         loginAs(u"音楽 花子"_qs);
                         EXPECT_EQ(fullMarks(), u"7"_qs);
                         EXPECT_TRUE(screenSavesMarks(u"6"_qs, otherTest));
@@ -601,14 +597,7 @@ TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) 
 
         failedSave(kMusicTest, u"11"_qs);
         MyXmlRWApp::ReleaseArchive(m_archive);
-        ASSERT_EQ(tests::inOtherProgramCopy([&] {
-                      resetStoreState();
-                      return MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"77"_qs) &&
-                                     MyXmlRWApp::SaveXML(m_archive, kClass) == 0
-                                 ? 0
-                                 : 1;
-                  }),
-                  0);
+        otherCopySavesMarks(u"77"_qs);
         tests::NoticeRecorder notices;
         loginAs(music);
         EXPECT_EQ(fullMarks(), u"77"_qs);
