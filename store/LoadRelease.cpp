@@ -12,6 +12,7 @@
 #include "store/StoreNames.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
+#include "store/TeachersSubjects.h"
 #include "store/TempFolders.h"
 #include "store/WholeClassDocument.h"
 
@@ -89,9 +90,24 @@ QString classViewer(const QString& archive) {
     return config.specialTeacherMode() && !IsWholeClassDocument(archive) ? config.specialTeacherName() : QString();
 }
 
+// The class list the open class was merged by. A reading within the run keeps the one the screens' view went by; the
+// login's, and the undo after this program put the archive back, take the list as it is now.
+void noteClassList(OpenDocumentEntry& classEntry, Reread reread) {
+    if (classEntry.classListMergedBy && reread != Reread::Fresh && reread != Reread::UndoOwnWrite) {
+        return;
+    }
+    classEntry.classListMergedBy.reset();
+    if (const auto list = storeState().table.find(classEntry.archivePath, store::miniclass::kDocument)) {
+        const OpenDocumentEntry& listEntry = storeState().table.at(*list);
+        if (listEntry.document) {
+            classEntry.classListMergedBy = ClassListSeen{listEntry.entryTime, TeachersSubjects(*listEntry.document)};
+        }
+    }
+}
+
 // A class document that could not be merged is dropped: half merged, it must not be used or saved.
-bool mergeOrDrop(const QString& archive, const QString& xml, Reread refresh) {
-    refreshClassList(archive, refresh);
+bool mergeOrDrop(const QString& archive, const QString& xml, Reread reread) {
+    refreshClassList(archive, reread == Reread::Fresh ? Reread::Fresh : Reread::Refresh);
     bool merged = false;
     try {
         merged = MyXmlRWApp::MergeAllClassXml(archive);
@@ -103,6 +119,7 @@ bool mergeOrDrop(const QString& archive, const QString& xml, Reread refresh) {
         dropEntry(archive, xml);
     } else if (const auto index = storeState().table.find(archive, xml)) {
         storeState().table.at(*index).mergedFor = classViewer(archive);
+        noteClassList(storeState().table.at(*index), reread);
     }
     return merged;
 }
@@ -341,7 +358,7 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread reread) {
         for (const QString& name : special) {
             readEntryAgain(archive, name, reread);
         }
-        return mergeOrDrop(archive, xml, reread == Reread::Fresh ? Reread::Fresh : Reread::Refresh);
+        return mergeOrDrop(archive, xml, reread);
     }
     return true;
 }

@@ -13,6 +13,12 @@
 
 namespace store {
 
+// A class list as a merge of "class.xml" went by it.
+struct ClassListSeen {
+    platform::archive::FileTime entryTime = 0;
+    QString teachersSubjects;  // TeachersSubjects.h
+};
+
 // One open document of the store.
 struct OpenDocumentEntry {
     QString archivePath;  // the archive exactly as the caller named it
@@ -33,6 +39,9 @@ struct OpenDocumentEntry {
     bool anotherCopySaved = false;
     // "class.xml": whose view its merge made (a special-subject teacher's name; empty for the whole class).
     QString mergedFor;
+    // "class.xml": the class list its merge went by. Another copy that hands a subject to a special-subject teacher
+    // or back saves the list, not the class: the class's save compares the list against this.
+    std::optional<ClassListSeen> classListMergedBy;
 };
 
 // Sets the entry's write time and gives it a new revision.

@@ -5,10 +5,12 @@
 #include "store/ArchiveLock.h"
 #include "store/ClassXml.h"
 #include "store/ExtractFolders.h"
+#include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
+#include "store/TeachersSubjects.h"
 #include "store/TempFolders.h"
 #include "store/WholeClassDocument.h"
 
@@ -39,6 +41,44 @@ std::optional<FileTime> lastWriteTime(const QString& path) {
 
 enum class Attempt { Done, Changed, Conflict, Failed };
 
+// "class.xml" holds its subjects' rows as its merge took them, by who taught which subjects then. Another copy that
+// has since handed a subject to a special-subject teacher or back saved the class list and the teacher's file only:
+// saved as merged, the class would put back over the teacher's rows, at the next merge, what it held of that subject.
+// nullopt when the list cannot be read.
+std::optional<bool> classListChangedSinceMerge(const OpenDocumentEntry& entry, const QString& archive) {
+    if (!entry.classListMergedBy) {
+        return false;
+    }
+    const auto time = GetArchiveEntryTime(miniclass::kDocument, archive, archivePassword());
+    if (!time) {
+        return std::nullopt;
+    }
+    if (*time == entry.classListMergedBy->entryTime) {
+        return false;
+    }
+    const std::optional<QString> now = ArchivedTeachersSubjects(archive);
+    if (!now) {
+        return std::nullopt;
+    }
+    return *now != entry.classListMergedBy->teachersSubjects;
+}
+
+// What a save finds in the archive for a document: its entry and, for the class, its class list as read.
+Attempt entryAsRead(const OpenDocumentEntry& entry, const QString& archive) {
+    const auto time = GetArchiveEntryTime(entry.xmlName, archive, archivePassword());
+    if (!time) {
+        return Attempt::Failed;
+    }
+    if (*time != entry.entryTime) {
+        return Attempt::Conflict;
+    }
+    const std::optional<bool> listChanged = classListChangedSinceMerge(entry, archive);
+    if (!listChanged) {
+        return Attempt::Failed;
+    }
+    return *listChanged ? Attempt::Conflict : Attempt::Done;
+}
+
 // One pass over a fresh working copy: check that nobody changed the documents' entries since they were read,
 // add them, and find out whether the archive itself was written meanwhile.
 Attempt addToWorkingCopy(const QString& archive, const QString& working, const QString& recovery,
@@ -49,12 +89,8 @@ Attempt addToWorkingCopy(const QString& archive, const QString& working, const Q
     const std::optional<FileTime> noted = lastWriteTime(working);
     for (const int index : entries) {
         const OpenDocumentEntry& entry = storeState().table.at(index);
-        const auto time = GetArchiveEntryTime(entry.xmlName, working, archivePassword());
-        if (!time) {
-            return Attempt::Failed;
-        }
-        if (*time != entry.entryTime) {
-            return Attempt::Conflict;
+        if (const Attempt found = entryAsRead(entry, working); found != Attempt::Done) {
+            return found;
         }
         if (!RunArchiver(entry.xmlName, true, working, entry.extractFolder, recovery, archivePassword())) {
             return Attempt::Failed;
@@ -90,6 +126,23 @@ public:
 private:
     bool m_saved = false;
 };
+
+// A completed save. This program keeps the class in step with its own changes of who teaches what: the open class
+// merged by the class list as this program last read or saved it goes by the list it saved now.
+void stampSaved(OpenDocumentEntry& entry, FileTime written) {
+    const FileTime before = entry.entryTime;
+    StampEntry(entry, written);
+    entry.saveState = 1;
+    if (entry.xmlName != miniclass::kDocument || !entry.document) {
+        return;
+    }
+    if (const auto index = storeState().table.find(entry.archivePath, classxml::kDocument)) {
+        std::optional<ClassListSeen>& seen = storeState().table.at(*index).classListMergedBy;
+        if (seen && seen->entryTime == before) {
+            seen = ClassListSeen{written, TeachersSubjects(*entry.document)};
+        }
+    }
+}
 
 int refusedAsConflict(OpenDocumentEntry& entry) {
     entry.anotherCopySaved = true;
@@ -164,12 +217,13 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
         return -1;
     }
     if (!localCopiesOn()) {
-        const auto time = GetArchiveEntryTime(name, archive, archivePassword());
-        if (!time) {
-            return -1;
-        }
-        if (*time != entry.entryTime) {
-            return refusedAsConflict(state.table.at(*index));
+        switch (entryAsRead(entry, archive)) {
+            case Attempt::Done:
+                break;
+            case Attempt::Conflict:
+                return refusedAsConflict(state.table.at(*index));
+            default:
+                return -1;
         }
         if (!RunArchiver(name, true, archive, entry.extractFolder, recovery, archivePassword())) {
             return -1;
@@ -193,9 +247,7 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
     if (!written) {
         return -1;
     }
-    OpenDocumentEntry& saved = state.table.at(*index);
-    StampEntry(saved, *written);
-    saved.saveState = 1;
+    stampSaved(state.table.at(*index), *written);
     outcome.saved();
     return 0;
 }
@@ -271,8 +323,7 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         if (!time) {
             return false;
         }
-        StampEntry(entry, *time);
-        entry.saveState = 1;
+        stampSaved(entry, *time);
     }
     CleanTempFolder(temp, false);
     outcome.saved();

@@ -642,6 +642,93 @@ TEST_F(DocumentChangeTest, AClassMadeAnewUnderADeletedOnesNameTakesNothingOfIt) 
     EXPECT_EQ(rescued.filter(u"<満点>40</満点>"_qs).size(), 1);
 }
 
+// Handing a subject to a special-subject teacher or back saves the class list (and the teacher's file), not always the
+// class: the class teacher's save of the class as merged before is refused as another copy's, whose copy it
+// is the class's next merge takes; a change of the list that hands nothing on, or this copy's own hand-back, refuses
+// nothing.
+TEST_F(DocumentChangeTest, AClassMergedBeforeAnotherCopyHandedOnASubjectIsNotSaved) {
+    const QString japaneseTest = u"//R_テスト設定[@テストコード=\"A1\"]"_qs;
+    const QString classList = u"mini_class.xml"_qs;
+    const QString musicFile = u"class_s_3.xml"_qs;
+    const QString classTeacher = u"//R_クラス情報[@ID=\"0\"]"_qs;
+    const QString musicTeacher = u"//R_クラス情報[@ID=\"3\"]"_qs;
+    const auto otherCopy = [&](const std::function<bool()>& steps) {
+        ASSERT_EQ(tests::inOtherProgramCopy([&] {
+                      resetStoreState();
+                      return steps() ? 0 : 1;
+                  }),
+                  0);
+    };
+    const auto moveSubject = [&](const QString& from, const QString& to, const QString& code) {
+        const QString field = u"担当教科コード"_qs;
+        return MyXmlRWApp::Delete(false, m_archive, classList, from + u"/担当教科コード[.=\""_qs + code + u"\"]"_qs) &&
+               MyXmlRWApp::Insert(false, m_archive, classList, to, field, {}, {}) &&
+               MyXmlRWApp::Update(false, m_archive, classList, to + u"/担当教科コード[last()]"_qs, field, code);
+    };
+    // 国語 (10) to the music teacher, as the administrator's assignment saves it.
+    const auto handOverJapanese = [&] {
+        return MyXmlRWApp::LoadXML(m_archive, kClass) && moveSubject(classTeacher, musicTeacher, u"10"_qs) &&
+               MyXmlRWApp::SetSpecialSubjectXml(m_archive, musicFile, u"[@教科コード=\"10\"]"_qs) &&
+               MyXmlRWApp::SaveXMLAll(m_archive, {musicFile, classList});
+    };
+    // 音楽 (60) back to the class teacher, the class taking in the teacher's rows.
+    const auto handBackMusic = [&] {
+        return MyXmlRWApp::LoadXML(m_archive, kClass) && moveSubject(musicTeacher, classTeacher, u"60"_qs) &&
+               MyXmlRWApp::AdoptSpecialSubjectRows(m_archive, 3) &&
+               MyXmlRWApp::DeleteSpecialSubjectXml(m_archive, musicFile, u"[@教科コード=\"60\"]"_qs) &&
+               MyXmlRWApp::SaveXMLAll(m_archive, {musicFile, kClass, classList});
+    };
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool refused;
+        QString marksAfterLogin;
+    } cases[] = {
+        {"another copy hands 国語 to the music teacher", [&] { otherCopy(handOverJapanese); }, true, u"100"_qs},
+        {"another copy hands 音楽 back", [&] { otherCopy(handBackMusic); }, true, u"100"_qs},
+        {"another copy renames the class teacher",
+         [&] {
+             otherCopy([&] {
+                 return MyXmlRWApp::Update(false, m_archive, classList, classTeacher, u"担任氏名"_qs, u"他の担任"_qs) &&
+                        MyXmlRWApp::SaveXML(m_archive, classList) == 0;
+             });
+         },
+         false, u"77"_qs},
+        {"this copy hands 音楽 back", [&] { ASSERT_TRUE(handBackMusic()); }, false, u"77"_qs},
+    };
+    for (const bool localCopies : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (localCopies ? ", local copies" : ", the archive itself"));
+            resetStoreState();
+            configure(localCopies);
+            QFile::remove(m_archive);
+            m_archive = writeClassArchive();
+            loginAs({});
+            ASSERT_EQ(fullMarks(japaneseTest), u"100"_qs);
+            c.meanwhile();
+
+            tests::NoticeRecorder notices;
+            EXPECT_EQ(screenSavesMarks(u"77"_qs, japaneseTest), !c.refused);
+            EXPECT_EQ(notices.texts(),
+                      c.refused ? QStringList{QString::fromUtf16(kSaveConflictMessage)} : QStringList{});
+            EXPECT_EQ(readEntry(m_archive, kClass).contains(u"<満点>77</満点>"_qs), !c.refused);
+
+            MyXmlRWApp::ReleaseArchive(m_archive);
+            loginAs({});
+            EXPECT_EQ(fullMarks(japaneseTest), c.marksAfterLogin);
+            EXPECT_TRUE(screenSaves(u"次の入力"_qs));
+            const QString saved = readEntry(m_archive, kClass);
+            EXPECT_TRUE(saved.contains(u"<氏名>次の入力</氏名>"_qs));
+            EXPECT_EQ(saved.contains(u"<満点>77</満点>"_qs), !c.refused);
+            EXPECT_EQ(notices.texts().size(), c.refused ? 1 : 0);
+            const QStringList rescued = exitAndRescued(kClass);
+            if (c.refused && localCopies) {
+                EXPECT_EQ(rescued.filter(u"<満点>77</満点>"_qs).size(), 1);
+            }
+        }
+    }
+}
+
 // A screen that saves its same edits again and again while saves fail leaves one rescue copy of them, not one a try.
 TEST_F(DocumentChangeTest, TriesOfTheSameEditsAreRescuedOnce) {
     configure(true);
