@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace store {
@@ -41,6 +42,10 @@ QString BackupBaseName(const QString& archiveFileName) {
 
 int RotateBackups(const QString& archive, const QString& backupFolder, const QString& baseName, int generations) {
     const QString folder = withSeparator(backupFolder);
+    // The data folder away for a moment must not come back beside a backup folder made in its place.
+    if (!QFileInfo::exists(archive)) {
+        return -2;
+    }
     // A data folder starts without its backup folder.
     QDir().mkpath(folder);
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_qs);

@@ -1,5 +1,6 @@
 #include "store/ExtractFolders.h"
 
+#include "platform/fs/PrivateFolder.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
@@ -43,6 +44,21 @@ std::optional<QString> freeFolder(const QString& name, const QString& archive, c
     return std::nullopt;
 }
 
+// Inside the run's temporary folder only. One that has gone is made again where it stood, privately, but not the
+// folder that held it: with local copies off that is the data folder, which may be away for a moment and must come
+// back under its name, not find a folder made in its place.
+bool makeFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir()) {
+        return true;
+    }
+    const QString temp = QFileInfo(folder).absolutePath();
+    if (!QFileInfo(temp).isDir() && (!QFileInfo(QFileInfo(temp).absolutePath()).isDir() ||
+                                     platform::fs::makePrivateFolder(temp) == platform::fs::FolderMade::Failed)) {
+        return false;
+    }
+    return QDir().mkdir(folder) || QFileInfo(folder).isDir();
+}
+
 QString nameAfterRename(const QString& archive) {
     QString name = ArchiveFileName(archive);
     while (!name.isEmpty() && QStringView(u".zip").contains(name.back())) {
@@ -55,7 +71,7 @@ QString nameAfterRename(const QString& archive) {
 
 std::optional<QString> TakeExtractFolder(const QString& archive) {
     const std::optional<QString> folder = freeFolder(ArchiveBaseName(archive), archive);
-    if (!folder || !QDir().mkpath(*folder)) {
+    if (!folder || !makeFolder(*folder)) {
         return std::nullopt;
     }
     folders()[*folder] = {archive, true};
@@ -118,7 +134,7 @@ void RemoveExtractFolders(const QString& archive) {
 }
 
 bool MakeExtractFolder(const QString& folder) {
-    return !folder.isEmpty() && QDir().mkpath(folder);
+    return !folder.isEmpty() && makeFolder(folder);
 }
 
 }  // namespace store

@@ -62,11 +62,17 @@ QString parentOf(const QString& prefix) {
 // A folder made in the place the settings give, or in the user's own data location when that one turns out not
 // to be private; nullopt when neither is.
 std::optional<MadeTempFolder> createPrivateTempFolder() {
+    const QString local = LocalTempFolderPrefix();
     QStringList prefixes = {TempFolderPrefix()};
-    if (const QString local = LocalTempFolderPrefix(); !local.isEmpty() && local != prefixes.front()) {
+    if (!local.isEmpty() && local != prefixes.front()) {
         prefixes << local;
     }
     for (const QString& prefix : prefixes) {
+        // The data folder is not made here: away for a moment, it would come back beside one made in its place.
+        // The user's own data location is made on first need.
+        if (prefix != local && !QFileInfo(parentOf(prefix)).isDir()) {
+            continue;
+        }
         auto made = CreateTempFolder(prefix);
         if (made && platform::fs::isPrivateFolder(made->path)) {
             return made;

@@ -198,6 +198,8 @@ TEST_F(StartupTest, AnUpdateCutShortIsHandedToTheUpdaterBeforeAnythingIsRead) {
 }
 
 TEST_F(StartupTest, StartAfterACrashedRunSucceedsAndRemovesItsDecryptedDocuments) {
+    // The crashed copy ran on a data folder of its own.
+    ASSERT_TRUE(QDir().mkpath(m_program.file(u"Data_Talliard2019"_qs)));
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();

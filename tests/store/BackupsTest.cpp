@@ -3,6 +3,7 @@
 #include "tests/support/NoticeRecorder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace store;
@@ -102,10 +103,16 @@ TEST_F(BackupsTest, AFailedCopyLeavesTheOldBackups) {
     EXPECT_EQ(m_program.read(u"AutoBackUp/"_qs + files()[0]), QByteArray("archive"));
 }
 
-TEST_F(BackupsTest, AMissingBackupFolderIsMade) {
+// A missing backup folder is made, but not for an archive that is away: its data folder, which may hold the backup
+// folder, may be away for a moment and must not find one made in its place.
+TEST_F(BackupsTest, AMissingBackupFolderIsMadeUnlessTheArchiveIsAway) {
     const QString fresh = m_program.file(u"Data/AutoBackUp"_qs);
     EXPECT_EQ(RotateBackups(m_archive, fresh, u"ConfigXML"_qs, 10), 0);
     EXPECT_EQ(QDir(fresh).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(RotateBackups(m_program.file(u"Away/ConfigXML.zip"_qs), m_program.file(u"Away/AutoBackUp"_qs),
+                            u"ConfigXML"_qs, 10),
+              -2);
+    EXPECT_FALSE(QFileInfo::exists(m_program.file(u"Away"_qs)));
 }
 
 TEST_F(BackupsTest, DeletingAClassDeletesOnlyItsBackups) {

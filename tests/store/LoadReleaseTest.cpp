@@ -1,15 +1,19 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreMessages.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/ZipTool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace store;
 
@@ -59,6 +63,52 @@ TEST_F(LoadReleaseTest, AMissingDocumentOrArchiveLoadsNothing) {
     EXPECT_FALSE(MyXmlRWApp::Exists(archive(u"none.zip"_qs), u"class.xml"_qs, u"//x"_qs, found));
     EXPECT_FALSE(MyXmlRWApp::Exists({}, u"class.xml"_qs, u"//x"_qs, found));
     EXPECT_EQ(storeState().table.size(), 0);
+}
+
+// The data folder away for a moment (a network folder reconnecting) holds, with local copies off, the temporary
+// folder too: no reading makes either again in its place, so that the real one can come back under its name.
+TEST_F(LoadReleaseTest, AReadWhileTheDataFolderIsAwayMakesNothingInItsPlace) {
+    const QString away = m_program.file(u"data_away"_qs);
+    const QString kPupil = u"//R_名簿[@児童管理番号=\"1\"]"_qs;
+    const struct {
+        const char* name;
+        std::function<void(const QString& classArchive)> before;  // with the data folder still there
+        std::function<bool(const QString& classArchive)> read;    // with it away
+    } cases[] = {
+        {"the run's first read", [](const QString&) {},
+         [](const QString& a) { return MyXmlRWApp::LoadXML(a, u"class.xml"_qs); }},
+        {"a document not read yet", [](const QString& a) { ASSERT_TRUE(MyXmlRWApp::LoadXML(a, u"class.xml"_qs)); },
+         [](const QString& a) { return MyXmlRWApp::LoadXML(a, u"CommonXML.xml"_qs); }},
+        {"the screen's next query after an undo that could not read the class",
+         [](const QString& a) { ASSERT_TRUE(MyXmlRWApp::LoadXML(a, u"class.xml"_qs)); },
+         [&](const QString& a) {
+             const tests::NoticeRecorder notices;
+             {
+                 DocumentChange scope(a, u"class.xml"_qs);
+                 EXPECT_FALSE(scope.Save(MyXmlRWApp::Update(false, a, u"class.xml"_qs, kPupil, u"氏名"_qs, u"x"_qs)));
+             }
+             EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kSaveFailedMessage)});
+             bool found = false;
+             return MyXmlRWApp::Exists(a, u"class.xml"_qs, kPupil, found);
+         }},
+    };
+    for (const bool localCopies : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (localCopies ? ", local copies" : ", the archive itself"));
+            resetStoreState();
+            configure(localCopies);
+            const QString classArchive = writeClassArchive();
+            c.before(classArchive);
+            ASSERT_TRUE(QDir().rename(dataFolder(), away));
+            EXPECT_FALSE(c.read(classArchive));
+            EXPECT_FALSE(QFileInfo::exists(dataFolder())) << "made again";
+            QDir(dataFolder()).removeRecursively();
+            ASSERT_TRUE(QDir().rename(away, dataFolder()));
+            EXPECT_EQ(firstName(classArchive), u"青木 一郎"_qs);
+            MyXmlRWApp::ExitXML();
+            QFile::remove(classArchive);
+        }
+    }
 }
 
 TEST_F(LoadReleaseTest, ArchivesOfTheCommandLineToolLoad) {
