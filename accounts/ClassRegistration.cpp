@@ -21,8 +21,8 @@
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
-#include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
 
 #include <QDateTime>
@@ -82,9 +82,7 @@ bool replaceDamagedArchive(const QString& damaged, const QString& backup) {
         QFile::remove(aside);
         return false;
     }
-    for (const QString& xml : {store::kCommonXml, documents::kMiniClassXml, documents::kClassXml}) {
-        store::MyXmlRWApp::ReleaseXML(damaged, xml);
-    }
+    store::ForgetArchive(damaged);
     if (!platform::fs::moveFileReplacing(aside, damaged)) {
         QFile::remove(aside);
         return false;
@@ -189,9 +187,7 @@ _stClassInfo UnreadableClassRecord(const QString& archive) {
 }
 
 std::optional<QString> SetArchiveAside(const QString& archive) {
-    for (const QString& xml : {store::kCommonXml, documents::kMiniClassXml, documents::kClassXml}) {
-        store::MyXmlRWApp::ReleaseXML(archive, xml);
-    }
+    store::ForgetArchive(archive);
     const QString aside = u"%1.%2.damaged"_qs.arg(archive, QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_qs));
     // A rename within the folder: the file is whole under one name or the other. One set aside in the same second
     // is never overwritten.
@@ -248,9 +244,7 @@ bool RestoreClassArchive(const QString& backup) {
     // the teacher was told the restore failed.
     const auto failed = [&] {
         if (copiedIn) {
-            for (const QString& xml : {store::kCommonXml, documents::kMiniClassXml, documents::kClassXml}) {
-                store::MyXmlRWApp::ReleaseXML(record.newArchivePath, xml);
-            }
+            store::ForgetArchive(record.newArchivePath);
             QFile::remove(record.newArchivePath);
             store::MyXmlRWApp::DeleteTempZip(record.newArchivePath);
         }

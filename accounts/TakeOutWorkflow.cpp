@@ -8,6 +8,7 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/WholeClassDocument.h"
@@ -30,10 +31,10 @@ bool saveChecked(const QString& archive, const QString& xml) {
     return !store::SaveInProgress() && store::SaveXmlChecked(archive, xml);
 }
 
+// The copy's archives are written whole (made, put in place, removed): nothing read of them stays in the store.
 void releaseCopy(const TakeOutPaths& paths) {
-    store::MyXmlRWApp::ReleaseXML(paths.configArchive, documents::kConfigXml);
-    store::MyXmlRWApp::ReleaseXML(paths.classArchive, documents::kClassXml);
-    store::MyXmlRWApp::ReleaseXML(paths.classArchive, documents::kMiniClassXml);
+    store::ForgetArchive(paths.configArchive);
+    store::ForgetArchive(paths.classArchive);
 }
 
 // The copy's class list names its own archive, and the copy takes its own password when it has one.

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <map>
+#include <vector>
 
 namespace store {
 
@@ -58,32 +59,57 @@ void rescue(const UnsavedDocument& unsaved, const QString& folder, const QString
                                    archivePassword());
 }
 
-// What is unsaved in the store at the end goes into a copy of its archive under the archive's own name, its
-// documents together; what a reread took away meanwhile into a numbered copy each.
+// What is unsaved in the store goes into a copy of its archive under the archive's own name, its documents together;
+// what a reread took away meanwhile into a numbered copy each. Only a document read through a working copy can be
+// rescued: the copy is built on that, not on the archive another copy may have saved since.
 void rescueAll(StoreState& state, const QString& tempFolder) {
+    std::vector<const OpenDocumentEntry*> open;
+    for (const OpenDocumentEntry& entry : state.table.entries()) {
+        if (entry.saveState == -1 && entry.document && !entry.localCopy.isEmpty()) {
+            open.push_back(&entry);
+        }
+    }
+    std::vector<const UnsavedDocument*> taken;
+    for (const UnsavedDocument& unsaved : state.unsavedDocuments) {
+        if (!unsaved.localCopy.isEmpty()) {
+            taken.push_back(&unsaved);
+        }
+    }
     const QString folder = rescueFolder(tempFolder);
-    if (!QDir().mkpath(folder)) {
+    if ((open.empty() && taken.empty()) || !QDir().mkpath(folder)) {
         return;
     }
     std::map<QString, QString> names;
-    for (const OpenDocumentEntry& entry : state.table.entries()) {
-        if (entry.saveState != -1 || !entry.document) {
-            continue;
-        }
-        auto [named, added] = names.try_emplace(entry.archivePath);
+    for (const OpenDocumentEntry* entry : open) {
+        auto [named, added] = names.try_emplace(entry->archivePath);
         if (added) {
-            const QString own = ArchiveFileName(entry.archivePath);
+            const QString own = ArchiveFileName(entry->archivePath);
             named->second = QFileInfo::exists(folder + u'/' + own) ? numberedRescueName(folder, own) : own;
         }
-        rescue({entry.archivePath, entry.xmlName, entry.localCopy, entry.extractFolder, entry.document->toUtf16()},
+        rescue({entry->archivePath, entry->xmlName, entry->localCopy, entry->extractFolder, entry->document->toUtf16()},
                folder, named->second);
     }
-    for (const UnsavedDocument& unsaved : state.unsavedDocuments) {
-        rescue(unsaved, folder, numberedRescueName(folder, ArchiveFileName(unsaved.archivePath)));
+    for (const UnsavedDocument* unsaved : taken) {
+        rescue(*unsaved, folder, numberedRescueName(folder, ArchiveFileName(unsaved->archivePath)));
     }
 }
 
+// The program itself wrote the document into its archive: what the store read of it before is no other copy's
+// to compare against. An open one is let go (kept for the rescue when its save did not complete), to be read anew.
+void forgetWhatWasRead(const QString& archive, const QString& xml) {
+    storeState().entryTimesOfDropped.erase({archive, xml});
+    MyXmlRWApp::ReleaseXML(archive, xml);
+}
+
 }  // namespace
+
+void RescueUnsavedDocuments() {
+    StoreState& state = storeState();
+    if (const QString temp = TempFolder(); !temp.isEmpty()) {
+        rescueAll(state, temp);
+    }
+    state.unsavedDocuments.clear();
+}
 
 bool MyXmlRWApp::CopyFileZipToZip(const QString& sourceArchive, const QString& sourceXml, const QString& targetArchive,
                                   const QString& targetXml) {
@@ -108,16 +134,16 @@ bool MyXmlRWApp::CopyFileZipToZip(const QString& sourceArchive, const QString& s
     }
     RemoveExtractFolder(*folder);
     CleanTempFolder(temp, false);
+    if (copied) {
+        forgetWhatWasRead(targetArchive, name);
+    }
     return copied;
 }
 
 bool MyXmlRWApp::ExitXML() {
     StoreState& state = storeState();
     const QString temp = TempFolder();
-    if (localCopiesOn() && !temp.isEmpty()) {
-        rescueAll(state, temp);
-    }
-    state.unsavedDocuments.clear();
+    RescueUnsavedDocuments();
     if (!state.started) {
         return false;
     }

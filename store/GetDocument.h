@@ -50,8 +50,9 @@ void DropUndone(const QString& archive, const QString& xml, Reread reread);
 // read afresh.
 void ReadAgainAtLogin();
 
-// Lets go of every document of an archive that is deleted or made anew, also those whose save did not complete
-// (kept for the exit's rescue): nothing of them may go into another class of that name.
+// Lets go of every document of an archive that is deleted, made anew or replaced whole by this program, also those
+// whose save did not complete (kept for the exit's rescue): nothing of them may go into another class of that name,
+// and nothing read before is compared against what this program wrote.
 void ForgetArchive(const QString& archive);
 
 // The open document of that key, or null.

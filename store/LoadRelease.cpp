@@ -600,9 +600,9 @@ bool MyXmlRWApp::DeleteTempZip(const QString& archive) {
 }
 
 bool MyXmlRWApp::ChangeTempPath() {
+    RescueUnsavedDocuments();
     DropTempFolder();
     storeState().table.clear();
-    storeState().unsavedDocuments.clear();
     return !WriteFails(StoreWrite::TempFolder, {}, {}) && EnsureTempFolder();
 }
 

@@ -61,6 +61,10 @@ struct StoreState {
 // Keeps what the entry holds for the exit's rescue.
 void KeepUnsavedForRescue(const OpenDocumentEntry& entry);
 
+// What the store holds of saves that did not complete (read through working copies) goes into the day's rescue copies
+// beside the temporary folder, and is forgotten: at the exit, and before the temporary folder is given up.
+void RescueUnsavedDocuments();
+
 StoreState& storeState();
 
 // Forgets everything without touching files: for a fresh start in tests and in a forked child process.

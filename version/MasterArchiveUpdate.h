@@ -9,7 +9,4 @@ namespace version {
 // masters' version is stamped into the configuration. False when the archive could not be replaced.
 bool ReplaceMasterArchive(const QString& newArchive);
 
-// Drops every document of the archive from the store, so that the next read takes the archive as it is now.
-void ReleaseDocumentsOf(const QString& archive);
-
 }  // namespace version

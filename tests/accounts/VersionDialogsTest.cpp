@@ -15,6 +15,7 @@
 #include "program/ProgramScreens.h"
 #include "store/ArchiveBounds.h"
 #include "store/ConfigXml.h"
+#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/FrameFixture.h"
@@ -74,7 +75,7 @@ protected:
             EXPECT_TRUE(cursor.Update(u"最終更新日"_qs, date, u"バージョン情報"_qs));
             EXPECT_TRUE(cursor.Save());
         }
-        ReleaseDocumentsOf(path);
+        store::ForgetArchive(path);
         return path;
     }
 
@@ -88,7 +89,7 @@ protected:
             ASSERT_TRUE(cursor.Insert({}, {}, u"バージョン情報"_qs));
             ASSERT_TRUE(cursor.Save());
         }
-        ReleaseDocumentsOf(archive);
+        store::ForgetArchive(archive);
     }
 
     QString text(platform::ui::Dialog& dialog, int id) { return dialog.itemText(id); }

@@ -729,6 +729,89 @@ TEST_F(DocumentChangeTest, AClassMergedBeforeAnotherCopyHandedOnASubjectIsNotSav
     }
 }
 
+// A save failed with the archive away, and its undo could not read the class either. The teacher then restores a
+// backup of the class or of their own file, which this program writes into the archive: the next save is the
+// teacher's, not refused as another copy's.
+TEST_F(DocumentChangeTest, ARestoreAfterAnUndoThatCouldNotReadTheClassRefusesNothing) {
+    const QString music = u"音楽 花子"_qs;
+    const QString backup = m_program.file(u"backups/_class3_1_20261217090000.zip"_qs);
+    const struct {
+        const char* name;
+        QString teacher;
+        QString restored;  // empty: nothing restored
+    } cases[] = {
+        {"the class teacher restores the class", {}, kClass},
+        {"the music teacher restores their file", music, u"class_s_3.xml"_qs},
+        {"nothing restored", {}, {}},
+    };
+    for (const bool localCopies : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (localCopies ? ", local copies" : ", the archive itself"));
+            resetStoreState();
+            configure(localCopies);
+            QFile::remove(m_archive);
+            m_archive = writeClassArchive();
+            QFile::remove(backup);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).absolutePath()));
+            ASSERT_TRUE(QFile::copy(m_archive, backup));
+            loginAs(c.teacher);
+            ASSERT_EQ(fullMarks(), u"20"_qs);
+            tests::NoticeRecorder notices;
+            {
+                DocumentChange scope(m_archive, kClass);
+                ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"33"_qs));
+                ASSERT_TRUE(QFile::rename(m_archive, m_archive + u".away"_qs));
+                EXPECT_FALSE(scope.Save());
+            }
+            ASSERT_TRUE(QFile::rename(m_archive + u".away"_qs, m_archive));
+            if (!c.restored.isEmpty()) {
+                // As the restore does it: the backup's document copied in, the class let go and read again.
+                ASSERT_TRUE(MyXmlRWApp::LoadXML(backup, kClass));
+                ASSERT_TRUE(MyXmlRWApp::CopyFileZipToZip(backup, c.restored, m_archive, c.restored));
+                MyXmlRWApp::ReleaseArchive(backup);
+                MyXmlRWApp::ReleaseXML(m_archive, kClass);
+                MyXmlRWApp::ReleaseXML(m_archive, c.restored);
+            }
+            EXPECT_EQ(fullMarks(), u"20"_qs);
+            EXPECT_TRUE(screenSavesMarks(u"44"_qs));
+            EXPECT_TRUE(readEntry(m_archive, c.teacher.isEmpty() ? kClass : u"class_s_3.xml"_qs)
+                            .contains(u"<満点>44</満点>"_qs));
+            EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kSaveFailedMessage)});
+            MyXmlRWApp::ExitXML();
+        }
+    }
+    loginAs({});
+}
+
+// A refused entry kept over the logout for the exit's rescue (local copies on) is rescued whatever happens at the
+// login screen before the program ends: the data folder changed, or local copies switched off (the program then
+// ends).
+TEST_F(DocumentChangeTest, ARefusedEntryKeptOverTheLogoutIsRescuedWhateverTheLoginScreenChanges) {
+    const struct {
+        const char* name;
+        std::function<void()> atTheLoginScreen;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the data folder changed", [] { EXPECT_TRUE(MyXmlRWApp::ChangeTempPath()); }},
+        {"local copies switched off", [&] { configure(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetStoreState();
+        configure(true);
+        QFile::remove(m_archive);
+        m_archive = writeClassArchive();
+        loginAs({});
+        ASSERT_EQ(fullMarks(), u"20"_qs);
+        otherCopySavesMarks(u"30"_qs);
+        tests::NoticeRecorder notices;
+        EXPECT_FALSE(screenSavesMarks(u"40"_qs));
+        MyXmlRWApp::ReleaseArchive(m_archive);
+        c.atTheLoginScreen();
+        EXPECT_EQ(exitAndRescued(kClass).filter(u"<満点>40</満点>"_qs).size(), 1);
+    }
+}
+
 // A screen that saves its same edits again and again while saves fail leaves one rescue copy of them, not one a try.
 TEST_F(DocumentChangeTest, TriesOfTheSameEditsAreRescuedOnce) {
     configure(true);
