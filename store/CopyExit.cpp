@@ -46,8 +46,10 @@ QString numberedRescueName(const QString& folder, const QString& archiveName) {
 // that never reached the archive are not lost with the temporary folder.
 void rescue(const UnsavedDocument& unsaved, const QString& folder, const QString& name) {
     const QString backup = folder + u'/' + name;
-    if (!QFileInfo::exists(backup) && !platform::fs::copyFileReplacing(unsaved.localCopy, backup)) {
-        qWarning().noquote() << u"the rescue copy %1 could not be made"_qs.arg(backup);
+    // A class deleted or made anew took its working copy with it: the rescue then holds the document alone.
+    const bool based = QFileInfo::exists(backup) || platform::fs::copyFileReplacing(unsaved.localCopy, backup);
+    if (!based) {
+        qWarning().noquote() << u"the rescue copy %1 holds the unsaved document alone"_qs.arg(backup);
     }
     if (!unsaved.text.isEmpty() && MakeExtractFolder(unsaved.extractFolder)) {
         QFile file(unsaved.extractFolder + u'/' + unsaved.xmlName);
@@ -55,8 +57,9 @@ void rescue(const UnsavedDocument& unsaved, const QString& folder, const QString
             file.write(unsaved.text);
         }
     }
-    platform::archive::RunArchiver(unsaved.xmlName, true, backup, unsaved.extractFolder, folder + u"/recv_"_qs + name,
-                                   archivePassword());
+    // Nothing to roll back to in a new archive.
+    const std::optional<QString> rollBack = based ? std::optional(folder + u"/recv_"_qs + name) : std::nullopt;
+    platform::archive::RunArchiver(unsaved.xmlName, true, backup, unsaved.extractFolder, rollBack, archivePassword());
 }
 
 // What is unsaved in the store goes into a copy of its archive under the archive's own name, its documents together;

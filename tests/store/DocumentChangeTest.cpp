@@ -812,6 +812,52 @@ TEST_F(DocumentChangeTest, ARefusedEntryKeptOverTheLogoutIsRescuedWhateverTheLog
     }
 }
 
+// What the teacher typed and could not save is kept for the exit's rescue (local copies on), also when the class is
+// then deleted at the login screen, or made anew under its name: its working copy goes with it, and the rescue copy
+// holds the typed document alone.
+TEST_F(DocumentChangeTest, AnEditKeptForTheRescueOutlivesItsClassBeingDeletedOrMadeAnew) {
+    const auto deleteClass = [&] {
+        ForgetArchive(m_archive);
+        ASSERT_TRUE(QFile::remove(m_archive));
+        MyXmlRWApp::DeleteTempZip(m_archive);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> atTheLoginScreen;
+    } cases[] = {
+        {"let go", [&] { ForgetArchive(m_archive); }},
+        {"deleted", deleteClass},
+        {"made anew",
+         [&] {
+             deleteClass();
+             m_archive = writeClassArchive();
+         }},
+    };
+    for (const bool refused : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (refused ? ", refused after another copy's save" : ", a write fault"));
+            resetStoreState();
+            configure(true);
+            QFile::remove(m_archive);
+            m_archive = writeClassArchive();
+            loginAs({});
+            ASSERT_EQ(fullMarks(), u"20"_qs);
+            if (refused) {
+                otherCopySavesMarks(u"30"_qs);
+            }
+            tests::NoticeRecorder notices;
+            {
+                const ScopedStoreFault fault(
+                    [&](const StoreWriteCall& call) { return !refused && call.write == StoreWrite::Save; });
+                EXPECT_FALSE(screenSavesMarks(u"40"_qs));
+            }
+            MyXmlRWApp::ReleaseArchive(m_archive);
+            c.atTheLoginScreen();
+            EXPECT_EQ(exitAndRescued(kClass).filter(u"<満点>40</満点>"_qs).size(), 1);
+        }
+    }
+}
+
 // A screen that saves its same edits again and again while saves fail leaves one rescue copy of them, not one a try.
 TEST_F(DocumentChangeTest, TriesOfTheSameEditsAreRescuedOnce) {
     configure(true);
