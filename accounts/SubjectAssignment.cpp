@@ -169,13 +169,15 @@ bool AssignSubjectToTeacher(const QString& teacherName, const ClassRecords& clas
 }
 
 bool PrepareSpecialSubjectFiles(const ClassRecords& classes, const QString& teacherName) {
+    // The teacher's file takes the subject's rows from the class as read: saved with the file, the class is refused
+    // when another copy saved it since, and the hand-over with it.
     for (size_t i = 0; i < classes.size(); ++i) {
         const QString& archive = classes[i]->archivePath;
         const int teacherId = MyXmlRWApp::getSpecialID(archive, teacherName);
         const QString file = teacherId > 0 ? SpecialSubjectFileName(teacherId) : QString();
         store::XmlTableCursor cursor;
         if (file.isEmpty() || !cursor.Open(archive, file) || !PrepareSpecialSubjectFile(teacherId, cursor) ||
-            !MyXmlRWApp::SaveXMLAll(archive, {file, documents::kMiniClassXml})) {
+            !MyXmlRWApp::SaveXMLAll(archive, {file, documents::kClassXml, documents::kMiniClassXml})) {
             dropClassChanges(archive, file);
             for (size_t j = i + 1; j < classes.size(); ++j) {
                 store::UndoDocumentChanges(classes[j]->archivePath, documents::kMiniClassXml);

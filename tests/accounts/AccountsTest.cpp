@@ -23,6 +23,7 @@
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/OtherProgramCopy.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -185,6 +186,35 @@ TEST_F(AccountDataTest, AssigningASubjectMovesItWithItsCompanionAndMakesTheTeach
     EXPECT_EQ(names.at(10), u"国語"_qs);
     EXPECT_FALSE(names.contains(15));
     EXPECT_FALSE(names.contains(35));
+}
+
+// The class teacher saves 国語's tests on another computer while the administrator hands 国語 on: the hand-over,
+// which builds the teacher's file from the class as it read it, is refused, the tests stay the class's as saved, and
+// the next hand-over takes them into the teacher's file.
+TEST_F(AccountDataTest, AHandOverFromAClassAnotherCopySavedMeanwhileIsRefused) {
+    const QString teacher = u"国語 先生"_qs;
+    const QString japaneseTests = u"//R_テスト設定[@教科コード=\"10\"]"_qs;
+    ASSERT_TRUE(WriteSpecialTeacherItem(account(teacher, u"kokugo1"_qs), {}, kAccountRegister, {}));
+    const QStringList classListBefore = classRows(m_first);
+    ASSERT_TRUE(AssignSubjectToTeacher(teacher, {m_classes[0]}, 10));
+    ASSERT_EQ(tests::inOtherProgramCopy([&] {
+                  store::resetStoreState();
+                  return store::MyXmlRWApp::Update(false, m_first, u"class.xml"_qs, japaneseTests, u"教科名"_qs,
+                                                   u"先生の国語"_qs) &&
+                                 store::MyXmlRWApp::SaveXML(m_first, u"class.xml"_qs) == 0
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_FALSE(PrepareSpecialSubjectFiles({m_classes[0]}, teacher));
+    EXPECT_TRUE(readEntry(m_first, u"class.xml"_qs).contains(u"<教科名>先生の国語</教科名>"_qs));
+    store::resetStoreState();
+    EXPECT_EQ(classRows(m_first), classListBefore);
+
+    ASSERT_TRUE(AssignSubjectToTeacher(teacher, {m_classes[0]}, 10));
+    ASSERT_TRUE(PrepareSpecialSubjectFiles({m_classes[0]}, teacher));
+    EXPECT_EQ(subjectsIn(m_first, u"class_s_1.xml"_qs, u"テスト設定"_qs), (std::multiset<int>{10, 10}));
+    EXPECT_EQ(readEntry(m_first, u"class_s_1.xml"_qs).count(u"<教科名>先生の国語</教科名>"_qs), 2);
 }
 
 TEST_F(AccountDataTest, ReleasingTheLastSubjectDeletesTheRowAndEmptiesTheFile) {
