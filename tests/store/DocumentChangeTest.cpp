@@ -43,6 +43,13 @@ protected:
         m_archive = writeClassArchive();
     }
 
+    // A new run of the program on a fresh class archive.
+    void startAfresh(bool localCopies) {
+        resetStoreState();
+        configure(localCopies);
+        QFile::remove(m_archive);
+        m_archive = writeClassArchive();
+    }
     // The first pupil's name as the loaded document holds it.
     QString loadedName(const QString& row = kPupil) {
         Snapshot rows;
@@ -420,10 +427,7 @@ TEST_F(DocumentChangeTest, ASpecialSubjectTeachersRefusalEndsAtTheNextLogin) {
         for (const QString& next : {music, QString()}) {
             SCOPED_TRACE(std::string(localCopies ? "local copies, " : "the archive itself, ") +
                          (next.isEmpty() ? "the class teacher next" : "the same teacher next"));
-            resetStoreState();
-            configure(localCopies);
-            QFile::remove(m_archive);
-            m_archive = writeClassArchive();
+            startAfresh(localCopies);
             loginAs(music);
             ASSERT_EQ(fullMarks(), u"20"_qs);
             otherCopySavesMarks(u"30"_qs);
@@ -466,10 +470,7 @@ TEST_F(DocumentChangeTest, ATakeOutCopyOfTheSameNameLeavesTheClasssRescueAlone) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetStoreState();
-        configure(true);
-        QFile::remove(m_archive);
-        m_archive = writeClassArchive();
+        startAfresh(true);
         ASSERT_TRUE(QDir().mkpath(copyFolder));
         QFile::remove(copy);
         QString copysList = tests::kMiniClassXml;
@@ -579,10 +580,7 @@ TEST_F(DocumentChangeTest, AClassKeptOverTheLogoutIsMergedForWhoeverLogsInNext) 
     };
     for (const bool localCopies : {false, true}) {
         SCOPED_TRACE(localCopies ? "local copies" : "the archive itself");
-        resetStoreState();
-        configure(localCopies);
-        QFile::remove(m_archive);
-        m_archive = writeClassArchive();
+        startAfresh(localCopies);
 
         loginAs({});
         failedSave(japaneseTest, u"90"_qs);
@@ -699,10 +697,7 @@ TEST_F(DocumentChangeTest, AClassMergedBeforeAnotherCopyHandedOnASubjectIsNotSav
     for (const bool localCopies : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (localCopies ? ", local copies" : ", the archive itself"));
-            resetStoreState();
-            configure(localCopies);
-            QFile::remove(m_archive);
-            m_archive = writeClassArchive();
+            startAfresh(localCopies);
             loginAs({});
             ASSERT_EQ(fullMarks(japaneseTest), u"100"_qs);
             c.meanwhile();
@@ -747,10 +742,7 @@ TEST_F(DocumentChangeTest, ARestoreAfterAnUndoThatCouldNotReadTheClassRefusesNot
     for (const bool localCopies : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (localCopies ? ", local copies" : ", the archive itself"));
-            resetStoreState();
-            configure(localCopies);
-            QFile::remove(m_archive);
-            m_archive = writeClassArchive();
+            startAfresh(localCopies);
             QFile::remove(backup);
             ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).absolutePath()));
             ASSERT_TRUE(QFile::copy(m_archive, backup));
@@ -797,10 +789,7 @@ TEST_F(DocumentChangeTest, ARefusedEntryKeptOverTheLogoutIsRescuedWhateverTheLog
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetStoreState();
-        configure(true);
-        QFile::remove(m_archive);
-        m_archive = writeClassArchive();
+        startAfresh(true);
         loginAs({});
         ASSERT_EQ(fullMarks(), u"20"_qs);
         otherCopySavesMarks(u"30"_qs);
@@ -836,10 +825,7 @@ TEST_F(DocumentChangeTest, AnEditKeptForTheRescueOutlivesItsClassBeingDeletedOrM
     for (const bool refused : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (refused ? ", refused after another copy's save" : ", a write fault"));
-            resetStoreState();
-            configure(true);
-            QFile::remove(m_archive);
-            m_archive = writeClassArchive();
+            startAfresh(true);
             loginAs({});
             ASSERT_EQ(fullMarks(), u"20"_qs);
             if (refused) {
