@@ -1,9 +1,11 @@
 #include "common/CConfig.h"
 #include "common/RunMode.h"
+#include "platform/archive/ArchiveCommands.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
 #include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
 #include "store/StoreSteps.h"
 #include "store/StoredText.h"
 #include "store/SubjectTables.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -41,13 +44,19 @@ QString specialXml(int id) {
     return store::classxml::kSpecialPrefix + QString::number(id) + store::classxml::kSuffix;
 }
 
-// The special-subject teachers of the class: their IDs in the class list, in its order.
-std::vector<int> specialTeacherIds(const QString& archive) {
+// The special-subject teachers of the class: their IDs in the class list, in its order. nullopt when the archive holds
+// a list that cannot be read (the store's table full, a damaged list): that is no class without such teachers.
+std::optional<std::vector<int>> specialTeacherIds(const QString& archive) {
     NodeList rows;
-    MyXmlRWApp::LoadXML(archive, store::miniclass::kDocument,
-                        TableRowsPath(root(), store::miniclass::kClassInfoTable) + u"[not("_qs +
-                            attributeEquals(store::classxml::kIdField, 0) + u")]"_qs,
-                        true, rows);
+    if (!MyXmlRWApp::LoadXML(archive, store::miniclass::kDocument,
+                             TableRowsPath(root(), store::miniclass::kClassInfoTable) + u"[not("_qs +
+                                 attributeEquals(store::classxml::kIdField, 0) + u")]"_qs,
+                             true, rows)) {
+        if (platform::archive::GetArchiveEntryTime(store::miniclass::kDocument, archive, archivePassword())) {
+            return std::nullopt;
+        }
+        return std::vector<int>{};
+    }
     std::vector<int> ids;
     for (const Node& row : rows) {
         const std::vector<Node> children = row.children();
@@ -198,7 +207,11 @@ bool MyXmlRWApp::MergeAllClassXml(const QString& archive) {
     if (common::runMode().takeOut && !teachersView) {
         return true;
     }
-    const std::vector<int> teachers = specialTeacherIds(archive);
+    const std::optional<std::vector<int>> listed = specialTeacherIds(archive);
+    if (!listed) {
+        return false;
+    }
+    const std::vector<int>& teachers = *listed;
     if (teachers.empty()) {
         return true;
     }

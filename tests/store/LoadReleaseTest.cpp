@@ -1,3 +1,4 @@
+#include "common/CConfig.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
@@ -363,6 +364,41 @@ TEST_F(LoadReleaseTest, AtMostOneHundredFiftyDocumentsAreOpen) {
     ASSERT_TRUE(MyXmlRWApp::ReleaseXML(archive(u"many.zip"_qs), u"Common7.xml"_qs));
     EXPECT_TRUE(MyXmlRWApp::Exists(archive(u"many.zip"_qs), last, u"/共通"_qs, found));
     EXPECT_EQ(storeState().table.at(OpenDocumentTable::kCapacity - 1).xmlName, last);
+}
+
+// A class opened into the table's last free place finds no room for its class list: it is not merged as a class
+// without special-subject teachers (the music teacher's rows gone, the class teacher's shown to the music teacher)
+// but not opened, until room is made.
+TEST_F(LoadReleaseTest, AClassWhoseClassListFindsNoRoomIsNotOpened) {
+    const QString classArchive = writeClassArchive();
+    const QString music = u"//R_テスト設定[@テストコード=\"S1\"]"_qs;
+    const QString japanese = u"//R_テスト設定[@テストコード=\"A1\"]"_qs;
+    std::map<QString, QString> documents;
+    for (int i = 0; i < OpenDocumentTable::kCapacity - 1; ++i) {
+        documents[QStringLiteral("Common%1.xml").arg(i)] = u"<共通/>"_qs;
+    }
+    writeArchive(archive(u"many.zip"_qs), documents);
+    for (const QString& teacher : {QString(), u"音楽 花子"_qs}) {
+        SCOPED_TRACE(teacher.isEmpty() ? "the class teacher" : "the music teacher");
+        resetStoreState();
+        common::GetConfig().setSpecialTeacherMode(!teacher.isEmpty());
+        common::GetConfig().SetSpecialTeacherName(teacher);
+        bool found = false;
+        for (int i = 0; i < OpenDocumentTable::kCapacity - 1; ++i) {
+            ASSERT_TRUE(
+                MyXmlRWApp::Exists(archive(u"many.zip"_qs), QStringLiteral("Common%1.xml").arg(i), u"/共通"_qs, found));
+        }
+        EXPECT_FALSE(MyXmlRWApp::Exists(classArchive, u"class.xml"_qs, music, found));
+        EXPECT_FALSE(isOpen(classArchive, u"class.xml"_qs));
+        ASSERT_TRUE(MyXmlRWApp::ReleaseXML(archive(u"many.zip"_qs), u"Common0.xml"_qs));
+        ASSERT_TRUE(MyXmlRWApp::ReleaseXML(archive(u"many.zip"_qs), u"Common1.xml"_qs));
+        ASSERT_TRUE(MyXmlRWApp::Exists(classArchive, u"class.xml"_qs, music, found));
+        EXPECT_TRUE(found);
+        ASSERT_TRUE(MyXmlRWApp::Exists(classArchive, u"class.xml"_qs, japanese, found));
+        EXPECT_EQ(found, teacher.isEmpty());
+    }
+    common::GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().SetSpecialTeacherName({});
 }
 
 TEST_F(LoadReleaseTest, DeleteTempZipRemovesTheLocalCopy) {
