@@ -298,12 +298,15 @@ std::optional<bool> keepsUnsaved(const OpenDocumentEntry& entry) {
 }
 
 // Reads the document again; false when the archive could not be read, the entry then holding no document.
-bool readEntryAgain(const QString& archive, const QString& xml, Reread reread) {
+bool readEntryAgain(const QString& archive, const QString& xml, Reread asked) {
     StoreState& state = storeState();
     const auto index = state.table.find(archive, xml);
     if (!index) {
         return false;
     }
+    // The undo of a save that reached the archive finds this program's own entry there.
+    const Reread reread =
+        asked == Reread::Undo && state.table.at(*index).writtenUnstamped ? Reread::UndoOwnWrite : asked;
     state.started = true;
     if (keepsUnsavedWhenReading(reread)) {
         if (const std::optional<bool> kept = keepsUnsaved(state.table.at(*index))) {
@@ -356,9 +359,9 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread reread) {
             }
         }
         for (const QString& name : special) {
-            readEntryAgain(archive, name, reread);
+            readEntryAgain(archive, name, asked);
         }
-        return mergeOrDrop(archive, xml, reread);
+        return mergeOrDrop(archive, xml, asked);
     }
     return true;
 }
@@ -412,7 +415,7 @@ void DropUndone(const QString& archive, const QString& xml, Reread reread) {
             continue;
         }
         const FileTime recorded = state.table.at(*index).entryTime;
-        if (reread != Reread::UndoOwnWrite && recorded != 0) {
+        if (reread != Reread::UndoOwnWrite && recorded != 0 && !state.table.at(*index).writtenUnstamped) {
             state.entryTimesOfDropped[{archive, name}] = recorded;
         }
         // Released by name, each goes whatever its state, what it held kept for the rescue.

@@ -6,6 +6,7 @@ void StampEntry(OpenDocumentEntry& entry, platform::archive::FileTime time) {
     static std::uint64_t lastRevision = 0;
     entry.entryTime = time;
     entry.revision = ++lastRevision;
+    entry.writtenUnstamped = false;
 }
 
 std::optional<int> OpenDocumentTable::find(const QString& archivePath, const QString& xmlName) const {

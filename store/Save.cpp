@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -29,6 +30,9 @@ using platform::archive::RunArchiver;
 
 // While another program copy changes the archive during an attempt, the attempt is made again.
 constexpr int kSaveAttempts = 5;
+// The archive read for a moment after the add (a server folder dropping) is read again a few times.
+constexpr int kReadBackAttempts = 5;
+constexpr unsigned long kReadBackPauseMs = 200;
 
 std::optional<FileTime> lastWriteTime(const QString& path) {
     struct stat st {};
@@ -144,6 +148,22 @@ void stampSaved(OpenDocumentEntry& entry, FileTime written) {
     }
 }
 
+// The entry time a completed add wrote, read while the archive's lock is still held: no other copy has written since.
+std::optional<FileTime> writtenEntryTime(const QString& archive, const QString& xml) {
+    if (WriteFails(StoreWrite::ReadBack, archive, xml)) {
+        return std::nullopt;
+    }
+    for (int attempt = 0; attempt < kReadBackAttempts; ++attempt) {
+        if (attempt > 0) {
+            QThread::msleep(kReadBackPauseMs);
+        }
+        if (const auto time = GetArchiveEntryTime(xml, archive, archivePassword())) {
+            return time;
+        }
+    }
+    return std::nullopt;
+}
+
 int refusedAsConflict(OpenDocumentEntry& entry) {
     entry.anotherCopySaved = true;
     return -2;
@@ -243,8 +263,9 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
         }
     }
     CleanTempFolder(temp, false);
-    const auto written = GetArchiveEntryTime(name, archive, archivePassword());
+    const auto written = writtenEntryTime(archive, name);
     if (!written) {
+        state.table.at(*index).writtenUnstamped = true;
         return -1;
     }
     stampSaved(state.table.at(*index), *written);
@@ -318,8 +339,11 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         return false;
     }
     for (const int index : entries) {
+        state.table.at(index).writtenUnstamped = true;
+    }
+    for (const int index : entries) {
         OpenDocumentEntry& entry = state.table.at(index);
-        const auto time = GetArchiveEntryTime(entry.xmlName, archive, archivePassword());
+        const auto time = writtenEntryTime(archive, entry.xmlName);
         if (!time) {
             return false;
         }

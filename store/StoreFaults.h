@@ -16,6 +16,7 @@ enum class StoreWrite {
     Save,          // SaveXML, SaveXMLAll
     CopyDocument,  // CopyFileZipToZip
     TempFolder,    // the new temporary folder of ChangeTempPath
+    ReadBack,      // the read of the entry time a completed save wrote (SaveXML, SaveXMLAll)
 };
 
 struct StoreWriteCall {

@@ -844,6 +844,39 @@ TEST_F(DocumentChangeTest, AnEditKeptForTheRescueOutlivesItsClassBeingDeletedOrM
     }
 }
 
+// The archive cannot be read for a moment just after a save's add (a server folder dropping): the save reached it
+// but its entry time could not be read back, and the teacher is told to save again. That next save, and every one
+// after it, is the teacher's own, not refused as another copy's.
+TEST_F(DocumentChangeTest, ASaveWhoseEntryCouldNotBeReadBackRefusesNothingAfter) {
+    for (const bool all : {false, true}) {
+        for (const bool localCopies : {false, true}) {
+            SCOPED_TRACE(std::string(all ? "SaveXMLAll" : "SaveXML") +
+                         (localCopies ? ", local copies" : ", the archive itself"));
+            startAfresh(localCopies);
+            loginAs({});
+            ASSERT_EQ(fullMarks(), u"20"_qs);
+            tests::NoticeRecorder notices;
+            {
+                const ScopedStoreFault fault(
+                    [](const StoreWriteCall& call) { return call.write == StoreWrite::ReadBack; });
+                if (all) {
+                    ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"40"_qs));
+                    EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kClass}));
+                    UndoDocumentChanges(m_archive, kClass);
+                } else {
+                    EXPECT_FALSE(screenSavesMarks(u"40"_qs));
+                }
+            }
+            EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<満点>40</満点>"_qs));
+            EXPECT_TRUE(screenSavesMarks(u"50"_qs));
+            EXPECT_TRUE(screenSavesMarks(u"60"_qs));
+            EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<満点>60</満点>"_qs));
+            EXPECT_EQ(notices.texts(), all ? QStringList{} : QStringList{QString::fromUtf16(kSaveFailedMessage)});
+            MyXmlRWApp::ExitXML();
+        }
+    }
+}
+
 // A screen that saves its same edits again and again while saves fail leaves one rescue copy of them, not one a try.
 TEST_F(DocumentChangeTest, TriesOfTheSameEditsAreRescuedOnce) {
     configure(true);
