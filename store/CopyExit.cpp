@@ -63,8 +63,9 @@ void rescue(const UnsavedDocument& unsaved, const QString& folder, const QString
 }
 
 // What is unsaved in the store goes into a copy of its archive under the archive's own name, its documents together;
-// what a reread took away meanwhile into a numbered copy each. Only a document read through a working copy can be
-// rescued: the copy is built on that, not on the archive another copy may have saved since.
+// what a reread took away meanwhile into a numbered copy each. Only a document read through a working copy is
+// rescued: the copy is built on that (or holds the document alone when it went with its class), never on the archive
+// another copy may have saved since.
 void rescueAll(StoreState& state, const QString& tempFolder) {
     std::vector<const OpenDocumentEntry*> open;
     for (const OpenDocumentEntry& entry : state.table.entries()) {
