@@ -28,6 +28,7 @@
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
+#include "store/WholeArchive.h"
 #include "store/XmlTableCursor.h"
 
 #include <QDir>
@@ -83,8 +84,8 @@ public:
     // Puts the archive in place; false, after telling, when it could not be moved there.
     bool Commit() {
         forgetArchive(m_path);
-        forgetArchive(m_final);
-        if (!platform::fs::moveFileReplacing(m_path, m_final) ||
+        store::MyXmlRWApp::DeleteTempZip(m_final);
+        if (!store::ChangeArchiveWhole(m_final, [&] { return platform::fs::moveFileReplacing(m_path, m_final); }) ||
             !platform::fs::syncFolder(QFileInfo(m_final).absolutePath())) {
             showError(kFileCopyFailedMessage);
             return false;
@@ -133,7 +134,11 @@ bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool
         showError(kClassArchiveExistsMessage);
         return false;
     }
-    if (!platform::fs::copyFileReplacing(source, aside ? ArchiveUnderConstruction(*target) : *target)) {
+    // Copied straight to its name, the class replaces a leftover there whole.
+    const bool copied =
+        aside ? platform::fs::copyFileReplacing(source, ArchiveUnderConstruction(*target))
+              : store::ChangeArchiveWhole(*target, [&] { return platform::fs::copyFileReplacing(source, *target); });
+    if (!copied) {
         showError(kFileCopyFailedMessage);
         return false;
     }

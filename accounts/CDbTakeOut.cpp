@@ -6,6 +6,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/TemporaryFiles.h"
 #include "platform/xml/XPathText.h"
+#include "store/ArchiveLock.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/DocumentChange.h"
@@ -239,7 +240,11 @@ public:
     }
 
     bool kept() const { return m_kept; }
-    bool putBack() { return m_kept && platform::fs::copyFileReplacing(m_file.fileName(), m_archive); }
+    // Under the archive's lock: a program copy at work on the taken-out class must not save into it half-way.
+    bool putBack() {
+        const store::ArchiveLock lock(m_archive);
+        return m_kept && lock.held() && platform::fs::copyFileReplacing(m_file.fileName(), m_archive);
+    }
 
 private:
     QString m_archive;

@@ -24,10 +24,6 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "store/Backups.h"
-#include "store/GetDocument.h"
-#include "store/MyXmlRWApp.h"
-
-#include <QFile>
 
 namespace accounts {
 
@@ -114,14 +110,12 @@ bool CLoginBase::deleteClassFiles(const _stClassInfo& record) {
         platform::ui::appMessageBox(QString::fromUtf16(kDatabaseLockedMessage), MessageButtons::Ok, MessageIcon::Stop);
         return false;
     }
-    store::ForgetArchive(archive);
-    if (!QFile::remove(archive)) {
+    if (!RemoveClassArchive(archive)) {
         platform::ui::appMessageBox(QString::fromUtf16(kArchiveNotDeletedMessage), MessageButtons::Ok,
                                     MessageIcon::Stop);
         RefreshClassList();
         return false;
     }
-    store::MyXmlRWApp::DeleteTempZip(archive);
     if (setting.autoBackup && !store::DeleteBackups(setting.autoBackupFolder, GetFileNameFromPath(archive, true))) {
         platform::ui::appMessageBox(QString::fromUtf16(kBackupsNotDeletedMessage), MessageButtons::Ok,
                                     MessageIcon::Exclamation);

@@ -23,6 +23,7 @@
 #include "store/DocumentChange.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
+#include "store/WholeArchive.h"
 #include "store/XmlTableCursor.h"
 
 #include <QDateTime>
@@ -75,22 +76,29 @@ bool classListedBy(int grade, const QString& className, const QString& except) {
     return found;
 }
 
+}  // namespace
+
 // The backup is copied beside the damaged archive first; the damaged one gives way only to a complete copy.
-bool replaceDamagedArchive(const QString& damaged, const QString& backup) {
+bool ReplaceDamagedArchive(const QString& damaged, const QString& backup) {
     const QString aside = ArchiveUnderConstruction(damaged);
     if (!platform::fs::copyFileReplacing(backup, aside)) {
         QFile::remove(aside);
         return false;
     }
-    store::ForgetArchive(damaged);
-    if (!platform::fs::moveFileReplacing(aside, damaged)) {
+    if (!store::ChangeArchiveWhole(damaged, [&] { return platform::fs::moveFileReplacing(aside, damaged); })) {
         QFile::remove(aside);
         return false;
     }
     return true;
 }
 
-}  // namespace
+bool RemoveClassArchive(const QString& archive) {
+    if (!store::ChangeArchiveWhole(archive, [&] { return QFile::remove(archive); })) {
+        return false;
+    }
+    store::MyXmlRWApp::DeleteTempZip(archive);
+    return true;
+}
 
 QString ClassArchiveName(int grade, const QString& className) {
     return u"class%1_%2.zip"_qs.arg(grade).arg(className);
@@ -187,11 +195,11 @@ _stClassInfo UnreadableClassRecord(const QString& archive) {
 }
 
 std::optional<QString> SetArchiveAside(const QString& archive) {
-    store::ForgetArchive(archive);
     const QString aside = u"%1.%2.damaged"_qs.arg(archive, QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_qs));
     // A rename within the folder: the file is whole under one name or the other. One set aside in the same second
     // is never overwritten.
-    if (QFileInfo::exists(aside) || !QFile::rename(archive, aside)) {
+    if (!store::ChangeArchiveWhole(archive,
+                                   [&] { return !QFileInfo::exists(aside) && QFile::rename(archive, aside); })) {
         return std::nullopt;
     }
     return aside;
@@ -228,7 +236,7 @@ bool RestoreClassArchive(const QString& backup) {
                                     platform::notices::MessageIcon::Stop);
             return false;
         }
-        if (!replaceDamagedArchive(existing, backup)) {
+        if (!ReplaceDamagedArchive(existing, backup)) {
             showError(kFileCopyFailedMessage);
             showError(kRestoreFailedMessage);
             return false;
@@ -244,9 +252,7 @@ bool RestoreClassArchive(const QString& backup) {
     // the teacher was told the restore failed.
     const auto failed = [&] {
         if (copiedIn) {
-            store::ForgetArchive(record.newArchivePath);
-            QFile::remove(record.newArchivePath);
-            store::MyXmlRWApp::DeleteTempZip(record.newArchivePath);
+            RemoveClassArchive(record.newArchivePath);
         }
         showError(kRestoreFailedMessage);
         return false;

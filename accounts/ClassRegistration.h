@@ -48,6 +48,13 @@ _stClassInfo UnreadableClassRecord(const QString& archive);
 // nullopt when it could not be renamed (it then stays where it was).
 std::optional<QString> SetArchiveAside(const QString& archive);
 
+// Puts the backup of a class in the place of its damaged archive, which gives way only to a complete copy; false
+// when it could not (the damaged archive is then as it was).
+bool ReplaceDamagedArchive(const QString& damaged, const QString& backup);
+
+// Removes a class's archive from the data folder, with its working copies; false when it is still there.
+bool RemoveClassArchive(const QString& archive);
+
 // Makes a backup of a class archive the class's archive in the data folder again, with ID 0 in クラス設定, and
 // gives the special-subject teachers it names their accounts back. True when the class was restored and the
 // accounts saved; every refusal and failure is told.

@@ -4,6 +4,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
+#include "store/WholeArchive.h"
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
 
@@ -158,8 +159,7 @@ LoadFormatResult LoadFormat(const QString& folder, const QString& chosen) {
 
 bool RemoveFormat(const QString& folder, const QString& file) {
     const QString archive = folder + file;
-    store::MyXmlRWApp::ReleaseXML(archive, brx::kDocument);
-    return QFile::remove(archive);
+    return store::ChangeArchiveWhole(archive, [&] { return QFile::remove(archive); });
 }
 
 }  // namespace support
