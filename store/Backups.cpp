@@ -60,8 +60,9 @@ int RotateBackups(const QString& archive, const QString& backupFolder, const QSt
     QStringList older = backupsOf(folder, baseName);
     older.removeAll(target.mid(folder.size()));
     const qsizetype keptBeside = std::max(generations, 1) - 1;
+    // One another copy's rotation took meanwhile (two logouts of the class at once) is gone as it should be.
     for (qsizetype i = 0; i < older.size() - keptBeside; ++i) {
-        if (!QFile::remove(folder + older[i])) {
+        if (!QFile::remove(folder + older[i]) && QFile::exists(folder + older[i])) {
             return -1;
         }
     }
