@@ -101,7 +101,7 @@ void rescueAll(StoreState& state, const QString& tempFolder) {
 // The program itself wrote the document into its archive: what the store read of it before is no other copy's
 // to compare against. An open one is let go (kept for the rescue when its save did not complete), to be read anew.
 void forgetWhatWasRead(const QString& archive, const QString& xml) {
-    storeState().entryTimesOfDropped.erase({archive, xml});
+    storeState().droppedReadings.erase({archive, xml});
     MyXmlRWApp::ReleaseXML(archive, xml);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/xml/XmlError.h"
 #include "store/ClassXml.h"
+#include "store/DocumentDigest.h"
 #include "store/ExtractFolders.h"
 #include "store/GetDocument.h"
 #include "store/MiniClassXml.h"
@@ -35,21 +36,55 @@ bool mergesOnLoad(const QString& archive, const QString& xml) {
     return xml == store::classxml::kDocument && !isClassTemplate(archive);
 }
 
-// Extracts the document, reads it and parses it; the extracted file goes again at once.
+// Another copy's saves during a reading make it again, this often.
+constexpr int kReadingAttempts = 5;
+
+// Extracts the document and reads its text; the extracted file goes again at once.
 // An archive that is not there is not read: the extraction would make its folder again (the data folder away
 // for a moment holds the temporary folder when local copies are off).
-std::shared_ptr<Document> readDocument(const QString& usedArchive, const QString& xml, const QString& extractFolder) {
+std::optional<QString> extractText(const QString& usedArchive, const QString& xml, const QString& extractFolder) {
     if (!QFileInfo::exists(usedArchive) ||
         !platform::archive::RunArchiver(xml, false, usedArchive, extractFolder, std::nullopt, archivePassword())) {
-        return nullptr;
+        return std::nullopt;
     }
     const std::optional<QString> text = MyXmlRWApp::XmlStrings(extractFolder + u'/' + xml);
     CleanTempFolder(TempFolder(), false);
-    if (!text) {
-        return nullptr;
+    return text;
+}
+
+// A document as read, with the entry time it was read at.
+struct Reading {
+    std::shared_ptr<Document> document;
+    FileTime time = 0;
+    QByteArray digest;  // only when asked for
+};
+
+// Reads the document and its entry time as one reading. Another copy may save the archive between the extraction and
+// the read of the time: the text would go with a newer entry's time, and the next save would write over that entry
+// unrefused. The time is read before and after the text, and a reading they disagree on is made again.
+std::optional<Reading> readWithTime(const QString& archive, const QString& usedArchive, const QString& xml,
+                                    const QString& extractFolder, bool digest = false) {
+    const auto entryTime = [&] { return platform::archive::GetArchiveEntryTime(xml, usedArchive, archivePassword()); };
+    for (int attempt = 0; attempt < kReadingAttempts; ++attempt) {
+        const auto before = QFileInfo::exists(usedArchive) ? entryTime() : std::nullopt;
+        const std::optional<QString> text = before ? extractText(usedArchive, xml, extractFolder) : std::nullopt;
+        if (!text || WriteFails(StoreWrite::Reading, archive, xml)) {
+            return std::nullopt;
+        }
+        const auto after = entryTime();
+        if (!after) {
+            return std::nullopt;
+        }
+        if (*after != *before) {
+            continue;
+        }
+        auto document = Document::create();
+        if (!document->loadXml(*text)) {
+            return std::nullopt;
+        }
+        return Reading{std::move(document), *after, digest ? DocumentDigest(*text) : QByteArray()};
     }
-    auto document = Document::create();
-    return document->loadXml(*text) ? document : nullptr;
+    return std::nullopt;
 }
 
 // The archive a load reads: with local copies on, a fresh copy of it in the temporary folder.
@@ -134,23 +169,27 @@ std::optional<OpenDocumentEntry> readNewEntry(const QString& archive, const QStr
     if (!folder) {
         return std::nullopt;
     }
-    OpenDocumentEntry entry;
-    entry.document = readDocument(*used, xml, *folder);
-    const auto time =
-        entry.document ? platform::archive::GetArchiveEntryTime(xml, *used, archivePassword()) : std::nullopt;
-    if (!time) {
+    auto& dropped = storeState().droppedReadings;
+    const auto held = dropped.find({archive, xml});
+    const bool ownWriteHeld = held != dropped.end() && held->second.ownWrite;
+    const std::optional<Reading> reading = readWithTime(archive, *used, xml, *folder, ownWriteHeld);
+    if (!reading) {
         GiveBackExtractFolder(*folder);
         return std::nullopt;
     }
+    OpenDocumentEntry entry;
+    entry.document = reading->document;
     entry.archivePath = archive;
     entry.xmlName = xml;
-    StampEntry(entry, *time);
+    StampEntry(entry, reading->time);
     entry.extractFolder = *folder;
     entry.localCopy = localCopiesOn() ? *used : QString();
-    // Dropped by an undo that could not read the archive, the document still answers to the time it was read at:
-    // the screens hold what they read then.
-    if (const auto dropped = storeState().entryTimesOfDropped.extract({archive, xml})) {
-        entry.anotherCopySaved = dropped.mapped() != entry.entryTime;
+    // Dropped by an undo that could not read the archive, the document still answers to what the screens hold: what
+    // was read at its time, or what this program wrote.
+    if (held != dropped.end()) {
+        entry.anotherCopySaved =
+            ownWriteHeld ? reading->digest != *held->second.ownWrite : held->second.time != entry.entryTime;
+        dropped.erase(held);
     }
     return entry;
 }
@@ -304,9 +343,11 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread asked) {
     if (!index) {
         return false;
     }
-    // The undo of a save that reached the archive finds this program's own entry there.
-    const Reread reread =
-        asked == Reread::Undo && state.table.at(*index).writtenUnstamped ? Reread::UndoOwnWrite : asked;
+    // The undo of a save that reached the archive finds this program's own entry there, unless another copy saved
+    // over it since.
+    const std::optional<QByteArray> ownWrite =
+        asked == Reread::Undo ? state.table.at(*index).unstampedWrite : std::nullopt;
+    Reread reread = ownWrite ? Reread::UndoOwnWrite : asked;
     state.started = true;
     if (keepsUnsavedWhenReading(reread)) {
         if (const std::optional<bool> kept = keepsUnsaved(state.table.at(*index))) {
@@ -324,8 +365,10 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread asked) {
         entry.entryTime = 0;
         // Only the login's reading gives up what the screens read before; any other keeps comparing against it.
         const auto unread = [&] {
-            if (reread != Reread::Fresh && reread != Reread::UndoOwnWrite && recorded != 0) {
-                state.entryTimesOfDropped[{archive, xml}] = recorded;
+            if (ownWrite) {
+                state.droppedReadings[{archive, xml}] = DroppedReading{0, ownWrite};
+            } else if (reread != Reread::Fresh && reread != Reread::UndoOwnWrite && recorded != 0) {
+                state.droppedReadings[{archive, xml}] = DroppedReading{recorded, std::nullopt};
             }
             return false;
         };
@@ -333,21 +376,22 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread asked) {
         if (!used) {
             return unread();
         }
-        auto document = readDocument(*used, xml, entry.extractFolder);
-        if (!document) {
+        const std::optional<Reading> reading =
+            readWithTime(archive, *used, xml, entry.extractFolder, ownWrite.has_value());
+        if (!reading) {
             return unread();
         }
-        const auto time = platform::archive::GetArchiveEntryTime(xml, *used, archivePassword());
-        if (!time) {
-            return unread();
+        if (ownWrite && reading->digest != *ownWrite) {
+            reread = Reread::Undo;
         }
-        entry.document = std::move(document);
-        StampEntry(entry, *time);
+        const FileTime time = reading->time;
+        entry.document = reading->document;
+        StampEntry(entry, time);
         entry.localCopy = localCopiesOn() ? *used : QString();
         entry.saveState = 0;
         if (reread == Reread::Fresh) {
             entry.anotherCopySaved = false;
-        } else if (reread != Reread::UndoOwnWrite && recorded != 0 && *time != recorded) {
+        } else if (reread != Reread::UndoOwnWrite && recorded != 0 && time != recorded) {
             entry.anotherCopySaved = true;
         }
     }
@@ -379,7 +423,7 @@ bool ReadAgain(const QString& archive, const QString& xml, Reread reread) {
 void ReadAgainAtLogin() {
     StoreState& state = storeState();
     // No screen holds what a document an undo had to drop held: the next load reads what the archive holds then.
-    state.entryTimesOfDropped.clear();
+    state.droppedReadings.clear();
     std::vector<std::pair<QString, QString>> due;
     for (const OpenDocumentEntry& e : state.table.entries()) {
         if (e.anotherCopySaved || e.saveState == -1) {
@@ -414,9 +458,11 @@ void DropUndone(const QString& archive, const QString& xml, Reread reread) {
         if (!index) {
             continue;
         }
-        const FileTime recorded = state.table.at(*index).entryTime;
-        if (reread != Reread::UndoOwnWrite && recorded != 0 && !state.table.at(*index).writtenUnstamped) {
-            state.entryTimesOfDropped[{archive, name}] = recorded;
+        const OpenDocumentEntry& entry = state.table.at(*index);
+        if (entry.unstampedWrite) {
+            state.droppedReadings[{archive, name}] = DroppedReading{0, entry.unstampedWrite};
+        } else if (reread != Reread::UndoOwnWrite && entry.entryTime != 0) {
+            state.droppedReadings[{archive, name}] = DroppedReading{entry.entryTime, std::nullopt};
         }
         // Released by name, each goes whatever its state, what it held kept for the rescue.
         MyXmlRWApp::ReleaseXML(archive, name);
@@ -435,7 +481,7 @@ void ForgetArchive(const QString& archive) {
             MyXmlRWApp::ReleaseXML(archive, name);
         }
     }
-    std::erase_if(storeState().entryTimesOfDropped, [&](const auto& kept) { return kept.first.first == archive; });
+    std::erase_if(storeState().droppedReadings, [&](const auto& kept) { return kept.first.first == archive; });
 }
 
 std::optional<std::uint64_t> MyXmlRWApp::DocumentRevision(const QString& archive, const QString& xml) {
@@ -488,7 +534,7 @@ void MyXmlRWApp::ReleaseArchive(const QString& archive) {
         return;
     }
     // The class is let go (the logout): the next login reads it for what it holds then.
-    std::erase_if(storeState().entryTimesOfDropped, [&](const auto& kept) { return kept.first.first == archive; });
+    std::erase_if(storeState().droppedReadings, [&](const auto& kept) { return kept.first.first == archive; });
     QStringList names;
     for (const OpenDocumentEntry& e : storeState().table.entries()) {
         if (e.archivePath == archive && e.saveState != -1) {
@@ -565,20 +611,18 @@ bool MyXmlRWApp::XmlLoadDataUpdate(const QString& oldArchive, const QString& old
     if (!extractFolder) {
         return false;
     }
-    auto document = readDocument(newArchive, newXml, *extractFolder);
-    const auto time =
-        document ? platform::archive::GetArchiveEntryTime(newXml, newArchive, archivePassword()) : std::nullopt;
-    if (!time) {
+    const std::optional<Reading> reading = readWithTime(newArchive, newArchive, newXml, *extractFolder);
+    if (!reading) {
         GiveBackExtractFolder(*extractFolder);
         return false;
     }
     GiveBackExtractFolder(entry.extractFolder);
-    entry.document = std::move(document);
+    entry.document = reading->document;
     entry.archivePath = newArchive;
     entry.xmlName = newXml;
     entry.extractFolder = *extractFolder;
     entry.saveState = 0;
-    StampEntry(entry, *time);
+    StampEntry(entry, reading->time);
     // The copy itself is made by the next save.
     entry.localCopy = localCopiesOn() ? LocalCopyPath(TempFolder(), newArchive) : QString();
     return true;

@@ -6,7 +6,7 @@ void StampEntry(OpenDocumentEntry& entry, platform::archive::FileTime time) {
     static std::uint64_t lastRevision = 0;
     entry.entryTime = time;
     entry.revision = ++lastRevision;
-    entry.writtenUnstamped = false;
+    entry.unstampedWrite.reset();
 }
 
 std::optional<int> OpenDocumentTable::find(const QString& archivePath, const QString& xmlName) const {

@@ -3,6 +3,7 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/xml/Dom.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -37,9 +38,9 @@ struct OpenDocumentEntry {
     // save is refused so until the document is read again for what the archive holds now (the next login), not by an
     // undo, which leaves the screens holding what they read before.
     bool anotherCopySaved = false;
-    // The last save reached the archive but the entry time it wrote could not be read: the entry its undo finds is
-    // this program's own, not another copy's.
-    bool writtenUnstamped = false;
+    // The last save reached the archive but the entry time it wrote could not be read: the digest of the text it
+    // wrote (see DocumentDigest). An entry holding that text is this program's own; any other, another copy's.
+    std::optional<QByteArray> unstampedWrite;
     // "class.xml": whose view its merge made (a special-subject teacher's name; empty for the whole class).
     QString mergedFor;
     // "class.xml": the class list its merge went by. Another copy that hands a subject to a special-subject teacher

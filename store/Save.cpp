@@ -4,6 +4,7 @@
 #include "platform/fs/SameContent.h"
 #include "store/ArchiveLock.h"
 #include "store/ClassXml.h"
+#include "store/DocumentDigest.h"
 #include "store/ExtractFolders.h"
 #include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
@@ -179,6 +180,12 @@ bool leftoverAddBlocks(const QString& recovery, const QString& archive) {
     return !platform::fs::sameContent(recovery, archive) || !QFile::remove(recovery);
 }
 
+// A save that reached the archive without its entry time read back remembers what it wrote: the entry its undo finds
+// is its own when it holds that text, another copy's when it holds another (saved while the failure was told).
+void noteUnstampedWrite(OpenDocumentEntry& entry) {
+    entry.unstampedWrite = WrittenDocumentDigest(entry.extractFolder + u'/' + entry.xmlName);
+}
+
 bool writeDocumentFile(const OpenDocumentEntry& entry) {
     return entry.document && MakeExtractFolder(entry.extractFolder) &&
            entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
@@ -262,10 +269,12 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
             return -1;
         }
     }
-    CleanTempFolder(temp, false);
     const auto written = writtenEntryTime(archive, name);
     if (!written) {
-        state.table.at(*index).writtenUnstamped = true;
+        noteUnstampedWrite(state.table.at(*index));
+    }
+    CleanTempFolder(temp, false);
+    if (!written) {
         return -1;
     }
     stampSaved(state.table.at(*index), *written);
@@ -338,13 +347,13 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
     if (!platform::fs::copyFileReplacing(working, archive)) {
         return false;
     }
-    for (const int index : entries) {
-        state.table.at(index).writtenUnstamped = true;
-    }
-    for (const int index : entries) {
-        OpenDocumentEntry& entry = state.table.at(index);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        OpenDocumentEntry& entry = state.table.at(*it);
         const auto time = writtenEntryTime(archive, entry.xmlName);
         if (!time) {
+            for (; it != entries.end(); ++it) {
+                noteUnstampedWrite(state.table.at(*it));
+            }
             return false;
         }
         stampSaved(entry, *time);

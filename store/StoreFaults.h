@@ -17,6 +17,7 @@ enum class StoreWrite {
     CopyDocument,  // CopyFileZipToZip
     TempFolder,    // the new temporary folder of ChangeTempPath
     ReadBack,      // the read of the entry time a completed save wrote (SaveXML, SaveXMLAll)
+    Reading,       // the read of a document's entry time after its text (every load and reading again)
 };
 
 struct StoreWriteCall {

@@ -21,7 +21,7 @@ void resetStoreState() {
     s.wholeClassDocuments.clear();
     s.extractFolders.clear();
     s.unsavedDocuments.clear();
-    s.entryTimesOfDropped.clear();
+    s.droppedReadings.clear();
 }
 
 // Each is kept apart: a later failure of the document (the logout's own state, another screen's rows) need not hold

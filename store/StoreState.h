@@ -33,6 +33,13 @@ struct UnsavedDocument {
     QByteArray text;  // UTF-16LE with a byte-order mark, as the document is saved
 };
 
+// What the screens hold of a document an undo had to let go: what was read at that entry time, or, after a save that
+// reached the archive without its time read back, the text this program wrote.
+struct DroppedReading {
+    platform::archive::FileTime time = 0;
+    std::optional<QByteArray> ownWrite;
+};
+
 // What every store operation shares for the life of the program.
 struct StoreState {
     OpenDocumentTable table;
@@ -53,9 +60,9 @@ struct StoreState {
     std::map<QString, ExtractFolder> extractFolders;
     // In the order they were kept; a document may have several.
     std::vector<UnsavedDocument> unsavedDocuments;
-    // The entry times of documents an undo dropped because their archive could not be read, by (archive, XML name),
-    // until they are loaded again or their class is let go.
-    std::map<std::pair<QString, QString>, platform::archive::FileTime> entryTimesOfDropped;
+    // What the screens hold of documents an undo dropped because their archive could not be read, by (archive, XML
+    // name), until they are loaded again or their class is let go.
+    std::map<std::pair<QString, QString>, DroppedReading> droppedReadings;
 };
 
 // Keeps what the entry holds for the exit's rescue.

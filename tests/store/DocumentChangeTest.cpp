@@ -73,17 +73,13 @@ protected:
     }
     // Another copy of the program changes the second pupil's name and saves the class.
     void otherCopySaves() {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            resetStoreState();
-            if (!MyXmlRWApp::Update(false, m_archive, kClass, kPupilTwo, u"氏名"_qs, u"他の先生"_qs)) {
-                ::_exit(3);
-            }
-            ::_exit(-MyXmlRWApp::SaveXML(m_archive, kClass));
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_EQ(tests::inOtherProgramCopy([&] {
+                      if (!MyXmlRWApp::Update(false, m_archive, kClass, kPupilTwo, u"氏名"_qs, u"他の先生"_qs)) {
+                          return 3;
+                      }
+                      return -MyXmlRWApp::SaveXML(m_archive, kClass);
+                  }),
+                  0);
     }
     // The full marks of a test as the loaded class shows them.
     QString fullMarks(const QString& test = kMusicTest) {
@@ -850,28 +846,94 @@ TEST_F(DocumentChangeTest, AnEditKeptForTheRescueOutlivesItsClassBeingDeletedOrM
 TEST_F(DocumentChangeTest, ASaveWhoseEntryCouldNotBeReadBackRefusesNothingAfter) {
     for (const bool all : {false, true}) {
         for (const bool localCopies : {false, true}) {
-            SCOPED_TRACE(std::string(all ? "SaveXMLAll" : "SaveXML") +
+            // Another copy saves the class while the failure is told: its save is no write of this program's.
+            for (const bool otherCopyMeanwhile : {false, true}) {
+                SCOPED_TRACE(std::string(all ? "SaveXMLAll" : "SaveXML") +
+                             (localCopies ? ", local copies" : ", the archive itself") +
+                             (otherCopyMeanwhile ? ", another copy saves meanwhile" : ""));
+                startAfresh(localCopies);
+                loginAs({});
+                ASSERT_EQ(fullMarks(), u"20"_qs);
+                tests::NoticeRecorder notices;
+                if (otherCopyMeanwhile) {
+                    notices.whileNextShown([&] { otherCopySaves(); });
+                }
+                {
+                    const ScopedStoreFault fault(
+                        [](const StoreWriteCall& call) { return call.write == StoreWrite::ReadBack; });
+                    if (all) {
+                        ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"40"_qs));
+                        EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kClass}));
+                        if (otherCopyMeanwhile) {
+                            otherCopySaves();
+                        }
+                        UndoDocumentChanges(m_archive, kClass);
+                    } else {
+                        EXPECT_FALSE(screenSavesMarks(u"40"_qs));
+                    }
+                }
+                if (!otherCopyMeanwhile) {
+                    EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<満点>40</満点>"_qs));
+                } else {
+                    // The screens hold the second pupil as they read it: refused until the next login.
+                    EXPECT_FALSE(screenSavesMarks(u"50"_qs));
+                    EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<氏名>他の先生</氏名>"_qs));
+                    loginAs({});
+                    EXPECT_EQ(loadedName(kPupilTwo), u"他の先生"_qs);
+                }
+                EXPECT_TRUE(screenSavesMarks(u"50"_qs));
+                EXPECT_TRUE(screenSavesMarks(u"60"_qs));
+                EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<満点>60</満点>"_qs));
+                QStringList told;
+                if (!all) {
+                    told << QString::fromUtf16(kSaveFailedMessage);
+                }
+                if (otherCopyMeanwhile) {
+                    told << QString::fromUtf16(kSaveConflictMessage);
+                }
+                EXPECT_EQ(notices.texts(), told);
+                MyXmlRWApp::ExitXML();
+            }
+        }
+    }
+}
+
+// Another copy saves the class while this one reads it (between the entry's text and its time): the reading is one
+// reading all the same, and the next save of this copy either lands with the other copy's change in it or is refused.
+TEST_F(DocumentChangeTest, AReadingDuringAnotherCopysSaveLetsNoSaveWriteOverIt) {
+    for (const bool atLogin : {false, true}) {
+        for (const bool localCopies : {false, true}) {
+            SCOPED_TRACE(std::string(atLogin ? "the login's reading" : "a first load") +
                          (localCopies ? ", local copies" : ", the archive itself"));
             startAfresh(localCopies);
-            loginAs({});
-            ASSERT_EQ(fullMarks(), u"20"_qs);
-            tests::NoticeRecorder notices;
+            if (atLogin) {
+                ASSERT_EQ(loadedName(), u"青木 一郎"_qs);
+            }
+            bool saved = false;
             {
-                const ScopedStoreFault fault(
-                    [](const StoreWriteCall& call) { return call.write == StoreWrite::ReadBack; });
-                if (all) {
-                    ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"40"_qs));
-                    EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kClass}));
-                    UndoDocumentChanges(m_archive, kClass);
+                const ScopedStoreFault fault([&](const StoreWriteCall& call) {
+                    if (call.write == StoreWrite::Reading && call.xml == kClass && !saved) {
+                        saved = true;
+                        otherCopySaves();
+                    }
+                    return false;
+                });
+                if (atLogin) {
+                    loginAs({});
                 } else {
-                    EXPECT_FALSE(screenSavesMarks(u"40"_qs));
+                    ASSERT_TRUE(MyXmlRWApp::LoadXML(m_archive, kClass));
                 }
             }
-            EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<満点>40</満点>"_qs));
-            EXPECT_TRUE(screenSavesMarks(u"50"_qs));
-            EXPECT_TRUE(screenSavesMarks(u"60"_qs));
-            EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<満点>60</満点>"_qs));
-            EXPECT_EQ(notices.texts(), all ? QStringList{} : QStringList{QString::fromUtf16(kSaveFailedMessage)});
+            ASSERT_TRUE(saved);
+            tests::NoticeRecorder notices;
+            const bool landed = screenSaves(u"先生の入力"_qs);
+            const QString entry = readEntry(m_archive, kClass);
+            EXPECT_TRUE(entry.contains(u"<氏名>他の先生</氏名>"_qs));
+            EXPECT_EQ(entry.contains(u"<氏名>先生の入力</氏名>"_qs), landed);
+            EXPECT_EQ(notices.texts(), landed ? QStringList{} : QStringList{QString::fromUtf16(kSaveConflictMessage)});
+            // Read through a copy of the archive taken before the other save, the class is refused; read from the
+            // archive itself, it is read again as it is now.
+            EXPECT_EQ(landed, !localCopies);
             MyXmlRWApp::ExitXML();
         }
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tests {
 
 using platform::notices::MessageButtons;
@@ -27,8 +29,16 @@ QStringList NoticeRecorder::texts() const {
     return texts;
 }
 
+NoticeRecorder& NoticeRecorder::whileNextShown(std::function<void()> happening) {
+    m_whileShown = std::move(happening);
+    return *this;
+}
+
 int NoticeRecorder::show(const platform::notices::Notice& notice) {
     m_notices.push_back(notice);
+    if (m_whileShown) {
+        std::exchange(m_whileShown, {})();
+    }
     if (!m_answers.empty()) {
         const int answer = m_answers.front();
         m_answers.pop_front();

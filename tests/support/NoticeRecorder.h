@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tests {
@@ -22,6 +23,8 @@ public:
 
     // Given: the next notice is answered with this result code.
     NoticeRecorder& answer(int result);
+    // Given: this happens while the next notice is shown (another copy at work while the teacher reads it).
+    NoticeRecorder& whileNextShown(std::function<void()> happening);
 
     const std::vector<platform::notices::Notice>& notices() const { return m_notices; }
     QStringList texts() const;
@@ -30,6 +33,7 @@ public:
 
 private:
     std::deque<int> m_answers;
+    std::function<void()> m_whileShown;
     std::vector<platform::notices::Notice> m_notices;
     platform::notices::Notices* m_previous;
 };
