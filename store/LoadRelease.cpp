@@ -343,11 +343,10 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread asked) {
     if (!index) {
         return false;
     }
-    // The undo of a save that reached the archive finds this program's own entry there, unless another copy saved
-    // over it since.
-    const std::optional<QByteArray> ownWrite =
-        asked == Reread::Undo ? state.table.at(*index).unstampedWrite : std::nullopt;
-    Reread reread = ownWrite ? Reread::UndoOwnWrite : asked;
+    // A save that reached the archive without its entry time read back left this program's own entry there, unless
+    // another copy saved over it since: told by the text it wrote.
+    const std::optional<QByteArray> ownWrite = state.table.at(*index).unstampedWrite;
+    Reread reread = asked == Reread::Undo && ownWrite ? Reread::UndoOwnWrite : asked;
     state.started = true;
     if (keepsUnsavedWhenReading(reread)) {
         if (const std::optional<bool> kept = keepsUnsaved(state.table.at(*index))) {
@@ -365,9 +364,12 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread asked) {
         entry.entryTime = 0;
         // Only the login's reading gives up what the screens read before; any other keeps comparing against it.
         const auto unread = [&] {
+            if (reread == Reread::Fresh) {
+                return false;
+            }
             if (ownWrite) {
                 state.droppedReadings[{archive, xml}] = DroppedReading{0, ownWrite};
-            } else if (reread != Reread::Fresh && reread != Reread::UndoOwnWrite && recorded != 0) {
+            } else if (reread != Reread::UndoOwnWrite && recorded != 0) {
                 state.droppedReadings[{archive, xml}] = DroppedReading{recorded, std::nullopt};
             }
             return false;
@@ -381,7 +383,8 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread asked) {
         if (!reading) {
             return unread();
         }
-        if (ownWrite && reading->digest != *ownWrite) {
+        const bool ownEntry = ownWrite && reading->digest == *ownWrite;
+        if (reread == Reread::UndoOwnWrite && ownWrite && !ownEntry) {
             reread = Reread::Undo;
         }
         const FileTime time = reading->time;
@@ -391,7 +394,7 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread asked) {
         entry.saveState = 0;
         if (reread == Reread::Fresh) {
             entry.anotherCopySaved = false;
-        } else if (reread != Reread::UndoOwnWrite && recorded != 0 && time != recorded) {
+        } else if (!ownEntry && reread != Reread::UndoOwnWrite && recorded != 0 && time != recorded) {
             entry.anotherCopySaved = true;
         }
     }

@@ -14,6 +14,9 @@
 
 namespace store {
 
+// The entry time of a class list this program saved without reading the time back: no time is equal to it.
+constexpr platform::archive::FileTime kUnknownEntryTime = 0;
+
 // A class list as a merge of "class.xml" went by it.
 struct ClassListSeen {
     platform::archive::FileTime entryTime = 0;

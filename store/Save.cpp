@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/SameContent.h"
 #include "store/ArchiveLock.h"
+#include "store/ArchivedDocument.h"
 #include "store/ClassXml.h"
 #include "store/DocumentDigest.h"
 #include "store/ExtractFolders.h"
@@ -68,6 +69,19 @@ std::optional<bool> classListChangedSinceMerge(const OpenDocumentEntry& entry, c
     return *now != entry.classListMergedBy->teachersSubjects;
 }
 
+// Whether the archive's entry holds what this program's last save wrote when the entry time that save wrote could not
+// be read back.
+std::optional<bool> holdsOwnUnstampedWrite(const OpenDocumentEntry& entry, const QString& archive) {
+    if (!entry.unstampedWrite) {
+        return false;
+    }
+    const std::optional<QString> text = ArchivedDocumentText(archive, entry.xmlName);
+    if (!text) {
+        return std::nullopt;
+    }
+    return DocumentDigest(*text) == *entry.unstampedWrite;
+}
+
 // What a save finds in the archive for a document: its entry and, for the class, its class list as read.
 Attempt entryAsRead(const OpenDocumentEntry& entry, const QString& archive) {
     const auto time = GetArchiveEntryTime(entry.xmlName, archive, archivePassword());
@@ -75,7 +89,13 @@ Attempt entryAsRead(const OpenDocumentEntry& entry, const QString& archive) {
         return Attempt::Failed;
     }
     if (*time != entry.entryTime) {
-        return Attempt::Conflict;
+        const std::optional<bool> own = holdsOwnUnstampedWrite(entry, archive);
+        if (!own) {
+            return Attempt::Failed;
+        }
+        if (!*own) {
+            return Attempt::Conflict;
+        }
     }
     const std::optional<bool> listChanged = classListChangedSinceMerge(entry, archive);
     if (!listChanged) {
@@ -132,19 +152,27 @@ private:
     bool m_saved = false;
 };
 
-// A completed save. This program keeps the class in step with its own changes of who teaches what: the open class
-// merged by the class list as this program last read or saved it goes by the list it saved now.
-void stampSaved(OpenDocumentEntry& entry, FileTime written) {
+// A completed save. Its entry time is read back from the archive; when the archive cannot be read for a moment just
+// after the add (a server folder dropping), the save still reached it: the document remembers what it wrote, and its
+// next save or reading tells its own entry from another copy's by that. This program keeps the class in step with its
+// own changes of who teaches what: the open class merged by the class list as this program last read or saved it
+// goes by the list it saved now (of a time unknown, it is compared by who teaches what).
+void stampSaved(OpenDocumentEntry& entry, std::optional<FileTime> written) {
     const FileTime before = entry.entryTime;
-    StampEntry(entry, written);
+    const bool unstampedBefore = entry.unstampedWrite.has_value();
+    if (written) {
+        StampEntry(entry, *written);
+    } else {
+        entry.unstampedWrite = WrittenDocumentDigest(entry.extractFolder + u'/' + entry.xmlName);
+    }
     entry.saveState = 1;
     if (entry.xmlName != miniclass::kDocument || !entry.document) {
         return;
     }
     if (const auto index = storeState().table.find(entry.archivePath, classxml::kDocument)) {
         std::optional<ClassListSeen>& seen = storeState().table.at(*index).classListMergedBy;
-        if (seen && seen->entryTime == before) {
-            seen = ClassListSeen{written, TeachersSubjects(*entry.document)};
+        if (seen && (seen->entryTime == before || (unstampedBefore && seen->entryTime == kUnknownEntryTime))) {
+            seen = ClassListSeen{written.value_or(kUnknownEntryTime), TeachersSubjects(*entry.document)};
         }
     }
 }
@@ -178,12 +206,6 @@ bool leftoverAddBlocks(const QString& recovery, const QString& archive) {
         return false;
     }
     return !platform::fs::sameContent(recovery, archive) || !QFile::remove(recovery);
-}
-
-// A save that reached the archive without its entry time read back remembers what it wrote: the entry its undo finds
-// is its own when it holds that text, another copy's when it holds another (saved while the failure was told).
-void noteUnstampedWrite(OpenDocumentEntry& entry) {
-    entry.unstampedWrite = WrittenDocumentDigest(entry.extractFolder + u'/' + entry.xmlName);
 }
 
 bool writeDocumentFile(const OpenDocumentEntry& entry) {
@@ -269,15 +291,8 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
             return -1;
         }
     }
-    const auto written = writtenEntryTime(archive, name);
-    if (!written) {
-        noteUnstampedWrite(state.table.at(*index));
-    }
+    stampSaved(state.table.at(*index), writtenEntryTime(archive, name));
     CleanTempFolder(temp, false);
-    if (!written) {
-        return -1;
-    }
-    stampSaved(state.table.at(*index), *written);
     outcome.saved();
     return 0;
 }
@@ -347,16 +362,9 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
     if (!platform::fs::copyFileReplacing(working, archive)) {
         return false;
     }
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        OpenDocumentEntry& entry = state.table.at(*it);
-        const auto time = writtenEntryTime(archive, entry.xmlName);
-        if (!time) {
-            for (; it != entries.end(); ++it) {
-                noteUnstampedWrite(state.table.at(*it));
-            }
-            return false;
-        }
-        stampSaved(entry, *time);
+    for (const int index : entries) {
+        OpenDocumentEntry& entry = state.table.at(index);
+        stampSaved(entry, writtenEntryTime(archive, entry.xmlName));
     }
     CleanTempFolder(temp, false);
     outcome.saved();

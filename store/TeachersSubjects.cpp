@@ -1,14 +1,9 @@
 #include "store/TeachersSubjects.h"
 
-#include "platform/archive/ArchiveCommands.h"
+#include "store/ArchivedDocument.h"
 #include "store/MiniClassXml.h"
-#include "store/MyXmlRWApp.h"
-#include "store/StoreState.h"
 #include "store/StoreSteps.h"
 #include "store/StoredText.h"
-#include "store/TempFolders.h"
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <map>
@@ -42,17 +37,7 @@ QString TeachersSubjects(platform::xml::Document& classList) {
 }
 
 std::optional<QString> ArchivedTeachersSubjects(const QString& archive) {
-    // A folder of its own: an extract folder of the archive may hold a document's kept file of the same name.
-    const QString temp = TempFolder();
-    if (temp.isEmpty()) {
-        return std::nullopt;
-    }
-    QTemporaryDir folder(temp + u"/classlist_XXXXXX"_qs);
-    if (!folder.isValid() || !platform::archive::RunArchiver(miniclass::kDocument, false, archive, folder.path(),
-                                                             std::nullopt, archivePassword())) {
-        return std::nullopt;
-    }
-    const std::optional<QString> text = MyXmlRWApp::XmlStrings(folder.filePath(miniclass::kDocument));
+    const std::optional<QString> text = ArchivedDocumentText(archive, miniclass::kDocument);
     auto document = platform::xml::Document::create();
     if (!text || !document->loadXml(*text)) {
         return std::nullopt;

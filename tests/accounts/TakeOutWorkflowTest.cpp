@@ -281,6 +281,30 @@ TEST_F(TakeOutWorkflowTest, TheLastSubjectsBackTakeTheFolderWithThem) {
     EXPECT_FALSE(QFileInfo::exists(m_job.paths.folder));
 }
 
+// The archive cannot be read for a moment just after each save's add (a server folder dropping): the saves reached
+// it, so the subject goes out and comes back, the class and the copy agree on where it is, and the class saves on.
+TEST_F(TakeOutWorkflowTest, SavesWhoseTimesCouldNotBeReadBackTakeTheSubjectOutAndBack) {
+    ASSERT_EQ(outside(m_class, true), u"0"_qs);
+    const auto readBackFails = [](const store::StoreWriteCall& call) { return call.write == StoreWrite::ReadBack; };
+    {
+        const store::ScopedStoreFault fault(readBackFails);
+        EXPECT_EQ(accounts::TakeOutFirst(m_job), TakeOutResult::Done);
+    }
+    EXPECT_EQ(store::MyXmlRWApp::SaveXML(m_class, kTakeOutWorkflowClassXml), 0);
+    EXPECT_EQ(outside(m_class, true), u"1"_qs);
+
+    accounts::TakeOutJob back = m_job;
+    back.states = {{kJapanese, false, {}, {}}};
+    {
+        const store::ScopedStoreFault fault(readBackFails);
+        EXPECT_EQ(accounts::TakeSubjectsBack(back, true), TakeBackResult::Done);
+    }
+    EXPECT_EQ(store::MyXmlRWApp::SaveXML(m_class, kTakeOutWorkflowClassXml), 0);
+    EXPECT_EQ(outside(m_class, true), u"0"_qs);
+    EXPECT_FALSE(QFileInfo::exists(m_job.paths.folder));
+    EXPECT_EQ(m_notices.texts(), QStringList{});
+}
+
 // A launcher that cannot be removed is named to the user; the subjects are back all the same.
 TEST_F(TakeOutWorkflowTest, ALauncherLeftBehindIsTold) {
     ASSERT_EQ(accounts::TakeOutFirst(m_job), TakeOutResult::Done);

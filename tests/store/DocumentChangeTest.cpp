@@ -840,55 +840,69 @@ TEST_F(DocumentChangeTest, AnEditKeptForTheRescueOutlivesItsClassBeingDeletedOrM
     }
 }
 
-// The archive cannot be read for a moment just after a save's add (a server folder dropping): the save reached it
-// but its entry time could not be read back, and the teacher is told to save again. That next save, and every one
-// after it, is the teacher's own, not refused as another copy's.
-TEST_F(DocumentChangeTest, ASaveWhoseEntryCouldNotBeReadBackRefusesNothingAfter) {
+// The archive cannot be read for a moment just after a completed add (a server folder dropping): the save reached it
+// and says so. The entry it wrote is this program's own to save over, also after an undo; another copy's save after it
+// is not.
+TEST_F(DocumentChangeTest, ASaveWhoseEntryCouldNotBeReadBackIsDoneAndRefusesOnlyAnotherCopysSave) {
+    enum class After { Nothing, AFailedSave, AnotherCopysSave, AnotherCopysSaveWhileAFailureIsTold };
+    const char* const kAfter[] = {"", ", then a failed save", ", then another copy's save",
+                                  ", then another copy's save while a failed save is told"};
     for (const bool all : {false, true}) {
         for (const bool localCopies : {false, true}) {
-            // Another copy saves the class while the failure is told: its save is no write of this program's.
-            for (const bool otherCopyMeanwhile : {false, true}) {
+            for (const After after : {After::Nothing, After::AFailedSave, After::AnotherCopysSave,
+                                      After::AnotherCopysSaveWhileAFailureIsTold}) {
                 SCOPED_TRACE(std::string(all ? "SaveXMLAll" : "SaveXML") +
                              (localCopies ? ", local copies" : ", the archive itself") +
-                             (otherCopyMeanwhile ? ", another copy saves meanwhile" : ""));
+                             kAfter[static_cast<int>(after)]);
                 startAfresh(localCopies);
                 loginAs({});
                 ASSERT_EQ(fullMarks(), u"20"_qs);
                 tests::NoticeRecorder notices;
-                if (otherCopyMeanwhile) {
-                    notices.whileNextShown([&] { otherCopySaves(); });
-                }
                 {
                     const ScopedStoreFault fault(
                         [](const StoreWriteCall& call) { return call.write == StoreWrite::ReadBack; });
                     if (all) {
                         ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"40"_qs));
-                        EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kClass}));
-                        if (otherCopyMeanwhile) {
+                        EXPECT_TRUE(MyXmlRWApp::SaveXMLAll(m_archive, {kClass}));
+                    } else {
+                        EXPECT_TRUE(screenSavesMarks(u"40"_qs));
+                    }
+                    EXPECT_TRUE(screenSavesMarks(u"45"_qs));
+                }
+                EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<満点>45</満点>"_qs));
+                switch (after) {
+                    case After::Nothing:
+                        break;
+                    case After::AFailedSave: {
+                        const ScopedStoreFault fault(tests::Failing({StoreWrite::Save, m_archive, kClass}));
+                        EXPECT_FALSE(screenSavesMarks(u"47"_qs));
+                        break;
+                    }
+                    case After::AnotherCopysSaveWhileAFailureIsTold: {
+                        notices.whileNextShown([&] { otherCopySaves(); });
+                        const ScopedStoreFault fault(tests::Failing({StoreWrite::Save, m_archive, kClass}));
+                        EXPECT_FALSE(screenSavesMarks(u"47"_qs));
+                    }
+                        [[fallthrough]];
+                    case After::AnotherCopysSave:
+                        if (after == After::AnotherCopysSave) {
                             otherCopySaves();
                         }
-                        UndoDocumentChanges(m_archive, kClass);
-                    } else {
-                        EXPECT_FALSE(screenSavesMarks(u"40"_qs));
-                    }
-                }
-                if (!otherCopyMeanwhile) {
-                    EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<満点>40</満点>"_qs));
-                } else {
-                    // The screens hold the second pupil as they read it: refused until the next login.
-                    EXPECT_FALSE(screenSavesMarks(u"50"_qs));
-                    EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<氏名>他の先生</氏名>"_qs));
-                    loginAs({});
-                    EXPECT_EQ(loadedName(kPupilTwo), u"他の先生"_qs);
+                        // The screens hold the second pupil as they read it: refused until the next login.
+                        EXPECT_FALSE(screenSavesMarks(u"50"_qs));
+                        EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<氏名>他の先生</氏名>"_qs));
+                        loginAs({});
+                        EXPECT_EQ(loadedName(kPupilTwo), u"他の先生"_qs);
+                        break;
                 }
                 EXPECT_TRUE(screenSavesMarks(u"50"_qs));
                 EXPECT_TRUE(screenSavesMarks(u"60"_qs));
                 EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<満点>60</満点>"_qs));
                 QStringList told;
-                if (!all) {
+                if (after == After::AFailedSave || after == After::AnotherCopysSaveWhileAFailureIsTold) {
                     told << QString::fromUtf16(kSaveFailedMessage);
                 }
-                if (otherCopyMeanwhile) {
+                if (after == After::AnotherCopysSave || after == After::AnotherCopysSaveWhileAFailureIsTold) {
                     told << QString::fromUtf16(kSaveConflictMessage);
                 }
                 EXPECT_EQ(notices.texts(), told);

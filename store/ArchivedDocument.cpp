@@ -1,0 +1,25 @@
+#include "store/ArchivedDocument.h"
+
+#include "platform/archive/ArchiveCommands.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
+#include "store/TempFolders.h"
+
+#include <QTemporaryDir>
+
+namespace store {
+
+std::optional<QString> ArchivedDocumentText(const QString& archive, const QString& xml) {
+    const QString temp = TempFolder();
+    if (temp.isEmpty()) {
+        return std::nullopt;
+    }
+    QTemporaryDir folder(temp + u"/archived_XXXXXX"_qs);
+    if (!folder.isValid() ||
+        !platform::archive::RunArchiver(xml, false, archive, folder.path(), std::nullopt, archivePassword())) {
+        return std::nullopt;
+    }
+    return MyXmlRWApp::XmlStrings(folder.filePath(xml));
+}
+
+}  // namespace store
