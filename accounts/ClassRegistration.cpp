@@ -21,7 +21,6 @@
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
-#include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/WholeArchive.h"
 #include "store/XmlTableCursor.h"
