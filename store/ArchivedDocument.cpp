@@ -1,6 +1,7 @@
 #include "store/ArchivedDocument.h"
 
 #include "platform/archive/ArchiveCommands.h"
+#include "store/DocumentDigest.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
@@ -20,6 +21,17 @@ std::optional<QString> ArchivedDocumentText(const QString& archive, const QStrin
         return std::nullopt;
     }
     return MyXmlRWApp::XmlStrings(folder.filePath(xml));
+}
+
+std::optional<bool> HoldsOwnUnstampedWrite(const OpenDocumentEntry& entry, const QString& archive) {
+    if (!entry.unstampedWrite) {
+        return false;
+    }
+    const std::optional<QString> text = ArchivedDocumentText(archive, entry.xmlName);
+    if (!text) {
+        return std::nullopt;
+    }
+    return DocumentDigest(*text) == *entry.unstampedWrite;
 }
 
 }  // namespace store

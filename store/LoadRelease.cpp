@@ -3,6 +3,7 @@
 #include "platform/archive/ArchiverApi.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/xml/XmlError.h"
+#include "store/ArchivedDocument.h"
 #include "store/ClassXml.h"
 #include "store/DocumentDigest.h"
 #include "store/ExtractFolders.h"
@@ -319,8 +320,9 @@ bool keepsUnsavedWhenReading(Reread reread) {
 
 // A document whose last save did not complete holds what its archive lacks, and the exit makes its rescue copy from
 // it: read again it would take that with it. It gives way only to a newer entry that another copy saved meanwhile
-// (after the conflict message the teacher logs out and in again to take that one). nullopt: read the archive; else
-// the document stays, and the value tells whether the archive could be read.
+// (after the conflict message the teacher logs out and in again to take that one), not to one this program wrote
+// without reading its time back. nullopt: read the archive; else the document stays, and the value tells whether the
+// archive could be read.
 std::optional<bool> keepsUnsaved(const OpenDocumentEntry& entry) {
     if (entry.saveState != -1 || !entry.document || entry.anotherCopySaved) {
         return std::nullopt;
@@ -331,7 +333,13 @@ std::optional<bool> keepsUnsaved(const OpenDocumentEntry& entry) {
     }
     const auto time = platform::archive::GetArchiveEntryTime(entry.xmlName, entry.archivePath, archivePassword());
     if (time && *time != entry.entryTime) {
-        return std::nullopt;
+        const std::optional<bool> own = HoldsOwnUnstampedWrite(entry, entry.archivePath);
+        if (!own) {
+            return false;
+        }
+        if (!*own) {
+            return std::nullopt;
+        }
     }
     return time.has_value();
 }

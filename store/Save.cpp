@@ -69,19 +69,6 @@ std::optional<bool> classListChangedSinceMerge(const OpenDocumentEntry& entry, c
     return *now != entry.classListMergedBy->teachersSubjects;
 }
 
-// Whether the archive's entry holds what this program's last save wrote when the entry time that save wrote could not
-// be read back.
-std::optional<bool> holdsOwnUnstampedWrite(const OpenDocumentEntry& entry, const QString& archive) {
-    if (!entry.unstampedWrite) {
-        return false;
-    }
-    const std::optional<QString> text = ArchivedDocumentText(archive, entry.xmlName);
-    if (!text) {
-        return std::nullopt;
-    }
-    return DocumentDigest(*text) == *entry.unstampedWrite;
-}
-
 // What a save finds in the archive for a document: its entry and, for the class, its class list as read.
 Attempt entryAsRead(const OpenDocumentEntry& entry, const QString& archive) {
     const auto time = GetArchiveEntryTime(entry.xmlName, archive, archivePassword());
@@ -89,7 +76,7 @@ Attempt entryAsRead(const OpenDocumentEntry& entry, const QString& archive) {
         return Attempt::Failed;
     }
     if (*time != entry.entryTime) {
-        const std::optional<bool> own = holdsOwnUnstampedWrite(entry, archive);
+        const std::optional<bool> own = HoldsOwnUnstampedWrite(entry, archive);
         if (!own) {
             return Attempt::Failed;
         }

@@ -844,13 +844,14 @@ TEST_F(DocumentChangeTest, AnEditKeptForTheRescueOutlivesItsClassBeingDeletedOrM
 // and says so. The entry it wrote is this program's own to save over, also after an undo; another copy's save after it
 // is not.
 TEST_F(DocumentChangeTest, ASaveWhoseEntryCouldNotBeReadBackIsDoneAndRefusesOnlyAnotherCopysSave) {
-    enum class After { Nothing, AFailedSave, AnotherCopysSave, AnotherCopysSaveWhileAFailureIsTold };
+    enum class After { Nothing, AFailedSave, AnotherCopysSave, AnotherCopysSaveWhileAFailureIsTold, ALogin };
     const char* const kAfter[] = {"", ", then a failed save", ", then another copy's save",
-                                  ", then another copy's save while a failed save is told"};
+                                  ", then another copy's save while a failed save is told",
+                                  ", then a failed save kept over a login"};
     for (const bool all : {false, true}) {
         for (const bool localCopies : {false, true}) {
             for (const After after : {After::Nothing, After::AFailedSave, After::AnotherCopysSave,
-                                      After::AnotherCopysSaveWhileAFailureIsTold}) {
+                                      After::AnotherCopysSaveWhileAFailureIsTold, After::ALogin}) {
                 SCOPED_TRACE(std::string(all ? "SaveXMLAll" : "SaveXML") +
                              (localCopies ? ", local copies" : ", the archive itself") +
                              kAfter[static_cast<int>(after)]);
@@ -876,6 +877,17 @@ TEST_F(DocumentChangeTest, ASaveWhoseEntryCouldNotBeReadBackIsDoneAndRefusesOnly
                     case After::AFailedSave: {
                         const ScopedStoreFault fault(tests::Failing({StoreWrite::Save, m_archive, kClass}));
                         EXPECT_FALSE(screenSavesMarks(u"47"_qs));
+                        break;
+                    }
+                    case After::ALogin: {
+                        // Not undone: what the teacher typed stays over the login, the entry being this program's.
+                        {
+                            const ScopedStoreFault fault(tests::Failing({StoreWrite::Save, m_archive, kClass}));
+                            ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, kClass, kMusicTest, u"満点"_qs, u"47"_qs));
+                            EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -1);
+                        }
+                        loginAs({});
+                        EXPECT_EQ(fullMarks(), u"47"_qs);
                         break;
                     }
                     case After::AnotherCopysSaveWhileAFailureIsTold: {
