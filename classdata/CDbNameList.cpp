@@ -3,6 +3,7 @@
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
 #include "platform/notices/Progress.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -80,11 +81,13 @@ int CDbNameList::ReadRows() {
         pupil.pupilId = c.GetInt(kPupilIdField);
         pupil.attendanceNo = c.GetInt(kAttendanceField);
         pupil.entryOrder = c.GetInt(kEntryOrderField);
-        pupil.name = c.GetString(kNameField).left(store::classxml::kPupilNameLength);
-        pupil.reading = c.GetString(kReadingField).left(store::classxml::kPupilNameLength);
+        pupil.name = platform::text::leftWholeCharacters(c.GetString(kNameField), store::classxml::kPupilNameLength);
+        pupil.reading =
+            platform::text::leftWholeCharacters(c.GetString(kReadingField), store::classxml::kPupilNameLength);
         pupil.sexCode = c.GetInt(kSexField);
         pupil.transferred = c.GetBool(kTransferredField);
-        pupil.schoolPupilNo = c.GetString(kSchoolNoField).left(classcontext::kSchoolPupilNoLength);
+        pupil.schoolPupilNo =
+            platform::text::leftWholeCharacters(c.GetString(kSchoolNoField), classcontext::kSchoolPupilNoLength);
         m_pupils.push_back(std::move(pupil));
         c.MoveNext();
     }
@@ -107,6 +110,26 @@ int CDbNameList::NextChildId() {
     }
     EndLoad();
     return next;
+}
+
+std::vector<classcontext::_stPupilInfo> CDbNameList::Leaving(const std::vector<classcontext::_stPupilInfo>& pupils) {
+    // Taken before the roster is read again: the list may be the one pupils() held.
+    std::set<int> listed;
+    for (const classcontext::_stPupilInfo& pupil : pupils) {
+        listed.insert(pupil.pupilId);
+    }
+    std::vector<classcontext::_stPupilInfo> leaving;
+    if (Load() < 0) {
+        return leaving;
+    }
+    for (const classcontext::_stPupilInfo& pupil : m_pupils) {
+        if (!listed.contains(pupil.pupilId)) {
+            leaving.push_back(pupil);
+        }
+    }
+    std::stable_sort(leaving.begin(), leaving.end(),
+                     [](const auto& a, const auto& b) { return a.entryOrder < b.entryOrder; });
+    return leaving;
 }
 
 bool CDbNameList::Save(std::vector<classcontext::_stPupilInfo>& pupils) {

@@ -28,6 +28,10 @@ public:
     [[nodiscard]] bool Save(std::vector<classcontext::_stPupilInfo>& pupils);
     // One more than the largest 児童管理番号 of 名簿; 0 for an empty table.
     int NextChildId();
+    // The pupils of the roster, in their entry order, that Save would take out of it with this list: each one the list
+    // does not hold by his 児童管理番号, with his name as saved. Whoever saves asks before letting them go. Reads the
+    // roster again (pupils() too); empty when "class.xml" cannot be read.
+    std::vector<classcontext::_stPupilInfo> Leaving(const std::vector<classcontext::_stPupilInfo>& pupils);
 
     const std::vector<classcontext::_stPupilInfo>& pupils() const { return m_pupils; }
 

@@ -6,6 +6,7 @@
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/TeacherDataGuard.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "classcontext/ClassScreenSettings.h"
@@ -18,6 +19,7 @@
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Prompts.h"
 #include "settings/NameListExchange.h"
 #include "settings/NameListIds.h"
@@ -169,6 +171,7 @@ void CChgCfgNameList::clearRows() {
 
 void CChgCfgNameList::loadRows() {
     clearRows();
+    m_agreedRemovals.clear();
     m_capacity = namelist::kRows;
     if (classcontext::CClassContext* ctx = context()) {
         classdata::CDbNameList names(ctx);
@@ -287,11 +290,16 @@ void CChgCfgNameList::DeleteRow() {
     if (!current.column || current.row < 0) {
         return;
     }
-    const QString name = cellText(kNameColumn, current.row);
-    if (!name.isEmpty() && platform::ui::messageBox(this, name + QString::fromUtf16(kDeleteQuestion),
-                                                    QString::fromUtf16(common::kDeleteCaption), MessageIcon::Question,
-                                                    MessageButtons::OkCancel) != platform::ui::IDOK) {
+    // A saved pupil whose name cell was emptied is still that pupil: he is named as saved, and asked about.
+    QString name = cellText(kNameColumn, current.row);
+    if (name.isEmpty()) {
+        name = savedName(current.row);
+    }
+    if (!name.isEmpty() && !app::ConfirmRemoval(this, {name}, QString::fromUtf16(kDeleteQuestion))) {
         return;
+    }
+    if (const int identity = m_rowIds[current.row]; identity >= 0) {
+        m_agreedRemovals.insert(identity);
     }
     m_grid.DeleteRow(current.row);
     m_rowIds.erase(m_rowIds.begin() + current.row);
@@ -372,7 +380,8 @@ void CChgCfgNameList::cellChanged(int row, const QString& column) {
         }
     } else if (column == kNameColumn && !cellText(kNameColumn, row).isEmpty()) {
         const controls::GridCell* nameCell = m_grid.GetCell(kNameColumn, row);
-        const QString reading = nameCell ? nameCell->reading.left(kReadingChars) : QString();
+        const QString reading =
+            nameCell ? platform::text::leftWholeCharacters(nameCell->reading, kReadingChars) : QString();
         if (m_idMode) {
             m_records[row].reading = reading;
         } else {
@@ -451,8 +460,39 @@ void CChgCfgNameList::AssignOrder() {
     }
 }
 
+QString CChgCfgNameList::savedName(int row) const {
+    const classcontext::CClassContext* ctx = context();
+    const int identity = row >= 0 && row < static_cast<int>(m_rowIds.size()) ? m_rowIds[row] : kNoPupil;
+    if (!ctx || identity < 0) {
+        return {};
+    }
+    const classcontext::_stPupilInfo& pupil = ctx->roster().FindByPupilId(identity);
+    return pupil.pupilId == identity ? pupil.name : QString();
+}
+
+bool CChgCfgNameList::confirmLeavingPupils() {
+    classcontext::CClassContext* ctx = context();
+    if (!ctx) {
+        return true;
+    }
+    std::vector<classcontext::_stPupilInfo> kept;
+    for (int row = 0; row < static_cast<int>(m_rowIds.size()); ++row) {
+        if (!cellText(kNameColumn, row).isEmpty() && m_rowIds[row] >= 0) {
+            kept.push_back(m_records[row]);
+            kept.back().pupilId = m_rowIds[row];
+        }
+    }
+    QStringList named;
+    for (const classcontext::_stPupilInfo& pupil : classdata::CDbNameList(ctx).Leaving(kept)) {
+        if (!m_agreedRemovals.contains(pupil.pupilId)) {
+            named << pupil.name;
+        }
+    }
+    return app::ConfirmRemoval(this, named, QString::fromUtf16(kDeleteQuestion));
+}
+
 bool CChgCfgNameList::SaveNameList() {
-    if (!ValidateRows()) {
+    if (!ValidateRows() || !confirmLeavingPupils()) {
         return false;
     }
     AssignOrder();
@@ -487,6 +527,7 @@ bool CChgCfgNameList::SaveNameList() {
     }
     ctx->ResetPupilRange();
     frame->ShowProgress(namelist::kProgressDone);
+    m_agreedRemovals.clear();
     m_edited = false;
     m_grid.clearChangedCells();
     markRowGroups();

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace classcontext {
@@ -98,11 +99,18 @@ private:
     int largestNumber() const;
     void storeCheck(int id, int row);
     long mayClose();
+    // The saved name of the row's pupil, empty for a row that holds none saved.
+    QString savedName(int row) const;
+    // Asks, naming them, before the save takes out of the roster the saved pupils no named row holds any more and
+    // the teacher has not let go already (行削除): an emptied name, a row the files left out. True when they may go.
+    bool confirmLeavingPupils();
 
     controls::CExGrid m_grid;
     std::array<controls::CExButton, kSkinnedButtonCount> m_buttons;
     std::vector<classcontext::_stPupilInfo> m_records;
     std::vector<int> m_rowIds;
+    // The saved pupils the teacher let go at 行削除 since the roster was loaded or saved: the save asks no more.
+    std::set<int> m_agreedRemovals;
     int m_capacity = 0;
     bool m_edited = false;
     bool m_idMode = false;

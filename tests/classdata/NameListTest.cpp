@@ -95,7 +95,7 @@ TEST_F(NameListTest, SaveRewritesTheRosterAndNumbersNewPupils) {
 
 TEST_F(NameListTest, NewPupilsOfAnEmptyRosterAreZeroAndOne) {
     tests::FixtureClassOptions options;
-    options.rosterRows = QString();
+    options.rosterRows.emplace();
     writeFixtureClass(options);
     CDbNameList list(&context);
     ASSERT_EQ(list.Load(), 0);
@@ -159,4 +159,24 @@ TEST_F(NameListTest, NewPupilsNotAddedAreNotSavedAndComeInWithTheNextSave) {
     CDbNameList again(&context);
     ASSERT_EQ(again.Load(), 4);
     EXPECT_EQ(names(again).count(u"新 四郎"_qs), 1);
+}
+
+// The pupils a save would take out of the roster, for the question that names them: those on it (transferred ones
+// included) the list does not hold, in their entry order, with their names as saved; none already out of it.
+TEST_F(NameListTest, LeavingNamesThePupilsASaveWouldTakeOut) {
+    tests::FixtureClassOptions options;
+    options.rosterRows.emplace(
+        tests::PupilRow(5, 1, u"3"_qs, u"後"_qs, false) + tests::PupilRow(2, 2, QString(), u"外れた"_qs, false) +
+        tests::PupilRow(7, 3, u"1"_qs, u"先"_qs, true) + tests::PupilRow(8, 4, u"2"_qs, u"残る"_qs, false));
+    writeFixtureClass(options);
+    CDbNameList list(&context);
+    ASSERT_EQ(list.Load(), 3);
+    classcontext::_stPupilInfo kept = list.pupils()[2];
+    kept.name = u"改名"_qs;
+    const std::vector<classcontext::_stPupilInfo> leaving = list.Leaving({kept, newPupil(9, 4, u"新"_qs)});
+    ASSERT_EQ(leaving.size(), 2u);
+    EXPECT_EQ(leaving[0].pupilId, 7);
+    EXPECT_EQ(leaving[0].name, u"先"_qs);
+    EXPECT_EQ(leaving[1].pupilId, 5);
+    EXPECT_TRUE(list.Leaving(list.pupils()).empty());
 }

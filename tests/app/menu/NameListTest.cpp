@@ -285,6 +285,83 @@ TEST_F(NameListTest, DeletingAPupilKeepsItsDataOutOfTheRoster) {
     EXPECT_EQ(context().roster().ActivePupils().size(), 2u);
 }
 
+// The deletion question for a saved pupil, as the page asks it.
+QString deletionQuestion(const QString& name) {
+    return name +
+           u"を削除します。\r\n削除すると，入力したデータも消えます。\r\n一度削除した児童は復活させることができません。"
+           u"\r\n\r\n削除しますか？"_qs;
+}
+
+// Delete on a saved pupil's name, then 保存: he does not leave the roster without the deletion question naming him.
+// Cancel saves nothing; his name typed again keeps him, his 児童管理番号 and with it what he has; OK lets him go.
+TEST_F(NameListTest, AnEmptiedNameOfASavedPupilIsAskedAboutAtTheSave) {
+    CChgCfgNameList& screen = savedThree();
+    const std::vector<RosterRow> saved = rosterRows();
+    const StoredFiles before = storedFiles(m_archive);
+
+    select(screen, kNameColumn, 2);
+    gridtests::pressKey(Qt::Key_Delete);
+    ASSERT_EQ(text(screen, kNameColumn, 2), QString());
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    click(screen, settings::namelist::kSaveButton);
+    ASSERT_EQ(m_prompts.messageTexts(), QStringList{deletionQuestion(u"鈴木一郎"_qs)});
+    EXPECT_EQ(m_prompts.messages()[0].caption, u"削除確認"_qs);
+    EXPECT_EQ(storedFiles(m_archive), before) << "nothing saved";
+    EXPECT_TRUE(screen.isEdited()) << "the edit stays";
+    EXPECT_EQ(context().roster().ActivePupils().size(), 3u);
+
+    typeName(screen, 2, u"鈴木一郎"_qs, u"すずきいちろう"_qs);
+    click(screen, settings::namelist::kSaveButton);
+    EXPECT_EQ(m_prompts.messages().size(), 1u) << "nothing more asked";
+    std::vector<RosterRow> rows = rosterRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].id, saved[2].id) << "the same pupil, not a new one";
+    EXPECT_EQ(rows[2].order, u"3"_qs);
+
+    select(screen, kNameColumn, 2);
+    gridtests::pressKey(Qt::Key_Delete);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, settings::namelist::kSaveButton);
+    EXPECT_EQ(m_prompts.messageTexts().value(1), deletionQuestion(u"鈴木一郎"_qs));
+    rows = rosterRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].id, saved[2].id);
+    EXPECT_EQ(rows[2].order, QString()) << "out of the roster once the teacher said so";
+    EXPECT_EQ(context().roster().ActivePupils().size(), 2u);
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+}
+
+// The page's message for an empty name between pupils leads to 行削除: on the row of a saved pupil whose name was
+// emptied it asks the deletion question with his name as saved, and the save then asks no more.
+TEST_F(NameListTest, DeletingTheRowOfAnEmptiedNameAsksByTheSavedName) {
+    CChgCfgNameList& screen = savedThree();
+    const std::vector<RosterRow> saved = rosterRows();
+    select(screen, kNameColumn, 1);
+    gridtests::pressKey(Qt::Key_Delete);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, settings::namelist::kSaveButton);
+    EXPECT_EQ(m_prompts.messageTexts().value(0), QString::fromUtf16(kGapMessage));
+
+    select(screen, kNameColumn, 1);
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    click(screen, kDeleteButton);
+    EXPECT_EQ(m_prompts.messageTexts().value(1), deletionQuestion(u"佐藤花子"_qs));
+    EXPECT_EQ(screen.rowIds()[1], saved[1].id) << "cancelled: the row stays";
+
+    select(screen, kNameColumn, 1);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, kDeleteButton);
+    EXPECT_EQ(m_prompts.messageTexts().value(2), deletionQuestion(u"佐藤花子"_qs));
+    EXPECT_EQ(text(screen, kNameColumn, 1), u"鈴木一郎"_qs);
+    click(screen, settings::namelist::kSaveButton);
+    EXPECT_EQ(m_prompts.messages().size(), 3u) << "asked once";
+    const std::vector<RosterRow> rows = rosterRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].order, QString());
+    EXPECT_EQ(rows[2].order, u"2"_qs);
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+}
+
 TEST_F(NameListTest, MovingAndInsertingRows) {
     CChgCfgNameList& screen = savedThree();
     const std::vector<RosterRow> before = rosterRows();
