@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommonDialogs.h"
 #include "app/PathChecks.h"
+#include "app/TeacherDataGuard.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
 #include "common/MessageCaptions.h"
@@ -123,15 +124,18 @@ void CChgCfgNameList::ImportCsv() {
         return;
     }
     CsvImport& lines = *read;
+    // A line the page cannot take as it is refuses the file: taking the rest would leave its pupil out of the roster.
+    if (!lines.refused.empty()) {
+        app::TellRefusedLines(this, QString::fromUtf16(kCsvRefusedLines).arg(lines.refused.size()), lines.refused,
+                              QString::fromUtf16(kCsvRosterUnchanged));
+        return;
+    }
     if (const std::vector<UnmatchedLine> unmatched = AssignCsvIdentities(lines, listedPupils()); !unmatched.empty()) {
         tellExchangeError(this, UnmatchedLinesMessage(unmatched));
         return;
     }
     rebuildRows(lines.accepted);
     AssignOrder();
-    if (lines.refused > 0) {
-        tellExchangeError(this, QString::fromUtf16(kCsvRefusedLines).arg(lines.refused));
-    }
     markRowGroups();
     m_grid.Refresh(0);
     m_edited = true;

@@ -7,7 +7,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <set>
+#include <variant>
 
 namespace settings::namelist {
 
@@ -30,30 +32,36 @@ QString field(const std::vector<QString>& fields, int index) {
     return index < static_cast<int>(fields.size()) ? fields[index] : QString();
 }
 
-// A name longer than the list takes is left out rather than cut.
-QString withinUnits(const QString& text, int units) {
-    return controls::byteCount(text) <= units ? text : QString();
+bool blankLine(const std::vector<QString>& fields) {
+    return std::all_of(fields.begin(), fields.end(), [](const QString& f) { return f.trimmed().isEmpty(); });
 }
 
-std::optional<classcontext::_stPupilInfo> pupilOfLine(const std::vector<QString>& fields) {
+// The pupil of a line, or why the line cannot be taken as it is.
+std::variant<classcontext::_stPupilInfo, QString> pupilOfLine(const std::vector<QString>& fields) {
     classcontext::_stPupilInfo pupil;
     pupil.pupilId = kNewPupil;
-    pupil.attendanceNo = platform::text::leadingNumber(field(fields, kNumberField));
+    pupil.attendanceNo = platform::text::leadingNumberAnyWidth(field(fields, kNumberField));
     if (pupil.attendanceNo < 1 || pupil.attendanceNo > kMaxNumber) {
-        return std::nullopt;
+        return QString::fromUtf16(kCsvBadNumber);
     }
-    pupil.name = withinUnits(field(fields, kNameField), kNameUnits);
-    pupil.reading = withinUnits(field(fields, kReadingField), kReadingUnits);
+    pupil.name = field(fields, kNameField);
+    if (controls::byteCount(pupil.name) > kNameUnits) {
+        return QString::fromUtf16(kCsvNameTooLong);
+    }
+    pupil.reading = field(fields, kReadingField);
+    if (controls::byteCount(pupil.reading) > kReadingUnits) {
+        return QString::fromUtf16(kCsvReadingTooLong);
+    }
     const QString sex = field(fields, kSexField);
     pupil.sexCode = SexCode(sex);
     if (pupil.sexCode == 0 && !sex.isEmpty() && sex != QString::fromUtf16(kNoSex)) {
-        return std::nullopt;
+        return QString::fromUtf16(kCsvBadSex);
     }
     const QString transferred = field(fields, kTransferredField);
     if (transferred == QString::fromUtf16(kTransferredMark)) {
         pupil.transferred = true;
     } else if (!transferred.isEmpty()) {
-        return std::nullopt;
+        return QString::fromUtf16(kCsvBadTransferred);
     }
     return pupil;
 }
@@ -130,13 +138,18 @@ std::optional<CsvImport> ReadNameListCsv(const QByteArray& bytes, int capacity) 
     int line = 0;
     for (const std::vector<QString>& fields : platform::spreadsheet::parseCsv(*text)) {
         ++line;
-        const std::optional<classcontext::_stPupilInfo> pupil = pupilOfLine(fields);
-        if (!pupil || static_cast<int>(result.accepted.size()) >= capacity) {
-            ++result.refused;
+        if (blankLine(fields)) {
             continue;
         }
-        result.accepted.push_back(*pupil);
-        result.lines.push_back(line);
+        const std::variant<classcontext::_stPupilInfo, QString> pupil = pupilOfLine(fields);
+        if (const QString* why = std::get_if<QString>(&pupil)) {
+            result.refused.push_back({line, *why});
+        } else if (static_cast<int>(result.accepted.size()) >= capacity) {
+            result.refused.push_back({line, QString::fromUtf16(kCsvPastCapacity).arg(capacity)});
+        } else {
+            result.accepted.push_back(std::get<classcontext::_stPupilInfo>(pupil));
+            result.lines.push_back(line);
+        }
     }
     return result;
 }

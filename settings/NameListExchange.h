@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classcontext/ClassRecords.h"
+#include "common/RefusedLines.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,11 +25,13 @@ QByteArray WriteNameListCsv(const std::vector<classcontext::_stPupilInfo>& pupil
 struct CsvImport {
     std::vector<classcontext::_stPupilInfo> accepted;  // identities not yet given
     std::vector<int> lines;                            // the file's line (from 1) of each accepted pupil
-    int refused = 0;
+    std::vector<common::RefusedLine> refused;          // in file order
 };
-// Reads the lines of a name list file, UTF-8 with or without a byte-order mark. A line whose number, gender or
-// transfer mark is not one the list knows is refused, and so is every line once the list is full. nullopt for a
-// file the program does not read as CSV (not UTF-8, or too big): nothing of it is taken.
+// Reads the lines of a name list file, UTF-8 with or without a byte-order mark; a blank line carries no pupil. A line
+// is refused, with why, when the list cannot take it as it is: a number not 1 to 99 (full-width digits read as
+// what they are), a name or reading over the cell's width (never taken as no name), a gender or transfer mark the
+// list does not know, a line once the list is full. The page takes a file only when no line is refused. nullopt for
+// a file the program does not read as CSV (not UTF-8, or too big): nothing of it is taken.
 std::optional<CsvImport> ReadNameListCsv(const QByteArray& bytes, int capacity);
 
 // A line that has a listed pupil's attendance number or name but not both, or a pupil another line has taken: it

@@ -129,6 +129,14 @@ inline constexpr char16_t kCsvNoFile[] = u"ファイルの場所を取得でき�
 inline constexpr char16_t kCsvCannotOpen[] =
     u"他のアプリケーションで使用しているため，\nファイルを開くことができません。";
 inline constexpr char16_t kCsvRefusedLines[] = u"読み込めなかった行が%1行ありました。";
+// A file with a line the page cannot take as it is: refused whole, the lines named with why.
+inline constexpr char16_t kCsvRosterUnchanged[] = u"名簿は変更していません。";
+inline constexpr char16_t kCsvBadNumber[] = u"出席番号が1から99の数ではありません。";
+inline constexpr char16_t kCsvNameTooLong[] = u"氏名が全角20文字を超えています。";
+inline constexpr char16_t kCsvReadingTooLong[] = u"ふりがなが全角20文字を超えています。";
+inline constexpr char16_t kCsvBadSex[] = u"性別が「男」「女」または空欄ではありません。";
+inline constexpr char16_t kCsvBadTransferred[] = u"転出が「○」または空欄ではありません。";
+inline constexpr char16_t kCsvPastCapacity[] = u"名簿の%1行を超えています。";
 // Lines that have a pupil's number or name but not both: the roster stays as it was.
 inline constexpr char16_t kCsvUnmatchedLines[] =
     u"次の行は，出席番号と氏名の一方だけが名簿の児童と一致するため，どの児童のデータか判断できません。\r\n%1\r\n"

@@ -39,7 +39,7 @@ TEST_P(NameListCsv, AFileReadBackUnchangedLeavesEveryTableAsItWas) {
 
     auto read = settings::namelist::ReadNameListCsv(settings::namelist::WriteNameListCsv(listed), capacity);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->refused, 0);
+    EXPECT_TRUE(read->refused.empty());
     EXPECT_TRUE(settings::namelist::AssignCsvIdentities(*read, listed).empty());
     // The page numbers its rows as it saves them.
     std::vector<classcontext::_stPupilInfo> rows = read->accepted;

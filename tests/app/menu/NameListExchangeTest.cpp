@@ -231,57 +231,114 @@ TEST_F(NameListExchangeTest, EditedLinesAreMatchedByNumberAndNameOrTheFileIsRefu
     }
 }
 
-TEST_F(NameListExchangeTest, RefusedLinesAreCountedAndTheRestIsRead) {
-    CChgCfgNameList& screen = openScreen();
-    QByteArray file;
-    for (int i = 1; i <= 47; ++i) {
-        file += u"%1,\"児童\",\"じどう\",男,\r\n"_qs.arg(i).toUtf8();
+// A file with lines the page cannot take as they are (a number it does not know, a name too long for its cell, lines
+// past the page's 45 rows) is refused whole, each such line named with why: taking the rest would leave those pupils
+// out of the roster, and the page stays as it was.
+TEST_F(NameListExchangeTest, RefusedLinesAreNamedAndTheFileChangesNothing) {
+    CChgCfgNameList& screen = savedThree();
+    const std::vector<RosterRow> saved = rosterRows();
+    // The saved three, then new pupils up to line 47.
+    QByteArray file = u"1,\"山田太郎\",\"やまだたろう\",男,\r\n2,\"佐藤花子\",\"さとうはなこ\",女,\r\n"
+                      u"3,\"鈴木一郎\",\"すずきいちろう\",男,\r\n"_qs.toUtf8();
+    for (int i = 4; i <= 47; ++i) {
+        file += u"%1,\"児童%1\",\"じどう\",男,\r\n"_qs.arg(i).toUtf8();
     }
-    file += "0,\"a\"\r\n100,\"b\"\r\n";
+    file += u"0,\"a\"\r\n100,\"b\"\r\n\r\n7,\""_qs.toUtf8() + QString(21, u'名').toUtf8() + "\",\"x\"\r\n";
     const QString path = m_files.write(u"in.csv"_qs, file);
     m_prompts.answerMessage().answerFile(path).answerMessage();
     click(screen, kCsvImportButton);
-    ASSERT_FALSE(m_prompts.messageTexts().isEmpty());
-    EXPECT_EQ(m_prompts.messageTexts().back(), u"読み込めなかった行が4行ありました。"_qs)
-        << "two lines past the 45th and two bad numbers";
-    EXPECT_EQ(text(screen, kNumberColumn, 44), u"45"_qs);
+    ASSERT_EQ(m_prompts.messageTexts().size(), 2);
+    EXPECT_EQ(m_prompts.messageTexts().back(),
+              u"読み込めなかった行が5行ありました。\r\n"
+              u"46行目：名簿の45行を超えています。\r\n47行目：名簿の45行を超えています。\r\n"
+              u"48行目：出席番号が1から99の数ではありません。\r\n49行目：出席番号が1から99の数ではありません。\r\n"
+              u"51行目：氏名が全角20文字を超えています。\r\n"
+              u"名簿は変更していません。"_qs)
+        << "the blank line 50 carries no pupil";
+    EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs);
+    EXPECT_FALSE(screen.isEdited());
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(screen.rowIds()[row], saved[static_cast<std::size_t>(row)].id) << "the rows stay as they were";
+        EXPECT_EQ(text(screen, kNameColumn, row), saved[static_cast<std::size_t>(row)].name);
+    }
+    EXPECT_EQ(text(screen, kNameColumn, 3), QString());
 
     m_prompts.answerMessage().answerFile(m_files.file(u"missing.csv"_qs)).answerMessage();
     click(screen, kCsvImportButton);
     EXPECT_EQ(m_prompts.messageTexts().back(), u"ファイルの場所を取得できませんでした"_qs);
-    EXPECT_EQ(text(screen, kNumberColumn, 44), u"45"_qs) << "the rows stay as they were";
+    EXPECT_EQ(text(screen, kNameColumn, 0), saved[0].name) << "the rows stay as they were";
+}
+
+// A file that leaves out a saved pupil takes him out of the page's rows; the save then asks the deletion question
+// naming him before he leaves the roster, and Cancel saves nothing.
+TEST_F(NameListExchangeTest, APupilTheFileLeavesOutIsAskedForByNameAtTheSave) {
+    CChgCfgNameList& screen = savedThree();
+    const StoredFiles before = storedFiles(m_archive);
+    importCsv(screen, m_files.write(u"in.csv"_qs,
+                                    u"1,\"山田太郎\",\"やまだたろう\",男,\r\n"
+                                    u"3,\"鈴木一郎\",\"すずきいちろう\",男,\r\n"_qs.toUtf8()));
+    const QString question =
+        u"佐藤花子を削除します。\r\n削除すると，入力したデータも消えます。\r\n"
+        u"一度削除した児童は復活させることができません。\r\n\r\n削除しますか？"_qs;
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    click(screen, settings::namelist::kSaveButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), question);
+    EXPECT_EQ(storedFiles(m_archive), before) << "nothing saved";
+    EXPECT_TRUE(screen.isEdited());
+
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, settings::namelist::kSaveButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), question);
+    const std::vector<RosterRow> rows = rosterRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].order, QString());
+    EXPECT_EQ(context().roster().ActivePupils().size(), 2u);
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
 }
 
 TEST(NameListCsv, WhatALineBecomes) {
     const struct {
         const char* line;
-        bool accepted;
-        int number;
-        QString name;
-        int sex;
-        bool transferred;
+        QString refused;  // why the line is refused; empty: accepted
+        int number = 0;
+        QString name = {};
+        int sex = 0;
+        bool transferred = false;
     } cases[] = {
-        {" 12abc,\"名前\",\"よみ\",女,○", true, 12, u"名前"_qs, 2, true},
-        {"5", true, 5, {}, 0, false},
-        {"0,\"a\"", false, 0, {}, 0, false},
-        {"100,\"a\"", false, 0, {}, 0, false},
-        {"-3,\"a\"", false, 0, {}, 0, false},
-        {"4,\"a\",\"b\",X", false, 0, {}, 0, false},
-        {"4,\"a\",\"b\",男,1", false, 0, {}, 0, false},
-        {"4,\"ああああああああああああああああああああア\",\"b\", ,", true, 4, {}, 0, false},
-        {"6,\"a\",\"b\",男,,extra", true, 6, u"a"_qs, 1, false},
+        {" 12abc,\"名前\",\"よみ\",女,○", {}, 12, u"名前"_qs, 2, true},
+        {"5", {}, 5, {}, 0, false},
+        {"０７,\"全角\",\"ぜんかく\",男,", {}, 7, u"全角"_qs, 1, false},
+        {"0,\"a\"", u"出席番号が1から99の数ではありません。"_qs},
+        {"100,\"a\"", u"出席番号が1から99の数ではありません。"_qs},
+        {"-3,\"a\"", u"出席番号が1から99の数ではありません。"_qs},
+        {"四,\"a\"", u"出席番号が1から99の数ではありません。"_qs},
+        {"4,\"a\",\"b\",X", u"性別が「男」「女」または空欄ではありません。"_qs},
+        {"4,\"a\",\"b\",男,1", u"転出が「○」または空欄ではありません。"_qs},
+        // A name or reading over the cell's 40 units is never taken as no name.
+        {"4,\"ああああああああああああああああああああア\",\"b\", ,", u"氏名が全角20文字を超えています。"_qs},
+        {"4,\"a\",\"ああああああああああああああああああああア\", ,", u"ふりがなが全角20文字を超えています。"_qs},
+        {"4,\"ああああああああああああああああああああ\",\"b\", ,",
+         {},
+         4,
+         u"ああああああああああああああああああああ"_qs},
+        {"6,\"a\",\"b\",男,,extra", {}, 6, u"a"_qs, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const auto read = settings::namelist::ReadNameListCsv(QByteArray("\xEF\xBB\xBF") + c.line, kRows);
         ASSERT_TRUE(read);
-        ASSERT_EQ(read->accepted.size(), c.accepted ? 1u : 0u);
-        if (c.accepted) {
+        ASSERT_EQ(read->accepted.size(), c.refused.isEmpty() ? 1u : 0u);
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(read->refused.empty());
             EXPECT_EQ(read->accepted[0].attendanceNo, c.number);
             EXPECT_EQ(read->accepted[0].name, c.name);
             EXPECT_EQ(read->accepted[0].sexCode, c.sex);
             EXPECT_EQ(read->accepted[0].transferred, c.transferred);
+            continue;
         }
+        ASSERT_EQ(read->refused.size(), 1u);
+        EXPECT_EQ(read->refused[0].line, 1);
+        EXPECT_EQ(read->refused[0].reason, c.refused);
     }
 }
 
