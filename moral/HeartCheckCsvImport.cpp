@@ -1,14 +1,17 @@
 #include "moral/HeartCheckCsvImport.h"
 
 #include "platform/spreadsheet/CsvTable.h"
+#include "platform/text/Halfwidth.h"
 #include "platform/text/Kana.h"
 #include "platform/text/LeadingNumber.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <QLocale>
 
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <variant>
 
 namespace moral {
 
@@ -42,27 +45,70 @@ const classcontext::_stPupilInfo* activePupilOfNumber(const std::vector<classcon
     return nullptr;
 }
 
-HeartCheckRecord recordOfLine(const std::vector<QString>& line, const classcontext::_stPupilInfo& pupil) {
+// The number a field names, full-width digits read as what they are; nullopt when it starts with none.
+std::optional<int> numberOf(const QString& field) {
+    const QString text = platform::text::toHalfwidthAscii(field).trimmed();
+    if (text.isEmpty() || text.front() < u'0' || text.front() > u'9') {
+        return std::nullopt;
+    }
+    return platform::text::leadingNumber(text);
+}
+
+// A value as a refusal shows it: a long one cut, so that the message fits the screen.
+QString shownValue(const QString& text) {
+    constexpr int kShownChars = 10;
+    const QString cut = platform::text::leftWholeCharacters(text, kShownChars);
+    return cut.size() < text.size() ? cut + u"…"_qs : cut;
+}
+
+// The line's field of each of the 60 answers; -1 for the two sub-questions of question 19 that have none.
+int fieldOfSlot(int slot) {
+    if (slot <= kAnswersBeforeQuestion19) {
+        return kFirstAnswerField + slot;
+    }
+    if (slot < kQuestion20FirstSlot) {
+        return -1;
+    }
+    return kFirstAnswerField + kAnswersBeforeQuestion19 + 1 + (slot - kQuestion20FirstSlot);
+}
+
+// The pupil's record of the line, or why the line cannot be taken.
+std::variant<HeartCheckRecord, QString> recordOfLine(const std::vector<QString>& line,
+                                                     const classcontext::_stPupilInfo& pupil) {
     HeartCheckRecord record;
-    record.name = pupil.name.left(kNameLength);
+    record.name = platform::text::leftWholeCharacters(pupil.name, kNameLength);
     record.pupilId = pupil.pupilId;
     record.attendanceNo = pupil.attendanceNo;
     record.answers.fill(kNoAnswer);
-    for (int slot = 0; slot <= kAnswersBeforeQuestion19; ++slot) {
-        record.answers[static_cast<size_t>(slot)] = ParseCsvAnswer(fieldOf(line, kFirstAnswerField + slot));
-    }
-    for (int slot = kQuestion20FirstSlot; slot < kHeartCheckSlots; ++slot) {
-        const int field = kFirstAnswerField + kAnswersBeforeQuestion19 + 1 + (slot - kQuestion20FirstSlot);
-        record.answers[static_cast<size_t>(slot)] = ParseCsvAnswer(fieldOf(line, field));
+    for (int slot = 0; slot < kHeartCheckSlots; ++slot) {
+        const int field = fieldOfSlot(slot);
+        if (field < 0) {
+            continue;
+        }
+        const QString text = fieldOf(line, field);
+        const std::optional<int> answer = ParseCsvAnswer(text);
+        if (!answer) {
+            return QString::fromUtf16(kUnreadableAnswer)
+                .arg(slot / kHeartCheckSubQuestions + 1)
+                .arg(slot % kHeartCheckSubQuestions + 1)
+                .arg(shownValue(text));
+        }
+        record.answers[static_cast<size_t>(slot)] = *answer;
     }
     return record;
 }
 
 }  // namespace
 
-int ParseCsvAnswer(const QString& field) {
-    const int value = platform::text::leadingNumber(field);
-    return IsAnswer(value) ? value : kNoAnswer;
+std::optional<int> ParseCsvAnswer(const QString& field) {
+    if (field.trimmed().isEmpty()) {
+        return kNoAnswer;
+    }
+    const std::optional<int> value = numberOf(field);
+    if (!value || !IsAnswer(*value)) {
+        return std::nullopt;
+    }
+    return *value;
 }
 
 QString RejectedNumbersText(const std::vector<int>& numbers) {
@@ -103,6 +149,7 @@ HeartCheckCsvOutcome ImportHeartCheckCsv(const QString& path, const HeartCheckCs
     // The lines of the class, with the number each names; the heading line is never data.
     struct ClassLine {
         const std::vector<QString>* fields;
+        int line;
         int number;
     };
     std::vector<ClassLine> classLines;
@@ -112,9 +159,15 @@ HeartCheckCsvOutcome ImportHeartCheckCsv(const QString& path, const HeartCheckCs
         if (isBlank(line)) {
             continue;
         }
-        const int number = platform::text::leadingNumber(fieldOf(line, kNumberField));
+        const int lineNumber = static_cast<int>(i) + 1;
+        const std::optional<int> named = numberOf(fieldOf(line, kNumberField));
+        if (!named) {
+            outcome.refused.push_back({lineNumber, QString::fromUtf16(kUnreadableNumber)});
+            continue;
+        }
+        const int number = *named;
         bool ours = true;
-        if (platform::text::leadingNumber(fieldOf(line, kGradeField)) != target.grade) {
+        if (platform::text::leadingNumberAnyWidth(fieldOf(line, kGradeField)) != target.grade) {
             outcome.wrongGrade.push_back(number);
             ours = false;
         }
@@ -123,7 +176,7 @@ HeartCheckCsvOutcome ImportHeartCheckCsv(const QString& path, const HeartCheckCs
             ours = false;
         }
         if (ours) {
-            classLines.push_back({&line, number});
+            classLines.push_back({&line, lineNumber, number});
             ++linesOfNumber[number];
         }
     }
@@ -144,9 +197,16 @@ HeartCheckCsvOutcome ImportHeartCheckCsv(const QString& path, const HeartCheckCs
         if (stored.locked) {
             continue;
         }
-        stored = recordOfLine(*line.fields, *pupil);
+        std::variant<HeartCheckRecord, QString> record = recordOfLine(*line.fields, *pupil);
+        if (const QString* why = std::get_if<QString>(&record)) {
+            outcome.refused.push_back({line.line, *why});
+            continue;
+        }
+        stored = std::move(std::get<HeartCheckRecord>(record));
         ++outcome.applied;
     }
+    std::stable_sort(outcome.refused.begin(), outcome.refused.end(),
+                     [](const common::RefusedLine& a, const common::RefusedLine& b) { return a.line < b.line; });
     return outcome;
 }
 

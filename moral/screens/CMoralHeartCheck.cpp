@@ -6,6 +6,7 @@
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/TeacherDataGuard.h"
 #include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
@@ -553,6 +554,10 @@ void CMoralHeartCheck::ReportImportErrors(const HeartCheckCsvOutcome& outcome) {
         }
         platform::ui::messageBox(this, QString::fromUtf16(text).arg(RejectedNumbersText(*numbers)),
                                  QString::fromUtf16(kImportCaption));
+    }
+    if (!outcome.refused.empty()) {
+        app::TellRefusedLines(this, QString::fromUtf16(kRefusedLinesHeading), outcome.refused,
+                              QString::fromUtf16(kRefusedLinesClosing));
     }
 }
 

@@ -66,6 +66,8 @@ struct ImportCase {
     Numbers notFound;
     Numbers duplicates;
     int firstAnswerOfPupil1 = -1;
+    // The lines refused with why, by their line in the file (the heading is line 1).
+    std::vector<std::pair<int, QString>> refused = {};
 };
 
 const ImportCase kCases[] = {
@@ -95,30 +97,46 @@ const ImportCase kCases[] = {
      {},
      {},
      2},
-    {"a full-width 2 is no answer, a quoted 2 is",
-     {line(u"4"_qs, u"1"_qs, u"1"_qs, u"２"_qs)},
+    // An answer typed with the input method on is the answer it shows, never none.
+    {"a full-width 2 is 2", {line(u"4"_qs, u"1"_qs, u"1"_qs, u"２"_qs)}, {101}, {}, {}, {}, {}, 2},
+    {"a full-width 3 with a full-width blank before it",
+     {line(u"4"_qs, u"1"_qs, u"1"_qs, u"\u3000３"_qs)},
      {101},
      {},
      {},
      {},
      {},
-     -1},
+     3},
     {"a quoted 2", {line(u"4"_qs, u"1"_qs, u"1"_qs, u"\"2\""_qs)}, {101}, {}, {}, {}, {}, 2},
     // A field is read for the number it starts with, as every number of a CSV the program reads: blanks skipped,
-    // the reading stops at the first other character; a full-width digit is none, as in the name list's CSV.
+    // the reading stops at the first other character.
     {"1a is read as 1", {line(u"4"_qs, u"1"_qs, u"1"_qs, u"1a"_qs)}, {101}, {}, {}, {}, {}, 1},
     {"an answer 2.0 is 2", {line(u"4"_qs, u"1"_qs, u"1"_qs, u"2.0"_qs)}, {101}, {}, {}, {}, {}, 2},
     {"an answer 3点 is 3", {line(u"4"_qs, u"1"_qs, u"1"_qs, u"3点"_qs)}, {101}, {}, {}, {}, {}, 3},
     {"an answer with a blank before it", {line(u"4"_qs, u"1"_qs, u"1"_qs, u" 1"_qs)}, {101}, {}, {}, {}, {}, 1},
     {"an empty answer is none", {line(u"4"_qs, u"1"_qs, u"1"_qs, QString())}, {101}, {}, {}, {}, {}, -1},
-    {"answers 0 and 4 are none",
-     {line(u"4"_qs, u"1"_qs, u"1"_qs, u"0"_qs), line(u"4"_qs, u"1"_qs, u"2"_qs, u"4点"_qs)},
-     {101, 102},
+    // A value that is no answer refuses its line: the pupil keeps the answers he has.
+    {"answers 0, 4 and a word refuse their lines",
+     {line(u"4"_qs, u"1"_qs, u"1"_qs, u"0"_qs), line(u"4"_qs, u"1"_qs, u"2"_qs, u"4点"_qs),
+      line(u"4"_qs, u"1"_qs, u"4"_qs, u"はい"_qs), line(u"4"_qs, u"1"_qs, u"3"_qs, u"2"_qs)},
+     {106},
      {},
      {},
      {},
      {},
-     -1},
+     -1,
+     {{2, u"問1-1の回答「0」が1，2，3ではありません。"_qs},
+      {3, u"問1-1の回答「4点」が1，2，3ではありません。"_qs},
+      {4, u"問1-1の回答「はい」が1，2，3ではありません。"_qs}}},
+    {"a long unreadable answer is shown cut",
+     {line(u"4"_qs, u"1"_qs, u"1"_qs, u"とてもよくできたとおもいます"_qs)},
+     {},
+     {},
+     {},
+     {},
+     {},
+     -1,
+     {{2, u"問1-1の回答「とてもよくできたとお…」が1，2，3ではありません。"_qs}}},
     {"grade 4年 is the class's grade", {line(u"4年"_qs, u"1"_qs, u"1"_qs, u"2"_qs)}, {101}, {}, {}, {}, {}, 2},
     {"number 2番 names pupil 2, number \" 1\" pupil 1",
      {line(u"4"_qs, u"1"_qs, u"2番"_qs), line(u" 4"_qs, u"1"_qs, u" 1"_qs, u"3"_qs)},
@@ -128,13 +146,24 @@ const ImportCase kCases[] = {
      {},
      {},
      3},
-    {"a full-width grade or number is none",
+    {"a full-width grade or number is read",
      {line(u"４"_qs, u"1"_qs, u"1"_qs), line(u"4"_qs, u"1"_qs, u"２"_qs)},
+     {101, 102},
      {},
-     {1},
      {},
-     {0},
-     {}},
+     {},
+     {},
+     1},
+    // A number that cannot be read names its line, never a pupil 0.
+    {"an unreadable number names the line",
+     {line(u"4"_qs, u"1"_qs, u"1"_qs), line(u"4"_qs, u"1"_qs, u"一"_qs), line(u"3"_qs, u"2"_qs, QString())},
+     {101},
+     {},
+     {},
+     {},
+     {},
+     1,
+     {{3, u"出席番号が読めません。"_qs}, {4, u"出席番号が読めません。"_qs}}},
     {"3年 is another grade", {line(u"3年"_qs, u"1"_qs, u"2番"_qs)}, {}, {2}, {}, {}, {}},
     {"class 1 matches class １, class 2 does not",
      {line(u"4"_qs, u"1"_qs, u"1"_qs), line(u"4"_qs, u"2"_qs, u"2"_qs)},
@@ -183,6 +212,11 @@ TEST_P(HeartCheckCsvImport, TakesTheClassLinesAndTellsTheRest) {
         EXPECT_EQ(outcome.notFound, c.notFound);
         EXPECT_EQ(outcome.duplicates, c.duplicates);
         EXPECT_EQ(outcome.applied, static_cast<int>(c.applied.size()));
+        std::vector<std::pair<int, QString>> refused;
+        for (const common::RefusedLine& r : outcome.refused) {
+            refused.emplace_back(r.line, r.reason);
+        }
+        EXPECT_EQ(refused, c.refused);
         for (const auto& [id, record] : answers) {
             const bool applied = std::find(c.applied.begin(), c.applied.end(), id) != c.applied.end();
             if (!applied) {
@@ -204,6 +238,30 @@ TEST_P(HeartCheckCsvImport, TakesTheClassLinesAndTellsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Encodings, HeartCheckCsvImport, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Cp932" : "Utf8"; });
+
+// A file of many refused lines is told in a message that fits the screen: the first lines by number and why, then
+// how many more.
+TEST(HeartCheckCsvFile, ManyRefusedLinesAreToldTenAndHowManyMore) {
+    QTemporaryDir folder;
+    QStringList lines{kHeading};
+    for (int n = 0; n < 25; ++n) {
+        lines << line(u"4"_qs, u"1"_qs, u"番号なし"_qs);
+    }
+    const QString path = folder.filePath(u"answers.csv"_qs);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(u"\r\n"_qs).toUtf8());
+    file.close();
+    HeartCheckAnswerMap answers = answerMap();
+    const HeartCheckCsvOutcome outcome = ImportHeartCheckCsv(path, {4, u"１"_qs}, roster(), answers);
+    ASSERT_EQ(outcome.refused.size(), 25u);
+    EXPECT_TRUE(outcome.notFound.empty()) << "no pupil 0";
+    const QStringList told = common::RefusedLinesText(outcome.refused).split(u"\r\n"_qs);
+    ASSERT_EQ(told.size(), 11);
+    EXPECT_EQ(told.front(), u"2行目：出席番号が読めません。"_qs);
+    EXPECT_EQ(told[9], u"11行目：出席番号が読めません。"_qs);
+    EXPECT_EQ(told.back(), u"ほか15行"_qs);
+}
 
 TEST(HeartCheckCsvFile, AFileThatCannotBeReadIsSaidSoAndChangesNothing) {
     QTemporaryDir folder;

@@ -30,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace moral::screens {
@@ -374,6 +377,85 @@ TEST_F(HeartCheckScreen, TheRejectedLinesOfALongFileAreToldInBoxesThatFitTheScre
         EXPECT_LE(size.height(), 685) << m;
         EXPECT_LE(size.width(), 950) << m;
     }
+}
+
+// Two imports over answers the class holds: the first gives pupils 1 and 2 an answer to every question and is saved.
+// The second was typed with the input method on (full-width digits), has a line with an answer that is none of 1, 2
+// and 3, and a line whose number cannot be read. The full-width lines are taken as the digits they show; the others
+// are refused, each by its line and why, and pupil 2 keeps his 60 saved answers. The archive read back holds that.
+TEST_F(HeartCheckScreen, AnswersInFullWidthDigitsAreTakenAndAnUnreadableLineKeepsWhatThePupilHas) {
+    open();
+    const QString className = m_class->frame().ClassContext().screen().header.className;
+    const auto lineOf = [&](const QString& number, const QString& answer, const QString& first = {}) {
+        QStringList fields{u"4"_qs, className, number, u"なまえ"_qs};
+        for (int f = 5; f <= 62; ++f) {
+            fields << (f == 5 && !first.isEmpty() ? first : answer);
+        }
+        return fields.join(u',') + u"\r\n"_qs;
+    };
+    QTemporaryDir folder;
+    const auto import = [&](const QString& lines, int messagesAfter) {
+        const QString path = folder.filePath(u"answers.csv"_qs);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((u"学年,組,番号,氏名\r\n"_qs + lines).toUtf8());
+        file.close();
+        m_prompts.answerMessage(platform::ui::IDOK).answerFile(path);
+        for (int i = 0; i < messagesAfter; ++i) {
+            m_prompts.answerMessage();
+        }
+        press(kImport);
+    };
+    const auto storedAnswers = [&] {
+        const auto& all = m_class->frame().ClassContext().roster().AllPupils();
+        const std::vector<classcontext::_stPupilInfo> roster(all.begin(), all.end());
+        HeartCheckAnswerMap stored = MakeHeartCheckAnswerMap(roster);
+        LoadAnswers(m_class->archive(), roster, stored);
+        std::map<int, std::array<int, kHeartCheckSlots>> byNumber;
+        for (const auto& [id, record] : stored) {
+            byNumber[record.attendanceNo] = record.answers;
+        }
+        return byNumber;
+    };
+    const auto every = [](int answer) {
+        std::array<int, kHeartCheckSlots> answers;
+        answers.fill(answer);
+        answers[kQuestion19SecondSlot] = kNoAnswer;
+        answers[kQuestion19ThirdSlot] = kNoAnswer;
+        return answers;
+    };
+
+    import(lineOf(u"1"_qs, u"2"_qs) + lineOf(u"2"_qs, u"3"_qs), 0);
+    press(kSaveButton);
+    ASSERT_EQ(storedAnswers()[1], every(2));
+    ASSERT_EQ(storedAnswers()[2], every(3));
+    const std::size_t asked = m_prompts.messages().size();
+
+    import(lineOf(u"１"_qs, u"１"_qs) + lineOf(u"2"_qs, u"1"_qs, u"5"_qs) + lineOf(u"二"_qs, u"1"_qs) +
+               lineOf(u"３"_qs, u"３"_qs),
+           1);
+    ASSERT_EQ(m_prompts.messages().size(), asked + 2) << "the question and the refused lines";
+    EXPECT_EQ(m_prompts.messages().back().text,
+              u"次の行は読み込めませんでした。\r\n"
+              u"3行目：問1-1の回答「5」が1，2，3ではありません。\r\n"
+              u"4行目：出席番号が読めません。\r\n"
+              u"これらの行の児童の回答は変更していません。"_qs);
+    EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs);
+    const std::unique_ptr<QMessageBox> box = platform::ui::makeMessageBox(m_prompts.messages().back());
+    box->adjustSize();
+    tests::keepPicture(*box, u"heart-check-refused-lines"_qs);
+    EXPECT_LE(box->sizeHint().height(), 685);
+    EXPECT_LE(box->sizeHint().width(), 950);
+    EXPECT_EQ(m_screen->answers().at(m_class->frame().ClassContext().roster().FindByAttendanceNo(2).pupilId).answers,
+              every(3))
+        << "the refused line keeps what pupil 2 has";
+
+    press(kSaveButton);
+    const auto stored = storedAnswers();
+    EXPECT_EQ(stored.at(1), every(1)) << "full-width answers are the answers they show";
+    EXPECT_EQ(stored.at(2), every(3));
+    EXPECT_EQ(stored.at(3), every(3)) << "a full-width number names its pupil";
+    EXPECT_EQ(stored.at(4), every(kNoAnswer));
 }
 
 }  // namespace
