@@ -259,9 +259,9 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
         progress(kProgressDone);
         return false;
     }
+    // The apply refuses only a settings file that does not fit the class, and has said why.
     if (!applied) {
         undo();
-        platform::ui::appMessageBox(QString::fromUtf16(kClassMissing));
         progress(kProgressDone);
         return false;
     }

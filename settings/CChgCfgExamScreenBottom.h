@@ -20,8 +20,9 @@ public:
     // Null until the shell asked the screen to build its page.
     CChgCfgExamScreen* page() const { return m_page.get(); }
 
-    // Writes the changed slots and reloads the class; false (told) when the class document could not be written,
-    // and then the class stays as it was. Throws store::CExceptionAppDb on an unrecoverable data error.
+    // Writes the changed slots and reloads the class; false (told once) when the class document could not be written
+    // or a settings file did not fit it, and then the class stays as it was. Throws store::CExceptionAppDb on an
+    // unrecoverable data error.
     bool SaveTestSettings();
 
 protected:

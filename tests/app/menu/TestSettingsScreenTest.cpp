@@ -643,6 +643,44 @@ TEST_F(TestSettingsScreenTest, AnImportGivenUpWithCancelIsNotReadOnTheNextSave) 
     EXPECT_EQ(storedFiles(m_archive), before);
 }
 
+// A term's tests taken from a settings file in the popup, and the file no settings file any more when 保存 applies
+// it: the apply refuses it and says why, and nothing else is said; the class stays as it was.
+TEST_F(TestSettingsScreenTest, ASettingsFileRefusedAtTheSaveIsToldOnce) {
+    changeArithmetic(*openScreen().page());
+    m_prompts.answerMessage(IDOK);
+    click(*dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), screen::kSaveButton);
+    settle();
+    const QString file = m_program.file(u"settings.zip"_qs);
+    ASSERT_EQ(WriteClassSettingsFile(m_archive, file), SettingsFileWrite::Written);
+    auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    CChgCfgExamScreen& page = *screen->page();
+
+    using namespace termpopup;
+    ScriptedDialogs dialogs;
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+        m_prompts.answerFile(file);
+        click(popup, kRows[0].importButton);
+        m_prompts.answerMessage(IDOK);
+        popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        return IDOK;
+    });
+    click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
+    ASSERT_EQ(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(1)->settingsFile, file);
+    // Another program wrote over the file meanwhile.
+    m_program.write(u"settings.zip"_qs, QByteArray("not a settings file"));
+
+    const StoredFiles before = storedFiles(m_archive);
+    const qsizetype asked = m_prompts.messageTexts().size();
+    m_prompts.answerMessage(IDOK).answerMessage(IDOK);
+    click(*screen, screen::kSaveButton);
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts().mid(asked),
+              (QStringList{kWarning, u"設定ファイルが不正です。\n設定ファイル：\n　"_qs + file}));
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+    EXPECT_EQ(storedFiles(m_archive), before);
+}
+
 // A term registered, taken from a settings file and unregistered again in the popup is as it was: the save writes
 // nothing and takes none of the term's data.
 TEST_F(TestSettingsScreenTest, ATermUnregisteredAfterAnImportReadsNoFile) {
