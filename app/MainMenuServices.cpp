@@ -4,7 +4,7 @@ namespace app {
 
 namespace {
 
-std::shared_ptr<MainMenuServices>& installed() {
+std::shared_ptr<MainMenuServices>& installedServices() {
     static std::shared_ptr<MainMenuServices> services;
     return services;
 }
@@ -12,11 +12,11 @@ std::shared_ptr<MainMenuServices>& installed() {
 }  // namespace
 
 void InstallMainMenuServices(std::shared_ptr<MainMenuServices> services) {
-    installed() = std::move(services);
+    installedServices() = std::move(services);
 }
 
 MainMenuServices* InstalledMainMenuServices() {
-    return installed().get();
+    return installedServices().get();
 }
 
 }  // namespace app

@@ -4,7 +4,7 @@ namespace app {
 
 namespace {
 
-PrintPreviewFactory& installed() {
+PrintPreviewFactory& installedPreviewFactory() {
     static PrintPreviewFactory factory;
     return factory;
 }
@@ -12,11 +12,11 @@ PrintPreviewFactory& installed() {
 }  // namespace
 
 void InstallPrintPreviewFactory(PrintPreviewFactory factory) {
-    installed() = std::move(factory);
+    installedPreviewFactory() = std::move(factory);
 }
 
 const PrintPreviewFactory& InstalledPrintPreviewFactory() {
-    return installed();
+    return installedPreviewFactory();
 }
 
 }  // namespace app
