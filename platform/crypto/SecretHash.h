@@ -18,9 +18,14 @@ std::optional<QString> hashSecret(const QString& secret);
 enum class HashCost { Interactive, Cheapest };
 void setHashCost(HashCost cost);
 
-// True only for a whole hash in the form hashSecret makes ("$argon2id$v=19$m=…,t=…,p=…$salt$hash"), as opposed to
-// a secret stored in the clear by an older version (which may start like one).
+// True only for a whole hash in the form hashSecret makes ("$argon2id$v=19$m=…,t=…,p=…$salt$hash") at no more than the
+// costs this program hashes at, as opposed to a secret stored in the clear by an older version (which may start like
+// one). A text naming higher costs came from elsewhere: its check would take the memory and time it names.
 bool isSecretHash(const QString& stored);
+
+// A text of the hash's whole form that is no hash of this program's (its costs above the program's own, or not
+// parsed as a whole): a broken password, which no secret matches and which is never checked.
+bool isBrokenSecret(const QString& stored);
 
 enum class SecretMatch {
     No,
@@ -29,7 +34,8 @@ enum class SecretMatch {
     YesStoredInClear,
 };
 
-// Compares a typed secret with the stored form, in time that does not depend on where they differ.
+// Compares a typed secret with the stored form, in time that does not depend on where they differ; a broken one
+// matches nothing, at once.
 SecretMatch verifySecret(const QString& given, const QString& stored);
 
 }  // namespace platform::crypto

@@ -1,6 +1,10 @@
 #include "platform/crypto/SecretHash.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QRegularExpression>
+
+#include <sodium.h>
+
 #include <gtest/gtest.h>
 
 using namespace platform::crypto;
@@ -84,4 +88,55 @@ TEST(SecretHash, AValueKeptInTheClearThatLooksLikeAHashStillMatchesOnlyItself) {
         EXPECT_EQ(verifySecret(stored, stored), SecretMatch::YesStoredInClear) << stored.toStdString();
         EXPECT_EQ(verifySecret(u"other"_qs, stored), SecretMatch::No) << stored.toStdString();
     }
+}
+
+// A stored password is read from files that come from elsewhere (a take-out copy, a backup, another data folder).
+// Its text names the costs of its own check: a crafted one names a gigabyte of memory and days of passes. Only the
+// costs this program hashes at are ever worked through; a text naming more is a broken password, which matches
+// nothing, not even the password it was made of.
+TEST(SecretHash, AHashNamingCostsAboveTheProgramsOwnIsABrokenPasswordNeverChecked) {
+    const QByteArray password = "abc123";
+    // Made by the library for this password at the costs given (memory in bytes): a real hash, which a check at those
+    // costs would accept.
+    const auto madeAt = [&](unsigned long long passes, size_t memory) {
+        char out[crypto_pwhash_STRBYTES];
+        EXPECT_EQ(crypto_pwhash_str(out, password.constData(), static_cast<unsigned long long>(password.size()), passes,
+                                    memory),
+                  0);
+        return QString::fromLatin1(out);
+    };
+    const QString cheap = madeAt(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    const QString own =
+        madeAt(crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE);
+    const QString morePasses = madeAt(crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE + 1, crypto_pwhash_MEMLIMIT_MIN);
+    const QString moreMemory = madeAt(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE + 1024);
+    const auto named = [&](const char* costs) {
+        QString text = cheap;
+        return text.replace(QRegularExpression(u"m=[0-9]+,t=[0-9]+,p=[0-9]+"_qs), QString::fromLatin1(costs));
+    };
+    const struct {
+        const char* name;
+        QString stored;
+        SecretMatch match;
+    } cases[] = {
+        {"the cheapest costs", cheap, SecretMatch::Yes},
+        {"the program's own costs", own, SecretMatch::Yes},
+        {"one pass more than the program's", morePasses, SecretMatch::No},
+        {"a KiB more memory than the program's", moreMemory, SecretMatch::No},
+        // Texts only: their check would take a gigabyte, days of passes or lanes the program never uses.
+        {"a GiB and 64 passes", named("m=1048576,t=64,p=1"), SecretMatch::No},
+        {"four billion passes", named("m=8,t=4294967295,p=1"), SecretMatch::No},
+        {"the most the form can name", named("m=9999999999,t=9999999999,p=999"), SecretMatch::No},
+        {"two lanes", named("m=8,t=1,p=2"), SecretMatch::No},
+    };
+    for (const auto& c : cases) {
+        const bool ours = c.match == SecretMatch::Yes;
+        EXPECT_EQ(verifySecret(QString::fromLatin1(password), c.stored), c.match) << c.name;
+        EXPECT_EQ(isSecretHash(c.stored), ours) << c.name;
+        EXPECT_EQ(isBrokenSecret(c.stored), !ours) << c.name;
+        // Never taken for a password kept in the clear either: not even its own text opens it.
+        EXPECT_EQ(verifySecret(c.stored, c.stored), SecretMatch::No) << c.name;
+    }
+    EXPECT_FALSE(isBrokenSecret(u"plain"_qs));
+    EXPECT_FALSE(isBrokenSecret(u"$argon2id$"_qs)) << "a password kept in the clear that starts like a hash";
 }
