@@ -8,6 +8,7 @@
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
+#include "store/WorkingCopies.h"
 
 #include <QDate>
 #include <QDebug>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -30,47 +32,89 @@ QString rescueFolder(const QString& tempFolder) {
            QStringLiteral("%1").arg(today.day(), 2, 10, QChar(u'0')) + u'D';
 }
 
-// "<name>_1.zip", "<name>_2.zip" …: the first not in the folder yet, so that no rescue is added over another (an
-// earlier exit's of the same day among them).
-QString numberedRescueName(const QString& folder, const QString& archiveName) {
+// "<name>_1.zip", "<name>_2.zip" …: the candidates after the archive's own name, so that no rescue is added over
+// another (an earlier exit's of the same day, or another copy's exiting at the same moment).
+QString numberedRescueName(const QString& archiveName, int number) {
     const QString base = archiveName.endsWith(u".zip"_qs, Qt::CaseInsensitive) ? archiveName.chopped(4) : archiveName;
-    for (int number = 1;; ++number) {
-        const QString name = base + u'_' + QString::number(number) + u".zip"_qs;
-        if (!QFileInfo::exists(folder + u'/' + name)) {
-            return name;
-        }
-    }
+    return base + u'_' + QString::number(number) + u".zip"_qs;
 }
 
-// A document whose last save did not complete goes into a dated copy of its archive, so that the changes
-// that never reached the archive are not lost with the temporary folder.
-void rescue(const UnsavedDocument& unsaved, const QString& folder, const QString& name) {
-    const QString backup = folder + u'/' + name;
-    // A class deleted or made anew took its working copy with it: the rescue then holds the document alone.
-    const bool based = QFileInfo::exists(backup) || platform::fs::copyFileReplacing(unsaved.localCopy, backup);
-    if (!based) {
-        qWarning().noquote() << u"the rescue copy %1 holds the unsaved document alone"_qs.arg(backup);
-    }
-    if (!unsaved.text.isEmpty() && MakeExtractFolder(unsaved.extractFolder)) {
-        QFile file(unsaved.extractFolder + u'/' + unsaved.xmlName);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(unsaved.text);
+// A rescue is built apart, in this run's private temporary folder, and given its name in the day's folder only when it
+// is whole, under a name nothing holds yet: whatever another copy or a tool put in the folder meanwhile is never built
+// on, nor written over.
+class RescueBuild {
+public:
+    RescueBuild(const QString& tempFolder, const UnsavedDocument& first) {
+        for (int number = 1; m_path.isEmpty() || QFileInfo::exists(m_path); ++number) {
+            m_path = tempFolder + u"/rescue"_qs + QString::number(number) + u".zip"_qs;
+        }
+        m_rollBack = QFileInfo(m_path).absolutePath() + u"/recv_"_qs + QFileInfo(m_path).fileName();
+        // The document's class as it was read, when its working copy still holds that reading; else the document
+        // alone (its class deleted or made anew took the working copy with it).
+        const bool based =
+            HoldsTheReading(first.localCopy, first) && platform::fs::copyFileReplacing(first.localCopy, m_path);
+        if (!based) {
+            qWarning().noquote() << u"the rescue of %1 holds the unsaved document alone"_qs.arg(first.archivePath);
         }
     }
-    // Nothing to roll back to in a new archive.
-    const std::optional<QString> rollBack = based ? std::optional(folder + u"/recv_"_qs + name) : std::nullopt;
-    platform::archive::RunArchiver(unsaved.xmlName, true, backup, unsaved.extractFolder, rollBack, archivePassword());
+    ~RescueBuild() {
+        QFile::remove(m_path);
+        QFile::remove(m_rollBack);
+    }
+    RescueBuild(const RescueBuild&) = delete;
+    RescueBuild& operator=(const RescueBuild&) = delete;
+
+    void add(const UnsavedDocument& unsaved) {
+        if (!unsaved.text.isEmpty() && MakeExtractFolder(unsaved.extractFolder)) {
+            QFile file(unsaved.extractFolder + u'/' + unsaved.xmlName);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                file.write(unsaved.text);
+            }
+        }
+        // Nothing to roll back to in a new archive.
+        const bool made = QFileInfo::exists(m_path);
+        platform::archive::RunArchiver(unsaved.xmlName, true, m_path, unsaved.extractFolder,
+                                       made ? std::optional(m_rollBack) : std::nullopt, archivePassword());
+    }
+
+    // Gives the rescue the archive's own name in the folder when asked and free, else the first free numbered one.
+    void publish(const QString& folder, const QString& archiveName, bool ownName) {
+        if (!QFileInfo::exists(m_path)) {
+            return;
+        }
+        for (int number = ownName ? 0 : 1; number <= kMostRescuesOfADay; ++number) {
+            const QString name = number == 0 ? archiveName : numberedRescueName(archiveName, number);
+            if (platform::fs::moveFileNoReplace(m_path, folder + u'/' + name)) {
+                return;
+            }
+            if (!QFileInfo::exists(folder + u'/' + name)) {
+                break;
+            }
+        }
+        qWarning().noquote() << u"the rescue of %1 could not be put into %2"_qs.arg(archiveName, folder);
+    }
+
+private:
+    // Past this many of one archive in a day something else fills the folder.
+    static constexpr int kMostRescuesOfADay = 10000;
+    QString m_path;
+    QString m_rollBack;
+};
+
+UnsavedDocument unsavedOf(const OpenDocumentEntry& entry) {
+    return {entry.archivePath,         entry.xmlName,   entry.localCopy,     entry.extractFolder,
+            entry.document->toUtf16(), entry.entryTime, entry.unstampedWrite};
 }
 
 // What is unsaved in the store goes into a copy of its archive under the archive's own name, its documents together;
 // what a reread took away meanwhile into a numbered copy each. Only a document read through a working copy is
-// rescued: the copy is built on that (or holds the document alone when it went with its class), never on the archive
-// another copy may have saved since.
+// rescued: the copy is built on the reading it was made from (or holds the document alone when that went with its
+// class), never on the archive another copy may have saved since.
 void rescueAll(StoreState& state, const QString& tempFolder) {
-    std::vector<const OpenDocumentEntry*> open;
+    std::map<QString, std::vector<UnsavedDocument>> open;
     for (const OpenDocumentEntry& entry : state.table.entries()) {
         if (entry.saveState == -1 && entry.document && !entry.localCopy.isEmpty()) {
-            open.push_back(&entry);
+            open[entry.archivePath].push_back(unsavedOf(entry));
         }
     }
     std::vector<const UnsavedDocument*> taken;
@@ -83,18 +127,20 @@ void rescueAll(StoreState& state, const QString& tempFolder) {
     if ((open.empty() && taken.empty()) || !QDir().mkpath(folder)) {
         return;
     }
-    std::map<QString, QString> names;
-    for (const OpenDocumentEntry* entry : open) {
-        auto [named, added] = names.try_emplace(entry->archivePath);
-        if (added) {
-            const QString own = ArchiveFileName(entry->archivePath);
-            named->second = QFileInfo::exists(folder + u'/' + own) ? numberedRescueName(folder, own) : own;
+    for (const auto& [archive, documents] : open) {
+        // Built on the first document's reading whose working copy still holds it.
+        const auto based = std::find_if(documents.begin(), documents.end(),
+                                        [](const UnsavedDocument& d) { return HoldsTheReading(d.localCopy, d); });
+        RescueBuild build(tempFolder, based != documents.end() ? *based : documents.front());
+        for (const UnsavedDocument& document : documents) {
+            build.add(document);
         }
-        rescue({entry->archivePath, entry->xmlName, entry->localCopy, entry->extractFolder, entry->document->toUtf16()},
-               folder, named->second);
+        build.publish(folder, ArchiveFileName(archive), true);
     }
     for (const UnsavedDocument* unsaved : taken) {
-        rescue(*unsaved, folder, numberedRescueName(folder, ArchiveFileName(unsaved->archivePath)));
+        RescueBuild build(tempFolder, *unsaved);
+        build.add(*unsaved);
+        build.publish(folder, ArchiveFileName(unsaved->archivePath), false);
     }
 }
 

@@ -17,9 +17,12 @@
 #include "store/TeachersSubjects.h"
 #include "store/TempFolders.h"
 #include "store/WholeClassDocument.h"
+#include "store/WorkingCopies.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace store {
 
@@ -94,6 +97,8 @@ std::optional<QString> archiveToRead(const QString& archive) {
         return archive;
     }
     const QString copy = LocalCopyPath(TempFolder(), archive);
+    // The rescues that stand on the working copy keep the reading they were made on.
+    KeepRescueBases(archive);
     if (!platform::fs::copyFileReplacing(archive, copy)) {
         return std::nullopt;
     }
@@ -398,7 +403,10 @@ bool readEntryAgain(const QString& archive, const QString& xml, Reread asked) {
         const FileTime time = reading->time;
         entry.document = reading->document;
         StampEntry(entry, time);
-        entry.localCopy = localCopiesOn() ? *used : QString();
+        const QString before = std::exchange(entry.localCopy, localCopiesOn() ? *used : QString());
+        if (before != entry.localCopy) {
+            LetGoOfReading(before);
+        }
         entry.saveState = 0;
         if (reread == Reread::Fresh) {
             entry.anotherCopySaved = false;

@@ -15,10 +15,14 @@
 #include "store/TeachersSubjects.h"
 #include "store/TempFolders.h"
 #include "store/WholeClassDocument.h"
+#include "store/WorkingCopies.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <algorithm>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -91,7 +95,7 @@ Attempt entryAsRead(const OpenDocumentEntry& entry, const QString& archive) {
     return *listChanged ? Attempt::Conflict : Attempt::Done;
 }
 
-// One pass over a fresh working copy: check that nobody changed the documents' entries since they were read,
+// One pass over a fresh copy of the archive: check that nobody changed the documents' entries since they were read,
 // add them, and find out whether the archive itself was written meanwhile.
 Attempt addToWorkingCopy(const QString& archive, const QString& working, const QString& recovery,
                          const std::vector<int>& entries) {
@@ -200,6 +204,30 @@ bool writeDocumentFile(const OpenDocumentEntry& entry) {
            entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
 }
 
+// A completed save's copy of the archive, holding the entries it checked and wrote, becomes the working copy of the
+// saved documents read through one; the rescues that stood on the one before keep it. A copy that cannot take its
+// place goes: the documents then keep the working copy they had.
+void takeAsWorkingCopy(const QString& scratch, const QString& temp, const QString& archive,
+                       const std::vector<int>& entries) {
+    const QString working = LocalCopyPath(temp, archive);
+    const bool readThroughOne = std::any_of(
+        entries.begin(), entries.end(), [&](int index) { return !storeState().table.at(index).localCopy.isEmpty(); });
+    if (readThroughOne) {
+        KeepRescueBases(archive, entries);
+    }
+    if (!readThroughOne || !platform::fs::moveFileReplacing(scratch, working)) {
+        QFile::remove(scratch);
+        return;
+    }
+    for (const int index : entries) {
+        OpenDocumentEntry& entry = storeState().table.at(index);
+        if (!entry.localCopy.isEmpty() && entry.localCopy != working) {
+            const QString before = std::exchange(entry.localCopy, working);
+            LetGoOfReading(before);
+        }
+    }
+}
+
 }  // namespace
 
 int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
@@ -265,18 +293,17 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
             return -1;
         }
     } else {
-        switch (addWithAttempts(archive, entry.localCopy, recovery, {*index})) {
-            case Attempt::Done:
-                break;
-            case Attempt::Failed:
-                return -1;
-            case Attempt::Conflict:
-            case Attempt::Changed:
-                return refusedAsConflict(state.table.at(*index));
+        // The working copy stays as the document was read: a save that does not complete must not leave it holding
+        // the archive it found, which another copy or a tool may have put there since.
+        const QString scratch = ScratchCopyPath(temp, archive);
+        const auto attempt = addWithAttempts(archive, scratch, recovery, {*index});
+        if (attempt != Attempt::Done || !platform::fs::copyFileReplacing(scratch, archive)) {
+            QFile::remove(scratch);
+            return attempt == Attempt::Conflict || attempt == Attempt::Changed
+                       ? refusedAsConflict(state.table.at(*index))
+                       : -1;
         }
-        if (!platform::fs::copyFileReplacing(entry.localCopy, archive)) {
-            return -1;
-        }
+        takeAsWorkingCopy(scratch, temp, archive, {*index});
     }
     stampSaved(state.table.at(*index), writtenEntryTime(archive, name));
     CleanTempFolder(temp, false);
@@ -312,7 +339,7 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
     if (temp.isEmpty()) {
         return false;
     }
-    const QString working = LocalCopyPath(temp, archive);
+    const QString working = ScratchCopyPath(temp, archive);
     const QString recovery = RecoveryCopyPath(temp, archive);
     if (leftoverAddBlocks(recovery, archive)) {
         return false;
@@ -339,6 +366,7 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         return false;
     }
     if (const Attempt attempt = addWithAttempts(archive, working, recovery, entries); attempt != Attempt::Done) {
+        QFile::remove(working);
         if (attempt == Attempt::Conflict || attempt == Attempt::Changed) {
             for (const int index : entries) {
                 refusedAsConflict(state.table.at(index));
@@ -347,8 +375,10 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         return false;
     }
     if (!platform::fs::copyFileReplacing(working, archive)) {
+        QFile::remove(working);
         return false;
     }
+    takeAsWorkingCopy(working, temp, archive, entries);
     for (const int index : entries) {
         OpenDocumentEntry& entry = state.table.at(index);
         stampSaved(entry, writtenEntryTime(archive, entry.xmlName));

@@ -22,6 +22,7 @@ void resetStoreState() {
     s.extractFolders.clear();
     s.unsavedDocuments.clear();
     s.droppedReadings.clear();
+    s.keptReadings = 0;
 }
 
 // Each is kept apart: a later failure of the document (the logout's own state, another screen's rows) need not hold
@@ -31,8 +32,8 @@ void KeepUnsavedForRescue(const OpenDocumentEntry& entry) {
     if (!entry.document) {
         return;
     }
-    UnsavedDocument unsaved{entry.archivePath, entry.xmlName, entry.localCopy, entry.extractFolder,
-                            entry.document->toUtf16()};
+    UnsavedDocument unsaved{entry.archivePath,         entry.xmlName,   entry.localCopy,     entry.extractFolder,
+                            entry.document->toUtf16(), entry.entryTime, entry.unstampedWrite};
     std::vector<UnsavedDocument>& kept = storeState().unsavedDocuments;
     if (std::none_of(kept.begin(), kept.end(), [&](const UnsavedDocument& d) {
             return d.archivePath == unsaved.archivePath && d.xmlName == unsaved.xmlName && d.text == unsaved.text;

@@ -31,6 +31,9 @@ struct UnsavedDocument {
     QString localCopy;
     QString extractFolder;
     QByteArray text;  // UTF-16LE with a byte-order mark, as the document is saved
+    // The entry the document was read or last saved at: the rescue is built only on a working copy that holds it.
+    platform::archive::FileTime entryTime = 0;
+    std::optional<QByteArray> ownWrite;  // OpenDocumentEntry::unstampedWrite
 };
 
 // What the screens hold of a document an undo had to let go: what was read at that entry time, or, after a save that
@@ -63,6 +66,8 @@ struct StoreState {
     // What the screens hold of documents an undo dropped because their archive could not be read, by (archive, XML
     // name), until they are loaded again or their class is let go.
     std::map<std::pair<QString, QString>, DroppedReading> droppedReadings;
+    // Working copies kept for the rescues that stand on them (WorkingCopies.h), counted for their names.
+    int keptReadings = 0;
 };
 
 // Keeps what the entry holds for the exit's rescue.

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <functional>
 
 #include <stdexcept>
@@ -836,6 +837,66 @@ TEST_F(DocumentChangeTest, AnEditKeptForTheRescueOutlivesItsClassBeingDeletedOrM
             MyXmlRWApp::ReleaseArchive(m_archive);
             c.atTheLoginScreen();
             EXPECT_EQ(exitAndRescued(kClass).filter(u"<満点>40</満点>"_qs).size(), 1);
+        }
+    }
+}
+
+// The rescue of what the teacher typed is built on the class as this copy read it (local copies on). Another copy
+// deleted the class and made it anew under its name, or a tool put another class's archive at its path: this copy's
+// save is refused, and the exit's rescue holds the typed edit with the class's own class list, never the one now at the
+// path, also after the next login read the class there.
+TEST_F(DocumentChangeTest, ARescueHoldsTheClassAsReadNeverWhatWasPutAtItsPathSince) {
+    const auto anotherClassAt = [&](const QString& path) {
+        QString list = tests::kMiniClassXml;
+        QString document = tests::kClassXml;
+        writeArchive(path, {{kClass, document.replace(u"担任 太郎"_qs, u"別の 先生"_qs)},
+                            {u"mini_class.xml"_qs, list.replace(u"担任 太郎"_qs, u"別の 先生"_qs)}});
+    };
+    const struct {
+        const char* name;
+        std::function<void()> putAtThePath;
+    } cases[] = {
+        {"the class made anew by another copy",
+         [&] {
+             ASSERT_TRUE(QFile::remove(m_archive));
+             anotherClassAt(m_archive);
+         }},
+        {"another class's archive put in its place",
+         [&] {
+             const QString elsewhere = m_program.file(u"class3_9.zip"_qs);
+             anotherClassAt(elsewhere);
+             ASSERT_TRUE(::rename(QFile::encodeName(elsewhere).constData(), QFile::encodeName(m_archive).constData()) ==
+                         0);
+         }},
+    };
+    for (const bool loginAgain : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (loginAgain ? ", then a login" : ""));
+            startAfresh(true);
+            loginAs({});
+            ASSERT_EQ(fullMarks(), u"20"_qs);
+            c.putAtThePath();
+            {
+                tests::NoticeRecorder notices;
+                EXPECT_FALSE(screenSavesMarks(u"40"_qs));
+            }
+            if (loginAgain) {
+                loginAs({});
+            }
+            const QString folder = QFileInfo(rescueCopy(TempFolder())).absolutePath();
+            EXPECT_TRUE(MyXmlRWApp::ExitXML());
+            int withTheEdit = 0;
+            for (const QString& copy : QDir(folder).entryList({u"*.zip"_qs}, QDir::Files)) {
+                if (!readEntry(folder + u'/' + copy, kClass).contains(u"<満点>40</満点>"_qs)) {
+                    continue;
+                }
+                ++withTheEdit;
+                const QString list = readEntry(folder + u'/' + copy, u"mini_class.xml"_qs);
+                EXPECT_TRUE(list.contains(u"担任 太郎"_qs)) << copy.toStdString();
+                EXPECT_FALSE(list.contains(u"別の 先生"_qs)) << copy.toStdString();
+            }
+            EXPECT_EQ(withTheEdit, 1);
+            QDir(folder).removeRecursively();
         }
     }
 }
