@@ -77,18 +77,11 @@ bool classListedBy(int grade, const QString& className, const QString& except) {
 
 }  // namespace
 
-// The backup is copied beside the damaged archive first; the damaged one gives way only to a complete copy.
+// The backup is copied over the damaged archive under its lock, through a temporary file beside it that takes its name
+// only when whole: the damaged one gives way only to a complete copy, and a restore cut short leaves no copy of the
+// class under another name, only that temporary file, which the archive's next change or the next start removes.
 bool ReplaceDamagedArchive(const QString& damaged, const QString& backup) {
-    const QString aside = ArchiveUnderConstruction(damaged);
-    if (!platform::fs::copyFileReplacing(backup, aside)) {
-        QFile::remove(aside);
-        return false;
-    }
-    if (!store::ChangeArchiveWhole(damaged, [&] { return platform::fs::moveFileReplacing(aside, damaged); })) {
-        QFile::remove(aside);
-        return false;
-    }
-    return true;
+    return store::ChangeArchiveWhole(damaged, [&] { return platform::fs::copyFileReplacing(backup, damaged); });
 }
 
 bool RemoveClassArchive(const QString& archive) {

@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicFile.h"
 #include "platform/notices/Notices.h"
+#include "store/Leftovers.h"
 #include "store/StoreMessages.h"
 
 #include <QDateTime>
@@ -48,6 +49,8 @@ int RotateBackups(const QString& archive, const QString& backupFolder, const QSt
     }
     // A data folder starts without its backup folder.
     QDir().mkpath(folder);
+    // What a backup of the class cut short before left beside the backups goes first.
+    RemoveAbandonedBackupTemporaries(folder, baseName);
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_qs);
     const QString target = folder + u'_' + baseName + u'_' + stamp + u".zip"_qs;
     // The new copy is made before any old one goes: a copy that fails (a full disk, an archive gone) must not

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
@@ -19,22 +20,42 @@ namespace {
 
 // mkstemp's letters.
 constexpr qsizetype kTemporarySuffixLetters = 6;
+// Temporary files made in turn while a clean-up takes each away before its writer holds it: never more than one.
+constexpr int kTemporaryAttempts = 3;
 
 QString temporaryPrefix(const QFileInfo& target) {
     return u'.' + target.fileName() + u".tmp"_qs;
 }
 
-bool isTemporaryOf(const QString& name, const QString& prefix) {
-    if (name.size() != prefix.size() + kTemporarySuffixLetters || !name.startsWith(prefix)) {
-        return false;
+// The target a temporary file's name (".<name>.tmpXXXXXX") was written for; empty for any other name.
+QString targetOfTemporary(const QString& name) {
+    static const QString kTmp = u".tmp"_qs;
+    const qsizetype head = name.size() - kTemporarySuffixLetters - kTmp.size();
+    if (head < 2 || !name.startsWith(u'.') || QStringView(name).mid(head, kTmp.size()) != kTmp) {
+        return {};
     }
-    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+    for (qsizetype i = name.size() - kTemporarySuffixLetters; i < name.size(); ++i) {
         const char16_t c = name[i].unicode();
         if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) {
-            return false;
+            return {};
         }
     }
-    return true;
+    return name.mid(1, head - 1);
+}
+
+// Removes a temporary file unless a program is still writing it: every writer holds the file's flock from its
+// making to its rename (the archiver writes only under its archive's lock, which the callers ask after). One that
+// cannot be opened (another user's) cannot tell, and stays.
+bool removeUnlessWritten(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool idle = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = idle && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 std::atomic<ReplacedHook> g_replacedHook{nullptr};
@@ -85,9 +106,30 @@ bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bo
                  std::optional<unsigned> mode = std::nullopt) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    QByteArray tmpl = QFile::encodeName(folder + u'/' + temporaryPrefix(info) + u"XXXXXX"_qs);
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) {
+    QByteArray tmpl;
+    int fd = -1;
+    // The file's flock tells the clean-up of what killed writers left that this one is at work: it is held from the
+    // file's making until it has its name, through a second descriptor that stays open past the first one's close.
+    // A clean-up that took the file in the moment before the lock finds it gone, and another file is made.
+    int writing = -1;
+    for (int attempt = 0; attempt < kTemporaryAttempts && writing < 0; ++attempt) {
+        tmpl = QFile::encodeName(folder + u'/' + temporaryPrefix(info) + u"XXXXXX"_qs);
+        fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+        struct stat made {};
+        writing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (writing < 0 || ::flock(writing, LOCK_EX) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0) {
+            if (writing >= 0) {
+                ::close(writing);
+                writing = -1;
+            }
+            ::close(fd);
+            ::unlink(tmpl.constData());
+        }
+    }
+    if (writing < 0) {
         return false;
     }
     bool ok = fill(fd);
@@ -105,6 +147,9 @@ bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bo
     }
     if (!ok) {
         ::unlink(tmpl.constData());
+    }
+    ::close(writing);
+    if (!ok) {
         return false;
     }
     syncFolder(folder);
@@ -213,14 +258,20 @@ bool moveFolderNoReplace(const QString& from, const QString& to) {
 }
 
 int removeLeftoverTemporaries(const QString& path, const QDateTime& before) {
-    const QFileInfo target(path);
-    const QString prefix = temporaryPrefix(target);
+    const QString name = QFileInfo(path).fileName();
+    return removeAbandonedTemporaries(
+        QFileInfo(path).absolutePath(), [&](const QString& target) { return target == name; }, before);
+}
+
+int removeAbandonedTemporaries(const QString& folder, const std::function<bool(const QString& target)>& owned,
+                               const QDateTime& before) {
     int removed = 0;
     const QFileInfoList entries =
-        QDir(target.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
-        if (isTemporaryOf(entry.fileName(), prefix) && entry.lastModified() < before &&
-            QFile::remove(entry.absoluteFilePath())) {
+        const QString target = targetOfTemporary(entry.fileName());
+        if (!target.isEmpty() && owned(target) && entry.lastModified() < before &&
+            removeUnlessWritten(entry.absoluteFilePath())) {
             ++removed;
         }
     }

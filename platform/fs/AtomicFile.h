@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform::fs {
@@ -33,8 +34,16 @@ namespace platform::fs {
 // Removes what replacements of `path` killed half-way left beside it: their temporary files
 // (".<name>.tmpXXXXXX", as the functions above and the archiver write them) last written before `before`.
 // The caller holds the file's lock, so no replacement that began before it took the lock is still at work;
-// a temporary file written since may belong to one that does not take the lock. The number removed.
+// a temporary file written since may belong to one that does not take the lock. The functions above hold each of
+// their temporary files' flock until it has its name: one held so is being written, and stays. The number removed.
 int removeLeftoverTemporaries(const QString& path, const QDateTime& before);
+
+// The same for every target in the folder whose name `owned` takes: the clean-up at a program's start of what copies
+// that were killed or lost their power left. Only files of that name form, last written before `before`, and not
+// held by a writer, go; the archiver's temporary files are written only under their archive's lock, which the caller
+// finds free first. The number removed.
+int removeAbandonedTemporaries(const QString& folder, const std::function<bool(const QString& target)>& owned,
+                               const QDateTime& before);
 
 // Tests that end a process at each step of a sequence of replacements: called on the replacing thread right after
 // a file of the functions above took its name (its path given). None by default.

@@ -12,6 +12,7 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
+#include "platform/archive/ArchiveCommands.h"
 #include "platform/crypto/SecretHash.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/StoredPath.h"
@@ -27,6 +28,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <set>
 
@@ -586,15 +592,33 @@ TEST_F(ClassCreationTest, ADamagedClassArchiveGivesWayToItsBackup) {
 
 TEST_F(ClassCreationTest, ADamagedClassArchiveStaysUntilItsBackupIsCopiedWhole) {
     const auto [archive, backup] = damagedClassWithBackup();
+    // A backup holding a picture of two megabytes of random bytes, far more than any of its documents.
+    const QString pictures = m_program.file(u"pictures"_qs);
+    QDir().mkpath(pictures);
+    QByteArray noise(2 << 20, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    m_program.write(u"pictures/picture.bin"_qs, noise);
+    ASSERT_TRUE(platform::archive::RunArchiver(u"picture.bin"_qs, true, backup, pictures, std::nullopt,
+                                               common::GetConfig().archivePassword()));
     const QByteArray damaged = fileBytes(archive);
-    // The copy beside it cannot be written: a folder stands in its place.
-    ASSERT_TRUE(QDir().mkpath(ArchiveUnderConstruction(archive)));
-
+    // The disk takes no file past a megabyte: the documents the restore reads fit, the copy of the backup is cut.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const rlimit full{1 << 20, before.rlim_max};
+    ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
     m_prompts.answerMessage().answerMessage();
-    EXPECT_FALSE(RestoreClassArchive(backup));
+    const bool restored = RestoreClassArchive(backup);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(restored);
     EXPECT_EQ(m_prompts.messageTexts(),
               (QStringList{QString::fromUtf16(kFileCopyFailedMessage), QString::fromUtf16(kRestoreFailedMessage)}));
     EXPECT_EQ(fileBytes(archive), damaged);
+    for (const QString& name : folderEntries(dataFolder())) {
+        EXPECT_FALSE(name.contains(u".tmp"_qs)) << "no part of the copy stays: " << name.toStdString();
+    }
 }
 
 TEST_F(ClassCreationTest, ARestoreRefusesWhatIsNoBackupOfAClassOfItsOwn) {

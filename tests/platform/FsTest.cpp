@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -217,6 +218,26 @@ TEST(AtomicFile, RemovesLeftoversOfKilledReplacementsOnly) {
     for (const auto& c : cases) {
         EXPECT_EQ(QFileInfo::exists(dir.file(QString::fromLatin1(c.name))), !c.removed) << c.name;
     }
+    EXPECT_EQ(dir.read("class.zip"), QByteArray("archive"));
+}
+
+// A temporary file that a writer still holds (its flock, as every replacement holds its own until it has its name) is
+// at work however long ago it was last written: it stays until the writer lets go, by its end or its death.
+TEST(AtomicFile, ATemporaryFileAWriterStillHoldsIsNoLeftover) {
+    tests::TempFolder dir;
+    const QString archive = dir.write("class.zip", "archive");
+    const QString path = dir.write(".class.zip.tmpAb3xZ9", "part");
+    const qint64 written = QDateTime::currentSecsSinceEpoch() - 3600;
+    const struct timespec times[2] = {{written, 0}, {written, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    const int writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    EXPECT_EQ(removeLeftoverTemporaries(archive, QDateTime::currentDateTime()), 0);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    ::close(writer);
+    EXPECT_EQ(removeLeftoverTemporaries(archive, QDateTime::currentDateTime()), 1);
+    EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(dir.read("class.zip"), QByteArray("archive"));
 }
 
