@@ -2,6 +2,7 @@
 
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/fs/ShippedDataArchives.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
 #include "renovo/CCommonLogic.h"
@@ -184,6 +185,10 @@ std::optional<AllowedTarget> AllowedTargetOf(const QString& path, const AllowedF
         }
     }
     if (root.isEmpty() || (root == allowed.installation && isUpdatersOwn(absolute.mid(root.size() + 1)))) {
+        return std::nullopt;
+    }
+    // Of the data folder only what the program ships: every other file there is the teacher's.
+    if (root == allowed.data && !platform::fs::kShippedDataArchives.contains(absolute.mid(root.size() + 1))) {
         return std::nullopt;
     }
     QString walked = root;

@@ -64,9 +64,10 @@ struct AllowedFolders {
 };
 AllowedFolders AllowedFoldersOf(const Installation& installation);
 
-// A target an update may replace: below the installation folder or the data folder (the nearer of the two), with no
-// ".." and no symbolic link on the way from that folder to the file, and none of the updater's own names. Its
-// absolute path and whether it lies in the data folder; nullopt when the update may not touch it.
+// A target an update may replace: below the installation folder, or one of the archives the program ships in the data
+// folder (platform::fs::kShippedDataArchives; the nearer of the two folders counts), with no ".." and no symbolic link
+// on the way from that folder to the file, and none of the updater's own names. Its absolute path and whether it lies
+// in the data folder; nullopt when the update may not touch it.
 struct AllowedTarget {
     QString path;
     bool inDataFolder = false;

@@ -4,6 +4,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/PrivateProfile.h"
 #include "renovo/CCommonLogic.h"
+#include "renovo/DataFileLock.h"
 #include "renovo/RenovoTexts.h"
 #include "renovo/UpdateJournal.h"
 #include "renovo/UpdateSession.h"
@@ -51,6 +52,25 @@ bool UpdateSession::BackUp(_stDownloadFile& file) {
 }
 
 bool UpdateSession::Replace(const _stDownloadFile& file) {
+    if (!file.inDataFolder) {
+        return moveIntoPlace(file);
+    }
+    // An archive of the data folder is replaced as the program replaces one whole: under its lock, and only while it
+    // is still what was backed up. A copy of the program that saved it since the backup keeps what it saved: the
+    // replacement fails, and the update is put back.
+    const DataFileLock lock(file.targetPath);
+    if (!lock.held()) {
+        return false;
+    }
+    const std::optional<FileDigest> now = DigestOf(file.targetPath);
+    struct stat st {};
+    const bool asBackedUp = file.hadTarget
+                                ? now && now->size == file.backupSize && now->sha256 == file.backupSha256
+                                : ::lstat(QFile::encodeName(file.targetPath).constData(), &st) != 0 && errno == ENOENT;
+    return asBackedUp && moveIntoPlace(file);
+}
+
+bool UpdateSession::moveIntoPlace(const _stDownloadFile& file) {
     std::optional<unsigned> mode = file.mode;
     struct stat target {};
     if (!mode && file.hadTarget && ::stat(QFile::encodeName(file.targetPath).constData(), &target) == 0) {

@@ -10,7 +10,7 @@ namespace renovo {
 
 namespace {
 
-constexpr long kOkStatus = 200;
+constexpr long kDownloadOkStatus = 200;
 // Of the bar, the downloads take this share and the backups and replacements the rest, half each.
 constexpr double kDownloadShare = 0.94;
 
@@ -65,7 +65,7 @@ bool UpdateSession::DownloadFile(const _stDownloadFile& file) {
         }
         return false;
     }
-    if (response && response->status != kOkStatus) {
+    if (response && response->status != kDownloadOkStatus) {
         ReportHttpStatus(response->status, m_logic);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/ProgramFiles.h"
 #include "renovo/CCommonLogic.h"
+#include "renovo/DataFileLock.h"
 #include "renovo/Installation.h"
 #include "renovo/RenovoTexts.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <set>
 
 namespace renovo {
@@ -261,12 +263,37 @@ bool WriteJournal(const Installation& installation, JournalPhase phase, const Up
     return bytes.size() <= kMaxJournalBytes && platform::fs::writeFileAtomically(journalPath(installation), bytes);
 }
 
+namespace {
+
+// Puts the backup back over the target, or removes a target that was not there before.
+bool restoreOver(const _stDownloadFile& file);
+
+}  // namespace
+
 bool RemoveJournal(const Installation& installation) {
     const QString path = journalPath(installation);
     return QFile::remove(path) || !exists(path);
 }
 
 bool RestoreTarget(const _stDownloadFile& file) {
+    if (file.inDataFolder) {
+        // Under the archive's lock, as the program changes it: what does not hold the update's bytes was not
+        // replaced, or a copy of the program has saved it since, and stays as it is.
+        const DataFileLock lock(file.targetPath);
+        if (!lock.held()) {
+            return false;
+        }
+        if (!HoldsUpdatedFile(file)) {
+            return true;
+        }
+        return restoreOver(file);
+    }
+    return restoreOver(file);
+}
+
+namespace {
+
+bool restoreOver(const _stDownloadFile& file) {
     if (!file.hadTarget) {
         return !exists(file.targetPath) || ::unlink(QFile::encodeName(file.targetPath).constData()) == 0;
     }
@@ -276,6 +303,8 @@ bool RestoreTarget(const _stDownloadFile& file) {
     }
     return platform::fs::moveFileReplacing(file.backupPath, file.targetPath, backup.st_mode & 07777);
 }
+
+}  // namespace
 
 std::optional<FileDigest> DigestOf(const QString& path) {
     struct stat st {};
@@ -341,12 +370,32 @@ Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic
         return setAside(installation, logic);
     }
     if (journal->phase == JournalPhase::Replacing) {
+        // The archives of the data folder the update touched are held, as the program holds one it changes whole,
+        // from before their state is settled until they are put back: no copy of the program saves into one
+        // meanwhile, nor has a save of it half-way.
+        std::set<QString> dataFiles;
+        for (const _stDownloadFile& target : journal->plan.files) {
+            if (target.inDataFolder) {
+                dataFiles.insert(target.targetPath);
+            }
+        }
+        std::vector<std::unique_ptr<DataFileLock>> held;
+        for (const QString& path : dataFiles) {
+            held.push_back(std::make_unique<DataFileLock>(path));
+            if (!held.back()->held()) {
+                ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
+                return Recovery::Failed;
+            }
+        }
         // What is to be put back is settled, every backup checked, before anything is touched: a recovery that could
         // put back only some would leave an installation of two updates.
         std::vector<const _stDownloadFile*> putBack;
         for (const _stDownloadFile& target : journal->plan.files) {
-            // A replacement from another file system copies through a temporary file beside the target.
-            platform::fs::removeLeftoverTemporaries(target.targetPath, QDateTime::currentDateTime());
+            // A replacement from another file system copies through a temporary file beside the target (in the data
+            // folder, removed under the archive's lock as it was taken).
+            if (!target.inDataFolder) {
+                platform::fs::removeLeftoverTemporaries(target.targetPath, QDateTime::currentDateTime());
+            }
             // A target that does not hold what the update put there was not replaced yet, or has changed since (the
             // teacher's work in the data folder): it is kept as it is. What the data folder holds is never removed.
             if (!HoldsUpdatedFile(target) || (!target.hadTarget && target.inDataFolder)) {

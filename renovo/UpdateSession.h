@@ -53,6 +53,7 @@ private:
     void ApplyUpdate();
     bool BackUp(_stDownloadFile& file);
     bool Replace(const _stDownloadFile& file);
+    bool moveIntoPlace(const _stDownloadFile& file);
     // UpdateDone.cpp
     void Restore();
     void CleanUp();

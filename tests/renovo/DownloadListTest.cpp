@@ -200,6 +200,22 @@ TEST_F(DownloadListTest, TheListHoldsOnlyPlainNamesBelowTheInstallationOrTheData
          QString::fromUtf16(texts::kDuplicateNameFormat).arg(u"/readme.txt"_qs)},
         {"plain http", entry(1, "./a.txt", "10", "http://example.jp/a.txt"),
          QString::fromUtf16(texts::kAddressRefusedFormat).arg(u"http://example.jp/a.txt"_qs)},
+        // Of the data folder only the archives the program ships: everything else there is the teacher's.
+        {"a class of the data folder", entry(1, "./Data_Talliard2019/class3_1.zip"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./Data_Talliard2019/class3_1.zip"_qs)},
+        {"the accounts of the data folder", entry(1, "./Data_Talliard2019/ConfigXML.zip"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./Data_Talliard2019/ConfigXML.zip"_qs)},
+        {"a backup of the data folder", entry(1, "./Data_Talliard2019/AutoBackUp/_class3_1_20240401120000.zip"),
+         QString::fromUtf16(texts::kTargetRefusedFormat)
+             .arg(u"./Data_Talliard2019/AutoBackUp/_class3_1_20240401120000.zip"_qs)},
+        {"a board's output format", entry(1, "./Data_Talliard2019/Format/format_0001.zip"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./Data_Talliard2019/Format/format_0001.zip"_qs)},
+        {"any other file of the data folder", entry(1, "./Data_Talliard2019/a.txt"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./Data_Talliard2019/a.txt"_qs)},
+        {"the masters in other letters", entry(1, "./Data_Talliard2019/basexml.zip"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./Data_Talliard2019/basexml.zip"_qs)},
+        {"the masters' name in a folder of the data folder", entry(1, "./Data_Talliard2019/BackUp/BaseXML.zip"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./Data_Talliard2019/BackUp/BaseXML.zip"_qs)},
     };
     for (const auto& c : cases) {
         UpdateErrors errors;
@@ -211,11 +227,16 @@ TEST_F(DownloadListTest, TheListHoldsOnlyPlainNamesBelowTheInstallationOrTheData
         EXPECT_FALSE(BuildDownloadList(plan, installation(), versionFile, logic)) << c.name;
         EXPECT_EQ(errors.texts(), QStringList{c.error}) << c.name;
     }
-    EXPECT_TRUE(listOf(1, "", "[Version]\nVersionNo=2\n[VersionNo2]\n" + entry(1, "./Data_Talliard2019/a.txt")));
-    // Below the data folder those names are the program's own, and the updater's only at the top.
-    EXPECT_TRUE(listOf(1, "[FILE_PATH]\nDATA_FILE_PATH=\n",
-                       "[Version]\nVersionNo=2\n[VersionNo2]\n" + entry(1, "[Data]/BackUp/a.zip") +
-                           entry(2, "./help/version.txt") + "[Data]\nfolder=Data_Talliard2019\n"));
+    // The masters and the templates of a class and of an output format the program ships; below the installation
+    // folder, the updater's names count only at its top.
+    const auto listed = listOf(1, "[FILE_PATH]\nDATA_FILE_PATH=\n",
+                               "[Version]\nVersionNo=2\n[VersionNo2]\n" + entry(1, "[Data]/BaseXML.zip") +
+                                   entry(2, "[Data]/ClassXMLTemp.zip") + entry(3, "[Data]/Format/format_Temp.zip") +
+                                   entry(4, "./help/BackUp/version.txt") + "[Data]\nfolder=Data_Talliard2019\n");
+    ASSERT_TRUE(listed) << m_errors.report().toStdString();
+    ASSERT_EQ(listed->size(), 4u);
+    EXPECT_TRUE((*listed)[0].inDataFolder && (*listed)[1].inDataFolder && (*listed)[2].inDataFolder);
+    EXPECT_FALSE((*listed)[3].inDataFolder);
 }
 
 // A relative data-folder setting ("..\shared") counts from the installation folder, as the program takes it.

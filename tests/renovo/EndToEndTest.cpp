@@ -50,7 +50,7 @@ TEST(EndToEnd, TheVersionDialogHandsOverTheProgramIsUpdatedAndStartsAgain) {
     tree.publish(tree.versionFile(6, {{6,
                                        {{u"./talliard"_qs, driver, u"0755"_qs},
                                         {u"./manual.txt"_qs, "the new manual"},
-                                        {u"[Data]/notes.txt"_qs, "notes for the data folder"}}}}));
+                                        {u"[Data]/Format/format_Temp.zip"_qs, "an output format's template"}}}}));
 
     tests::TempFolder home;
     tests::TempFolder records;
@@ -88,7 +88,7 @@ TEST(EndToEnd, TheVersionDialogHandsOverTheProgramIsUpdatedAndStartsAgain) {
               (QStringList{escaped(renovo::texts::kOfferUpdate), escaped(renovo::texts::kFinished)}));
     EXPECT_EQ(tree.installed(), 6);
     EXPECT_EQ(tree.read(u"manual.txt"_qs), QByteArray("the new manual"));
-    EXPECT_EQ(tree.read(u"Data_Talliard2019/notes.txt"_qs), QByteArray("notes for the data folder"));
+    EXPECT_EQ(tree.read(u"Data_Talliard2019/Format/format_Temp.zip"_qs), QByteArray("an output format's template"));
     EXPECT_EQ(tree.read(u"talliard"_qs), driver);
     EXPECT_EQ(QDir(tree.path())
                   .entryList({u"tmpDL*"_qs, u"BackUp*"_qs, u"new_version*"_qs, u"RenovoLog*"_qs,

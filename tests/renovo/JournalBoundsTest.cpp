@@ -369,6 +369,24 @@ TEST(JournalBounds, AJournalNamingWhatItsUpdateDidNotPutOrMoveIsSetAsideTouching
                  tree, u"tmpDL"_qs, u"BackUp"_qs,
                  {replacedFile(tree.file(u"help/index.html"_qs), u"/index.html"_qs, "the new help", "the old help")});
          }},
+        // Of the data folder an update replaces only the archives the program ships: a journal that has a class's or
+        // the accounts' archive "put back" from a backup of its own would take the teacher's work away.
+        {"a class archive of the data folder put back from the journal's backup",
+         [](const RenovoTree& tree) {
+             tree.write(u"Data_Talliard2019/class3_1.zip"_qs, "the teacher's class");
+             tree.write(u"BackUp/class3_1.zip"_qs, "another class");
+             writeJournal(tree, u"tmpDL"_qs, u"BackUp"_qs,
+                          {replacedFile(tree.file(u"Data_Talliard2019/class3_1.zip"_qs), u"/class3_1.zip"_qs,
+                                        "the teacher's class", "another class")});
+         }},
+        {"the accounts of the data folder put back from the journal's backup",
+         [](const RenovoTree& tree) {
+             tree.write(u"Data_Talliard2019/ConfigXML.zip"_qs, "the accounts");
+             tree.write(u"BackUp/ConfigXML.zip"_qs, "accounts with a known password");
+             writeJournal(tree, u"tmpDL"_qs, u"BackUp"_qs,
+                          {replacedFile(tree.file(u"Data_Talliard2019/ConfigXML.zip"_qs), u"/ConfigXML.zip"_qs,
+                                        "the accounts", "accounts with a known password")});
+         }},
         {"a backup of the journal's own but none of its size and digest",
          [](const RenovoTree& tree) {
              tree.write(u"BackUp/index.html"_qs, "the old help");
@@ -416,7 +434,7 @@ TEST(JournalBounds, TheRecoveryPutsBackOnlyWhatTheUpdatePutThereByItsSizeAndDige
     tree.write(u"BackUp/changed.so"_qs, "the old library");
     tree.write(u"lib/added.so"_qs, "an added library");
     tree.write(u"lib/other.so"_qs, "a library of someone else's");
-    tree.write(u"Data_Talliard2019/added.zip"_qs, "added masters");
+    tree.write(u"Data_Talliard2019/ClassXMLTemp.zip"_qs, "an added class template");
     writeJournal(
         tree, u"tmpDL"_qs, u"BackUp"_qs,
         {replacedFile(tree.file(u"help/index.html"_qs), u"/index.html"_qs, "the new help", "the old help"),
@@ -424,7 +442,8 @@ TEST(JournalBounds, TheRecoveryPutsBackOnlyWhatTheUpdatePutThereByItsSizeAndDige
          replacedFile(tree.file(u"lib/changed.so"_qs), u"/changed.so"_qs, "the new library", "the old library"),
          journalFile(tree.file(u"lib/added.so"_qs), u"/added.so"_qs, false, "an added library", false),
          journalFile(tree.file(u"lib/other.so"_qs), u"/other.so"_qs, false, "the update's library", false),
-         journalFile(tree.file(u"Data_Talliard2019/added.zip"_qs), u"/added.zip"_qs, false, "added masters", true)});
+         journalFile(tree.file(u"Data_Talliard2019/ClassXMLTemp.zip"_qs), u"/ClassXMLTemp.zip"_qs, false,
+                     "an added class template", true)});
     UpdateErrors errors;
     CCommonLogic logic(errors, tree.path());
     EXPECT_EQ(RecoverInterruptedUpdate(tree.installation(), logic), Recovery::Restored);
@@ -434,7 +453,7 @@ TEST(JournalBounds, TheRecoveryPutsBackOnlyWhatTheUpdatePutThereByItsSizeAndDige
     EXPECT_EQ(tree.read(u"lib/changed.so"_qs), QByteArray("changed by hand since"));
     EXPECT_FALSE(QFile::exists(tree.file(u"lib/added.so"_qs)));
     EXPECT_EQ(tree.read(u"lib/other.so"_qs), QByteArray("a library of someone else's"));
-    EXPECT_EQ(tree.read(u"Data_Talliard2019/added.zip"_qs), QByteArray("added masters"));
+    EXPECT_EQ(tree.read(u"Data_Talliard2019/ClassXMLTemp.zip"_qs), QByteArray("an added class template"));
     EXPECT_FALSE(linkExists(tree.file(journalName())));
     EXPECT_FALSE(QFile::exists(tree.file(u"BackUp"_qs)));
 }

@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,11 @@ std::map<QString, RenovoTree::FileState> RenovoTree::snapshot() const {
     while (it.hasNext()) {
         const QString name = QDir(path()).relativeFilePath(it.next());
         if (name.startsWith(u"RenovoLog"_qs)) {
+            continue;
+        }
+        // The locks the program and the updater take on an archive of the data folder lie beside it; they hold
+        // nothing.
+        if (const QString file = QFileInfo(name).fileName(); file.startsWith(u'.') && file.endsWith(u".lock"_qs)) {
             continue;
         }
         struct stat st {};

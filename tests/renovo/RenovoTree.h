@@ -58,7 +58,7 @@ public:
     QString caFile() const { return m_authority.caFile(); }
     LoopbackServer& server() { return *m_server; }
 
-    // Every file below the installation, with its bytes and mode, but the updater's logs.
+    // Every file below the installation, with its bytes and mode, but the updater's logs and the archives' lock files.
     struct FileState {
         QByteArray bytes;
         unsigned mode = 0;

@@ -11,6 +11,7 @@
 #include "tests/renovo/InlineRun.h"
 #include "tests/renovo/RenovoTree.h"
 #include "tests/renovo/VersionSix.h"
+#include "tests/support/HeldArchiveLock.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/QtPrinters.h"
 
@@ -102,6 +103,23 @@ TEST_F(UpdateRunTest, AnUpdateReplacesEveryListedFileRecordsTheVersionAndStartsT
     const QStringList record = m_tree.programRecord();
     EXPECT_EQ(record.mid(0, 3), (QStringList{u"started "_qs + m_tree.path(), u"event"_qs, u"closed"_qs}));
     EXPECT_EQ(record.last(), u"started "_qs + m_tree.path());
+}
+
+// Another copy of the program (a colleague's, on the shared data folder) is half-way through a save of the masters
+// when the update comes to replace them: the replacement waits for that save, as every whole-archive change of the
+// program does, and the update then stands.
+TEST_F(UpdateRunTest, TheMastersAreReplacedOnlyOnceAnotherCopysSaveOfThemHasLetGo) {
+    const qint64 pid = m_tree.startProgram();
+    InlineRun run(m_tree, pid);
+    tests::HeldArchiveLock save(m_tree.file(u"Data_Talliard2019/BaseXML.zip"_qs));
+    ASSERT_TRUE(save.holding());
+    runVersionSix(run, {IDOK});
+    EXPECT_EQ(save.verdict(), tests::HeldArchiveLock::Verdict::Waited);
+    EXPECT_EQ(run.errors.texts(), QStringList());
+    ASSERT_EQ(run.updateStatus, kFinished);
+    EXPECT_EQ(m_tree.read(u"Data_Talliard2019/BaseXML.zip"_qs), QByteArray(300 * 1024, 'm'));
+    EXPECT_EQ(m_tree.installed(), 6);
+    ASSERT_TRUE(restarted());
 }
 
 TEST_F(UpdateRunTest, TheCheckEndsWithoutAnUpdateWhenNothingNewerIsPublishedOrTheServerFails) {
