@@ -95,15 +95,20 @@ QString withPath(const char16_t* format, const QString& path) {
 // (the copy also carries the class's other subjects that are out elsewhere). A subject without tests is known by the
 // second alone; missed, it could never come back, and the return of the others would take the copy, with the work
 // done on it there, away. A subject the class has out by another take-out than the copy's (an earlier one given up,
-// or another class's of the same name) is not the copy's to bring back.
-std::set<int> subjectsInUse(const QString& copyArchive, const QString& destination,
-                            const std::vector<classcontext::_stTakeOutState>& states) {
+// or another class's of the same name) is not the copy's to bring back. `foreign` tells whether the copy claims a
+// take-out the class records to this destination, on its day, that the class did not give it: another class's copy of
+// the same name, or one crafted after the class's.
+std::set<int> subjectsInUse(const QString& classArchive, const QString& copyArchive, const QString& destination,
+                            const std::vector<classcontext::_stTakeOutState>& states, bool& foreign) {
     std::set<int> codes;
+    foreign = false;
     // The copy is read as the class teacher has it: a special-subject teacher's view of it holds that teacher's
     // subjects alone, and the return of the last of them would take the copy from under everyone else's.
     const store::WholeClassDocument whole(copyArchive);
     store::XmlTableCursor cursor;
-    if (!classdata::OpenDocument(cursor, copyArchive, documents::kClassXml)) {
+    store::XmlTableCursor open;
+    if (!classdata::OpenDocument(cursor, copyArchive, documents::kClassXml) ||
+        !classdata::OpenDocument(open, classArchive, documents::kClassXml)) {
         return codes;
     }
     store::MyXmlRWApp::ReLoadXML(copyArchive, documents::kClassXml);
@@ -119,14 +124,21 @@ std::set<int> subjectsInUse(const QString& copyArchive, const QString& destinati
             }
         }
     }
+    const TakeOutRecognition recognition(classArchive, copyArchive);
     for (const classcontext::_stTakeOutState& state : states) {
-        if (state.outside && !HoldsTheTakeOut(state, cursor)) {
+        if (!state.outside) {
+            continue;
+        }
+        if (!recognition.Holds(open, cursor, state.subjectCode)) {
             codes.erase(state.subjectCode);
+            // The copy carries the class's records of subjects out elsewhere, as the class had them: only a take-out
+            // to this destination is the copy's to claim.
+            const bool here = QDir::cleanPath(state.destination) == QDir::cleanPath(destination);
+            foreign = foreign || (here && TakeOutRecognition::Claims(open, cursor, state.subjectCode));
         }
     }
     return codes;
 }
-
 }  // namespace
 
 CDataTakeOut::CDataTakeOut(QWidget* parent) : Dialog(kTemplate, platform::ui::WindowKind::Screen, parent) {}
@@ -455,7 +467,16 @@ bool CDataTakeOut::examineQuietly(const QString& destination, QString& error) {
         error = withPath(kOtherClassMessage, destination);
         return false;
     }
-    m_atDestination = subjectsInUse(copy->archive, destination, context().takeOutStates());
+    bool foreign = false;
+    m_atDestination =
+        subjectsInUse(context().archivePath(), copy->archive, destination, context().takeOutStates(), foreign);
+    // A copy of the class's name that claims a take-out the class did not give it is another class's, or one crafted
+    // after the class's: nothing goes into it and nothing comes back from it.
+    if (foreign) {
+        m_atDestination.clear();
+        error = withPath(kOtherClassMessage, destination);
+        return false;
+    }
     m_additional = true;
     return true;
 }
@@ -630,9 +651,9 @@ void CDataTakeOut::TakeOut() {
     reportProgress(kStepSubjectsChosen);
     markStates(subjects, true, QDate::currentDate().toString(QString::fromUtf16(kDateFormat)));
 
-    const TakeOutResult result = additional ? TakeOutMore(job(subjects)) : TakeOutFirst(job(subjects));
-    if (result != TakeOutResult::Done) {
-        tellTakeOutFailed(result);
+    const TakeOutOutcome outcome = additional ? TakeOutMore(job(subjects)) : TakeOutFirst(job(subjects));
+    if (outcome.result != TakeOutResult::Done) {
+        tellTakeOutFailed(outcome);
         return;
     }
     m_atDestination.insert(subjects.begin(), subjects.end());
@@ -644,11 +665,15 @@ void CDataTakeOut::TakeOut() {
     reportProgress(kProgressCleared);
 }
 
-void CDataTakeOut::tellTakeOutFailed(TakeOutResult result) {
+void CDataTakeOut::tellTakeOutFailed(const TakeOutOutcome& outcome) {
+    const TakeOutResult result = outcome.result;
     reloadTakeOutStates();
-    const bool noAccess = result == TakeOutResult::FolderNotWritable;
-    tell(this, noAccess ? kNoAccessMessage : kTakeOutFailedMessage, QString::fromUtf16(common::kErrorCaption),
-         noAccess ? MessageIcon::Stop : MessageIcon::None);
+    // A save the store refused or could not make has told why: the take-out's failure is that one outcome.
+    if (!outcome.told) {
+        const bool noAccess = result == TakeOutResult::FolderNotWritable;
+        tell(this, noAccess ? kNoAccessMessage : kTakeOutFailedMessage, QString::fromUtf16(common::kErrorCaption),
+             noAccess ? MessageIcon::Stop : MessageIcon::None);
+    }
     reportProgress(kProgressComplete);
     reportProgress(kProgressCleared);
     if (result == TakeOutResult::CopyNotSaved || result == TakeOutResult::StateNotSaved) {
@@ -705,9 +730,16 @@ void CDataTakeOut::TakeBack() {
     for (const int code : subjects) {
         remaining.erase(code);
     }
-    if (TakeSubjectsBack(job(subjects), remaining.empty()) == TakeBackResult::NotMerged) {
+    const TakeBackOutcome outcome = TakeSubjectsBack(job(subjects), remaining.empty());
+    if (outcome.result == TakeBackResult::NotMerged || outcome.result == TakeBackResult::NotItsOwn) {
         reloadTakeOutStates();
-        tell(this, kTakeBackFailedMessage, QString::fromUtf16(common::kErrorCaption));
+        if (outcome.result == TakeBackResult::NotItsOwn) {
+            platform::ui::messageBox(this, withPath(kOtherClassMessage, m_destination),
+                                     QString::fromUtf16(common::kErrorCaption));
+        } else if (!outcome.told) {
+            // A save the store refused or could not make has told why already.
+            tell(this, kTakeBackFailedMessage, QString::fromUtf16(common::kErrorCaption));
+        }
         reportProgress(kProgressComplete);
         reportProgress(kProgressCleared);
         return;

@@ -75,7 +75,7 @@ private:
     bool checkCopyPassword();
     // What the take-out workflow works on for these subjects.
     TakeOutJob job(const std::vector<int>& subjects) const;
-    void tellTakeOutFailed(TakeOutResult result);
+    void tellTakeOutFailed(const TakeOutOutcome& outcome);
     void reloadTakeOutStates();
     void markStates(const std::vector<int>& subjects, bool out, const QString& date);
     void updateMenuButtons();

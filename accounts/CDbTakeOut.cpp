@@ -3,19 +3,24 @@
 #include "accounts/AccountNames.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
+#include "classdata/SecretChecks.h"
+#include "platform/crypto/SecretHash.h"
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/TemporaryFiles.h"
 #include "platform/xml/XPathText.h"
 #include "store/ArchiveLock.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/DocumentChange.h"
+#include "store/TempFolders.h"
 #include "store/XmlTableCursor.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -55,6 +60,7 @@ const MovedTable kMovedTables[] = {
 };
 
 const QString& kUnitCode = classxml::kUnitCodeField;
+const QString& kIdentity = classxml::kTakeOutIdentityField;
 const QString& kViewpointCode = classxml::kViewpointCodeField;
 const QString& kInputFormat = classxml::kInputFormField;
 // The unit flags that travel with a subject; the units themselves stay where they are.
@@ -96,14 +102,33 @@ QStringList codesOf(const std::vector<int>& subjects) {
     return codes;
 }
 
-// The unit or viewpoint codes of the subjects in the document.
-QStringList keysOf(store::XmlTableCursor& cursor, const QString& table, const QString& field,
-                   const std::vector<int>& subjects) {
+// The unit or viewpoint codes the document files under the subject.
+std::set<QString> keysOf(store::XmlTableCursor& cursor, const QString& table, const QString& field, int subject) {
     std::set<QString> keys;
-    if (cursor.Select(table, anyOf(fields::kSubjectCode, codesOf(subjects)))) {
+    if (cursor.Select(table, attributeCondition(fields::kSubjectCode, subject))) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
             keys.insert(cursor.GetString(field));
         }
+    }
+    return keys;
+}
+
+// The keys both documents file under the same one of the subjects: only their rows move. A unit that one document
+// names as 国語 and the other files under 社会 belongs to no subject that moves, and its rows stay as they are in both.
+std::set<QString> sharedKeysOf(store::XmlTableCursor& source, store::XmlTableCursor& target, const QString& table,
+                               const QString& field, int subject) {
+    const std::set<QString> theirs = keysOf(source, table, field, subject);
+    const std::set<QString> ours = keysOf(target, table, field, subject);
+    std::set<QString> shared;
+    std::ranges::set_intersection(theirs, ours, std::inserter(shared, shared.end()));
+    return shared;
+}
+
+QStringList sharedKeys(store::XmlTableCursor& source, store::XmlTableCursor& target, const QString& table,
+                       const QString& field, const std::vector<int>& subjects) {
+    std::set<QString> keys;
+    for (const int subject : subjects) {
+        keys.merge(sharedKeysOf(source, target, table, field, subject));
     }
     return {keys.begin(), keys.end()};
 }
@@ -113,10 +138,10 @@ struct SubjectKeys {
     QStringList units;
     QStringList viewpoints;
 
-    SubjectKeys(store::XmlTableCursor& cursor, const std::vector<int>& codes)
+    SubjectKeys(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& codes)
         : subjects(codesOf(codes)),
-          units(keysOf(cursor, tables::kUnits, kUnitCode, codes)),
-          viewpoints(keysOf(cursor, classxml::kViewpointKindTable, kViewpointCode, codes)) {}
+          units(sharedKeys(source, target, tables::kUnits, kUnitCode, codes)),
+          viewpoints(sharedKeys(source, target, classxml::kViewpointKindTable, kViewpointCode, codes)) {}
 
     // The rows of the table that belong to the subjects; empty when none can.
     QString condition(const MovedTable& table) const {
@@ -137,12 +162,12 @@ struct SubjectKeys {
 // Each returns false at the first write that failed; what was written before stays in the loaded target.
 
 // The target's rows are replaced by what the source holds of the same units, viewpoints and subjects: rows of a unit
-// or viewpoint the source does not know stay, for nothing of the source stands in their place.
-bool replaceRows(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
-    const SubjectKeys from(source, subjects);
+// or viewpoint the source does not know stay, for nothing of the source stands in their place, and so do the rows of
+// one the two documents file under different subjects.
+bool replaceRows(store::XmlTableCursor& source, store::XmlTableCursor& target, const SubjectKeys& keys) {
     for (const MovedTable& table : kMovedTables) {
         const QString& name = table.name;
-        const QString rows = from.condition(table);
+        const QString rows = keys.condition(table);
         if (rows.isEmpty()) {
             continue;
         }
@@ -157,21 +182,21 @@ bool replaceRows(store::XmlTableCursor& source, store::XmlTableCursor& target, c
 }
 
 // A source without a single unit of a subject the target has units of does not hold that subject (a copy saved from
-// another teacher's view, or one whose units went missing): what it holds of it would replace the target's work with
-// its empty tables.
+// another teacher's view, or one whose units went missing, or were filed under another subject): what it holds of it
+// would replace the target's work with its empty tables.
 bool holdsTheSubjects(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
     return std::ranges::all_of(subjects, [&](int code) {
-        return !keysOf(source, tables::kUnits, kUnitCode, {code}).isEmpty() ||
-               keysOf(target, tables::kUnits, kUnitCode, {code}).isEmpty();
+        return !sharedKeysOf(source, target, tables::kUnits, kUnitCode, code).empty() ||
+               keysOf(target, tables::kUnits, kUnitCode, code).empty();
     });
 }
 
-bool updateUnitFlags(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
-    if (!source.Select(tables::kUnits, anyOf(fields::kSubjectCode, codesOf(subjects)))) {
-        return true;
-    }
-    for (; source.HasRow(); source.MoveNext()) {
-        const QString row = attributeCondition(kUnitCode, source.GetString(kUnitCode));
+bool updateUnitFlags(store::XmlTableCursor& source, store::XmlTableCursor& target, const SubjectKeys& keys) {
+    for (const QString& unit : keys.units) {
+        const QString row = attributeCondition(kUnitCode, unit);
+        if (!source.Select(tables::kUnits, row) || !source.HasRow()) {
+            continue;
+        }
         for (const QString& flag : kUnitFlags) {
             const std::optional<QString> value = source.GetBstr(flag);
             if (value && !updateRows(target, flag, *value, tables::kUnits, row)) {
@@ -197,9 +222,9 @@ bool updateInputFormats(store::XmlTableCursor& source, store::XmlTableCursor& ta
     return true;
 }
 
-bool updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor& target,
-                            const std::vector<int>& subjects, bool threeLevels) {
-    const QStringList units = keysOf(source, tables::kUnits, kUnitCode, subjects);
+bool updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor& target, const SubjectKeys& keys,
+                            bool threeLevels) {
+    const QStringList& units = keys.units;
     if (units.isEmpty() || !source.Select(tables::kCriteria, anyOf(kUnitCode, units) + attitudeCriteria())) {
         return true;
     }
@@ -230,13 +255,14 @@ std::vector<classcontext::_stTakeOutState> ofTheSubjects(const std::vector<class
     return moved;
 }
 
-// A copy of an archive in this run's temporary folder, to put back over it on request; it goes when this does. (Beside
-// the archive it would be taken for a save's leftover and cleared by the next save.)
+// A copy of an archive in the store's private temporary folder of this run, to put back over it on request; it goes
+// when this does, and with the folder when the program is killed meanwhile. (Beside the archive it would be taken for a
+// save's leftover and cleared by the next save.) Named as an archive, which the folder's cleaning after each save
+// keeps.
 class CopyAside {
 public:
-    explicit CopyAside(const QString& archive)
-        : m_archive(archive), m_file(platform::fs::temporaryFilesFolder() + u"/copy_aside_XXXXXX"_qs) {
-        m_kept = m_file.open() && platform::fs::copyFileReplacing(archive, m_file.fileName());
+    explicit CopyAside(const QString& archive) : m_archive(archive), m_place(placeFor()), m_file(m_place) {
+        m_kept = !m_place.isEmpty() && m_file.open() && platform::fs::copyFileReplacing(archive, m_file.fileName());
     }
 
     bool kept() const { return m_kept; }
@@ -247,16 +273,22 @@ public:
     }
 
 private:
+    static QString placeFor() {
+        return store::EnsureTempFolder() ? store::TempFolder() + u"/copy_aside_XXXXXX.zip"_qs : QString();
+    }
+
     QString m_archive;
+    QString m_place;
     QTemporaryFile m_file;
     bool m_kept = false;
 };
 
-// Only the subjects' tests are in use in the copy, it records them out, and it opens on the score page.
+// Only the subjects' tests are in use in the copy, it records them out under the take-out's identity, and it opens on
+// the score page.
 bool markCopy(store::XmlTableCursor& copy, const std::vector<int>& subjects,
-              const std::vector<classcontext::_stTakeOutState>& states) {
+              const std::vector<classcontext::_stTakeOutState>& states, const QString& identity) {
     return updateRows(copy, fields::kUsed, u"0"_qs, tables::kTestSettings) && SetSubjectTestUse(subjects, copy, true) &&
-           WriteTakeOutState(copy, ofTheSubjects(states, subjects)) &&
+           WriteTakeOutState(copy, ofTheSubjects(states, subjects)) && WriteTakeOutIdentity(copy, subjects, identity) &&
            updateRows(copy, classxml::kCurrentPageField, QString::number(kNextScreen), tables::kApplicationState) &&
            updateRows(copy, classxml::kCurrentInputModeField, QString::number(kNextInputMode),
                       tables::kApplicationState) &&
@@ -265,9 +297,9 @@ bool markCopy(store::XmlTableCursor& copy, const std::vector<int>& subjects,
 
 bool moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects,
                      bool threeLevels) {
-    return replaceRows(source, target, subjects) && updateUnitFlags(source, target, subjects) &&
-           updateInputFormats(source, target, subjects) &&
-           updateAttitudeCriteria(source, target, subjects, threeLevels);
+    const SubjectKeys keys(source, target, subjects);
+    return replaceRows(source, target, keys) && updateUnitFlags(source, target, keys) &&
+           updateInputFormats(source, target, subjects) && updateAttitudeCriteria(source, target, keys, threeLevels);
 }
 
 }  // namespace
@@ -295,8 +327,43 @@ bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<classcon
             !cursor.Update(fields::kOutside, outside, tables::kTakeOut, row)) {
             return false;
         }
+        // A subject at home belongs to no copy any more: the identity it went out under goes with its take-out, and
+        // its row is as it was before it went.
+        if (!state.outside && !cursor.DeleteRows(tables::kTakeOut, row + u'/' + kIdentity)) {
+            return false;
+        }
     }
     return true;
+}
+
+QString NewTakeOutIdentity() {
+    std::array<quint32, 4> bits{};
+    QRandomGenerator::system()->fillRange(bits.data(), bits.size());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bits.data()), sizeof bits).toHex());
+}
+
+bool WriteTakeOutIdentity(store::XmlTableCursor& cursor, const std::vector<int>& subjects, const QString& identity) {
+    for (const int subject : subjects) {
+        const QString row = attributeCondition(fields::kSubjectCode, subject);
+        if (!cursor.Select(tables::kTakeOut, row) || !cursor.HasRow()) {
+            return false;
+        }
+        // A row written before identities were given has no place for one yet.
+        if (!cursor.GetBstr(kIdentity) && !cursor.Insert(kIdentity, row, tables::kTakeOut)) {
+            return false;
+        }
+        if (!cursor.Update(kIdentity, identity, tables::kTakeOut, row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ReadTakeOutIdentity(store::XmlTableCursor& cursor, int subject) {
+    if (!cursor.Select(tables::kTakeOut, attributeCondition(fields::kSubjectCode, subject)) || !cursor.HasRow()) {
+        return {};
+    }
+    return cursor.GetString(kIdentity);
 }
 
 std::optional<classcontext::_stTakeOutState> ReadTakeOutRecord(store::XmlTableCursor& cursor, int subject) {
@@ -307,10 +374,30 @@ std::optional<classcontext::_stTakeOutState> ReadTakeOutRecord(store::XmlTableCu
                                          cursor.GetString(fields::kTakenOutAt), cursor.GetString(fields::kDestination)};
 }
 
-bool HoldsTheTakeOut(const classcontext::_stTakeOutState& classRecord, store::XmlTableCursor& copy) {
-    const std::optional<classcontext::_stTakeOutState> held = ReadTakeOutRecord(copy, classRecord.subjectCode);
-    return classRecord.outside && held && held->outside && held->takenOutAt == classRecord.takenOutAt &&
-           held->destination == classRecord.destination;
+TakeOutRecognition::TakeOutRecognition(const QString& classArchive, const QString& copyArchive) {
+    const std::optional<QString> mine = classdata::ReadClassPassword(classArchive);
+    const std::optional<QString> theirs = classdata::ReadClassPassword(copyArchive);
+    m_sameSaltedPassword = mine && theirs && *mine == *theirs && platform::crypto::isSecretHash(*mine);
+}
+
+bool TakeOutRecognition::Claims(store::XmlTableCursor& open, store::XmlTableCursor& copy, int subject) {
+    const std::optional<classcontext::_stTakeOutState> recorded = ReadTakeOutRecord(open, subject);
+    const std::optional<classcontext::_stTakeOutState> held = ReadTakeOutRecord(copy, subject);
+    return recorded && held && recorded->outside && held->outside && held->takenOutAt == recorded->takenOutAt &&
+           held->destination == recorded->destination;
+}
+
+bool TakeOutRecognition::Holds(store::XmlTableCursor& open, store::XmlTableCursor& copy, int subject) const {
+    if (!Claims(open, copy, subject)) {
+        return false;
+    }
+    const QString given = ReadTakeOutIdentity(open, subject);
+    if (!given.isEmpty()) {
+        return ReadTakeOutIdentity(copy, subject) == given;
+    }
+    // Taken out before the class gave identities: only a copy that still holds the class's own salted password hash
+    // was made from it. Day and destination alone are shared by any class of the same name taken to the same place.
+    return ReadTakeOutIdentity(copy, subject).isEmpty() && m_sameSaltedPassword;
 }
 
 bool SetSubjectTestUse(const std::vector<int>& subjects, store::XmlTableCursor& cursor, bool used) {
@@ -324,7 +411,7 @@ bool SetSubjectTestUse(const std::vector<int>& subjects, store::XmlTableCursor& 
 }
 
 int CDbTakeOut::StartTakeOut(const std::vector<int>& subjects, const QString& classArchive, const QString& copyArchive,
-                             const QString& copyConfigArchive, const TakeOutStates& states) {
+                             const QString& copyConfigArchive, const TakeOutStates& states, const QString& identity) {
     store::XmlTableCursor open;
     store::XmlTableCursor copy;
     store::XmlTableCursor copyConfig;
@@ -333,15 +420,19 @@ int CDbTakeOut::StartTakeOut(const std::vector<int>& subjects, const QString& cl
         !classdata::OpenDocument(copyConfig, copyConfigArchive, documents::kConfigXml)) {
         return 0;
     }
-    const bool marked = WriteTakeOutState(open, states) &&
+    const bool marked = WriteTakeOutState(open, states) && WriteTakeOutIdentity(open, subjects, identity) &&
                         updateRows(copyConfig, fields::kExternalWork, u"1"_qs, tables::kEnvironment) &&
-                        markCopy(copy, subjects, states);
+                        markCopy(copy, subjects, states, identity);
     return marked ? 1 : 0;
 }
 
-int CDbTakeOut::MarkCopy(const std::vector<int>& subjects, const QString& copyArchive, const TakeOutStates& states) {
+int CDbTakeOut::MarkCopy(const std::vector<int>& subjects, const QString& copyArchive, const TakeOutStates& states,
+                         const QString& identity) {
     store::XmlTableCursor copy;
-    return classdata::OpenDocument(copy, copyArchive, documents::kClassXml) && markCopy(copy, subjects, states) ? 1 : 0;
+    return classdata::OpenDocument(copy, copyArchive, documents::kClassXml) &&
+                   markCopy(copy, subjects, states, identity)
+               ? 1
+               : 0;
 }
 
 int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& sourceArchive, const QString& targetArchive,
@@ -356,10 +447,13 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
         return 0;
     }
     const bool takingOut = direction == 1;
+    const QString identity = takingOut ? NewTakeOutIdentity() : QString();
     const bool written = moveSubjectData(source, target, subjects, m_evaluationLevels == kThreeLevels) &&
                          SetSubjectTestUse(subjects, takingOut ? target : source, takingOut) &&
                          WriteTakeOutState(takingOut ? source : target, states) &&
-                         WriteTakeOutState(takingOut ? target : source, ofTheSubjects(states, subjects));
+                         WriteTakeOutState(takingOut ? target : source, ofTheSubjects(states, subjects)) &&
+                         (!takingOut || (WriteTakeOutIdentity(source, subjects, identity) &&
+                                         WriteTakeOutIdentity(target, subjects, identity)));
     // The copy is saved first: the class never records a take-out or a return the copy does not hold, and a
     // return whose class could not be saved can be made again from the copy.
     const QString& copyArchive = takingOut ? targetArchive : sourceArchive;

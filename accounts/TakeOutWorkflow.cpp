@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 namespace accounts {
@@ -30,6 +31,16 @@ namespace {
 bool saveChecked(const QString& archive, const QString& xml) {
     return !store::SaveInProgress() && store::SaveXmlChecked(archive, xml);
 }
+
+// Whether the save routine told of a failed save since the job began: the job's failure is that one outcome, and the
+// screen tells nothing more.
+class ToldSince {
+public:
+    bool operator()() const { return store::ToldSaveFailures() != m_before; }
+
+private:
+    std::uint64_t m_before = store::ToldSaveFailures();
+};
 
 // The copy's archives are written whole (made, put in place, removed): nothing read of them stays in the store.
 void releaseCopy(const TakeOutPaths& paths) {
@@ -96,27 +107,28 @@ bool keepTheCopysAccountsOnly(const TakeOutPaths& copy) {
 // A special-subject teacher's copy is marked in their view, which goes into their own file there. The copy's
 // "class.xml" is marked whole as well: none of the class teacher's subjects is out by this take-out, so none of
 // their tests is in use there, and whoever looks at the copy reads its take-out state from it.
-bool markWholeCopy(const TakeOutJob& job, const TakeOutPaths& copy) {
+bool markWholeCopy(const TakeOutJob& job, const TakeOutPaths& copy, const QString& identity) {
     const store::WholeClassDocument whole(copy.classArchive);
-    return CDbTakeOut().MarkCopy(job.subjects, copy.classArchive, job.states) == 1 &&
+    return CDbTakeOut().MarkCopy(job.subjects, copy.classArchive, job.states, identity) == 1 &&
            saveChecked(copy.classArchive, documents::kClassXml);
 }
 
-bool saveCopy(const TakeOutJob& job, const TakeOutPaths& copy) {
+bool saveCopy(const TakeOutJob& job, const TakeOutPaths& copy, const QString& identity) {
     return saveChecked(copy.configArchive, documents::kConfigXml) &&
-           saveChecked(copy.classArchive, documents::kClassXml) && (!job.specialTeacher || markWholeCopy(job, copy));
+           saveChecked(copy.classArchive, documents::kClassXml) &&
+           (!job.specialTeacher || markWholeCopy(job, copy, identity));
 }
 
 }  // namespace
 
-TakeOutResult TakeOutFirst(const TakeOutJob& job) {
+TakeOutOutcome TakeOutFirst(const TakeOutJob& job) {
     const TakeOutPaths& paths = job.paths;
     if (!MissingProgramFiles(job.programFolder).isEmpty()) {
-        return TakeOutResult::ProgramIncomplete;
+        return {TakeOutResult::ProgramIncomplete};
     }
     // What stands under the take-out folder's name is no first take-out's to make over.
     if (QFileInfo::exists(paths.folder) || QFileInfo(paths.folder).isSymLink()) {
-        return TakeOutResult::FolderNotWritable;
+        return {TakeOutResult::FolderNotWritable};
     }
     // The copy is made whole beside the folder, where a take-out cut short before left its half.
     const TakeOutPaths copy = StagingPaths(paths);
@@ -129,8 +141,9 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
     };
     if (!WriteTakeOutIni(copy)) {
         QDir(copy.folder).removeRecursively();
-        return TakeOutResult::FolderNotWritable;
+        return {TakeOutResult::FolderNotWritable};
     }
+    const ToldSince told;
     // From here on a failure takes the copy away again; once the class's document holds the take-out state, that
     // goes too.
     const auto undo = [&](TakeOutResult result, bool dropState) {
@@ -138,7 +151,7 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
             store::UndoDocumentChanges(job.classArchive, documents::kClassXml);
         }
         removeCopy();
-        return result;
+        return TakeOutOutcome{result, told()};
     };
     // The copy is made of the archive: what the class has not saved yet would be missing in it.
     if (!saveChecked(job.classArchive, documents::kClassXml)) {
@@ -160,13 +173,15 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
         return undo(TakeOutResult::ProgramNotCopied, false);
     }
     reportProgress(kStepEditing);
-    if (!CDbTakeOut().StartTakeOut(job.subjects, job.classArchive, copy.classArchive, copy.configArchive, job.states) ||
+    const QString identity = NewTakeOutIdentity();
+    if (!CDbTakeOut().StartTakeOut(job.subjects, job.classArchive, copy.classArchive, copy.configArchive, job.states,
+                                   identity) ||
         !pointCopyAtItself(job, copy) || !keepTheCopysAccountsOnly(copy)) {
         return undo(TakeOutResult::CopyNotMarked, true);
     }
     // The copy is saved and put in place before the class records that its subjects are out: a copy that could not
     // be written must not leave the class believing they are.
-    if (!saveCopy(job, copy)) {
+    if (!saveCopy(job, copy, identity)) {
         return undo(TakeOutResult::CopyNotSaved, true);
     }
     releaseCopy(copy);
@@ -176,33 +191,34 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
     if (!saveChecked(job.classArchive, documents::kClassXml)) {
         store::UndoDocumentChanges(job.classArchive, documents::kClassXml);
         RemoveTakeOut(paths);
-        return TakeOutResult::StateNotSaved;
+        return {TakeOutResult::StateNotSaved, told()};
     }
-    return TakeOutResult::Done;
+    return {TakeOutResult::Done};
 }
 
-TakeOutResult TakeOutMore(const TakeOutJob& job) {
+TakeOutOutcome TakeOutMore(const TakeOutJob& job) {
     if (!MissingProgramFiles(job.programFolder).isEmpty()) {
-        return TakeOutResult::ProgramIncomplete;
+        return {TakeOutResult::ProgramIncomplete};
     }
     if (!CompleteTakeOutProgram(job.paths, job.programFolder)) {
-        return TakeOutResult::ProgramNotCopied;
+        return {TakeOutResult::ProgramNotCopied};
     }
     store::MyXmlRWApp::LoadXML(job.paths.configArchive, documents::kConfigXml);
+    const ToldSince told;
     // Both documents are saved by the merge.
     if (!CDbTakeOut(job.evaluationLevels)
              .MergeSubjects(job.states, job.classArchive, job.paths.classArchive, job.subjects, 1)) {
-        return TakeOutResult::NotJoined;
+        return {TakeOutResult::NotJoined, told()};
     }
     const bool saved =
         !job.specialTeacher || store::MyXmlRWApp::SaveXMLAll(job.paths.classArchive, {documents::kClassXml});
     releaseCopy(job.paths);
-    return saved ? TakeOutResult::Done : TakeOutResult::CopyNotSaved;
+    return {saved ? TakeOutResult::Done : TakeOutResult::CopyNotSaved};
 }
 
 namespace {
 
-// Every subject to come back is out by the take-out the copy holds, as the class records it.
+// Every subject to come back is out by the take-out the copy holds, as the class gave it.
 bool copyHoldsTheTakeOuts(const TakeOutJob& job) {
     store::XmlTableCursor open;
     store::XmlTableCursor copy;
@@ -210,30 +226,30 @@ bool copyHoldsTheTakeOuts(const TakeOutJob& job) {
         !classdata::OpenDocument(copy, job.paths.classArchive, documents::kClassXml)) {
         return false;
     }
-    return std::ranges::all_of(job.subjects, [&](int subject) {
-        const std::optional<classcontext::_stTakeOutState> recorded = ReadTakeOutRecord(open, subject);
-        return recorded && HoldsTheTakeOut(*recorded, copy);
-    });
+    const TakeOutRecognition recognition(job.classArchive, job.paths.classArchive);
+    return std::ranges::all_of(job.subjects, [&](int subject) { return recognition.Holds(open, copy, subject); });
 }
 
 }  // namespace
 
-TakeBackResult TakeSubjectsBack(const TakeOutJob& job, bool lastSubjects) {
-    // A copy of another take-out would put its older work in the place of what the class is waiting for.
+TakeBackOutcome TakeSubjectsBack(const TakeOutJob& job, bool lastSubjects) {
+    // A copy of another take-out would put its older work, or another class's, in the place of what the class is
+    // waiting for.
     if (!copyHoldsTheTakeOuts(job)) {
-        return TakeBackResult::NotMerged;
+        return {TakeBackResult::NotItsOwn};
     }
+    const ToldSince told;
     if (!CDbTakeOut(job.evaluationLevels)
              .MergeSubjects(job.states, job.paths.classArchive, job.classArchive, job.subjects, 0)) {
-        return TakeBackResult::NotMerged;
+        return {TakeBackResult::NotMerged, told()};
     }
     reportProgress(kStepCheckingDatabase);
     releaseCopy(job.paths);
     if (!lastSubjects) {
-        return TakeBackResult::Done;
+        return {TakeBackResult::Done};
     }
     reportProgress(kStepRemoving);
-    return RemoveTakeOut(job.paths) ? TakeBackResult::Done : TakeBackResult::FolderKept;
+    return {RemoveTakeOut(job.paths) ? TakeBackResult::Done : TakeBackResult::FolderKept};
 }
 
 }  // namespace accounts

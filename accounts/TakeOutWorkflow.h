@@ -45,27 +45,45 @@ enum class TakeOutResult {
     CopyNotMarked,  // the copy's documents and class list could not be given the take-out
     CopyNotSaved,
     StateNotSaved,  // the class could not record that the subjects are out
-    NotJoined,      // a later take-out: the subjects' rows could not join the copy (the store has said why)
+    NotJoined,      // a later take-out: the subjects' rows could not join the copy
+};
+
+// What a take-out came to: the step it stopped at, and whether the user has been told why already. A save the store
+// refused (another copy saved the class meanwhile) or could not make tells its own message: the screen then tells
+// nothing more, so that one outcome is told once.
+struct TakeOutOutcome {
+    TakeOutResult result = TakeOutResult::Done;
+    bool told = false;
+    bool operator==(TakeOutResult other) const { return result == other; }
 };
 
 // The first take-out to a destination, made whole beside the take-out folder (StagingPaths) and put in place only
 // then: the folder with its "TakeOut.ini", the pictures, the archives and the program; the copy marked (its class
 // list naming its own archive, its own password when it has one, the accounts of those who may log in to it there
 // and no other) and saved; the whole put in place; last the class's take-out state saved.
-TakeOutResult TakeOutFirst(const TakeOutJob& job);
+// The subjects' rows of the take-out state, in the class and the copy, carry an identity of this take-out's own.
+TakeOutOutcome TakeOutFirst(const TakeOutJob& job);
 // Subjects joining a copy made before: what the copy lacks of the program is put in first; then the subjects' rows
-// move into it and both documents record the take-out.
-TakeOutResult TakeOutMore(const TakeOutJob& job);
+// move into it and both documents record the take-out, under an identity of its own.
+TakeOutOutcome TakeOutMore(const TakeOutJob& job);
 
 enum class TakeBackResult {
     Done,
-    NotMerged,   // the subjects stay out: the merge failed, or the copy holds another take-out of one of them
+    NotMerged,   // the subjects stay out: the merge failed
+    NotItsOwn,   // the copy does not hold the take-out of one of them as the class gave it: nothing changed
     FolderKept,  // the subjects are back, but the take-out folder is still there (the user has been told why)
 };
 
-// Brings the subjects back from the copy, when it holds each one's take-out as the class records it (HoldsTheTakeOut);
-// the last ones out take the take-out folder and the launcher with them.
-TakeBackResult TakeSubjectsBack(const TakeOutJob& job, bool lastSubjects);
+// As TakeOutOutcome, for a return.
+struct TakeBackOutcome {
+    TakeBackResult result = TakeBackResult::Done;
+    bool told = false;
+    bool operator==(TakeBackResult other) const { return result == other; }
+};
+
+// Brings the subjects back from the copy, when it holds each one's take-out as the class gave it
+// (TakeOutRecognition); the last ones out take the take-out folder and the launcher with them.
+TakeBackOutcome TakeSubjectsBack(const TakeOutJob& job, bool lastSubjects);
 
 namespace takeout {
 

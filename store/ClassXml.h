@@ -88,6 +88,9 @@ inline const QString kTermNameField = u"期名"_qs;
 inline const QString kOutsideField = u"外部作業状態"_qs;
 inline const QString kTakenOutAtField = u"持出し日時"_qs;
 inline const QString kDestinationField = u"持出し先パス"_qs;
+// The identity a take-out gave the subject's row in the class and in its copy alike: by it, not by day and
+// destination, the class knows the copy it took the subject out to.
+inline const QString kTakeOutIdentityField = u"持出し識別子"_qs;
 inline const QString kSettingValueField = u"設定値"_qs;
 inline const QString kFirstLoginField = u"初回ログイン"_qs;
 // アプリケーション状態: the screen and the input mode the class opens on, how its figures count an absence

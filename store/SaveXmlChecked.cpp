@@ -20,6 +20,8 @@ std::function<void()>& configSavedHandler() {
     return handler;
 }
 
+std::uint64_t g_toldFailures = 0;
+
 // Tells that a save runs and sets the flag for the life of one save, whatever way it ends.
 class SaveScope {
 public:
@@ -52,14 +54,20 @@ int SaveXmlCheckedResult(const QString& archive, const QString& xml) {
     const SaveScope scope;
     const int result = MyXmlRWApp::SaveXML(archive, xml);
     if (result == -1) {
+        ++g_toldFailures;
         platform::notices::tell(QString::fromUtf16(kSaveFailedMessage));
     } else if (result == -2) {
+        ++g_toldFailures;
         platform::notices::tell(QString::fromUtf16(kSaveConflictMessage));
     }
     if (result == 0 && xml == store::configxml::kDocument && configSavedHandler()) {
         configSavedHandler()();
     }
     return result;
+}
+
+std::uint64_t ToldSaveFailures() {
+    return g_toldFailures;
 }
 
 bool SaveInProgress() {

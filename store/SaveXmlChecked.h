@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 namespace store {
@@ -16,6 +17,10 @@ namespace store {
 
 // True while SaveXmlChecked runs; a save asked for meanwhile is not made.
 bool SaveInProgress();
+
+// How many failed saves the routine has told the user of in this run. A workflow of several steps tells nothing more
+// of a failure the routine told: one outcome, told once.
+std::uint64_t ToldSaveFailures();
 
 // Told true when a save starts and false when it has ended, whatever way; none tells nobody.
 void SetSaveBusyHandler(std::function<void(bool saving)> handler);

@@ -260,10 +260,114 @@ TEST_F(TakeOutDataTest, AMergeNeverLeavesASubjectWithFewerScoresThanEitherSideHo
     }
 }
 
+// A unit one document files under 国語 and the other under 算数 (a copy crafted so, or damaged) belongs to no subject
+// that moves: a return of 国語 takes back nothing of it, and a take-out of 国語 sends nothing of it, neither its
+// scores nor its unit flags nor its thresholds. The units both file under 国語 move as ever; a source that shares no
+// unit of 国語 with the target cannot stand for it, and nothing changes.
+TEST_F(TakeOutDataTest, AUnitFiledUnderAnotherSubjectInEitherDocumentNeverMovesWithTheSubject) {
+    enum class Filed { U30AsJapanese, EveryUnitSwapped };
+    const struct {
+        const char* name;
+        bool inCopy;  // whose "class.xml" files the units otherwise: the copy's, or the class's
+        Filed filed;
+        int direction;
+        int result;
+        QStringList target;  // the target's U10-1 score, U30-1 score, U30-1 score lock and U30-1 threshold afterwards
+    } cases[] = {
+        {"the copy files 算数's unit under 国語, return",
+         true,
+         Filed::U30AsJapanese,
+         0,
+         1,
+         {u"81"_qs, u"31"_qs, u"0"_qs, u"40"_qs}},
+        {"the class files 算数's unit under 国語, return",
+         false,
+         Filed::U30AsJapanese,
+         0,
+         1,
+         {u"81"_qs, u"31"_qs, u"0"_qs, u"40"_qs}},
+        {"the class files 算数's unit under 国語, take-out",
+         false,
+         Filed::U30AsJapanese,
+         1,
+         1,
+         {u"71"_qs, u"39"_qs, u"1"_qs, u"49"_qs}},
+        {"the copy files 算数's unit under 国語, take-out",
+         true,
+         Filed::U30AsJapanese,
+         1,
+         1,
+         {u"71"_qs, u"39"_qs, u"1"_qs, u"49"_qs}},
+        {"the copy swaps 国語's and 算数's units, return",
+         true,
+         Filed::EveryUnitSwapped,
+         0,
+         0,
+         {u"71"_qs, u"31"_qs, u"0"_qs, u"40"_qs}},
+    };
+    const auto field = [](const QString& archive, const QString& table, const QString& unit, const QString& name) {
+        const QStringList found = values(archive, table, attributeCondition(u"単元コード"_qs, unit), name);
+        return found.isEmpty() ? u"<none>"_qs : found.join(u',');
+    };
+    const auto state = [&](const QString& archive) {
+        return QStringList{field(archive, u"単元別得点"_qs, u"U10-1"_qs, u"得点"_qs),
+                           field(archive, u"単元別得点"_qs, u"U30-1"_qs, u"得点"_qs),
+                           field(archive, u"単元情報"_qs, u"U30-1"_qs, u"得点ロックフラグ"_qs),
+                           field(archive, u"単元観点評価"_qs, u"U30-1"_qs, u"A評価"_qs)};
+    };
+    const QString pristine = m_program.file(u"pristine.zip"_qs);
+    ASSERT_TRUE(platform::fs::copyFileReplacing(m_class, pristine));
+    for (const auto& c : cases) {
+        // The class holds 71 and 31 at home; the copy 81 and 39, 算数's unit locked and its threshold 49 there.
+        for (const bool isCopy : {false, true}) {
+            const QString& archive = isCopy ? m_copy : m_class;
+            ASSERT_TRUE(platform::fs::copyFileReplacing(pristine, archive)) << c.name;
+            store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
+            store::XmlTableCursor cursor;
+            ASSERT_TRUE(classdata::OpenDocument(cursor, archive, u"class.xml"_qs));
+            addScore(cursor, 0, u"U10-1"_qs, 10, isCopy ? 81 : 71);
+            addScore(cursor, 0, u"U30-1"_qs, 30, isCopy ? 39 : 31);
+            const QString u30 = attributeCondition(u"単元コード"_qs, u"U30-1"_qs);
+            ASSERT_TRUE(cursor.Update(u"観点名"_qs, u"関意態"_qs, u"単元観点評価"_qs, u30));
+            if (isCopy) {
+                ASSERT_TRUE(cursor.Update(u"得点ロックフラグ"_qs, u"1"_qs, u"単元情報"_qs, u30));
+                ASSERT_TRUE(cursor.Update(u"A評価"_qs, u"49"_qs, u"単元観点評価"_qs, u30));
+            }
+            if (isCopy == c.inCopy) {
+                ASSERT_TRUE(cursor.Update(u"教科コード"_qs, u"10"_qs, u"単元情報"_qs, u30));
+                if (c.filed == Filed::EveryUnitSwapped) {
+                    for (const QString& unit : {u"U10-1"_qs, u"U10-2"_qs}) {
+                        ASSERT_TRUE(cursor.Update(u"教科コード"_qs, u"30"_qs, u"単元情報"_qs,
+                                                  attributeCondition(u"単元コード"_qs, unit)));
+                    }
+                }
+            }
+            ASSERT_TRUE(cursor.Save()) << c.name;
+        }
+        const QString& source = c.direction == 0 ? m_copy : m_class;
+        const QString& target = c.direction == 0 ? m_class : m_copy;
+        const QStringList sourceBefore = state(source);
+        const QStringList targetBefore = state(target);
+        const std::vector<classcontext::_stTakeOutState> states = {{10, c.direction == 1,
+                                                                    c.direction == 1 ? u"2026/12/12"_qs : QString(),
+                                                                    c.direction == 1 ? u"/media/usb"_qs : QString()}};
+
+        EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(states, source, target, {10}, c.direction), c.result) << c.name;
+        const QStringList after = state(target);
+        // 国語's shared unit takes the source's score; the unit filed otherwise keeps the target's everything.
+        const QStringList merged = {sourceBefore[0], targetBefore[1], targetBefore[2], targetBefore[3]};
+        EXPECT_EQ(after, c.result == 1 ? merged : targetBefore) << c.name;
+        EXPECT_EQ(after, c.target) << c.name;
+        EXPECT_EQ(state(source), sourceBefore) << c.name << ": the source keeps its work";
+    }
+}
+
 TEST_F(TakeOutDataTest, AMissingCopyChangesNothing) {
     const std::vector<classcontext::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
     EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_program.file(u"gone.zip"_qs), {10}, 1), 0);
-    EXPECT_EQ(accounts::CDbTakeOut().StartTakeOut({10}, m_class, m_copy, m_program.file(u"gone.zip"_qs), states), 0);
+    EXPECT_EQ(accounts::CDbTakeOut().StartTakeOut({10}, m_class, m_copy, m_program.file(u"gone.zip"_qs), states,
+                                                  accounts::NewTakeOutIdentity()),
+              0);
     EXPECT_EQ(values(m_class, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
               QStringList{u"0"_qs});
 }

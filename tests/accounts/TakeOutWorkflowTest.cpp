@@ -189,7 +189,10 @@ TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {
         job.specialTeacher = c.specialTeacher;
         {
             const store::ScopedStoreFault fault(Failing(c.write));
-            EXPECT_EQ(accounts::TakeOutFirst(job), c.result);
+            const accounts::TakeOutOutcome outcome = accounts::TakeOutFirst(job);
+            EXPECT_EQ(outcome.result, c.result);
+            // The screen tells the take-out's failure only when no save routine's message has told it.
+            EXPECT_EQ(outcome.told, !c.notices.isEmpty());
         }
         EXPECT_EQ(notices.texts(), c.notices);
         EXPECT_EQ(outside(m_class, false), u"0"_qs) << "nothing of the take-out waits for a later save";
@@ -303,6 +306,102 @@ TEST_F(TakeOutWorkflowTest, SavesWhoseTimesCouldNotBeReadBackTakeTheSubjectOutAn
     EXPECT_EQ(outside(m_class, true), u"0"_qs);
     EXPECT_FALSE(QFileInfo::exists(m_job.paths.folder));
     EXPECT_EQ(m_notices.texts(), QStringList{});
+}
+
+// The class knows the copy it took a subject out to by the identity it gave both. A copy of another class of the same
+// name, day and destination, or one crafted after the class's, brings nothing back whatever else it holds, and neither
+// archive changes. A take-out made before identities were given comes back from a copy that still holds the class's
+// own salted password hash, and from no other.
+TEST_F(TakeOutWorkflowTest, ACopyIsKnownByTheIdentityTheClassGaveItNotByItsDayAndDestination) {
+    const QString destination = m_program.file(u"usb"_qs);
+    const auto identity = [&](const QString& archive) {
+        store::MyXmlRWApp::ReleaseXML(archive, kTakeOutWorkflowClassXml);
+        store::XmlTableCursor cursor;
+        EXPECT_TRUE(classdata::OpenDocument(cursor, archive, kTakeOutWorkflowClassXml));
+        return accounts::ReadTakeOutIdentity(cursor, kJapanese);
+    };
+    const auto setIdentity = [&](const QString& archive, const QString& value) {
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(classdata::OpenDocument(cursor, archive, kTakeOutWorkflowClassXml));
+        ASSERT_TRUE(cursor.Update(u"持出し識別子"_qs, value, u"持出し状態"_qs,
+                                  attributeCondition(u"教科コード"_qs, kJapanese)));
+        ASSERT_TRUE(cursor.Save());
+        store::MyXmlRWApp::ReleaseXML(archive, kTakeOutWorkflowClassXml);
+    };
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    enum class Copy { AsMade, AnotherIdentity, NoIdentity, MadeBeforeIdentities };
+    const struct {
+        const char* name;
+        Copy copy;
+        bool passwordHashed;       // the class's password stored as its salted hash before the take-out
+        bool ownPassword = false;  // the copy took a password of its own
+        TakeBackResult result = TakeBackResult::NotItsOwn;
+    } cases[] = {
+        {"the copy as the take-out made it", Copy::AsMade, false, false, TakeBackResult::Done},
+        {"another class's copy of the same name, day and destination", Copy::AnotherIdentity, true},
+        {"a copy whose identity was taken away", Copy::NoIdentity, true},
+        {"made before identities, holding the class's salted hash", Copy::MadeBeforeIdentities, true, false,
+         TakeBackResult::Done},
+        {"made before identities, the class's password in the clear", Copy::MadeBeforeIdentities, false},
+        {"made before identities, with a password of its own", Copy::MadeBeforeIdentities, true, true},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        accounts::TakeOutJob job = m_job;
+        job.classArchive = makeClass({.className = QString::number(++made + 1)});
+        job.paths = accounts::MakeTakeOutPaths(destination, job.classArchive);
+        if (c.ownPassword) {
+            job.copyPassword = u"usb-key"_qs;
+        }
+        if (c.passwordHashed) {
+            ASSERT_TRUE(classdata::CheckClassPassword(job.classArchive, u"pass1"_qs));
+        }
+        // The class as logged in: its document is loaded.
+        ASSERT_EQ(outside(job.classArchive, true), u"0"_qs);
+        ASSERT_EQ(accounts::TakeOutFirst(job), TakeOutResult::Done);
+        const QString given = identity(job.classArchive);
+        EXPECT_EQ(given.size(), 32) << "128 bits in hex: " << given.toStdString();
+        EXPECT_EQ(identity(job.paths.classArchive), given);
+        switch (c.copy) {
+            case Copy::AsMade:
+                break;
+            case Copy::AnotherIdentity:
+                setIdentity(job.paths.classArchive, accounts::NewTakeOutIdentity());
+                break;
+            case Copy::NoIdentity:
+                setIdentity(job.paths.classArchive, {});
+                break;
+            case Copy::MadeBeforeIdentities:
+                setIdentity(job.classArchive, {});
+                setIdentity(job.paths.classArchive, {});
+                break;
+        }
+        const QByteArray classBefore = bytes(job.classArchive);
+        const QByteArray copyBefore = bytes(job.paths.classArchive);
+        accounts::TakeOutJob back = job;
+        back.states = {{kJapanese, false, {}, {}}};
+
+        const accounts::TakeBackOutcome outcome = accounts::TakeSubjectsBack(back, true);
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_FALSE(outcome.told);
+        if (c.result == TakeBackResult::Done) {
+            EXPECT_EQ(outside(job.classArchive, true), u"0"_qs);
+            EXPECT_EQ(identity(job.classArchive), QString()) << "a subject at home belongs to no copy";
+            EXPECT_FALSE(QFileInfo::exists(job.paths.folder));
+        } else {
+            EXPECT_EQ(bytes(job.classArchive), classBefore) << "the class is as it was";
+            EXPECT_EQ(bytes(job.paths.classArchive), copyBefore) << "and so is the copy";
+            EXPECT_EQ(outside(job.classArchive, false), u"1"_qs);
+            // Given up, the take-out leaves the copy where it is for the teacher to look at.
+            ASSERT_TRUE(QDir(job.paths.folder).removeRecursively());
+            QFile::remove(job.paths.launcher);
+        }
+    }
+    EXPECT_TRUE(m_notices.texts().isEmpty());
 }
 
 // A launcher that cannot be removed is named to the user; the subjects are back all the same.

@@ -520,7 +520,7 @@ TEST_P(TakeOutAndBack, ACopyOfAnotherTakeOutIsRefusedAndChangesNothing) {
         store::resetStoreState();
 
         const ClassTables before = ReadClassTables(m_made.archive);
-        EXPECT_EQ(accounts::TakeSubjectsBack(job(false), true), accounts::TakeBackResult::NotMerged);
+        EXPECT_EQ(accounts::TakeSubjectsBack(job(false), true), accounts::TakeBackResult::NotItsOwn);
         const TableComparison comparison = CompareTables(before, ReadClassTables(m_made.archive));
         RecordEditedFile(u"持ち帰り"_qs, u"a copy "_qs + QString::fromUtf8(c.copy) + u" (seed %1)"_qs.arg(GetParam()),
                          comparison.differences.isEmpty() ? u"refused; the class unchanged, the copy kept"_qs

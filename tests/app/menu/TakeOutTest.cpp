@@ -1,5 +1,6 @@
 #include "accounts/AccountNames.h"
 #include "accounts/CDataTakeOut.h"
+#include "accounts/CDbTakeOut.h"
 #include "accounts/CSecretQ.h"
 #include "accounts/ClassPasswordReset.h"
 #include "accounts/ContextLoaders.h"
@@ -784,11 +785,59 @@ TEST_F(TakeOutTest, ACopyThatCannotBeSavedIsToldAndUndone) {
     chooseDestination(screen, m_destination);
     const store::ScopedStoreFault fault(
         Failing({store::StoreWrite::Save, accounts::StagingPaths(paths()).configArchive, u"ConfigXML.xml"_qs}));
-    m_prompts.answerMessage().answerMessage();
+    m_prompts.answerMessage();
+    const qsizetype before = m_prompts.messageTexts().size();
     takeOut(screen, {kJapaneseRow});
-    EXPECT_EQ(lastMessages(2),
-              (QStringList{QString::fromUtf16(store::kSaveFailedMessage), u"データの持出しに失敗しました。"_qs}));
+    // The save routine's message is the take-out's one outcome: nothing is told after it.
+    EXPECT_EQ(m_prompts.messageTexts().mid(before),
+              (QStringList{QString::fromUtf16(kConfirmMessage), QString::fromUtf16(store::kSaveFailedMessage)}));
     expectNoTakeOutOfJapanese(screen);
+}
+
+// Another copy of the program saves the class while a take-out or a return runs: the save routine says so in its own
+// words, and the screen adds nothing to it. The subject stays where it was, and the screen shows so.
+TEST_F(TakeOutTest, AnotherCopysSaveDuringATakeOutOrAReturnIsToldOnce) {
+    const auto otherCopySavesTheClass = [&](const QString& name) {
+        const int saved = inOtherProgramCopy([&] {
+            store::XmlTableCursor cursor;
+            if (!classdata::OpenDocument(cursor, m_archive, u"class.xml"_qs) ||
+                !cursor.Update(u"評価項目"_qs, name, u"評価項目"_qs, attributeCondition(u"評価項目コード"_qs, 1001))) {
+                return 1;
+            }
+            return cursor.Save() ? 0 : 2;
+        });
+        ASSERT_EQ(saved, 0);
+    };
+    const QString conflict = QString::fromUtf16(store::kSaveConflictMessage);
+    {
+        SCOPED_TRACE("a take-out");
+        CDataTakeOut& screen = openScreen();
+        chooseDestination(screen, m_destination);
+        otherCopySavesTheClass(u"書く"_qs);
+        select(screen, true, {kJapaneseRow});
+        m_prompts.answerMessage(platform::ui::IDOK).answerMessage();
+        const qsizetype before = m_prompts.messageTexts().size();
+        click(screen, accounts::takeout::kTakeOutButton);
+        EXPECT_EQ(m_prompts.messageTexts().mid(before), (QStringList{QString::fromUtf16(kConfirmMessage), conflict}));
+        expectNoTakeOutOfJapanese(screen);
+    }
+    {
+        SCOPED_TRACE("a return");
+        CDataTakeOut& screen = openScreen({.className = u"2"_qs});
+        chooseDestination(screen, m_destination);
+        takeOut(screen, {kJapaneseRow});
+        ASSERT_TRUE(outInContext(10));
+        otherCopySavesTheClass(u"読む"_qs);
+        select(screen, false, {kJapaneseRow});
+        m_prompts.answerMessage();
+        const qsizetype before = m_prompts.messageTexts().size();
+        click(screen, kTakeBackButton);
+        EXPECT_EQ(m_prompts.messageTexts().mid(before), QStringList{conflict});
+        EXPECT_TRUE(outInContext(10));
+        EXPECT_EQ(outState(m_archive, 10), u"1"_qs);
+        EXPECT_EQ(outState(paths().classArchive, 10), u"1"_qs) << "the copy still offers the work back";
+        EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kJapaneseRow), u"国語： 持出中"_qs);
+    }
 }
 
 // Ends the process (as a killed program, a pulled stick or a power cut would) when the take-out reports the step.
@@ -1042,6 +1091,36 @@ TEST_F(TakeOutTest, ACopyOfAnEarlierTakeOutDoesNotOfferItsSubjectBack) {
     EXPECT_EQ(stored(m_archive, u"class.xml"_qs, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10),
                      u"持出し先パス"_qs),
               second);
+}
+
+// Another class's copy of the same name, taken out the same day to the same stick (or one made up after the class's):
+// it records 国語 out as the class does, but not under the identity the class gave its own copy. Looked at, it is
+// refused in the words for another class's copy; nothing of it is offered back, and nothing changes.
+TEST_F(TakeOutTest, AnotherClasssCopyOfTheSameNameDayAndDestinationIsRefusedWithAMessage) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    {
+        store::XmlTableCursor copy;
+        ASSERT_TRUE(classdata::OpenDocument(copy, p.classArchive, u"class.xml"_qs));
+        ASSERT_TRUE(copy.Update(u"持出し識別子"_qs, accounts::NewTakeOutIdentity(), u"持出し状態"_qs,
+                                attributeCondition(u"教科コード"_qs, 10)));
+        ASSERT_TRUE(copy.Save());
+        store::MyXmlRWApp::ReleaseXML(p.classArchive, u"class.xml"_qs);
+    }
+    const QByteArray classBefore = m_program.read(QDir(m_program.path()).relativeFilePath(m_archive));
+    const QByteArray copyBefore = m_program.read(QDir(m_program.path()).relativeFilePath(p.classArchive));
+
+    m_prompts.answerMessage();
+    chooseDestination(screen, m_destination);
+    EXPECT_EQ(m_prompts.messages().back().text,
+              QString::fromUtf16(accounts::takeout::kOtherClassMessage).replace(u"%s"_qs, m_destination));
+    EXPECT_FALSE(screen.destinationChosen());
+    EXPECT_TRUE(screen.subjectsAtDestination().empty());
+    EXPECT_TRUE(outInContext(10));
+    EXPECT_EQ(m_program.read(QDir(m_program.path()).relativeFilePath(m_archive)), classBefore);
+    EXPECT_EQ(m_program.read(QDir(m_program.path()).relativeFilePath(p.classArchive)), copyBefore);
 }
 
 TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {
