@@ -6,6 +6,8 @@
 #include "platform/text/PastedLine.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 namespace controls {
 
@@ -45,13 +47,33 @@ bool CExGrid::OnCopy() {
 int CExGrid::PasteText(const QString& text) {
     // An empty clipboard changes nothing: no cell emptied, no check box moved, no undo step. Any other text is a
     // block, blank fields included: a blank field empties its text or list cell and leaves a check box as it is.
-    const std::vector<PasteField> fields = ParsePasteText(text);
+    std::vector<PasteField> fields = ParsePasteText(text);
     if (m_selection.empty() || m_columns.empty() || fields.empty()) {
         return 0;
     }
+    // The paste goes where the teacher aimed it. Several chosen cells are the range the block fills from its top
+    // left, and nothing past them is written. One chosen cell is where the block starts, as far as the grid goes,
+    // but a cell that keeps several lines (another pupil's opinion) is written only when it is the one chosen: it
+    // takes lines of text whole, as its editor does, and only cells as a spreadsheet writes them (tabs between
+    // cells, quotes around a cell of several lines) spread from it.
+    const bool oneCell = m_selection.size() == 1;
+    int firstRow = std::numeric_limits<int>::max();
+    int firstColumn = std::numeric_limits<int>::max();
+    for (const GridCell* each : m_selection) {
+        firstRow = std::min(firstRow, each->column->positionOf(each));
+        firstColumn = std::min(firstColumn, each->column->index);
+    }
     const GridCell* anchor = m_selection.front();
-    const int firstRow = anchor->column->positionOf(anchor);
-    const int firstColumn = anchor->column->index;
+    const std::set<const GridCell*> chosen(m_selection.begin(), m_selection.end());
+    const auto keepsLines = [](const GridCell& cell) {
+        return cell.type == GridCellType::Text && cell.hasFlag(kCellFreeText);
+    };
+    const auto aimedAt = [&](const GridCell* cell) {
+        return oneCell ? cell == anchor || !keepsLines(*cell) : chosen.contains(cell);
+    };
+    if (oneCell && keepsLines(*anchor) && IsOneTextOfLines(fields)) {
+        fields = {{0, 0, WholePastedText(text), false}};
+    }
     const int width = static_cast<int>(m_columns.size()) - firstColumn;
     int height = 0;
     for (int i = firstColumn; i < static_cast<int>(m_columns.size()); ++i) {
@@ -83,7 +105,7 @@ int CExGrid::PasteText(const QString& text) {
         if (!cell) {
             continue;
         }
-        if (cell->isLockedOrDisabled()) {
+        if (cell->isLockedOrDisabled() || !aimedAt(cell)) {
             refused |= kOutsideOrLocked;
             continue;
         }

@@ -110,6 +110,7 @@ std::vector<PasteField> ParsePasteText(const QString& input) {
             quoted = true;
             ++pos;
         }
+        const bool opened = quoted;
         FieldEnd end = FieldEnd::Text;
         while (pos < text.size()) {
             const QChar c = text[pos];
@@ -144,7 +145,7 @@ std::vector<PasteField> ParsePasteText(const QString& input) {
         if (value.endsWith(kReturn)) {
             value.chop(1);
         }
-        fields.push_back({row, column, value});
+        fields.push_back({row, column, value, opened});
         afterTab = end == FieldEnd::Tab;
         if (end == FieldEnd::Tab) {
             ++column;
@@ -156,6 +157,24 @@ std::vector<PasteField> ParsePasteText(const QString& input) {
         }
     }
     return fields;
+}
+
+bool IsOneTextOfLines(const std::vector<PasteField>& fields) {
+    return fields.size() > 1 && std::all_of(fields.begin(), fields.end(),
+                                            [](const PasteField& field) { return field.column == 0 && !field.quoted; });
+}
+
+QString WholePastedText(const QString& input) {
+    const qsizetype zero = input.indexOf(QChar(u'\0'));
+    QString text = zero < 0 ? input : input.left(zero);
+    const QString rowEnd = QString::fromUtf16(kRowEnd);
+    text.replace(rowEnd, QString(kLineFeed));
+    text.replace(QChar(kReturn), QChar(kLineFeed));
+    while (text.endsWith(kLineFeed)) {
+        text.chop(1);
+    }
+    text.replace(QString(kLineFeed), rowEnd);
+    return text;
 }
 
 }  // namespace controls

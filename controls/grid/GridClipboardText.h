@@ -27,14 +27,24 @@ QString CopyField(const GridCell& cell);
 // of a row: right of the leftmost selected column). The text has no size limit.
 QString BuildCopyText(std::vector<CopyItem> items);
 
-// One value read from clipboard text, at its row and column offset from the first.
+// One value read from clipboard text, at its row and column offset from the first; quoted when it stood in double
+// quotes, as a spreadsheet writes a cell that holds a line break.
 struct PasteField {
     int row = 0;
     int column = 0;
     QString value;
+    bool quoted = false;
 };
 
 // Reads the values of clipboard text up to its first zero character.
 std::vector<PasteField> ParsePasteText(const QString& text);
+
+// Whether the fields read are lines of one text rather than cells: more than one line, no tab between cells and no
+// cell in quotes. A cell that keeps several lines takes such a text whole when it alone is chosen.
+bool IsOneTextOfLines(const std::vector<PasteField>& fields);
+
+// The text as a cell that keeps several lines stores it, as its editor would: up to its first zero character, every
+// line break CR LF; the line breaks that end the copied text start no line of it and are dropped.
+QString WholePastedText(const QString& text);
 
 }  // namespace controls

@@ -10,6 +10,7 @@
 #include "classcontext/CClassContext.h"
 #include "controls/grid/GridConstants.h"
 #include "gridloom/CGridloomBuilder.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/DrawnTexts.h"
 #include "store/ClassXml.h"
@@ -100,6 +101,8 @@ protected:
         }
         return texts.mid(2);
     }
+
+    void pasteTwoLinesOnTheFirstPupil(int mode);
 
     tests::ScriptedPrompter m_prompts;
     std::unique_ptr<tests::SupportScreenFrame> m_class;
@@ -303,6 +306,53 @@ TEST_F(OpinionListScreen, TheSaveIsReadBackWithCodesAndCrLfAndAnEmptiedOpinionKe
     m_screen->grid().SetCellText(kOpinion, 1, QString(), false, true);
     press(opinion::kSaveButton);
     EXPECT_EQ(storedRow(1, second), (QStringList{QString(), u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
+}
+
+// An opinion of two lines copied from a word processor and pasted with Ctrl+V on the first pupil's cell, chosen with a
+// click, in either display mode: it is his opinion whole, the second pupil's saved opinion stays his, nothing is
+// said, and 保存 writes exactly that.
+void OpinionListScreen::pasteTwoLinesOnTheFirstPupil(int mode) {
+    const QString pasted = u"よく頑張りました。\r\n次の学期も期待しています。\r\n"_qs;
+    const QString whole = u"よく頑張りました。\r\n次の学期も期待しています。"_qs;
+    open();
+    typeInto(1, u"二人目の所見"_qs);
+    press(opinion::kSaveButton);
+    if (mode == CSclSupBase::kAllTermsMode) {
+        QTest::mouseClick(m_screen->item(opinion::kAllTerms), Qt::LeftButton, Qt::NoModifier, QPoint(4, 6));
+        tests::SettleEvents();
+        ASSERT_EQ(m_screen->displayMode(), CSclSupBase::kAllTermsMode);
+    }
+    const int firstRow = m_screen->CurrentTermRow(0);
+    const int secondRow = m_screen->CurrentTermRow(1);
+    controls::CExGrid& grid = m_screen->grid();
+    QApplication::setActiveWindow(&m_class->frame());
+    controls::GridCell* first = grid.GetCell(kOpinion, firstRow);
+    ASSERT_NE(first, nullptr);
+    grid.EnsureCellVisibleByName(kOpinion, firstRow);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.GetCellOrigin(first) + QPoint(3, 3));
+    ASSERT_EQ(grid.selection(), std::vector<controls::GridCell*>{first});
+    ASSERT_TRUE(platform::clipboard::setText(pasted));
+    gridtests::pressKey(Qt::Key_V, Qt::ControlModifier);
+    tests::SettleEvents();
+    EXPECT_EQ(cell(firstRow), whole);
+    EXPECT_EQ(cell(secondRow), u"二人目の所見"_qs);
+    EXPECT_TRUE(m_prompts.messages().empty()) << m_prompts.messageTexts().join(u' ').toStdString();
+    EXPECT_TRUE(m_screen->IsEdited());
+
+    press(opinion::kSaveButton);
+    EXPECT_EQ(storedRow(1, m_screen->opinions().entries[0].pupilId).value(0), whole);
+    EXPECT_EQ(storedRow(1, m_screen->opinions().entries[1].pupilId).value(0), u"二人目の所見"_qs);
+    for (size_t pupil = 2; pupil < m_screen->opinions().entries.size(); ++pupil) {
+        EXPECT_EQ(storedRow(1, m_screen->opinions().entries[pupil].pupilId).value(0), QString()) << pupil;
+    }
+}
+
+TEST_F(OpinionListScreen, ATwoLineOpinionPastedOnOnePupilIsHisWholeAndNoOneElses) {
+    pasteTwoLinesOnTheFirstPupil(CSclSupBase::kThisTermMode);
+}
+
+TEST_F(OpinionListScreen, ATwoLineOpinionPastedOnOnePupilIsHisWholeAndNoOneElsesInAllTerms) {
+    pasteTwoLinesOnTheFirstPupil(CSclSupBase::kAllTermsMode);
 }
 
 TEST_F(OpinionListScreen, AFailedSaveKeepsTheEditsAndCanSaveAgain) {

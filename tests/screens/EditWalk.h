@@ -185,6 +185,9 @@ public:
     bool readModal(const ModalRoute& modal, std::vector<EditTarget>& targets, std::vector<WayOut>& ways);
     // What takes typing in the dialog, and its key ways; false when it did not open (EditWalkKeys.cpp).
     bool readModalKeys(const ModalRoute& modal, std::vector<EditTarget>& targets, std::vector<WayOut>& ways);
+    // Opens the dialog as its command shows it and hands it to `inside`; the dialog is then given up (キャンセル).
+    // False when it did not open.
+    bool inModal(const ModalRoute& modal, const std::function<void(platform::ui::Dialog&)>& inside);
     // Types into the dialog, leaves it by the case's way, answers, then reads the archive, the dialog and the
     // screen. `reached` tells whether what was typed reached the archive.
     WalkVerdict runModal(const ModalCase& c, bool& reached);

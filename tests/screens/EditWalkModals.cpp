@@ -147,6 +147,16 @@ bool EditWalk::readModal(const ModalRoute& modal, std::vector<EditTarget>& targe
     return opened;
 }
 
+bool EditWalk::inModal(const ModalRoute& modal, const std::function<void(platform::ui::Dialog&)>& inside) {
+    const bool opened = withModal(modal, [&](platform::ui::Dialog& dialog) {
+        inside(dialog);
+        dialog.hide();
+        return platform::ui::IDCANCEL;
+    });
+    closeStrayWindows();
+    return opened;
+}
+
 bool EditWalk::commandWritesTheField(const ModalCase& c, const QString& written) {
     bool writes = false;
     withModal(c.modal, [&](platform::ui::Dialog& dialog) {

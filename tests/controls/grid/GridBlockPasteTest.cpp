@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,27 +101,40 @@ TEST(GridBlockPaste, ACopiedBlockPastedIntoTheSameShapeGivesItBackBlanksIncluded
             from.grid->SelectAll();
             pressCtrl(Qt::Key_C);
 
-            BlockGrid into(layout, pattern, false);
-            into.grid->setUndoEnabled(true);
-            into.showActive();
-            into.makeCurrent(0, 0);
-            const QStringList before = into.columns();
-            pressCtrl(Qt::Key_V);
-            into.window.flushPosted();
-            // A button is no value: it copies nothing and keeps its own caption.
-            QStringList expected = from.columns();
-            for (int index = 0; index < static_cast<int>(layout.size()); ++index) {
-                if (layout[static_cast<size_t>(index)]->type == GridCellType::Button) {
-                    for (int row = 0; row < kBlockRows; ++row) {
-                        expected[index * kBlockRows + row] = before[index * kBlockRows + row];
+            // Pasted at the first cell, or into the same shape chosen. A cell that keeps lines is written only where
+            // chosen: a block spreads from the first cell only over grids without such cells.
+            const bool keepsLines = std::any_of(
+                layout.begin(), layout.end(), [](const BlockKind* kind) { return (kind->flags & kCellFreeText) != 0; });
+            for (const bool wholeChosen : {false, true}) {
+                if (!wholeChosen && keepsLines) {
+                    continue;
+                }
+                SCOPED_TRACE(wholeChosen ? "into the block chosen" : "at the first cell");
+                BlockGrid into(layout, pattern, false);
+                into.grid->setUndoEnabled(true);
+                into.showActive();
+                into.makeCurrent(0, 0);
+                if (wholeChosen) {
+                    into.grid->SelectAll();
+                }
+                const QStringList before = into.columns();
+                pressCtrl(Qt::Key_V);
+                into.window.flushPosted();
+                // A button is no value: it copies nothing and keeps its own caption.
+                QStringList expected = from.columns();
+                for (int index = 0; index < static_cast<int>(layout.size()); ++index) {
+                    if (layout[static_cast<size_t>(index)]->type == GridCellType::Button) {
+                        for (int row = 0; row < kBlockRows; ++row) {
+                            expected[index * kBlockRows + row] = before[index * kBlockRows + row];
+                        }
                     }
                 }
+                EXPECT_EQ(into.columns(), expected);
+                EXPECT_TRUE(prompter.messages().empty());
+                // One undo gives back the grid as it was.
+                into.grid->Undo();
+                EXPECT_EQ(into.columns(), before);
             }
-            EXPECT_EQ(into.columns(), expected);
-            EXPECT_TRUE(prompter.messages().empty());
-            // One undo gives back the grid as it was.
-            into.grid->Undo();
-            EXPECT_EQ(into.columns(), before);
         }
     }
 }

@@ -78,7 +78,10 @@ TEST(GridPaste, CopyAndPasteGiveTheSameTexts) {
     const QString copied = g.grid->CopyText();
     // A cell of quotes takes twice its size and more on the clipboard.
     EXPECT_GT(copied.size(), 2 * kMaxCellText);
+    // Into the same shape, chosen: cells that keep lines are written only where chosen.
     g.makeCurrent(0, 2);
+    g.grid->SelectCell(g.cell(1, 2));
+    g.grid->SelectCell(g.cell(0, 3));
     EXPECT_EQ(g.grid->PasteText(copied), 0);
     EXPECT_EQ(g.cell(0, 2)->text, u"前\"引用\"\n後"_qs);
     EXPECT_EQ(g.cell(0, 3)->text, quotes);

@@ -156,7 +156,13 @@ TEST(GridMouse, CopyAndPasteWithTheKeysKeepQuotesLineBreaksAndCheckBoxes) {
     EXPECT_EQ(QApplication::clipboard()->text(), u"\"言う\"\"はい\"\"\r\n次\"\t○\r\na,b\t\u3000\r\n"_qs);
     EXPECT_EQ(g.grid->statusText(), u"クリップボードにデータをコピーしました。"_qs);
 
-    QTest::mouseClick(g.grid, Qt::LeftButton, {}, g.centreOf(0, 2) - QPoint(20, 0));
+    // Pasted into the same shape, chosen by a drag: a cell that keeps lines is written only where chosen.
+    QTest::mousePress(g.grid, Qt::LeftButton, {}, g.centreOf(0, 2) - QPoint(20, 0));
+    const QPoint into = g.centreOf(1, 3) - QPoint(20, 0);
+    QMouseEvent drag(QEvent::MouseMove, into, g.grid->mapToGlobal(into), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(g.grid, &drag);
+    QTest::mouseRelease(g.grid, Qt::LeftButton, {}, into);
+    ASSERT_EQ(g.grid->selection().size(), 4u);
     pressKey(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(g.cell(0, 2)->text, u"言う\"はい\"\r\n次"_qs);
     EXPECT_EQ(g.cell(1, 2)->text, u"11"_qs);
