@@ -11,9 +11,10 @@ struct LanguagePart {
     int fullMarks = 0;
 };
 
-// 言語 entered in the merged view: no score empties the parts; otherwise a part without a score counts 0, and
-// when the parts do not add up to 言語 it is divided among them by their full marks, no part above its own (the
-// points left over go to 漢字 first, then to 言葉, as far as they have room).
+// 言語 entered in the merged view: no score empties the parts. Parts whose scores add up to 言語 stay as they are, a
+// blank one blank. Otherwise 言語 is divided by their full marks among the parts that hold a score (among both when
+// neither does), no part above its own (the points left over go to 漢字 first, then to 言葉, as far as they have
+// room); a blank part takes a score only of what the others have no room for.
 void SplitLanguageScore(int language, LanguagePart kanji, LanguagePart words);
 // A part entered in the split view: 言語 becomes the sum of the parts, no score when neither has one.
 int SumLanguageParts(int kanji, int words);

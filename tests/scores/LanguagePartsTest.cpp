@@ -4,6 +4,7 @@
 #include "scores/CScorePoint.h"
 #include "scores/CScoreSubjectEnlargedDisp.h"
 #include "scores/ScoreScreenIds.h"
+#include "scores/LanguageMerge.h"
 #include "tests/scores/ScoreScreenFixture.h"
 #include "tests/support/SubjectOutside.h"
 
@@ -86,6 +87,33 @@ protected:
 };
 
 }  // namespace
+
+// 言語 typed merged over parts of 漢字 30 and 言葉 20: a blank half brings neither points nor full marks, so it stays
+// blank unless 言語 cannot be held without it.
+TEST(LanguageSplit, ABlankHalfStaysBlankUnlessTheOtherCannotHoldLanguage) {
+    const struct {
+        const char* what;
+        int language, kanji, words;
+        int kanjiAfter, wordsAfter;
+    } cases[] = {
+        {"the halves add up, one blank", 12, -1, 12, -1, 12},
+        {"the halves add up, both scored", 34, 20, 14, 20, 14},
+        {"more than the scored half had", 15, -1, 12, -1, 15},
+        {"less than the scored half had", 7, 9, -1, 7, -1},
+        {"0 on the scored half", 0, 9, -1, 0, -1},
+        {"more than the scored half can hold", 25, -1, 12, 5, 20},
+        {"both blank: shared by full marks", 45, -1, -1, 27, 18},
+        {"both scored, another sum: shared by full marks", 35, 20, 14, 21, 14},
+        {"no score empties both", -1, 20, 14, -1, -1},
+    };
+    for (const auto& c : cases) {
+        int kanji = c.kanji;
+        int words = c.words;
+        SplitLanguageScore(c.language, {&kanji, 30}, {&words, 20});
+        EXPECT_EQ(kanji, c.kanjiAfter) << c.what;
+        EXPECT_EQ(words, c.wordsAfter) << c.what;
+    }
+}
 
 TEST_F(LanguagePartsTest, LanguageEnteredMergedIsSplitWithinEachPartsFullMarks) {
     openScorePage(languageClass(true));
