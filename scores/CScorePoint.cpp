@@ -289,13 +289,38 @@ void CScorePoint::ApplyLanguageMerge(bool merged) {
 
 bool CScorePoint::Save() {
     CollectGrid();
+    // The rows of the pupils the teacher changed, and no other's.
+    const std::set<int> rows = ChangedRows();
+    TallyTable& table = m_data->table();
+    TallyTable changed;
+    for (const int row : rows) {
+        if (row < static_cast<int>(table.size())) {
+            changed.push_back(table[static_cast<size_t>(row)]);
+        }
+    }
     if (!m_data->Save(termCode(), subjectCode(), screenSettings().values.Flag(classcontext::kRowScorePreTest),
-                      m_data->table())) {
+                      changed)) {
         return false;
+    }
+    auto saved = changed.begin();
+    for (const int row : rows) {
+        if (row < static_cast<int>(table.size())) {
+            table[static_cast<size_t>(row)] = *saved++;
+        }
     }
     MarkMergeSaved();
     ForgetEdits(true);
     return true;
+}
+
+std::any CScorePoint::CopyRecords() const {
+    return m_data->table();
+}
+
+void CScorePoint::PutBackRecords(const std::any& records) {
+    if (const auto* table = std::any_cast<TallyTable>(&records)) {
+        m_data->table() = *table;
+    }
 }
 
 void CScorePoint::Reload() {

@@ -51,6 +51,8 @@ public:
     void ReloadForTerm() override;
     void ApplyLanguageMerge(bool merged) override;
     void RevertToSaved() override;
+    std::any CopyRecords() const override;
+    void PutBackRecords(const std::any& records) override;
     // The heading above the grids stays in sight; the pupils' numbers and names count as the rows they name; the
     // class's totals below, their labels and the bar under them are given up before a row, so that the keyboard
     // takes the room under a few rows rather than hide some of them.
@@ -63,7 +65,8 @@ public:
     void BuildGrid();
     // The score cells locked while their unit's scores are locked or the screen is; open again otherwise.
     void ApplyCellLocks();
-    // The grid's values into the table (国語 keeping 言語 the sum of its parts); whether nothing was edited.
+    // The values of the rows the teacher changed into their pupils' table rows (国語 keeping 言語 the sum of its
+    // parts); whether nothing was edited.
     bool CollectGrid();
     // The row's total and the class totals of the column and of its group after a change of a score cell.
     void OnCellChanged(int column, int row);

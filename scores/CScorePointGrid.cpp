@@ -366,8 +366,12 @@ _stTallyScore* CScorePoint::findScoreCell(_stTallyPupil& pupil, const QString& u
 }
 
 bool CScorePoint::CollectGrid() {
-    for (int row = 0; row < m_rows && row < static_cast<int>(m_data->table().size()); ++row) {
-        collectRow(row);
+    // Only the rows the teacher changed: a row nobody touched keeps what was read, and the 言語 rule never rewrites
+    // it.
+    for (const int row : ChangedRows()) {
+        if (row < m_rows && row < static_cast<int>(m_data->table().size())) {
+            collectRow(row);
+        }
     }
     return HasNoUnsavedChanges();
 }

@@ -291,12 +291,37 @@ void CScoreSubject::LoadGrid() {
 
 bool CScoreSubject::Save() {
     CollectGrid();
-    if (!m_data.Save(m_unitCode, m_data.pupils())) {
+    // The rows of the pupils the teacher changed, and no other's.
+    const std::set<int> rows = ChangedRows();
+    UnitScorePupils& pupils = m_data.pupils();
+    UnitScorePupils changed;
+    for (const int row : rows) {
+        if (row < static_cast<int>(pupils.size())) {
+            changed.push_back(pupils[static_cast<size_t>(row)]);
+        }
+    }
+    if (!m_data.Save(m_unitCode, changed)) {
         return false;
+    }
+    auto saved = changed.begin();
+    for (const int row : rows) {
+        if (row < static_cast<int>(pupils.size())) {
+            pupils[static_cast<size_t>(row)] = *saved++;
+        }
     }
     ForgetEdits(true);
     MarkMergeSaved();
     return true;
+}
+
+std::any CScoreSubject::CopyRecords() const {
+    return m_data.pupils();
+}
+
+void CScoreSubject::PutBackRecords(const std::any& records) {
+    if (const auto* pupils = std::any_cast<UnitScorePupils>(&records)) {
+        m_data.pupils() = *pupils;
+    }
 }
 
 void CScoreSubject::RefreshCriteria(int unitIndex) {

@@ -35,6 +35,8 @@ public:
     void ApplyLanguageMerge(bool merged) override;
     void RevertToSaved() override;
     void CreateEnlargedView() override;
+    std::any CopyRecords() const override;
+    void PutBackRecords(const std::any& records) override;
 
     // ---- its own
     // The units of the subject in the term (pre-tests while chosen) into the unit choice; the remembered one chosen.
@@ -46,7 +48,8 @@ public:
     // After a lock change, a unit change and a reload: the score cells open or locked, without counting as an edit.
     void ApplyUnitLock();
     void FillAllFullMarks();
-    // The grid's values into the pupil records (国語 keeping 言語 the sum of its parts); whether nothing was edited.
+    // The values of the rows the teacher changed into their pupils' records (国語 keeping 言語 the sum of its parts);
+    // whether nothing was edited.
     bool CollectGrid();
     void OnUnitChanged();
 

@@ -29,7 +29,8 @@ namespace {
 using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
-// The undo record of a switch of the 言語 view that holds the cells as each view showed them.
+// The undo record of a switch of the 言語 view that holds the cells, the changed rows and the records as each side of
+// the switch had them.
 constexpr int kMergeShownCells = 1;
 // The grid's relayout that keeps its scroll positions.
 constexpr int kRefreshKeepScroll = 4;
@@ -167,7 +168,17 @@ long CScoreSubjectBase::AskToSave() {
 void CScoreSubjectBase::ForgetEdits(bool notify) {
     m_grid.ClearUndo(notify);
     m_grid.clearChangedCells();
+    m_changedRows.clear();
     m_edited = false;
+}
+
+const std::set<int>& CScoreSubjectBase::ChangedRows() {
+    for (const controls::GridCellRef& cell : m_grid.changedCells()) {
+        if (cell.row >= 0) {
+            m_changedRows.insert(cell.row);
+        }
+    }
+    return m_changedRows;
 }
 
 // ---- initialisation
@@ -299,9 +310,9 @@ long CScoreSubjectBase::onMessage(int message, const std::any& payload) {
                 }
                 ApplyLanguageMerge(notice->flag);
             } else if (notice && notice->customId == kMergeShownCells && notice->payload) {
-                // After the view is back: its cells as they were shown.
-                if (const auto* cells = std::any_cast<std::vector<ShownCell>>(notice->payload)) {
-                    showCells(*cells);
+                // After the view is back: its records and cells as they were.
+                if (const auto* state = std::any_cast<ViewState>(notice->payload)) {
+                    putBack(*state);
                 }
             }
             return 0;
@@ -376,11 +387,23 @@ void CScoreSubjectBase::onLanguageMergeClicked() {
     m_grid.AddUndoRecord(controls::MakeFlagUndoRecord(controls::GridUndoKind::CustomFlag, !merge, merge, QString(), -1),
                          step);
     m_grid.PushUndoStep(std::move(step));
-    std::vector<ShownCell> before = shownCells();
+    ViewState before = viewState();
     ApplyLanguageMerge(merge);
     controls::GridUndoList shown;
-    m_grid.AddUndoRecord(controls::MakeCustomUndoRecord(std::move(before), shownCells(), kMergeShownCells), shown);
+    m_grid.AddUndoRecord(controls::MakeCustomUndoRecord(std::move(before), viewState(), kMergeShownCells), shown);
     m_grid.AppendUndoStep(shown);
+}
+
+CScoreSubjectBase::ViewState CScoreSubjectBase::viewState() {
+    return {shownCells(), ChangedRows(), CopyRecords()};
+}
+
+void CScoreSubjectBase::putBack(const ViewState& state) {
+    // The switch taken back or again has run the rule of the view it left over the records: they are set to what
+    // they were, so that a save writes what is shown and, for what was not typed, what was stored.
+    PutBackRecords(state.records);
+    m_changedRows = state.changedRows;
+    showCells(state.cells);
 }
 
 std::vector<CScoreSubjectBase::ShownCell> CScoreSubjectBase::shownCells() const {

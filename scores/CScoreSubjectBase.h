@@ -8,7 +8,9 @@
 
 #include <QPointer>
 
+#include <any>
 #include <array>
+#include <set>
 #include <vector>
 
 namespace app {
@@ -36,6 +38,10 @@ public:
     virtual void RevertToSaved() = 0;
     // Makes the enlarged one-pupil view below the grid (the per-unit-test screen only).
     virtual void CreateEnlargedView();
+    // A copy of the pupils' records the screen saves from, and the records put back from such a copy: an undo of the
+    // 言語 view's switch gives back the records the switch rewrote, not only the cells.
+    virtual std::any CopyRecords() const = 0;
+    virtual void PutBackRecords(const std::any& records) = 0;
 
     // Unchanged when the subject cannot be edited here (not assigned, or out on another computer), or nothing was
     // edited since the last load or save; a change found in the grid is remembered.
@@ -93,8 +99,11 @@ protected:
     // The merge as at the last load or save becomes the current one, in the class's choice and the box too.
     void RestoreSavedMerge();
     void MarkMergeSaved() { m_savedMerged = m_merged; }
-    // Discards the grid's undo steps and what it counts as changed, and clears the edited flag.
+    // Discards the grid's undo steps, what it counts as changed and the rows changed, and clears the edited flag.
     void ForgetEdits(bool notify);
+    // The grid rows the teacher changed since the last load or save, the grid's changed cells gathered (a rebuild of
+    // the grid forgets those): a save writes these pupils' rows and no other's.
+    const std::set<int>& ChangedRows();
     controls::CExStatic& headerLabel(int id);
 
     controls::CExComboBox m_inputMode;
@@ -114,6 +123,15 @@ private:
     };
     std::vector<ShownCell> shownCells() const;
     void showCells(const std::vector<ShownCell>& cells);
+    // What a switch of the 言語 view changes, as it was on one side of the switch: the cells shown, the rows changed
+    // and the pupils' records.
+    struct ViewState {
+        std::vector<ShownCell> cells;
+        std::set<int> changedRows;
+        std::any records;
+    };
+    ViewState viewState();
+    void putBack(const ViewState& state);
     void onCancelClicked();
     void onEnlargeClicked();
 
@@ -124,6 +142,7 @@ private:
     mutable bool m_edited = false;
     bool m_merged = false;
     bool m_savedMerged = false;
+    std::set<int> m_changedRows;
 };
 
 }  // namespace scores

@@ -253,8 +253,12 @@ bool CScoreSubject::CollectGrid() {
         // Nothing could be typed: the records hold the stored rows, which the 言語 rule must not rewrite.
         return HasNoUnsavedChanges();
     }
-    for (int row = 0; row < m_grid.GetRowCount() && row < static_cast<int>(m_data.pupils().size()); ++row) {
-        collectRow(row);
+    // Only the rows the teacher changed: a row nobody touched keeps its record as it was read, and the 言語 rule
+    // never rewrites it.
+    for (const int row : ChangedRows()) {
+        if (row < m_grid.GetRowCount() && row < static_cast<int>(m_data.pupils().size())) {
+            collectRow(row);
+        }
     }
     return HasNoUnsavedChanges();
 }

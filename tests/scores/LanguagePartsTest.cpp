@@ -3,10 +3,11 @@
 
 #include "scores/CScorePoint.h"
 #include "scores/CScoreSubjectEnlargedDisp.h"
-#include "scores/ScoreScreenIds.h"
 #include "scores/LanguageMerge.h"
+#include "scores/ScoreScreenIds.h"
 #include "tests/scores/ScoreScreenFixture.h"
 #include "tests/support/SubjectOutside.h"
+#include "tests/support/TeacherGradebook.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -66,9 +67,10 @@ protected:
     void expectPartsWithinTheirFullMarks(const char* where) {
         const std::map<Key, int> scores = savedScores();
         for (const int pupil : {10, 11, 12, 13}) {
+            // A part without a row is not entered, as one of -1.
             const auto score = [&](int code) {
                 const auto at = scores.find({pupil, kParts, code});
-                return at == scores.end() ? -99 : at->second;
+                return at == scores.end() ? -1 : at->second;
             };
             const int language = score(105);
             const int words = score(152);
@@ -299,16 +301,16 @@ protected:
     }
 };
 
-// Stored rows of older or imported data may hold 言語 without 漢字 and 言葉, or the parts without 言語. Neither view
-// may drop what it cannot show when another pupil's score is saved: 言語 alone keeps its value and gets parts as a
-// split makes them (in proportion to the parts' full marks, 漢字 30 and 言葉 20 of 50); parts alone keep theirs and
-// 言語 becomes their sum.
+// Stored rows of older or imported data may hold 言語 without 漢字 and 言葉, or the parts without 言語. Either view
+// shows what the other would: 言語 alone gets parts as a split makes them (in proportion to the parts' full marks,
+// 漢字 30 and 言葉 20 of 50); parts alone make 言語 their sum. A save of another pupil's score leaves his rows as
+// stored; a save of his own row writes them whole.
 struct PartialRows {
     const char* name;
     std::vector<StoredScore> stored;  // 上野's L1 rows besides 読む 40
     QString shownMerged;              // 言語|言葉|漢字 in the merged view
     QString shownSplit;               // and apart
-    std::map<int, int> saved;         // 上野's L1 rows after 石田's 読む is saved
+    std::map<int, int> saved;         // 上野's L1 rows after his own 読む is saved
 };
 
 const PartialRows kPartialRows[] = {
@@ -340,10 +342,18 @@ TEST_P(PartialLanguageRows, AreShownInEitherViewAndKeptBySavingAnotherPupil) {
     CScoreSubjectBase& screen = openOn(mode, d);
     EXPECT_EQ(languageCells(screen, 1), merged ? rows.shownMerged : rows.shownSplit);
 
+    std::map<int, int> stored{{104, 40}};
+    for (const StoredScore& score : rows.stored) {
+        stored[score.viewpoint] = score.score;
+    }
     typeInto(screen.grid(), columnOf(screen, 104), 0, u"30"_qs);
     click(screen, app::kSaveButton);
-    EXPECT_EQ(savedOf(12), rows.saved) << "上野";
+    EXPECT_EQ(savedOf(12), stored) << "上野, whom nobody touched";
     EXPECT_EQ(savedOf(11)[104], 30) << "石田's 読む, the edit saved";
+
+    typeInto(screen.grid(), columnOf(screen, 104), 1, u"40"_qs);
+    click(screen, app::kSaveButton);
+    EXPECT_EQ(savedOf(12), rows.saved) << "上野's row saved whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, PartialLanguageRows,
@@ -353,6 +363,102 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, PartialLanguageRows,
                              return screenName(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "_Merged_" : "_Split_") + std::get<2>(info.param).name;
                          });
+
+// 上野 has 言葉 12 and no 漢字 in L1, so 言語 12 (merged). The teacher corrects a pupil's 読む and presses 保存 on
+// each screen: 上野's halves stay as stored, and his unit's figure, as a teacher works it out from the class's rows
+// once the unit is scored, is 読む 40 of 50 and 言語 12 of 言葉's 20: 52 of 70 (with 漢字 made 0, 52 of 100). 江口,
+// whom nobody touches, keeps his rows as stored, though his 言語 11 is not the sum of his halves 4 and 6.
+enum class Corrected { AnotherPupil, HisOwnReading };
+
+class BlankHalfOnSave : public LanguageScreens, public testing::WithParamInterface<std::tuple<EntryMode, Corrected>> {
+protected:
+    static constexpr int kPoints = 52;
+    static constexpr int kEnteredFullMarks = 70;
+    // 上野's L1 line as the teacher's gradebook reads the archive: points and full marks of his entered parts.
+    std::pair<int, int> unitFigure() {
+        savedScores();  // the loaded document let go
+        const TeacherGradebook book(m_archive);
+        const std::optional<TeacherGradebook::UnitLine> line = book.unitLine(12, kParts);
+        if (!line || !line->score) {
+            ADD_FAILURE() << "no figure of L1 for 上野";
+            return {};
+        }
+        const int weight = book.unit(kParts)->weight;
+        if (weight <= 0) {
+            ADD_FAILURE() << "L1 weighs nothing";
+            return {};
+        }
+        return {*line->score / weight, line->enteredFullMarks / weight};
+    }
+};
+
+TEST_P(BlankHalfOnSave, KeepsTheBlankHalfAndTheFigure) {
+    const auto& [mode, corrected] = GetParam();
+    ScoreClassData d = languageClass(true);
+    d.scores = {{12, kParts, 104, 2, 40}, {12, kParts, 105, 3, 12}, {12, kParts, 152, 4, 12}, {12, kParts, 151, 5, -1},
+                {13, kParts, 105, 3, 11}, {13, kParts, 152, 4, 6},  {13, kParts, 151, 5, 4}};
+    CScoreSubjectBase& screen = openOn(mode, d);
+    EXPECT_EQ(languageCells(screen, 1), u"12|-|-"_qs);
+    const std::map<int, int> untouched = savedOf(13);
+
+    const int row = corrected == Corrected::AnotherPupil ? 0 : 1;
+    typeInto(screen.grid(), columnOf(screen, 104), row, u"40"_qs);
+    click(screen, app::kSaveButton);
+    const std::map<int, int> saved = savedOf(12);
+    EXPECT_EQ(saved.at(105), 12) << "言語";
+    EXPECT_EQ(saved.at(152), 12) << "言葉";
+    EXPECT_EQ(saved.count(151) ? saved.at(151) : -1, -1) << "漢字 stays blank";
+    EXPECT_EQ(unitFigure(), std::make_pair(kPoints, kEnteredFullMarks));
+    EXPECT_EQ(savedOf(13), untouched) << "江口, whom nobody touched";
+    if (corrected == Corrected::AnotherPupil) {
+        EXPECT_EQ(savedOf(11)[104], 40) << "石田's 読む, the edit saved";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, BlankHalfOnSave,
+                         testing::Combine(testing::ValuesIn(everyScoreScreen()),
+                                          testing::Values(Corrected::AnotherPupil, Corrected::HisOwnReading)),
+                         [](const auto& info) {
+                             return screenName(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Corrected::AnotherPupil ? "_AnotherPupil"
+                                                                                        : "_HisOwnReading");
+                         });
+
+// 上野's 言語 34 is 漢字 20 and 言葉 14. The teacher types 35, splits the view (the halves then show 35 divided),
+// presses 元に戻す twice (34 shown again, merged) and 保存: the archive holds what was stored, 20 and 14, as the screen
+// shows 34.
+class UndoAfterTheLanguageSwitch : public LanguageScreens, public testing::WithParamInterface<EntryMode> {};
+
+TEST_P(UndoAfterTheLanguageSwitch, SavesWhatIsShownAndWhatWasStored) {
+    ScoreClassData d = languageClass(true);
+    d.scores = {{12, kParts, 104, 2, 40}, {12, kParts, 105, 3, 34}, {12, kParts, 152, 4, 14}, {12, kParts, 151, 5, 20}};
+    CScoreSubjectBase& screen = openOn(GetParam(), d);
+    const std::map<int, int> before = savedOf(12);
+    EXPECT_EQ(languageCells(screen, 1), u"34|-|-"_qs);
+    typeInto(screen.grid(), columnOf(screen, 105), 1, u"35"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(screen, kLanguageCheck);
+    ASSERT_FALSE(screen.languageMerged());
+    EXPECT_EQ(languageCells(screen, 1), u"-|14|21"_qs) << "35 divided by the halves' full marks";
+
+    click(screen, app::kUndoButton);
+    ASSERT_TRUE(screen.languageMerged());
+    EXPECT_EQ(languageCells(screen, 1), u"35|-|-"_qs);
+    click(screen, app::kUndoButton);
+    EXPECT_EQ(languageCells(screen, 1), u"34|-|-"_qs);
+    click(screen, app::kSaveButton);
+    EXPECT_EQ(savedOf(12), before);
+    EXPECT_EQ(savedOf(12).at(151), 20);
+    EXPECT_EQ(savedOf(12).at(152), 14);
+
+    // The view split again shows the halves as stored.
+    m_prompts.answerMessage(IDOK);
+    click(screen, kLanguageCheck);
+    EXPECT_EQ(languageCells(screen, 1), u"-|14|20"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, UndoAfterTheLanguageSwitch, testing::ValuesIn(everyScoreScreen()),
+                         [](const auto& info) { return screenName(info.param); });
 
 // On a locked unit or a subject out on another computer, a switch of the 言語 view on any screen shows the stored
 // rows the other way: 言語 11 is not the sum of 漢字 4 and 言葉 6, yet the split rule rewrites neither, and leaving

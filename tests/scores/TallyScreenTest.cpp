@@ -217,6 +217,17 @@ TEST_F(TallyScreenTest, SavingJapaneseKeepsLanguageTheSumOfItsParts) {
                 {12, kFirst, 105, 4, 10}, {12, kFirst, 151, 5, 4}, {12, kFirst, 152, 6, 6}};
     CScorePoint& screen = open(kUnitTallyMode, d);
     typeInto(screen.grid(), name(0), 3, u"5"_qs);
+    // 石田's 言語 11 typed again over halves 4 and 6 that do not add up to it: his halves are made from it. 上田's
+    // rows, which nobody touched, stay as stored.
+    int language = -1;
+    for (int c = 0; c < static_cast<int>(screen.columns().size()); ++c) {
+        if (!screen.columns()[static_cast<size_t>(c)].total &&
+            screen.columns()[static_cast<size_t>(c)].criteria.viewpointCode == 105) {
+            language = c;
+        }
+    }
+    ASSERT_GE(language, 0);
+    typeInto(screen.grid(), name(language), 0, u"11"_qs);
     click(screen, app::kSaveButton);
     const QStringList saved = savedScores();
     for (const QString& expected :

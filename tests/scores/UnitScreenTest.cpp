@@ -811,11 +811,15 @@ TEST_F(UnitScreenTest, APasteUndoneLeavesTheCellsTotalsAndSavedScoresAsBefore) {
     }
     CScoreSubject& screen = open(d);
     controls::CExGrid& grid = screen.grid();
+    // The entered scores and the absences: a part of -1 is not entered, as a part without a row (the save writes
+    // only the rows of the pupils the teacher changed).
     const auto scores = [&] {
         QStringList out;
         for (const _stUnitScorePupil& p : screen.data().pupils()) {
             for (const _stUnitScoreEntry& e : p.entries) {
-                out << u"%1/%2=%3"_qs.arg(p.pupilId).arg(e.viewpointCode).arg(e.score);
+                if (e.score != -1) {
+                    out << u"%1/%2=%3"_qs.arg(p.pupilId).arg(e.viewpointCode).arg(e.score);
+                }
             }
             out << u"%1 absent %2"_qs.arg(p.pupilId).arg(p.absent);
         }
