@@ -2,6 +2,7 @@
 // turn, told and undone.
 
 #include "accounts/AccountNames.h"
+#include "accounts/CDbTakeOut.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/TakeOutWorkflow.h"
 #include "classdata/DocumentAccess.h"
