@@ -56,7 +56,7 @@ void CDeleteClass::OnDelete() {
         endDialog(platform::ui::IDOK);
         return;
     }
-    const int question = classdata::ReadClassSecretQuestion(m_record.archivePath);
+    const int question = classdata::OfferedSecretQuestion(classdata::SecretOwner::OfClass(m_record.archivePath));
     const QString caption = QString::fromUtf16(common::kPasswordErrorCaption);
     if (question == 0) {
         platform::ui::messageBox(this, QString::fromUtf16(login::kWrongPasswordMessage), caption);

@@ -66,7 +66,7 @@ void CLoginAdmin::OnLogin() {
         return;
     }
     if (!classdata::CheckAdminPassword(archive, password)) {
-        RefuseAccountPassword(this, classdata::ReadAdminSecretQuestion(archive), {});
+        RefuseAccountPassword(this, classdata::OfferedSecretQuestion(classdata::SecretOwner::Admin(archive)), {});
         return;
     }
     setEnabled(false);

@@ -72,15 +72,14 @@ void CLoginBase::OnLogin() {
 }
 
 void CLoginBase::refuseWrongPassword(const _stClassInfo& record) {
-    const int question = classdata::ReadClassSecretQuestion(record.archivePath);
+    const int question = classdata::OfferedSecretQuestion(classdata::SecretOwner::OfClass(record.archivePath));
     if (question < 0) {
         platform::ui::messageBox(this, QString::fromUtf16(kClassUnreadableMessage), common::productTitle());
         RefreshClassList();
         return;
     }
-    const std::optional<QString> answer = classdata::ReadClassSecretAnswer(record.archivePath);
     const QString caption = QString::fromUtf16(common::kPasswordErrorCaption);
-    if (question == 0 || !answer || answer->isEmpty()) {
+    if (question == 0) {
         platform::ui::messageBox(this, QString::fromUtf16(kWrongPasswordMessage), caption);
         return;
     }

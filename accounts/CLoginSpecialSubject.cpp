@@ -134,8 +134,9 @@ void CLoginSpecialSubject::OnLogin() {
         return;
     }
     if (!classdata::CheckSpecialTeacherPassword(name, archive, password)) {
-        RefuseAccountPassword(this, classdata::ReadSpecialTeacherSecretQuestion(name, archive), name,
-                              teacherClasses(name));
+        RefuseAccountPassword(this,
+                              classdata::OfferedSecretQuestion(classdata::SecretOwner::SpecialTeacher(name, archive)),
+                              name, teacherClasses(name));
         return;
     }
     setEnabled(false);

@@ -87,11 +87,11 @@ int CSecretQ::chosenQuestionCode(const QString& text) const {
 void CSecretQ::OnSetNewPassword() {
     const QString answer = itemText(secretq::kAnswerEdit);
     const int code = chosenQuestionCode(itemText(secretq::kQuestionList));
-    const std::optional<bool> answered = CheckStoredAnswer(answer);
+    const std::optional<bool> answered = classdata::CheckSecretQuestion(secretOwner(), code, answer);
     if (!answered) {
         return;
     }
-    if (code != m_account.secretQuestionCode || !*answered) {
+    if (!*answered) {
         platform::ui::messageBox(this, QString::fromUtf16(kMismatchMessage), QString::fromUtf16(kCaption));
         return;
     }
@@ -110,11 +110,8 @@ void CSecretQ::OnSetNewPassword() {
     endDialog(platform::ui::IDOK);
 }
 
-std::optional<bool> CSecretQ::CheckStoredAnswer(const QString& answer) {
-    if (!classdata::ReadClassSecretAnswer(m_account.archivePath)) {
-        return std::nullopt;
-    }
-    return classdata::CheckClassSecretAnswer(m_account.archivePath, answer);
+classdata::SecretOwner CSecretQ::secretOwner() const {
+    return classdata::SecretOwner::OfClass(m_account.archivePath);
 }
 
 // The dialog is there to let a teacher who forgot the password in again: left empty, it would take the class's

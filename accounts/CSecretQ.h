@@ -2,6 +2,7 @@
 
 #include "accounts/ClassInfo.h"
 #include "accounts/ClassPasswordReset.h"
+#include "classdata/SecretChecks.h"
 #include "controls/CExButton.h"
 #include "platform/ui/Dialog.h"
 
@@ -29,8 +30,8 @@ protected:
     void onCommand(int id, int code) override;
     void onOK() override { OnSetNewPassword(); }
 
-    // Whether the answer matches the stored one; nullopt when no stored answer can be read.
-    virtual std::optional<bool> CheckStoredAnswer(const QString& answer);
+    // Whose question, answer and password the dialog works on.
+    virtual classdata::SecretOwner secretOwner() const;
     virtual bool WriteNewPassword(const QString& password);
     // Why the new password cannot be taken; nullopt when it can.
     virtual std::optional<PasswordRefusal> CheckPassword(const QString& password, const QString& confirmation);

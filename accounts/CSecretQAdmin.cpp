@@ -11,14 +11,10 @@ CSecretQAdmin::CSecretQAdmin(const _stClassInfo& account, const QString& teacher
                              QWidget* parent)
     : CSecretQ(account, parent), m_teacherName(teacherName), m_teacherClasses(std::move(teacherClasses)) {}
 
-std::optional<bool> CSecretQAdmin::CheckStoredAnswer(const QString& answer) {
+classdata::SecretOwner CSecretQAdmin::secretOwner() const {
     const QString& archive = account().archivePath;
-    const QString table = m_teacherName.isEmpty() ? tables::kAdmin : tables::kSpecialTeacher;
-    if (!classdata::ReadSecretAnswer(table, m_teacherName, archive, documents::kConfigXml)) {
-        return std::nullopt;
-    }
-    return m_teacherName.isEmpty() ? classdata::CheckAdminSecretAnswer(archive, answer)
-                                   : classdata::CheckSpecialTeacherSecretAnswer(m_teacherName, archive, answer);
+    return m_teacherName.isEmpty() ? classdata::SecretOwner::Admin(archive)
+                                   : classdata::SecretOwner::SpecialTeacher(m_teacherName, archive);
 }
 
 std::optional<PasswordRefusal> CSecretQAdmin::CheckPassword(const QString& password, const QString& confirmation) {

@@ -15,7 +15,7 @@ public:
                   QWidget* parent = nullptr);
 
 protected:
-    std::optional<bool> CheckStoredAnswer(const QString& answer) override;
+    classdata::SecretOwner secretOwner() const override;
     bool WriteNewPassword(const QString& password) override;
     std::optional<PasswordRefusal> CheckPassword(const QString& password, const QString& confirmation) override;
 

@@ -25,6 +25,20 @@ bool isSecretField(const QString& field) {
     return field == kPasswordField || field == kSecretAnswerField;
 }
 
+// A class may be left without a password by its teacher; no other secret is ever stored empty on purpose (an
+// account must have a password, and a question stored without its answer is none).
+bool emptyStoredOpens(const QString& table, const QString& field) {
+    return table == kClassSettingTable && field == kPasswordField;
+}
+
+// The one comparison of a typed secret with its stored form.
+platform::crypto::SecretMatch compareSecret(const QString& typed, const QString& stored, bool emptyOpens) {
+    if (stored.isEmpty()) {
+        return emptyOpens && typed.isEmpty() ? platform::crypto::SecretMatch::Yes : platform::crypto::SecretMatch::No;
+    }
+    return platform::crypto::verifySecret(typed, stored);
+}
+
 // Puts the hash of a secret that matched in the clear in its place and saves the document. The check has passed
 // either way; a value left in the clear is logged and replaced at a later check.
 void replaceByHash(const QString& archive, const QString& xml, const QString& table, const QString& field,
@@ -51,6 +65,24 @@ QString configXml() {
     return store::configxml::kDocument;
 }
 
+// Where an owner's secrets are kept.
+struct SecretPlace {
+    QString xml;
+    QString table;
+};
+
+SecretPlace placeOf(const SecretOwner& owner) {
+    switch (owner.kind) {
+        case SecretOwner::Kind::Admin:
+            return {configXml(), kAdminTable};
+        case SecretOwner::Kind::SpecialTeacher:
+            return {configXml(), kSpecialTeacherTable};
+        case SecretOwner::Kind::Class:
+            break;
+    }
+    return {classXml(), kClassSettingTable};
+}
+
 }  // namespace
 
 std::optional<QString> ReadXmlValue(const QString& table, const QString& field, const QString& teacher,
@@ -73,7 +105,7 @@ bool CheckStoredValue(const QString& archive, const QString& given, const QStrin
     if (!isSecretField(field)) {
         return stored == given;
     }
-    switch (platform::crypto::verifySecret(given, stored)) {
+    switch (compareSecret(given, stored, emptyStoredOpens(table, field))) {
         case platform::crypto::SecretMatch::Yes:
             return true;
         case platform::crypto::SecretMatch::YesStoredInClear:
@@ -85,8 +117,35 @@ bool CheckStoredValue(const QString& archive, const QString& given, const QStrin
     return false;
 }
 
+bool CheckSecret(const SecretOwner& owner, SecretField field, const QString& typed) {
+    const SecretPlace place = placeOf(owner);
+    return CheckStoredValue(owner.archive, typed, place.xml, place.table,
+                            field == SecretField::Password ? kPasswordField : kSecretAnswerField, owner.teacher);
+}
+
+int OfferedSecretQuestion(const SecretOwner& owner) {
+    const SecretPlace place = placeOf(owner);
+    const int code = ReadSecretQuestionCode(owner.archive, place.xml, place.table, owner.teacher);
+    if (code < 0) {
+        return -1;
+    }
+    const std::optional<QString> answer = ReadSecretAnswer(place.table, owner.teacher, owner.archive, place.xml);
+    if (!answer) {
+        return -1;
+    }
+    return code > 0 && !answer->isEmpty() ? code : 0;
+}
+
+std::optional<bool> CheckSecretQuestion(const SecretOwner& owner, int chosenCode, const QString& answer) {
+    const int offered = OfferedSecretQuestion(owner);
+    if (offered < 0) {
+        return std::nullopt;
+    }
+    return offered > 0 && chosenCode == offered && CheckSecret(owner, SecretField::Answer, answer);
+}
+
 bool CheckClassPassword(const QString& classArchive, const QString& password) {
-    return CheckStoredValue(classArchive, password, classXml(), kClassSettingTable, kPasswordField);
+    return CheckSecret(SecretOwner::OfClass(classArchive), SecretField::Password, password);
 }
 
 bool CheckCurrentClassPassword(const QString& password) {
@@ -94,23 +153,23 @@ bool CheckCurrentClassPassword(const QString& password) {
 }
 
 bool CheckAdminPassword(const QString& configArchive, const QString& password) {
-    return CheckStoredValue(configArchive, password, configXml(), kAdminTable, kPasswordField);
+    return CheckSecret(SecretOwner::Admin(configArchive), SecretField::Password, password);
 }
 
 bool CheckSpecialTeacherPassword(const QString& teacher, const QString& configArchive, const QString& password) {
-    return CheckStoredValue(configArchive, password, configXml(), kSpecialTeacherTable, kPasswordField, teacher);
+    return CheckSecret(SecretOwner::SpecialTeacher(teacher, configArchive), SecretField::Password, password);
 }
 
 bool CheckClassSecretAnswer(const QString& classArchive, const QString& answer) {
-    return CheckStoredValue(classArchive, answer, classXml(), kClassSettingTable, kSecretAnswerField);
+    return CheckSecret(SecretOwner::OfClass(classArchive), SecretField::Answer, answer);
 }
 
 bool CheckAdminSecretAnswer(const QString& configArchive, const QString& answer) {
-    return CheckStoredValue(configArchive, answer, configXml(), kAdminTable, kSecretAnswerField);
+    return CheckSecret(SecretOwner::Admin(configArchive), SecretField::Answer, answer);
 }
 
 bool CheckSpecialTeacherSecretAnswer(const QString& teacher, const QString& configArchive, const QString& answer) {
-    return CheckStoredValue(configArchive, answer, configXml(), kSpecialTeacherTable, kSecretAnswerField, teacher);
+    return CheckSecret(SecretOwner::SpecialTeacher(teacher, configArchive), SecretField::Answer, answer);
 }
 
 bool SameClassPassword(const QString& classArchive, const QString& otherArchive,
@@ -128,7 +187,7 @@ bool SameClassPassword(const QString& classArchive, const QString& otherArchive,
     }
     for (const auto& [clear, stored] : {std::pair{*mine, *other}, std::pair{*other, *mine}}) {
         if (!platform::crypto::isSecretHash(clear)) {
-            return platform::crypto::verifySecret(clear, stored) != platform::crypto::SecretMatch::No;
+            return compareSecret(clear, stored, false) != platform::crypto::SecretMatch::No;
         }
     }
     const std::optional<QString> password = askPassword();

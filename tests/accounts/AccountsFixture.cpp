@@ -153,8 +153,8 @@ void writeClassDocument(store::XmlTableCursor& c, const ClassOptions& options) {
             {u"組"_qs, options.className},
             {u"担任氏名"_qs, options.teacher},
             {u"パスワード"_qs, options.password},
-            {u"秘密の質問コード"_qs, u"2"_qs},
-            {u"秘密の答え"_qs, u"たま"_qs},
+            {u"秘密の質問コード"_qs, n(options.secretQuestion)},
+            {u"秘密の答え"_qs, options.secretAnswer},
             {u"期区分"_qs, n(options.termDivision)},
             {u"評価段階"_qs, n(options.levels)},
             {u"デフォルトセーブフラグ"_qs, u"0"_qs},
@@ -329,8 +329,8 @@ QString AccountsTest::makeClass(const ClassOptions& options, const QString& fold
                  {u"組"_qs, options.className},
                  {u"担任氏名"_qs, options.teacher},
                  {u"パスワード"_qs, options.password},
-                 {u"秘密の質問コード"_qs, u"2"_qs},
-                 {u"秘密の答え"_qs, u"たま"_qs},
+                 {u"秘密の質問コード"_qs, n(options.secretQuestion)},
+                 {u"秘密の答え"_qs, options.secretAnswer},
                  {u"クラスDBパス"_qs, u".\\Data_Talliard2019\\"_qs + classFileName(options.grade, options.className)},
                  {u"ID"_qs, u"0"_qs}};
     for (const int subject : options.subjects) {

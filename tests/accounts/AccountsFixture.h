@@ -29,6 +29,9 @@ struct ClassOptions {
     QString teacher = u"担任 太郎"_qs;
     // As stored: a password an older version kept in the clear.
     QString password = u"pass1"_qs;
+    // As stored in both documents: older versions kept a question whose answer was left empty.
+    int secretQuestion = 2;
+    QString secretAnswer = u"たま"_qs;
     int termDivision = 3;
     int levels = 3;
     std::vector<int> subjects = {10, 20, 30, 40, 60, 70, 80};

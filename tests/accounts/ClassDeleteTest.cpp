@@ -2,12 +2,14 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/CRestoreCls.h"
+#include "accounts/CSecretQ.h"
 #include "accounts/ClassCreationTexts.h"
 #include "accounts/ClassDeleteIds.h"
 #include "accounts/ClassRegistration.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/PathChecks.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "platform/fs/FileLock.h"
 #include "store/ArchiveBounds.h"
@@ -127,6 +129,41 @@ TEST_F(ClassDeleteTest, NothingIsDeletedUntilEveryQuestionIsAnsweredYes) {
     for (const store::OpenDocumentEntry& e : store::storeState().table.entries()) {
         EXPECT_NE(e.archivePath, archive) << e.xmlName.toStdString();
     }
+}
+
+// A class whose question was stored without an answer (as the class page once stored it) has no question to offer:
+// a wrong password is only wrong, and no empty answer sets a new password, whichever question is picked.
+TEST_F(ClassDeleteTest, AWrongPasswordOffersNoQuestionThatHasNoAnswer) {
+    const QString archive = makeClass({.secretAnswer = {}});
+    const QString classXml = readEntry(archive, documents::kClassXml);
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    choose(screen, 0);
+    dialogs.answer(kDeleteDialog, [&](Dialog& dialog) {
+        dialog.setItemText(kDeletePassword, u"wrong"_qs);
+        tests::click(dialog, kDeleteButton);
+        return dialog.result() == 0 ? int(IDCANCEL) : dialog.result();
+    });
+    m_prompts.answerMessage();
+    press(screen, login::kDeleteClassButton);
+    EXPECT_EQ(messageTexts(), QStringList{QString::fromUtf16(login::kWrongPasswordMessage)});
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{kDeleteDialog}) << "no secret question";
+
+    // Reached all the same, the dialog takes no empty answer to any question.
+    const _stClassInfo record = *screen.selectedClass();
+    for (const auto& [code, question] : classdata::LoadSecretQuestions()) {
+        CSecretQ secret(record);
+        ASSERT_TRUE(secret.create());
+        tests::choose(secret, secretq::kQuestionList, question);
+        tests::type(secret, secretq::kNewPasswordEdit, u"mine1"_qs);
+        tests::type(secret, secretq::kConfirmationEdit, u"mine1"_qs);
+        m_prompts.answerMessage();
+        secret.OnSetNewPassword();
+        EXPECT_EQ(messageTexts().back(), QString::fromUtf16(secretq::kMismatchMessage)) << code;
+    }
+    EXPECT_EQ(readEntry(archive, documents::kClassXml), classXml) << "nothing was written";
+    EXPECT_FALSE(classdata::CheckClassPassword(archive, u"mine1"_qs));
+    EXPECT_TRUE(classdata::CheckClassPassword(archive, u"pass1"_qs));
 }
 
 // A listed class whose archive went away is only taken off the list.
