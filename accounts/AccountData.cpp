@@ -45,8 +45,10 @@ std::optional<ItemFields> fieldsOfItem(const _stClassInfo& account, int item) {
             if (!answer) {
                 return std::nullopt;
             }
-            const FieldValues values = {{fields::kSecretQuestionCode, QString::number(account.secretQuestionCode)},
-                                        {fields::kSecretAnswer, *answer}};
+            const FieldValues values = {
+                {fields::kSecretQuestionCode,
+                 QString::number(StoredQuestionCode(account.secretQuestionCode, account.secretAnswer))},
+                {fields::kSecretAnswer, *answer}};
             return ItemFields{values, values};
         }
         default:
@@ -132,7 +134,8 @@ bool WriteAdminAccountItem(const _stClassInfo& account, int item) {
             }
             cursor.AddField(fields::kAdminName, account.teacherName);
             cursor.AddField(fields::kPassword, *password);
-            cursor.AddFieldInt(fields::kSecretQuestionCode, account.secretQuestionCode);
+            cursor.AddFieldInt(fields::kSecretQuestionCode,
+                               StoredQuestionCode(account.secretQuestionCode, account.secretAnswer));
             cursor.AddField(fields::kSecretAnswer, *answer);
             if (!cursor.Insert({}, {}, table)) {
                 return false;
@@ -164,7 +167,7 @@ bool InsertSpecialTeacherRow(store::XmlTableCursor& config, const _stClassInfo& 
     config.AddAttribute(fields::kSpecialTeacherName, account.teacherName);
     config.AddField(fields::kSpecialTeacherName, account.teacherName);
     config.AddField(fields::kPassword, *password);
-    config.AddFieldInt(fields::kSecretQuestionCode, account.secretQuestionCode);
+    config.AddFieldInt(fields::kSecretQuestionCode, StoredQuestionCode(account.secretQuestionCode, *answer));
     config.AddField(fields::kSecretAnswer, *answer);
     return config.Insert({}, {}, tables::kSpecialTeacher);
 }

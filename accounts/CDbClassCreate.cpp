@@ -160,7 +160,7 @@ bool ClassInfoFromCreateInfo(_stClassCreateInfo& record, SecretOrigin origin) {
     info.teacherName = input.teacherName.left(kAccountNameLength);
     info.archivePath = record.newArchivePath;
     info.password = *password;
-    info.secretQuestionCode = input.secretQuestionCode;
+    info.secretQuestionCode = StoredQuestionCode(input.secretQuestionCode, *answer);
     info.secretAnswer = *answer;
     return true;
 }

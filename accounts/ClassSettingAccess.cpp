@@ -47,7 +47,8 @@ bool writeSettingItem(store::XmlTableCursor& cursor, const QString& condition,
         case kItemTeacherName:
             return cursor.Update(fields::kTeacherName, setting.teacherName, table, condition);
         case kItemSecretQuestion:
-            return cursor.UpdateInt(fields::kSecretQuestionCode, setting.secretQuestionCode, table, condition) &&
+            return cursor.UpdateInt(fields::kSecretQuestionCode, StoredQuestionCode(setting.secretQuestionCode, text),
+                                    table, condition) &&
                    updateSecret(cursor, fields::kSecretAnswer, text, SecretOrigin::Typed, table, condition);
         case kItemPassword:
             return updateSecret(cursor, fields::kPassword, text, SecretOrigin::Typed, table, condition);
@@ -74,7 +75,9 @@ bool writeClassInfoItem(store::XmlTableCursor& cursor, const QString& condition,
             return cursor.Update(fields::kClassDbPath, platform::fs::toStoredPath(record.archivePath), table,
                                  condition);
         case kItemSecretQuestion:
-            return cursor.UpdateInt(fields::kSecretQuestionCode, record.secretQuestionCode, table, condition) &&
+            return cursor.UpdateInt(fields::kSecretQuestionCode,
+                                    StoredQuestionCode(record.secretQuestionCode, record.secretAnswer), table,
+                                    condition) &&
                    updateSecret(cursor, fields::kSecretAnswer, record.secretAnswer, origin, table, condition);
         case kItemPassword:
             return updateSecret(cursor, fields::kPassword, record.password, origin, table, condition);

@@ -23,4 +23,8 @@ QString CutSecret(const QString& value, int length) {
     return platform::crypto::isSecretHash(value) ? value : value.left(length);
 }
 
+int StoredQuestionCode(int code, const QString& answer) {
+    return answer.isEmpty() ? 0 : code;
+}
+
 }  // namespace accounts

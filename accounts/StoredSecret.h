@@ -26,4 +26,8 @@ std::optional<QString> SecretFormOf(const QString& value, SecretOrigin origin);
 // A secret read from a document into a record: a typed value cut to its length, a hash kept whole.
 QString CutSecret(const QString& value, int length);
 
+// The secret question code a row stores beside an answer: none (0) without an answer, since a question without an
+// answer could only ever be answered by an empty one.
+int StoredQuestionCode(int code, const QString& answer);
+
 }  // namespace accounts

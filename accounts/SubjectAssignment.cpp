@@ -144,7 +144,7 @@ bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& class
     classList.AddField(fields::kClassName, record.className);
     classList.AddField(fields::kTeacherName, record.teacherName);
     classList.AddField(fields::kPassword, *password);
-    classList.AddFieldInt(fields::kSecretQuestionCode, record.secretQuestionCode);
+    classList.AddFieldInt(fields::kSecretQuestionCode, StoredQuestionCode(record.secretQuestionCode, *answer));
     classList.AddField(fields::kSecretAnswer, *answer);
     classList.AddField(fields::kClassDbPath, storedPath);
     classList.AddFieldInt(fields::kId, record.id);

@@ -299,8 +299,10 @@ void CChgCfgCls::ChangeSecretQuestion() {
         return;
     }
     const auto* combo = itemAs<QComboBox>(kQuestionCombo);
-    const int code = classdata::FindSecretQuestionCode(combo ? combo->currentText() : QString());
     const QString answer = itemText(kAnswerEdit).left(kSecretAnswerLength);
+    // Left without an answer, the class keeps no question: one would be answered by an empty answer.
+    const int code = accounts::StoredQuestionCode(
+        classdata::FindSecretQuestionCode(combo ? combo->currentText() : QString()), answer);
 
     classcontext::CClassContext& ctx = context();
     classcontext::_stClassSetting& setting = ctx.screen().classSetting;

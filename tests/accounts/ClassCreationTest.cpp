@@ -247,6 +247,21 @@ TEST_F(ClassCreationTest, ANewClassHoldsItsSettingsMastersTestsAndItsRegistratio
     EXPECT_EQ(classes.front()->archivePath, archive);
 }
 
+// A class keeps a secret question only beside its answer: one chosen with the answer left empty (a settings file of
+// another class or a backup may carry such a pair) is no question, in the class and in its list.
+TEST_F(ClassCreationTest, AQuestionWithoutItsAnswerIsNotStored) {
+    _stClassCreateInfo record = thirdGradeRecord(u"2"_qs);
+    record.input.secretAnswer.clear();
+    ASSERT_TRUE(m_service.CreateClass(record));
+    const QString archive = archiveOf(3, u"2"_qs);
+    for (const auto& [xml, table] : {std::pair{kClassXml, u"クラス設定"_qs}, {kMiniClassXml, u"クラス情報"_qs}}) {
+        const std::vector<TableRow> rows = archiveRows(archive, xml, table);
+        ASSERT_EQ(rows.size(), 1u) << xml.toStdString();
+        EXPECT_EQ(rows.front().at(u"秘密の質問コード"_qs), u"0"_qs) << xml.toStdString();
+        EXPECT_EQ(rows.front().at(u"秘密の答え"_qs), QString()) << xml.toStdString();
+    }
+}
+
 TEST_F(ClassCreationTest, TheSharedFolderVariantStoresWholePaths) {
     common::runMode().variant = common::Variant::SharedSystemFolder;
     _stClassCreateInfo record = thirdGradeRecord(u"4"_qs);

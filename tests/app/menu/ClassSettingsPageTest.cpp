@@ -215,6 +215,28 @@ TEST_F(ClassSettingsPageTest, TheSecretQuestionNeedsThePasswordAndStoresAHashedA
     }
 }
 
+// Left without an answer, the change keeps no question (as the new-class wizard does): a question stored without its
+// answer would be answered by an empty one, and the password set anew by whoever picks it.
+TEST_F(ClassSettingsPageTest, AQuestionWithoutAnAnswerIsNotStored) {
+    accounts::CChgCfgCls& page = openPage();
+    auto* combo = page.itemAs<QComboBox>(kQuestionCombo);
+    ASSERT_GT(combo->count(), 1);
+    combo->setCurrentIndex(1);
+    type(page, kSecretPasswordEdit, u"pass1"_qs);
+    type(page, kAnswerEdit, {});
+    m_prompts.answerMessage(IDOK).answerMessage();
+    page.ChangeSecretQuestion();
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"秘密の質問と答えを変更しました。"_qs);
+    EXPECT_EQ(classdata::ReadClassSecretQuestion(m_archive), 0);
+    EXPECT_EQ(storedSetting().secretQuestionCode, 0);
+    EXPECT_EQ(context().screen().classSetting.secretQuestionCode, 0);
+    for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
+        EXPECT_TRUE(readEntry(m_archive, xml).contains(u"<秘密の質問コード>0</秘密の質問コード>"_qs))
+            << xml.toStdString();
+    }
+    EXPECT_EQ(classdata::OfferedSecretQuestion(classdata::SecretOwner::OfClass(m_archive)), 0);
+}
+
 TEST_F(ClassSettingsPageTest, AClassWithoutAnOfferedQuestionShowsTheFirst) {
     accounts::CChgCfgCls& page = openPage();
     auto* combo = page.itemAs<QComboBox>(kQuestionCombo);
