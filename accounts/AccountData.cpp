@@ -127,6 +127,11 @@ bool WriteAdminAccountItem(const _stClassInfo& account, int item) {
     bool written = true;
     switch (item) {
         case kAccountRegister: {
+            // A data folder has one administrator: once one is registered (by another copy of the program, say),
+            // only that one decides, and no second registration gets in beside it.
+            if (cursor.HasRow()) {
+                return false;
+            }
             const std::optional<QString> password = StoredSecretForm(account.password);
             const std::optional<QString> answer = StoredSecretForm(account.secretAnswer);
             if (!password || !answer) {

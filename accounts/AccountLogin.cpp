@@ -29,11 +29,12 @@ bool ReloadConfiguration() {
     return false;
 }
 
-void CollectReadDataFoldersOnce(CDbClassList& classList) {
+void CollectOwnReadDataFolders(CDbClassList& classList, const ModeAccount& account, const QString& password) {
     const common::CConfig& config = common::GetConfig();
-    if (config.readDataFolders().isEmpty()) {
+    if (config.readDataFolders().isEmpty() || !ReadFoldersMadeFor(account)) {
         classList.CollectReadDataFolders(config.adminReadPath());
     }
+    KeepOwnReadFolders(account, password);
 }
 
 bool OfferSecretQuestion(int questionCode) {

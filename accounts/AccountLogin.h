@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/ReadFolderRights.h"
+
 #include <QString>
 
 namespace accounts {
@@ -11,8 +13,9 @@ class CDbClassList;
 // Reads the configuration afresh; false, after telling the user, when it cannot be read.
 bool ReloadConfiguration();
 
-// After a successful login: the administrator's read data folders are searched for when none are known yet.
-void CollectReadDataFoldersOnce(CDbClassList& classList);
+// After a successful login with the password: the administrator's read path is searched for data folders when none
+// are known yet, or when they were found for another account; of them the account keeps those that are its own.
+void CollectOwnReadDataFolders(CDbClassList& classList, const ModeAccount& account, const QString& password);
 
 // After a wrong password of an account: says so, or with a secret question set offers it to set a new password;
 // true when the user takes the offer. A question that cannot be read (a negative code) says nothing.

@@ -3,14 +3,18 @@
 #include "accounts/AccountNames.h"
 #include "accounts/CDbClassList.h"
 #include "accounts/DataFolderIds.h"
+#include "accounts/FolderAdministrator.h"
 #include "accounts/PickedPath.h"
+#include "accounts/ReadFolderRights.h"
 #include "app/CMainFrame.h"
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "classdata/ClassArchiveQueries.h"
+#include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
 #include "platform/fs/FolderAccess.h"
@@ -53,6 +57,11 @@ QString withoutOneTrailingSeparator(QString path) {
 
 QString configArchiveIn(const QString& folder) {
     return folder + u'/' + QString::fromUtf16(kConfigArchiveName);
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    const QString first = QFileInfo(a).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
 }
 
 // What config.ini holds now, to be written back when a change cannot be completed.
@@ -218,6 +227,12 @@ void CChangeDataFolderDlg::Apply() {
         refuse(QString::fromUtf16(kNoConfigMessage));
         return;
     }
+    // Another data folder has its own accounts, or none: the administrator of this one agrees before the program
+    // leaves it. A data folder whose configuration is gone has no one to ask.
+    if (!sameFolder(folder, config.dataPaths().dataFolder) &&
+        !AdministratorAgrees(this, common::GetConfigArchivePath())) {
+        return;
+    }
     const QString keptDataFilePath = storedFilePath(u"DATA_FILE_PATH"_qs);
     // The base folder is the one that holds the data folder; a data folder at the root has the root as its base.
     QString base = folder.left(folder.lastIndexOf(u'/'));
@@ -304,6 +319,7 @@ void CChangeDataFolderAdmin::Apply() {
         refuse(QString::fromUtf16(kSettingsNotWrittenMessage));
         return;
     }
+    const QStringList keptFolders = config.readDataFolders();
     bool found = false;
     if (m_classList) {
         // The dialog takes nothing while the folders are searched; it is enabled again before anything is said, so
@@ -313,14 +329,37 @@ void CChangeDataFolderAdmin::Apply() {
         found = m_classList->CollectReadDataFolders(config.adminReadPath());
         setEnabled(true);
     }
+    // Which of the folders found are the administrator's is decided by the password of each one's own account.
+    std::optional<QString> password;
     if (found) {
+        password = AskAdministratorPassword(this, common::GetConfigArchivePath());
+    }
+    if (password) {
+        const QString id = classdata::ReadXmlValue(tables::kAdmin, fields::kAdminName, {},
+                                                   common::GetConfigArchivePath(), documents::kConfigXml)
+                               .value_or(QString());
+        const platform::ui::WaitCursor wait;
+        KeepOwnReadFolders({ModeAccount::Kind::Admin, id}, *password);
+    }
+    if (password && !config.readDataFolders().isEmpty()) {
         platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(common::kSuccessCaption),
                                  MessageIcon::Information);
         endDialog(platform::ui::IDOK);
         return;
     }
+    // The folders read before stay, and the read folder they were found below.
+    if (found) {
+        config.ClearReadDataFolders();
+        for (const QString& before : keptFolders) {
+            config.AddReadDataFolder(before);
+        }
+    }
     const bool restored = config.WriteAdminReadPath(kept);
-    if (m_classList && m_classList->folderLimitReached()) {
+    if (found && password) {
+        refuse(QString::fromUtf16(kNoOwnDataFolderMessage));
+    } else if (found) {
+        // The password was refused (and said so) or not given.
+    } else if (m_classList && m_classList->folderLimitReached()) {
         m_classList->ClearFolderLimit();
         refuse(QString::fromUtf16(kFolderLimitNoDataFolderMessage));
     } else {

@@ -70,7 +70,7 @@ void CLoginAdmin::OnLogin() {
         return;
     }
     setEnabled(false);
-    CollectReadDataFoldersAtLogin();
+    CollectReadDataFoldersAtLogin({ModeAccount::Kind::Admin, id}, password);
     setEnabled(true);
     endDialog(kAccountDialogDone);
 }

@@ -38,6 +38,11 @@ void CLoginBase::OnAdminRegister() {
     if (!ReloadConfiguration()) {
         return;
     }
+    // The button may stand from before another copy registered one: the folder's administrator decides from now on.
+    if (isAdminRegistered()) {
+        ShowModeButtons();
+        return;
+    }
     CNewAdminBase dialog(this);
     // Hidden, not disabled: a data folder without an administrator brings the registration back.
     if (dialog.doModal() == kAccountDialogDone) {

@@ -7,6 +7,7 @@
 #include "accounts/ClassReadInPassing.h"
 #include "accounts/ContextLoaders.h"
 #include "accounts/LoginScreenIds.h"
+#include "accounts/ReadFolderRights.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
@@ -49,8 +50,15 @@ void CLoginBase::OnLogin() {
         return;
     }
     const common::CConfig& config = common::GetConfig();
-    if (!config.adminMode() && !config.specialTeacherMode() &&
-        !classdata::CheckClassPassword(record.archivePath, password)) {
+    const bool mode = config.adminMode() || config.specialTeacherMode();
+    // The administrator and the special-subject teachers open without a class password only the classes of the data
+    // folders that hold their account.
+    if (mode && !InReadFolders(record.archivePath)) {
+        platform::ui::messageBox(this, QString::fromUtf16(kWrongPasswordMessage),
+                                 QString::fromUtf16(common::kPasswordErrorCaption));
+        return;
+    }
+    if (!mode && !classdata::CheckClassPassword(record.archivePath, password)) {
         refuseWrongPassword(record);
         return;
     }

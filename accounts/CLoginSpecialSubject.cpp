@@ -140,7 +140,7 @@ void CLoginSpecialSubject::OnLogin() {
         return;
     }
     setEnabled(false);
-    CollectReadDataFoldersAtLogin();
+    CollectReadDataFoldersAtLogin({ModeAccount::Kind::SpecialTeacher, name}, password);
     common::GetConfig().SetSpecialTeacherName(name);
     setEnabled(true);
     endDialog(kAccountDialogDone);

@@ -53,6 +53,9 @@ inline constexpr char16_t kNoDataFolderFoundMessage[] = u"指定されたフォ�
 // The read folder without data folders could not be taken back out of config.ini.
 inline constexpr char16_t kReadFolderNotRestoredMessage[] =
     u"設定ファイル(config.ini)に書き込めなかったため，読み込みフォルダの変更を元に戻せませんでした。";
+// Data folders were found below it, but none holds this administrator's account.
+inline constexpr char16_t kNoOwnDataFolderMessage[] =
+    u"指定されたフォルダに，この管理者のデータフォルダが見つかりませんでした。";
 inline constexpr char16_t kFolderLimitNoDataFolderMessage[] =
     u"フォルダ数が読み込める上限数を超えています。\n指定されたフォルダにデータフォルダが見つかりませんでした。";
 

@@ -21,13 +21,13 @@ void RefuseAccountPassword(QWidget* owner, int questionCode, const QString& teac
     dialog.doModal();
 }
 
-void CollectReadDataFoldersAtLogin() {
+void CollectReadDataFoldersAtLogin(const ModeAccount& account, const QString& password) {
     const platform::ui::WaitCursor wait;
     if (app::CMainFrame* frame = app::GetMainFrame()) {
-        CollectReadDataFoldersOnce(frame->ClassList());
+        CollectOwnReadDataFolders(frame->ClassList(), account, password);
     } else {
         CDbClassList classList;
-        CollectReadDataFoldersOnce(classList);
+        CollectOwnReadDataFolders(classList, account, password);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ClassInfo.h"
+#include "accounts/ReadFolderRights.h"
 
 #include <QString>
 
@@ -16,8 +17,8 @@ namespace accounts {
 void RefuseAccountPassword(QWidget* owner, int questionCode, const QString& teacherName,
                            const ClassRecords& teacherClasses = {});
 
-// After a successful login, with the wait cursor: the main frame's class list searches for the administrator's
-// read data folders when none are known yet.
-void CollectReadDataFoldersAtLogin();
+// After a successful login with the password, with the wait cursor: the main frame's class list searches for the
+// administrator's read data folders (CollectOwnReadDataFolders), and the account keeps its own.
+void CollectReadDataFoldersAtLogin(const ModeAccount& account, const QString& password);
 
 }  // namespace accounts

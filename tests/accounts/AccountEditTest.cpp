@@ -7,6 +7,7 @@
 #include "accounts/CNewAdminBase.h"
 #include "accounts/CNewSpecialSubject.h"
 #include "accounts/SubjectTeachers.h"
+#include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
@@ -36,6 +37,13 @@ protected:
     }
     int storedAdminQuestion() { return classdata::ReadAdminSecretQuestion(common::GetConfigArchivePath()); }
     QString message(int index) const { return kAdminMessages[static_cast<size_t>(index)]; }
+    // The data folder's configuration without its administrator.
+    static void forgetAdministrator() {
+        store::XmlTableCursor config;
+        ASSERT_TRUE(classdata::OpenDocument(config, common::GetConfigArchivePath(), u"ConfigXML.xml"_qs));
+        ASSERT_TRUE(config.DeleteRows(u"管理者情報"_qs, {}));
+        ASSERT_TRUE(config.Save());
+    }
 };
 
 TEST_F(AccountEditTest, TheRegistrationChecksItsInputInOrder) {
@@ -160,6 +168,8 @@ TEST_F(AccountEditTest, EnterPressesTheButtonInFocusAndOtherwiseTheMainAction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The registration is offered on a data folder without an administrator only.
+        forgetAdministrator();
         CNewAdminBase dialog;
         ASSERT_TRUE(dialog.create());
         dialog.show();
@@ -179,6 +189,23 @@ TEST_F(AccountEditTest, EnterPressesTheButtonInFocusAndOtherwiseTheMainAction) {
         EXPECT_EQ(dialog.result(), c.result);
         EXPECT_TRUE(m_prompts.allAnswersUsed());
     }
+}
+
+// A data folder has one administrator: the registration, still on the screen after another copy of the program
+// registered one, is refused, and the first stays the only one.
+TEST_F(AccountEditTest, NoSecondAdministratorIsRegisteredBesideTheFirst) {
+    RegisterAdmin(u"kanri"_qs, u"adminpw"_qs);
+    CNewAdminBase dialog;
+    ASSERT_TRUE(dialog.create());
+    type(dialog, kRegisterNameEdit, u"kanri"_qs);
+    type(dialog, kRegisterPasswordEdit, u"intrude1"_qs);
+    type(dialog, kRegisterConfirmationEdit, u"intrude1"_qs);
+    click(dialog, kRegisterOkButton);
+    EXPECT_EQ(dialog.result(), kAccountNotWritten);
+    const QString config = common::GetConfigArchivePath();
+    EXPECT_TRUE(classdata::CheckAdminPassword(config, u"adminpw"_qs));
+    EXPECT_FALSE(classdata::CheckAdminPassword(config, u"intrude1"_qs));
+    EXPECT_EQ(readEntry(config, u"ConfigXML.xml"_qs).count(u"<R_管理者情報"_qs), 1);
 }
 
 TEST_F(AccountEditTest, EnterOnAFocusedChangeButtonChanges) {

@@ -1,5 +1,6 @@
 // The administrator's and the special-subject teachers' logins, with the secret question that lets them set a new
 // password.
+#include "accounts/AccountData.h"
 #include "accounts/AccountDialog.h"
 #include "accounts/AccountLoginIds.h"
 #include "accounts/CLoginAdmin.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 
@@ -65,13 +67,34 @@ protected:
             return dialog.result();
         });
     }
+    // A data folder below the administrator's read path with a copy of the configuration archive (none without one);
+    // its path.
+    QString dataFolderBelowReadPath(const QString& name, const QString& config = {}) {
+        const QString folder = QDir::cleanPath(adminRoot() + u'/' + name + u"/Data_Talliard2019"_qs);
+        QDir().mkpath(folder);
+        if (!config.isEmpty()) {
+            EXPECT_TRUE(QFile::copy(config, folder + u"/ConfigXML.zip"_qs));
+        }
+        return folder;
+    }
+    // The shipped configuration archive, with no account.
+    static QString shippedConfig() { return QStringLiteral(TALLIARD_SHIPPED_ARCHIVES) + u"/ConfigXML.zip"_qs; }
+    // An account written into the configuration archive of the folder (its own hash of the password).
+    static void registerIn(const QString& folder, bool admin, const QString& name, const QString& password) {
+        _stClassInfo account;
+        account.teacherName = name;
+        account.password = password;
+        account.archivePath = folder + u"/ConfigXML.zip"_qs;
+        ASSERT_TRUE(admin ? WriteAdminAccountItem(account, kAccountRegister)
+                          : WriteSpecialTeacherItem(account, {}, kAccountRegister, {}));
+    }
     ScriptedDialogs m_dialogs;
 };
 
 TEST_F(AccountLoginTest, TheAdministratorLogsInWithTheRightPasswordOnly) {
     RegisterAdmin(u"kanri"_qs, u"adminpw"_qs);
-    // A data folder below the read path, for the search the first login makes.
-    QDir().mkpath(adminRoot() + u"/east/Data_Talliard2019"_qs);
+    // A data folder below the read path, for the search the first login makes; it holds the same administrator.
+    dataFolderBelowReadPath(u"east"_qs, dataFolder() + u"ConfigXML.zip"_qs);
     CLoginAdmin dialog;
     ASSERT_TRUE(dialog.create());
     EXPECT_EQ(dialog.itemText(kAdminIdDisplay), u"kanri"_qs);
@@ -97,7 +120,7 @@ TEST_F(AccountLoginTest, TheAdministratorLogsInWithTheRightPasswordOnly) {
     EXPECT_FALSE(common::GetConfig().adminMode()) << "the login screen sets the mode";
 
     // A second login does not search again.
-    QDir().mkpath(adminRoot() + u"/west/Data_Talliard2019"_qs);
+    dataFolderBelowReadPath(u"west"_qs, dataFolder() + u"ConfigXML.zip"_qs);
     CLoginAdmin again;
     ASSERT_TRUE(again.create());
     type(again, kAdminPasswordEdit, u"adminpw"_qs);
@@ -112,6 +135,56 @@ TEST_F(AccountLoginTest, TheAdministratorLogsInWithTheRightPasswordOnly) {
     cancelled.show();
     pressEnter(cancelled.item(kAdminCancelButton));
     EXPECT_EQ(cancelled.result(), kAccountDialogCancelled);
+}
+
+// A right belongs to its data folder: the administrator and a special-subject teacher read the data folders below the
+// read path that hold their own account (the same name, a password the one typed opens), whoever registered what
+// elsewhere. A second login of someone else searches again, as the folders the first kept were the first's.
+TEST_F(AccountLoginTest, TheReadDataFoldersAreThoseHoldingTheAccountThatLoggedIn) {
+    RegisterAdmin(u"kanri"_qs, u"adminpw"_qs);
+    RegisterTeacher(u"山田"_qs, u"yamada1"_qs);
+    const struct {
+        const char* name;
+        QString folder;
+        bool admins;
+        bool teachers;
+    } folders[] = {
+        {"a copy of this configuration", dataFolderBelowReadPath(u"a-copy"_qs, dataFolder() + u"ConfigXML.zip"_qs),
+         true, true},
+        {"the same accounts registered there", dataFolderBelowReadPath(u"b-same"_qs, shippedConfig()), true, true},
+        {"another password", dataFolderBelowReadPath(u"c-other-password"_qs, shippedConfig()), false, false},
+        {"another administrator ID", dataFolderBelowReadPath(u"d-other-id"_qs, shippedConfig()), false, false},
+        {"no account, as a take-out copy's", dataFolderBelowReadPath(u"e-no-account"_qs, shippedConfig()), false,
+         false},
+        {"no configuration", dataFolderBelowReadPath(u"f-no-configuration"_qs), false, false},
+    };
+    registerIn(folders[1].folder, true, u"kanri"_qs, u"adminpw"_qs);
+    registerIn(folders[1].folder, false, u"山田"_qs, u"yamada1"_qs);
+    registerIn(folders[2].folder, true, u"kanri"_qs, u"other1"_qs);
+    registerIn(folders[2].folder, false, u"山田"_qs, u"other1"_qs);
+    registerIn(folders[3].folder, true, u"tanaka"_qs, u"adminpw"_qs);
+    registerIn(folders[3].folder, false, u"田中"_qs, u"yamada1"_qs);
+
+    CLoginAdmin admin;
+    ASSERT_TRUE(admin.create());
+    type(admin, kAdminPasswordEdit, u"adminpw"_qs);
+    click(admin, kAdminLoginButton);
+    ASSERT_EQ(admin.result(), kAccountDialogDone);
+    QStringList expected;
+    for (const auto& f : folders) {
+        EXPECT_EQ(common::GetConfig().readDataFolders().contains(f.folder), f.admins) << "administrator: " << f.name;
+        if (f.teachers) {
+            expected << f.folder;
+        }
+    }
+
+    CLoginSpecialSubject teacher;
+    ASSERT_TRUE(teacher.create());
+    clickRow(teacher.teacherGrid(), 0);
+    type(teacher, kSpecialPasswordEdit, u"yamada1"_qs);
+    click(teacher, kSpecialLoginButton);
+    ASSERT_EQ(teacher.result(), kAccountDialogDone);
+    EXPECT_EQ(common::GetConfig().readDataFolders(), expected);
 }
 
 TEST_F(AccountLoginTest, AnAdministratorIdChangedMeanwhileIsRefused) {

@@ -13,6 +13,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "store/ArchiveBounds.h"
 #include "store/ConfigXml.h"
+#include "tests/accounts/AccountDriving.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/support/CraftedZips.h"
@@ -104,6 +105,60 @@ TEST_F(DataFolderTest, ANewDataFolderIsWrittenToTheSettingsAndTheClassListFollow
     ASSERT_EQ(rows(screen).size(), 1);
     EXPECT_TRUE(rows(screen)[0].startsWith(u"　5 年 2 組"_qs));
     EXPECT_TRUE(m_frame->isVisible());
+}
+
+// With an administrator registered, the data folder is the administrator's to change: no other secret moves it, and
+// the dialog stays open after a wrong one. The folder checks come first, so a refused folder asks nothing.
+TEST_F(DataFolderTest, AnotherDataFolderNeedsTheAdministratorsPassword) {
+    makeClass();
+    tests::RegisterAdmin(u"kanri"_qs, u"adminpw"_qs);
+    tests::RegisterTeacher(u"音楽"_qs, u"music1"_qs);
+    // A take-out copy's data folder: its configuration holds no administrator.
+    const QString other =
+        makeDataFolder(u"other"_qs, true, QStringLiteral(TALLIARD_SHIPPED_ARCHIVES) + u"/ConfigXML.zip"_qs);
+    const QString before = iniValue(u"DATA_FILE_PATH");
+    const QString wrong = u"パスワードが違います！"_qs;
+    const struct {
+        const char* name;
+        std::optional<QString> typed;
+        QStringList told;
+        bool changed;
+    } cases[] = {
+        {"cancelled", std::nullopt, {}, false},
+        {"nothing typed", QString(), {wrong}, false},
+        {"a blank", u" "_qs, {wrong}, false},
+        {"a wrong one", u"guess1"_qs, {wrong}, false},
+        {"the class's", u"pass1"_qs, {wrong}, false},
+        {"a special-subject teacher's", u"music1"_qs, {wrong}, false},
+        {"the administrator's", u"adminpw"_qs, {QString::fromUtf16(kSavedMessage)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChangeDataFolderDlg dialog;
+        ASSERT_TRUE(dialog.create());
+        dialog.setItemText(kNewPath, other);
+        m_prompts.answerPassword(c.typed);
+        for (qsizetype i = 0; i < c.told.size(); ++i) {
+            m_prompts.answerMessage();
+        }
+        const qsizetype asked = m_prompts.messages().size();
+        dialog.Apply();
+        EXPECT_EQ(m_prompts.messageTexts().mid(asked), c.told);
+        EXPECT_EQ(dialog.result(), c.changed ? IDOK : 0);
+        EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), c.changed ? m_program.file(u"other"_qs) : before);
+    }
+    ASSERT_EQ(m_prompts.passwordQuestions().size(), std::size(cases));
+    EXPECT_EQ(m_prompts.passwordQuestions()[0].text, u"管理者のパスワードを入力してください。"_qs);
+    EXPECT_EQ(m_prompts.passwordQuestions()[0].maxLength, 8);
+
+    // A folder the checks refuse asks nothing.
+    CChangeDataFolderDlg refused;
+    ASSERT_TRUE(refused.create());
+    refused.setItemText(kNewPath, m_program.file(u"other"_qs));
+    m_prompts.answerMessage();
+    refused.Apply();
+    EXPECT_EQ(lastMessage(), QString::fromUtf16(kChooseDataFolderMessage));
+    EXPECT_EQ(m_prompts.passwordQuestions().size(), std::size(cases));
 }
 
 TEST_F(DataFolderTest, AFolderThatIsNoDataFolderIsRefusedAndNothingChanges) {
@@ -263,6 +318,8 @@ TEST_F(DataFolderTest, ChangingTheLocalCopySettingAsksAndEndsTheProgram) {
 
 TEST_F(DataFolderTest, TheAdministratorsReadFolderMustHoldDataFolders) {
     makeClass();
+    // The data folder found holds the same administrator, whose password decides that it is read.
+    tests::RegisterAdmin(u"kanri"_qs, u"adminpw"_qs);
     const QString school = makeDataFolder(u"admin2/school/2026"_qs);
     makeClass({.grade = 4, .className = u"1"_qs, .teacher = u"田中 三郎"_qs}, school);
     QDir().mkpath(m_program.file(u"bare/a/b"_qs));
@@ -298,7 +355,7 @@ TEST_F(DataFolderTest, TheAdministratorsReadFolderMustHoldDataFolders) {
         EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot());
 
         dialog.setItemText(kNewPath, m_program.file(u"admin2/"_qs));
-        m_prompts.answerMessage();
+        m_prompts.answerPassword(u"adminpw"_qs).answerMessage();
         tests::click(dialog, kAdminChangeButton);
         EXPECT_EQ(lastMessage(), QString::fromUtf16(kSavedMessage));
         return dialog.result();

@@ -369,9 +369,9 @@ protected:
             config.setSpecialTeacherMode(true);
             config.SetSpecialTeacherName(kTeacherName);
         }
-        if (start == Start::AdminMode || start == Start::SpecialMode) {
+        if ((start == Start::AdminMode || start == Start::SpecialMode) && config.readDataFolders().isEmpty()) {
             accounts::CDbClassList list;
-            accounts::CollectReadDataFoldersOnce(list);
+            list.CollectReadDataFolders(config.adminReadPath());
         }
         return showLogin(start);
     }
