@@ -15,7 +15,6 @@
 #include "common/MessageCaptions.h"
 #include "common/RunMode.h"
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/FileLock.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
@@ -23,6 +22,7 @@
 #include "settings/SettingsFileContents.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/ArchiveBuilds.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/GetDocument.h"
@@ -42,8 +42,6 @@ namespace {
 using store::XmlTableCursor;
 
 constexpr int kDbClassCreateClassArchiveCode = 11;
-// The prefix of the name a new class archive is built under.
-const QString kConstructionPrefix = u".creating_"_qs;
 
 const QString& kHeartCheckTable = store::classxml::kHeartCheckTable;
 const QString& kMoralUnitsTable = store::classxml::kMoralUnitsTable;
@@ -62,30 +60,43 @@ void forgetArchive(const QString& archive) {
     store::MyXmlRWApp::DeleteTempZip(archive);
 }
 
-// A new class archive built under another name beside its final one: it takes the final name when it is complete
-// and is removed on every other way out.
+// A new class archive built under a name of its own beside its final one, whose lock it holds from before the file
+// exists until the file is gone or has its final name: the start's clean-up leaves it alone while it is built and
+// removes it when a kill cut the creation short. It takes the final name when it is complete and is removed on every
+// other way out.
 class ArchiveBuild {
 public:
     explicit ArchiveBuild(QString finalPath)
-        : m_final(std::move(finalPath)), m_path(ArchiveUnderConstruction(m_final)) {}
+        : m_final(std::move(finalPath)), m_name(store::ReserveArchiveBuild(m_final)) {}
     ~ArchiveBuild() {
-        if (!m_committed) {
-            forgetArchive(m_path);
-            QFile::remove(m_path);
+        if (!m_name) {
+            return;
         }
-        // Nobody else knows the name: its lock goes with it.
-        QFile::remove(platform::fs::FileLock::lockFilePath(m_path));
+        if (!m_committed) {
+            forgetArchive(m_name->path);
+            QFile::remove(m_name->path);
+        }
     }
     ArchiveBuild(const ArchiveBuild&) = delete;
     ArchiveBuild& operator=(const ArchiveBuild&) = delete;
 
-    const QString& path() const { return m_path; }
+    // The archive to build, copied from the source; false, after telling, when it could not be.
+    bool Begin(const QString& source) {
+        if (!m_name || !platform::fs::copyFileReplacing(source, m_name->path)) {
+            showError(kFileCopyFailedMessage);
+            return false;
+        }
+        return true;
+    }
+
+    QString path() const { return m_name ? m_name->path : QString(); }
 
     // Puts the archive in place; false, after telling, when it could not be moved there.
     bool Commit() {
-        forgetArchive(m_path);
+        forgetArchive(m_name->path);
         store::MyXmlRWApp::DeleteTempZip(m_final);
-        if (!store::ChangeArchiveWhole(m_final, [&] { return platform::fs::moveFileReplacing(m_path, m_final); }) ||
+        if (!store::ChangeArchiveWhole(m_final,
+                                       [&] { return platform::fs::moveFileReplacing(m_name->path, m_final); }) ||
             !platform::fs::syncFolder(QFileInfo(m_final).absolutePath())) {
             showError(kFileCopyFailedMessage);
             return false;
@@ -96,27 +107,13 @@ public:
 
 private:
     QString m_final;
-    QString m_path;
+    std::optional<store::ArchiveBuildName> m_name;
     bool m_committed = false;
 };
 
-QString storedFolder(const QString& absolute, const QString& relative) {
-    return platform::fs::toStoredPath(common::runMode().variant == common::Variant::SharedSystemFolder ? absolute
-                                                                                                       : relative);
-}
-
-QString flag(bool on) {
-    return on ? u"1"_qs : u"0"_qs;
-}
-
-}  // namespace
-
-QString ArchiveUnderConstruction(const QString& archive) {
-    const QFileInfo info(archive);
-    return info.dir().filePath(kConstructionPrefix + info.fileName());
-}
-
-bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool aside) {
+// The checks of a new class's archive name: false, after the message, when the class is registered, when a file of
+// that name holds a class or cannot be read. Sets the record's ID to 0 and its new archive path.
+bool checkNewClassArchive(_stClassCreateInfo& record) {
     record.id = 0;
     const std::optional<QString> target = ClassArchivePath(record.input.grade, record.input.className);
     if (!target) {
@@ -134,11 +131,27 @@ bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool
         showError(kClassArchiveExistsMessage);
         return false;
     }
+    return true;
+}
+
+QString storedFolder(const QString& absolute, const QString& relative) {
+    return platform::fs::toStoredPath(common::runMode().variant == common::Variant::SharedSystemFolder ? absolute
+                                                                                                       : relative);
+}
+
+QString flag(bool on) {
+    return on ? u"1"_qs : u"0"_qs;
+}
+
+}  // namespace
+
+bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source) {
+    if (!checkNewClassArchive(record)) {
+        return false;
+    }
     // Copied straight to its name, the class replaces a leftover there whole.
-    const bool copied =
-        aside ? platform::fs::copyFileReplacing(source, ArchiveUnderConstruction(*target))
-              : store::ChangeArchiveWhole(*target, [&] { return platform::fs::copyFileReplacing(source, *target); });
-    if (!copied) {
+    if (!store::ChangeArchiveWhole(record.newArchivePath,
+                                   [&] { return platform::fs::copyFileReplacing(source, record.newArchivePath); })) {
         showError(kFileCopyFailedMessage);
         return false;
     }
@@ -267,10 +280,13 @@ bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
         showError(kTestsNotWrittenMessage);
         return false;
     }
-    if (!CopyNewClassArchive(record, common::GetClassTemplateArchivePath(), true)) {
+    if (!checkNewClassArchive(record)) {
         return false;
     }
     ArchiveBuild build(record.newArchivePath);
+    if (!build.Begin(common::GetClassTemplateArchivePath())) {
+        return false;
+    }
     XmlTableCursor cursor;
     if (!ClassInfoFromCreateInfo(record, SecretOrigin::Typed) ||
         !classdata::OpenDocument(cursor, build.path(), documents::kClassXml)) {
@@ -305,10 +321,13 @@ bool CDbClassCreate::CreateClassFromSettingsFile(_stClassCreateInfo& record) {
     const QString source = record.input.settingsFilePath.left(kStoredFolderLength);
     // The class is built from the template and takes in only what a settings file carries: a file of an older
     // release held the other class's pupils' data and special-subject teachers' documents besides.
-    if (!CopyNewClassArchive(record, common::GetClassTemplateArchivePath(), true)) {
+    if (!checkNewClassArchive(record)) {
         return false;
     }
     ArchiveBuild build(record.newArchivePath);
+    if (!build.Begin(common::GetClassTemplateArchivePath())) {
+        return false;
+    }
     const int grade = record.input.grade;
     try {
         XmlTableCursor cursor;

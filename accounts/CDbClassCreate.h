@@ -26,8 +26,9 @@ using store::classxml::kUnitCodeLength;
 
 // The class-creation service that makes a new class archive in the data folder: from the class template with the
 // wizard's settings, the masters and the chosen tests, or as a copy of a class settings file. The archive is built
-// beside its final name and put in place only when it is complete: a creation that fails leaves nothing in the
-// data folder. The main frame owns one for the whole run.
+// beside its final name (store/ArchiveBuilds.h) and put in place only when it is complete: a creation that fails
+// leaves nothing in the data folder, and one a kill cut short nothing after the next start. The main frame owns one
+// for the whole run.
 class CDbClassCreate {
 public:
     CDbClassCreate() = default;
@@ -56,12 +57,10 @@ private:
     std::map<QString, SettingsFileUnit> m_units;
 };
 
-// The duplicate checks, then the copy of the source to the record's class archive (or, aside, to the name it is
-// built under): false, after the message, when the class is registered, when a file of that name holds a class or
-// cannot be read, or when the copy fails. Sets the record's ID to 0 and its new archive path.
-bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool aside = false);
-// The name a new class archive is built under beside its final one; no class archive pattern matches it.
-QString ArchiveUnderConstruction(const QString& archive);
+// The duplicate checks, then the copy of the source to the record's class archive: false, after the message, when the
+// class is registered, when a file of that name holds a class or cannot be read, or when the copy fails. Sets the
+// record's ID to 0 and its new archive path.
+bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source);
 
 // The record's class record from its input: ID, grade, names, the new archive, the secret question and the stored
 // forms of the password and the answer (their hashes; the input holds what was typed, or what a class archive holds

@@ -2,6 +2,7 @@
 
 #include "common/TemporaryFiles.h"
 #include "platform/fs/PrivateFolder.h"
+#include "store/ArchiveBuilds.h"
 #include "store/Leftovers.h"
 #include "store/MiniClassXml.h"
 #include "store/StoreNames.h"
@@ -195,8 +196,10 @@ void RemoveAbandonedTempFolders(const QString& folder) {
 }
 
 void RemoveAbandonedTempFolders() {
-    // The temporary files of replacements those copies cut short, beside the archives and the backups, go with them.
+    // The temporary files of replacements those copies cut short, beside the archives and the backups, and the
+    // archives they were building go with them.
     RemoveAbandonedTemporaries();
+    RemoveAbandonedArchiveBuilds();
     const QString data = parentOf(dataTempFolderPrefix());
     RemoveAbandonedTempFolders(data);
     if (const QString local = LocalTempFolderPrefix(); !local.isEmpty() && parentOf(local) != data) {

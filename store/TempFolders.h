@@ -46,7 +46,8 @@ bool PurgeOldTempFolders(const QString& folder, const QDateTime& now = QDateTime
 // empty, and the run's own folder stay.
 void RemoveAbandonedTempFolders(const QString& folder);
 // The same in both places where temporary folders are made: the data folder and the user's own data location; with
-// them the temporary files of saves, backups and restores those copies cut short (Leftovers.h).
+// them the temporary files of saves, backups and restores those copies cut short (Leftovers.h) and the archives they
+// were building (ArchiveBuilds.h).
 void RemoveAbandonedTempFolders();
 
 // The common first step of the store's queries: makes the temporary folder when there is none yet. A folder

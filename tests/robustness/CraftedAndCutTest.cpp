@@ -23,6 +23,7 @@
 #include "renovo/Installation.h"
 #include "renovo/UpdateErrors.h"
 #include "renovo/UpdateJournal.h"
+#include "settings/CTestSettings.h"
 #include "store/Backups.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
@@ -58,6 +59,7 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -662,6 +664,24 @@ QStringList leftoversIn(const QString& folder) {
     return found;
 }
 
+// Class 3-<name> made from the template as the new-class wizard makes it, with the model of its tests (none chosen):
+// whether it was made.
+bool createClass(const QString& className, settings::CTestSettings& model) {
+    accounts::_stClassCreateInfo record;
+    record.input.grade = 3;
+    record.input.className = className;
+    record.input.teacherName = u"山田 花子"_qs;
+    record.input.password = kPassword;
+    record.input.passwordConfirmation = kPassword;
+    record.input.secretQuestionCode = 2;
+    record.input.secretAnswer = u"さくら小"_qs;
+    record.termDivision = 3;
+    record.evaluationLevels = 3;
+    record.testSettings = &model;
+    accounts::CDbClassCreate service;
+    return service.CreateClass(record);
+}
+
 class CutTest : public tests::AccountsTest {
 protected:
     // An archive a few megabytes large, so that its writes take long enough to be cut: the class and a picture of
@@ -740,6 +760,10 @@ TEST_F(CutTest, KillsAtRandomPointsLeaveNothingBehindAfterTheNextStart) {
     ASSERT_TRUE(platform::archive::RunArchiver(u"picture.bin"_qs, true, bigMasters, m_program.file(u"picture"_qs),
                                                std::nullopt, common::GetConfig().archivePassword()));
     const QString leftover = QDir(dataFolder()).filePath(classFileName(3, u"4"_qs));
+    const QString created = QDir(dataFolder()).filePath(classFileName(3, u"5"_qs));
+    // The tests of a new third grade, read before the creation starts, as the wizard has them.
+    settings::CTestSettings newClassTests;
+    newClassTests.LoadForNewClass(3);
     const renovo::Installation installation = renovo::Installation::at(m_program.path(), m_program.path());
     struct Operation {
         QString what;
@@ -788,6 +812,14 @@ TEST_F(CutTest, KillsAtRandomPointsLeaveNothingBehindAfterTheNextStart) {
              accounts::CopyNewClassArchive(record, backupSource);
          },
          [&] { return QStringList{leftover}; }},
+        {u"a class created from the template"_qs,
+         [&] {
+             localCopies(false);
+             QFile::remove(created);
+         },
+         [&] { createClass(u"5"_qs, newClassTests); },
+         // Made whole or not at all.
+         [&] { return QFileInfo::exists(created) ? QStringList{created} : QStringList(); }},
         {u"the master data replaced"_qs,
          [&] { localCopies(false); },
          [&] { version::ReplaceMasterArchive(bigMasters); },
@@ -873,6 +905,102 @@ TEST_F(CutTest, KillsAtRandomPointsLeaveNothingBehindAfterTheNextStart) {
         << listing(m_program.path()).filter(QRegularExpression(u"^(school|appdata)"_qs)).join(u"\n  "_qs).toStdString()
         << '\n';
     EXPECT_EQ(report("Kills at random points, then the next start", "kills.txt", rows), 0);
+}
+
+const char* stepName(char write) {
+    switch (static_cast<store::StoreWrite>(write)) {
+        case store::StoreWrite::Update:
+            return "its first update";
+        case store::StoreWrite::Delete:
+            return "its first deletion";
+        case store::StoreWrite::Insert:
+            return "its first insertion";
+        case store::StoreWrite::Save:
+            return "a save";
+        case store::StoreWrite::ReadBack:
+            return "the read back of a save";
+        case store::StoreWrite::Reading:
+            return "a reading";
+        default:
+            return "another step";
+    }
+}
+
+// The pipes between a copy creating a class and the test: the copy tells it stopped, the test tells it to go on.
+int g_stopped = -1;
+int g_goOn = -1;
+
+// Another copy of the program starts at each moment a class being created reads or writes its archive: its clean-up
+// of what killed copies left takes nothing of the creation, which ends with the class made whole and listed, and
+// nothing left beside it.
+TEST_F(CutTest, TheNextStartTakesNothingOfAClassBeingCreated) {
+    const QString created = QDir(dataFolder()).filePath(classFileName(3, u"5"_qs));
+    settings::CTestSettings newClassTests;
+    newClassTests.LoadForNewClass(3);
+    int stopped[2];
+    int goOn[2];
+    ASSERT_EQ(::pipe(stopped), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(stopped[0]);
+        ::close(goOn[1]);
+        g_stopped = stopped[1];
+        g_goOn = goOn[0];
+        store::resetStoreState();
+        // Stops at every reading and save of the archive being built, and at its first change of each kind.
+        const store::ScopedStoreFault stop([](const store::StoreWriteCall& call) {
+            static std::set<store::StoreWrite> changed;
+            const bool change = call.write == store::StoreWrite::Update || call.write == store::StoreWrite::Insert ||
+                                call.write == store::StoreWrite::Delete;
+            if (QFileInfo(call.archive).fileName().startsWith(u".creating_"_qs) &&
+                (!change || changed.insert(call.write).second)) {
+                char signal = static_cast<char>(call.write);
+                (void)!::write(g_stopped, &signal, 1);
+                (void)!::read(g_goOn, &signal, 1);
+            }
+            return false;
+        });
+        ::_exit(createClass(u"5"_qs, newClassTests) ? 0 : 1);
+    }
+    ::close(stopped[1]);
+    ::close(goOn[0]);
+    std::vector<Row> rows;
+    char signal = 0;
+    while (::read(stopped[0], &signal, 1) == 1) {
+        QStringList building;
+        for (const QString& name : QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden)) {
+            if (name.startsWith(u".creating_"_qs)) {
+                building << name;
+            }
+        }
+        store::resetStoreState();
+        store::RemoveAbandonedTempFolders();
+        bool kept = !building.isEmpty();
+        for (const QString& name : building) {
+            kept = kept && QFileInfo::exists(QDir(dataFolder()).filePath(name));
+        }
+        rows.push_back(
+            {u"a class being created"_qs,
+             u"another copy started at %1 of %2"_qs.arg(QString::fromLatin1(stepName(signal)), building.join(u", "_qs)),
+             kept ? u"the build kept"_qs : u"the build taken"_qs, kept});
+        (void)!::write(goOn[1], &signal, 1);
+    }
+    ::close(stopped[0]);
+    ::close(goOn[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    store::resetStoreState();
+    store::RemoveAbandonedTempFolders();
+    const bool made = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const QStringList left = leftoversIn(m_program.path());
+    rows.push_back({u"a class being created"_qs, u"its end, then the next start"_qs,
+                    u"%1; left: %2"_qs.arg(made ? u"made"_qs : u"not made"_qs,
+                                           left.isEmpty() ? u"nothing"_qs : left.join(u", "_qs)),
+                    made && left.isEmpty() && !readEntry(created, kClass).isEmpty() &&
+                        classdata::CheckClassPassword(created, kPassword)});
+    EXPECT_GT(rows.size(), 2u) << "the creation stopped at its reads and writes";
+    EXPECT_EQ(report("A start while a class is created", "start_while_creating.txt", rows), 0);
 }
 
 }  // namespace crafted_and_cut

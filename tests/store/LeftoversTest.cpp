@@ -1,9 +1,11 @@
 // What a save, a backup or a restore cut short by a kill or a power cut left beside the archives and the backups (the
 // temporary file its replacement was writing) goes at the next start, or before the class's next backup: only files
-// of that form for the program's own archives and backups, and never one another running copy is still writing.
+// of that form for the program's own archives and backups, and never one another running copy is still writing. So do
+// the archives those copies were building beside their final names, and none a running copy still builds.
 
 #include "common/CConfig.h"
 #include "platform/fs/FileLock.h"
+#include "store/ArchiveBuilds.h"
 #include "store/Backups.h"
 #include "store/Leftovers.h"
 #include "store/TempFolders.h"
@@ -15,6 +17,9 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -149,6 +154,123 @@ TEST_F(LeftoversTest, TheStartsCleanUpOfKilledCopiesTakesTheirTemporaryFiles) {
     store::RemoveAbandonedTempFolders();
     EXPECT_FALSE(QFileInfo::exists(save));
     EXPECT_FALSE(QFileInfo::exists(backup));
+}
+
+// A class being made is built under a name of its own whose lock its copy holds: the start removes the builds a kill
+// left, with their lock files, and none another running copy is still building.
+TEST_F(LeftoversTest, TheStartRemovesTheClassBuildsKilledCopiesLeftAndNoneAtWork) {
+    m_program.write(u"data/Data_Talliard2019/class3_1.zip"_qs, "class");
+    const struct {
+        const char* name;
+        QString path;
+        bool removed;
+    } cases[] = {
+        {"a killed creation's", m_data + u".creating_abcdefghij_class3_5.zip"_qs, true},
+        {"one of an earlier version, named after its class alone", m_data + u".creating_class3_6.zip"_qs, true},
+        {"not an archive's", m_data + u".creating_notes.txt"_qs, false},
+        {"not hidden", m_data + u"creating_abcdefghij_class3_7.zip"_qs, false},
+        {"a class", m_data + u"class3_1.zip"_qs, false},
+    };
+    for (const auto& c : cases) {
+        leftover(c.path);
+        leftover(platform::fs::FileLock::lockFilePath(c.path));
+    }
+    // Another running copy building class 3-8.
+    const QString building = leftover(m_data + u".creating_klmnopqrst_class3_8.zip"_qs);
+    const OtherCopyHolding creation(building, true);
+    ASSERT_TRUE(creation.holding());
+
+    store::RemoveAbandonedTempFolders();
+    for (const auto& c : cases) {
+        EXPECT_EQ(QFileInfo::exists(c.path), !c.removed) << c.name;
+        EXPECT_EQ(QFileInfo::exists(platform::fs::FileLock::lockFilePath(c.path)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo::exists(building)) << "a build at work stays";
+    EXPECT_TRUE(QFileInfo::exists(platform::fs::FileLock::lockFilePath(building)));
+}
+
+// Another running copy building an archive through the program's own reservation, in the folder given, until it is
+// killed or let go.
+class CopyBuilding {
+public:
+    explicit CopyBuilding(const QString& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_release) != 0) {
+            return;
+        }
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(m_release[1]);
+            std::optional<store::ArchiveBuildName> build = store::ReserveArchiveBuild(folder + u"/built.zip"_qs);
+            QByteArray path;
+            if (build) {
+                QFile file(build->path);
+                if (file.open(QIODevice::WriteOnly) && file.write("part") == 4) {
+                    path = QFile::encodeName(build->path);
+                }
+            }
+            (void)!::write(ready[1], path.constData(), static_cast<size_t>(path.size()));
+            ::close(ready[1]);
+            char release = 0;
+            (void)!::read(m_release[0], &release, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(m_release[0]);
+        QByteArray path;
+        char buffer[256];
+        for (ssize_t n = 0; (n = ::read(ready[0], buffer, sizeof buffer)) > 0;) {
+            path.append(buffer, n);
+        }
+        ::close(ready[0]);
+        m_path = QFile::decodeName(path);
+    }
+    ~CopyBuilding() {
+        ::close(m_release[1]);
+        if (m_child > 0) {
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+    void kill() {
+        ::kill(m_child, SIGKILL);
+        ::waitpid(m_child, nullptr, 0);
+        m_child = -1;
+    }
+    // The build it made, empty when it could not.
+    const QString& path() const { return m_path; }
+
+private:
+    pid_t m_child = -1;
+    int m_release[2] = {-1, -1};
+    QString m_path;
+};
+
+// Every folder the program builds archives in: a build a killed copy left there goes at the next start with its lock
+// file, one another copy is still making stays, and no build is made in a folder the start does not look in.
+TEST_F(LeftoversTest, TheStartRemovesTheBuildsKilledCopiesLeftInEveryFolderArchivesAreBuiltIn) {
+    const QStringList folders = store::ArchiveBuildFolders();
+    ASSERT_FALSE(folders.isEmpty());
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        CopyBuilding killed(folder);
+        CopyBuilding working(folder);
+        ASSERT_FALSE(killed.path().isEmpty());
+        ASSERT_FALSE(working.path().isEmpty());
+        killed.kill();
+        ASSERT_TRUE(QFileInfo::exists(killed.path())) << "the kill leaves its build";
+
+        store::RemoveAbandonedTempFolders();
+        EXPECT_FALSE(QFileInfo::exists(killed.path()));
+        EXPECT_FALSE(QFileInfo::exists(platform::fs::FileLock::lockFilePath(killed.path())));
+        EXPECT_TRUE(QFileInfo::exists(working.path())) << "a build at work stays";
+    }
+    for (const QString& elsewhere : {m_backups, m_program.file(u"elsewhere"_qs)}) {
+        QDir().mkpath(elsewhere);
+        EXPECT_FALSE(store::ReserveArchiveBuild(elsewhere + u"/built.zip"_qs)) << elsewhere.toStdString();
+        EXPECT_TRUE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).isEmpty()) << elsewhere.toStdString();
+    }
 }
 
 // A class's backups may lie in a folder of its own, which no start looks at: what a backup of it cut short left
