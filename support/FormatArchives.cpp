@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace support {
 
@@ -79,10 +78,11 @@ std::optional<QString> CreateFormatArchive(const QString& folder) {
 
 namespace {
 
-// An import takes seconds; a staged archive an hour old was left by one that was cut short.
+// An earlier version staged an import as "new_format_XXXXXX.zip" and held no lock on it: an import takes seconds, so
+// one an hour old was left by an import that was cut short.
 constexpr int kStagedLeftoverSeconds = 3600;
 
-void removeStagedLeftovers(const QString& folder) {
+void removeEarlierStagedLeftovers(const QString& folder) {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-kStagedLeftoverSeconds);
     for (const QFileInfo& staged : QDir(folder).entryInfoList({u"new_format_*.zip"_qs}, QDir::Files)) {
         if (staged.lastModified() < before) {
@@ -91,26 +91,24 @@ void removeStagedLeftovers(const QString& folder) {
     }
 }
 
+// What a staged format is built as: its number is free only when it is published.
+const QString kStagedFormatName = u"format.zip"_qs;
+
 }  // namespace
 
-std::optional<QString> CreateStagedFormatArchive(const QString& folder) {
-    removeStagedLeftovers(folder);
+std::optional<store::ArchiveBuildName> CreateStagedFormatArchive(const QString& folder) {
+    removeEarlierStagedLeftovers(folder);
     const QString source = folder + kFormatTemplateName;
     if (!QFileInfo(source).isFile()) {
         return std::nullopt;
     }
-    // The temporary file only reserves the name; the copy takes it over whole.
-    QTemporaryFile reserved(folder + u"new_format_XXXXXX.zip"_qs);
-    reserved.setAutoRemove(false);
-    if (!reserved.open()) {
-        return std::nullopt;
-    }
-    const QString staged = reserved.fileName();
-    reserved.close();
-    // The reserved name is the user's alone; the format is read by every teacher of the data folder, as its template.
-    if (!platform::fs::copyFileReplacing(source, staged) ||
-        !QFile::setPermissions(staged, QFile::permissions(source))) {
-        QFile::remove(staged);
+    std::optional<store::ArchiveBuildName> staged = store::ReserveArchiveBuild(folder + kStagedFormatName);
+    // The format is read by every teacher of the data folder, as its template.
+    if (!staged || !platform::fs::copyFileReplacing(source, staged->path) ||
+        !QFile::setPermissions(staged->path, QFile::permissions(source))) {
+        if (staged) {
+            QFile::remove(staged->path);
+        }
         return std::nullopt;
     }
     return staged;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ArchiveBuilds.h"
+
 #include <QString>
 
 #include <optional>
@@ -33,10 +35,11 @@ QString FreeFormatPath(const QString& folder);
 std::optional<QString> CreateFormatArchive(const QString& folder);
 
 // A format is written under a name of its own that the list never shows, and takes its number only once it is
-// whole: an import cut short (a kill, a power cut) leaves no format without its sheets in the list.
-// A copy of "format_Temp.zip" of the folder under such a name ("new_format_XXXXXX.zip"); nullopt when the template
-// is missing or the copy failed.
-std::optional<QString> CreateStagedFormatArchive(const QString& folder);
+// whole: an import cut short (a kill, a power cut) leaves no format without its sheets in the list, and its archive
+// goes at the next start (store/ArchiveBuilds.h).
+// A copy of "format_Temp.zip" of the folder under such a name, held as long as the result lives; nullopt when the
+// template is missing, the folder is not the data folder's format folder, or the copy failed.
+std::optional<store::ArchiveBuildName> CreateStagedFormatArchive(const QString& folder);
 // Gives a staged archive, written whole and let go by the store, the lowest free format number, never over another
 // file; the archive's path, or nullopt (the staged archive left where it is) when it could not be moved.
 std::optional<QString> PublishFormatArchive(const QString& folder, const QString& staged);

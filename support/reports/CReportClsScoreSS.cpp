@@ -105,16 +105,17 @@ FormatImportResult CReportClsScoreSS::ImportFormat(const QString& workbook, cons
     }
     // Written under a name the list never shows, the format takes its number only once it is whole: a marked
     // archive without its sheets would be listed as a format.
-    const std::optional<QString> staged = CreateStagedFormatArchive(formatFolder);
+    const std::optional<store::ArchiveBuildName> staged = CreateStagedFormatArchive(formatFolder);
     if (!staged) {
         return FormatImportResult::NoTemplate;
     }
+    const QString& path = staged->path;
     const bool written =
-        classdata::WriteDbCode(*staged, kFormatDbCode) && WriteFormatSheets(*staged, formatName, templateSheets());
+        classdata::WriteDbCode(path, kFormatDbCode) && WriteFormatSheets(path, formatName, templateSheets());
     // The store knows the document by the staged name, which goes.
-    store::MyXmlRWApp::ReleaseXML(*staged, basereportxml::kDocument);
-    if (!written || !PublishFormatArchive(formatFolder, *staged)) {
-        QFile::remove(*staged);
+    store::MyXmlRWApp::ReleaseXML(path, basereportxml::kDocument);
+    if (!written || !PublishFormatArchive(formatFolder, path)) {
+        QFile::remove(path);
         return FormatImportResult::WriteFailed;
     }
     return FormatImportResult::Imported;

@@ -8,8 +8,10 @@
 #include "reports/book/CReportBase.h"
 #include "reports/book/GridloomTemplateReader.h"
 #include "reports/book/ReportTexts.h"
+#include "store/ArchiveBuilds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
+#include "store/TempFolders.h"
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
 #include "support/FormatArchives.h"
@@ -298,17 +300,28 @@ TEST_F(FormatArchives, AnImportKilledAtAnyStepListsTheFormatWholeOrNotAtAll) {
         }
     }
     EXPECT_GT(k, 2) << "the mark and the sheets are steps of their own";
-    // What the killed imports staged is cleared by a later import once it is old, never while it may be in use.
-    const QStringList staged = QDir(formats()).entryList({u"new_format_*.zip"_qs}, QDir::Files);
-    ASSERT_FALSE(staged.isEmpty()) << "a kill after the staging leaves its archive";
-    for (const QString& file : staged) {
-        QFile old(formats() + file);
-        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(
-            old.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
-    }
+    // What the killed imports staged goes at the next start.
+    const auto staged = [&] {
+        QStringList builds;
+        for (const QString& name : QDir(formats()).entryList(QDir::Files | QDir::Hidden)) {
+            if (store::IsArchiveBuildName(name)) {
+                builds << name;
+            }
+        }
+        return builds;
+    };
+    ASSERT_FALSE(staged().isEmpty()) << "a kill after the staging leaves its archive";
+    store::RemoveAbandonedTempFolders();
+    EXPECT_TRUE(staged().isEmpty()) << staged().join(u", "_qs).toStdString();
+    // What an earlier version staged goes with an import once it is old.
+    QFile earlier(formats() + u"new_format_Ab3xZ9.zip"_qs);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("part") == 4 && earlier.flush());
+    ASSERT_TRUE(
+        earlier.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
+    earlier.close();
     ASSERT_EQ(import(path), FormatImportResult::Imported);
-    EXPECT_TRUE(QDir(formats()).entryList({u"new_format_*.zip"_qs}, QDir::Files).isEmpty());
+    EXPECT_FALSE(earlier.exists());
+    EXPECT_TRUE(staged().isEmpty()) << "an import that ends leaves nothing beside its format";
 }
 
 // An archive marked as a format whose sheets were never written is listed by its file name, and the names after
