@@ -4,12 +4,12 @@
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/TemporaryFiles.h"
 #include "platform/xml/Dom.h"
 #include "store/ClassXml.h"
 #include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
+#include "store/TempFolders.h"
 #include "store/XmlTableCursor.h"
 
 #include <QDir>
@@ -111,8 +111,12 @@ bool CopyListedClassContents(const QString& sourceArchive, const QString& target
 ListedArchiveWrite WriteListedClassArchive(const QString& classArchive, const QString& target,
                                            const ClassArchiveList& list, int dbCode) {
     // The class is read from a copy of what its archive holds, and the file is built beside it, out of the class's
-    // and the chosen folder's way: only the finished file reaches the target.
-    QTemporaryDir scratch(QDir(platform::fs::temporaryFilesFolder()).filePath(u"listed-XXXXXX"_qs));
+    // and the chosen folder's way: only the finished file reaches the target. Both lie in the run's temporary folder,
+    // which the next start removes when a kill cut the write short.
+    if (!store::EnsureTempFolder()) {
+        return ListedArchiveWrite::CopyFailed;
+    }
+    QTemporaryDir scratch(QDir(store::TempFolder()).filePath(u"listed-XXXXXX"_qs));
     const QString classCopy = scratch.filePath(u"class.zip"_qs);
     const QString built = scratch.filePath(u"listed.zip"_qs);
     if (!scratch.isValid() || !platform::fs::copyFileReplacing(classArchive, classCopy) ||

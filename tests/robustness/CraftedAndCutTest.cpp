@@ -24,6 +24,7 @@
 #include "renovo/UpdateErrors.h"
 #include "renovo/UpdateJournal.h"
 #include "settings/CTestSettings.h"
+#include "settings/ClassSettingsFile.h"
 #include "store/Backups.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
@@ -626,10 +627,11 @@ TEST_F(CraftedTest, EveryWholeArchiveChangeWaitsForAnotherCopysSave) {
 // ---- kills at random points
 
 // Where temporary files of the program lie after a run cut short, by name: a replacement's, the temporary folder of a
-// run, a rescue being built, a roll-back copy, a working copy's scratch, a class being built.
+// run, a rescue being built, a roll-back copy, a working copy's scratch, a class being built, a settings file's
+// scratch.
 bool isLeftover(const QString& name) {
     static const QRegularExpression leftover(
-        uR"(^(\..+\.tmp[A-Za-z0-9]{6}|Temp_.*|rescue[0-9]+\.zip|recv_.*|recover_.*|scratch_.*|\.creating_.*|tmpDL(_[0-9]+)?|BackUp(_[0-9]+)?|RenovoJournal.*\.json)$)"_qs);
+        uR"(^(\..+\.tmp[A-Za-z0-9]{6}|Temp_.*|rescue[0-9]+\.zip|recv_.*|recover_.*|scratch_.*|\.creating_.*|listed-.*|tmpDL(_[0-9]+)?|BackUp(_[0-9]+)?|RenovoJournal.*\.json)$)"_qs);
     return leftover.match(name).hasMatch();
 }
 
@@ -761,6 +763,8 @@ TEST_F(CutTest, KillsAtRandomPointsLeaveNothingBehindAfterTheNextStart) {
                                                std::nullopt, common::GetConfig().archivePassword()));
     const QString leftover = QDir(dataFolder()).filePath(classFileName(3, u"4"_qs));
     const QString created = QDir(dataFolder()).filePath(classFileName(3, u"5"_qs));
+    // Saved where the teacher chose: the data folder, whose replacements the start cleans up (no start knows another).
+    const QString settingsFile = QDir(dataFolder()).filePath(u"settings.zip"_qs);
     // The tests of a new third grade, read before the creation starts, as the wizard has them.
     settings::CTestSettings newClassTests;
     newClassTests.LoadForNewClass(3);
@@ -820,6 +824,13 @@ TEST_F(CutTest, KillsAtRandomPointsLeaveNothingBehindAfterTheNextStart) {
          [&] { createClass(u"5"_qs, newClassTests); },
          // Made whole or not at all.
          [&] { return QFileInfo::exists(created) ? QStringList{created} : QStringList(); }},
+        {u"a class settings file written"_qs,
+         [&] {
+             localCopies(false);
+             QFile::remove(settingsFile);
+         },
+         [&] { settings::WriteClassSettingsFile(archive, settingsFile); },
+         [&] { return QFileInfo::exists(settingsFile) ? QStringList{settingsFile} : QStringList(); }},
         {u"the master data replaced"_qs,
          [&] { localCopies(false); },
          [&] { version::ReplaceMasterArchive(bigMasters); },
