@@ -8,8 +8,11 @@
 
 #include "accounts/CDbClassCreate.h"
 #include "accounts/CDbTakeOut.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/ClassRegistration.h"
+#include "accounts/ClassSettingAccess.h"
 #include "accounts/TakeOutWorkflow.h"
+#include "accounts/classpages/ClassBackupRestore.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
@@ -213,6 +216,62 @@ TEST_F(CraftedTest, CraftedSecretsAreRefusedWithoutWorkingThroughTheirCosts) {
     EXPECT_EQ(
         report("Crafted secrets (login and take-back checks, each in a bounded child)", "crafted_secrets.txt", rows), 0)
         << clock.elapsed() << " ms";
+}
+
+// A backup whose stored password names costs above the program's own, restored as the class's own backup page and the
+// login screen's restore do: the class keeps the crafted text, which its check refuses at once whatever is typed, and
+// the class list's copy of it (hashed as a password kept in the clear would be) is no password the login takes, since
+// the text is longer than any it lets be typed. No door opens the class, nor finds the take-out's password in it.
+TEST_F(CraftedTest, ARestoredCraftedPasswordOpensNothing) {
+    const QString crafted =
+        hashAt(kPassword, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN)
+            .replace(QRegularExpression(u"m=[0-9]+,t=[0-9]+,p=[0-9]+"_qs), u"m=1048576,t=64,p=1"_qs);
+    ASSERT_TRUE(platform::crypto::isBrokenSecret(crafted));
+    ASSERT_GT(crafted.size(), accounts::kPasswordLength);
+    const QString elsewhere = m_program.file(u"elsewhere"_qs);
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    // The class over which its own backup is restored, and a class the data folder does not have, brought in.
+    const QString own = makeClass();
+    accounts::BackupRestoreJob job;
+    ASSERT_EQ(accounts::ReadClassSetting(own, job.current), accounts::RowRead::Read);
+    job.backup = elsewhere + u"/backup.zip"_qs;
+    job.classArchive = own;
+    ASSERT_TRUE(QFile::copy(own, job.backup));
+    writeStoredPassword(job.backup, crafted);
+    ASSERT_EQ(accounts::RestoreClassFromBackup(job).result, accounts::BackupRestoreResult::Done);
+    const QString brought = makeClass({.className = u"6"_qs}, elsewhere);
+    writeStoredPassword(brought, crafted);
+    ASSERT_TRUE(accounts::RestoreClassArchive(brought));
+    const QString registered = QDir(dataFolder()).filePath(classFileName(3, u"6"_qs));
+    // A class that holds the password, as the take-back compares a copy with its class.
+    const QString genuine = makeClass({.className = u"7"_qs});
+    const struct {
+        QString what;
+        QString archive;
+    } restored[] = {{u"the class's own backup restored"_qs, own}, {u"a class brought in from a backup"_qs, registered}};
+    const struct {
+        QString holds;
+        QString typed;
+    } tries[] = {{u"the password"_qs, kPassword},
+                 {u"the crafted text"_qs, crafted},
+                 {u"the crafted text as far as the login takes it"_qs, crafted.left(accounts::kPasswordLength)},
+                 {u"nothing"_qs, QString()}};
+    std::vector<Row> rows;
+    for (const auto& r : restored) {
+        ASSERT_EQ(storedField(r.archive, u"クラス設定"_qs, {}, u"パスワード"_qs), crafted) << r.what.toStdString();
+        for (const auto& t : tries) {
+            QElapsedTimer clock;
+            clock.start();
+            const bool opened = classdata::CheckClassPassword(r.archive, t.typed);
+            rows.push_back({r.what, u"the login given "_qs + t.holds,
+                            u"%1 in %2 ms"_qs.arg(opened ? u"opened"_qs : u"refused"_qs).arg(clock.elapsed()),
+                            !opened});
+        }
+        const bool same = classdata::SameClassPassword(genuine, r.archive, [] { return kPassword; });
+        rows.push_back({r.what, u"the take-back's comparison with a class of the password"_qs,
+                        same ? u"the same"_qs : u"not the same"_qs, !same});
+    }
+    EXPECT_EQ(report("A crafted password restored from a backup", "crafted_restore.txt", rows), 0);
 }
 
 // ---- crafted copies
