@@ -62,6 +62,8 @@ public:
     QStringList recordsIn(const std::vector<Scope>& scopes) const;
     // What the field holds; nothing when no record has the field's key.
     std::optional<QString> valueAt(const ArchiveField& field) const;
+    // Every document read, by its entry name, with its records.
+    const std::map<QString, std::shared_ptr<const Records>>& documents() const { return m_documents; }
 
 private:
     std::vector<QString> holding(const QString& value) const;

@@ -128,6 +128,39 @@ struct WalkVerdict {
     QString text;
 };
 
+// What the sweep does to a cell of a grid (EditWalkSweep.cpp): Delete on the chosen cell; a text of two lines, as a
+// word processor copies it, pasted onto the chosen cell with no editor open; a value typed into it, its edit ended.
+enum class CellAction { Delete, Paste, Type };
+QString describe(CellAction action);
+
+// A cell the sweep works on: a grid's cell found again by the grid's id, its place among the grids of that id, its
+// column and its row; what the cell held and where it stands.
+struct SweptCell {
+    EditTarget target;
+    QString column;
+    QString held;
+    // The cell keeps lines (a free text), takes a mark by a key, or takes figures.
+    bool freeText = false;
+    bool mark = false;
+    bool figure = false;
+    // The last row of the grid that holds data of the sort: nothing follows what is deleted there.
+    bool last = false;
+};
+
+// What a swept action met: whether its window and control were there, the questions and everything shown (in order),
+// the file questions, and for a cell the value it held and the value put in.
+struct SweepOutcome {
+    bool reached = false;
+    QStringList asked;
+    QStringList shown;
+    std::vector<platform::ui::FileRequest> files;
+    QString held;
+    QString value;
+    // The window offered its undo once the action was taken: what it took can be given back there.
+    bool undoOffered = false;
+    QString note;
+};
+
 // What the walk does on the program: opens screens through the menu, finds what takes typing and what leads away,
 // types and leaves as the teacher does, and reads the archive and the screen afterwards. The fixture gives the
 // frame, the class's archive and a way to log in again after a logout or a closed frame.
@@ -198,6 +231,39 @@ public:
     // The key ways of a window (EditWalkKeys.cpp): Enter in the field typed into, Enter and Esc with the focus on each
     // control the keyboard reaches, Tab out of the field then Enter.
     std::vector<WayOut> keyWays(platform::ui::Dialog& window) const;
+    // The sweep (EditWalkSweep.cpp). Each action starts on its screen opened anew, answers every question はい (OK),
+    // answers a file question as `files` says, and ends by leaving the screen for another page of the menu with its
+    // question answered はい, so that what the action left on screen reaches the archive as the teacher's はい puts it.
+    // The dialogs a command opens over its screen are answered キャンセル and noted (modalsOpened).
+    // A command that only names a file (参照) is followed by the one that reads it (`then`).
+    SweepOutcome sweepWay(const ScreenRoute& route, const WayOut& way, const WalkPrompter::FileAnswer& files,
+                          const WayOut* then = nullptr);
+    // The screen opened and left, nothing done on it.
+    SweepOutcome sweepOpen(const ScreenRoute& route);
+    // The cells of the window's grids the sweep works on: in each grid that takes typing, a cell of each kind (a free
+    // text, a line of text, a figure, a mark) on a row that holds data, followed by a row that holds data where one
+    // does; and the cell of the kind on the last row that holds data, where that is another.
+    std::vector<SweptCell> sweptCells(platform::ui::Dialog& window) const;
+    // The cells an undo is walked from: in each grid, the figures of the row of its first figure that holds data, one
+    // in each column where the grid shows a few (a unit's parts), the first only where it shows many (every unit).
+    std::vector<SweptCell> undoCells(platform::ui::Dialog& window) const;
+    // The cell's action, then the screen's 保存 where it has one.
+    SweepOutcome sweepCell(const ScreenRoute& route, const SweptCell& cell, CellAction action);
+    // Undo after a switch: a value typed into the cell and its edit ended, the switch taken, the screen's undo pressed
+    // for as long as it is on offer, then its 保存.
+    SweepOutcome sweepUndo(const ScreenRoute& route, const SweptCell& cell, const WayOut& switchWay);
+    // Whether the shown window offers undo.
+    static bool offersUndo(platform::ui::Dialog& window);
+    // A command of a dialog a command of its screen opens: the dialog opened anew, the command pressed, the screen
+    // left.
+    SweepOutcome sweepModalWay(const ModalRoute& modal, const WayOut& way, const WalkPrompter::FileAnswer& files,
+                               const WayOut* then = nullptr);
+    // A cell of such a dialog, then the dialog's `closing` command (its OK).
+    SweepOutcome sweepModalCell(const ModalRoute& modal, const SweptCell& cell, CellAction action,
+                                const WayOut& closing);
+    // What the dialog's commands are and which of its grids' cells the sweep works on; false when it did not open.
+    bool readModalForSweep(const ModalRoute& modal, std::vector<WayOut>& commands, std::vector<SweptCell>& cells);
+
     // Whether something of the program is shown and can be clicked; what is missing when not.
     bool programUsable(QString& missing) const;
     // A key way on a window nothing takes typing in: the key pressed where the way says, then only whether the program
@@ -232,6 +298,12 @@ private:
     bool commandWritesTheCell(const WalkCase& c);
     // Clicks the band's button of another page than the shown one.
     void clickOtherBand();
+    // The sweep's end of an action: the screen left for another page, its question answered はい; what was asked and
+    // shown meanwhile is taken into the outcome.
+    void leaveSaying(SweepOutcome& outcome);
+    void actOnCell(platform::ui::Dialog& window, const SweptCell& cell, CellAction action, SweepOutcome& outcome);
+    // Presses the window's 保存 (the first command whose caption starts with it); false when it has none.
+    bool pressSave(platform::ui::Dialog& window);
     void noteWindows();
     void closeStrayWindows();
 

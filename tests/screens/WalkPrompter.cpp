@@ -16,6 +16,7 @@ void WalkPrompter::clear() {
     m_questions.clear();
     m_shown.clear();
     m_answerMissing = false;
+    m_files.clear();
 }
 
 int WalkPrompter::messageBox(const platform::ui::MessageBoxRequest& request) {
@@ -61,7 +62,8 @@ std::optional<QString> WalkPrompter::chooseFolder(const platform::ui::FolderRequ
 
 std::optional<QString> WalkPrompter::chooseFile(const platform::ui::FileRequest& request) {
     m_shown.push_back(request.title);
-    return std::nullopt;
+    m_files.push_back(request);
+    return m_fileAnswer ? m_fileAnswer(request) : std::nullopt;
 }
 
 std::optional<QColor> WalkPrompter::chooseColour(platform::ui::ColourRequest&) {

@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 namespace tests {
 
 // How the walk answers a question.
@@ -19,11 +23,16 @@ public:
     WalkPrompter& operator=(const WalkPrompter&) = delete;
 
     void setAnswer(WalkAnswer answer) { m_answer = answer; }
+    // How a file question is answered (none: cancelled); it stays until it is set again.
+    using FileAnswer = std::function<std::optional<QString>(const platform::ui::FileRequest&)>;
+    void setFileAnswer(FileAnswer answer) { m_fileAnswer = std::move(answer); }
     void clear();
 
     // Questions with a choice (はい/いいえ, OK/キャンセル), and everything shown, in order.
     const QStringList& questions() const { return m_questions; }
     const QStringList& shown() const { return m_shown; }
+    // The file questions asked, in order.
+    const std::vector<platform::ui::FileRequest>& fileQuestions() const { return m_files; }
     // The answer the case's choice had no button in a question asked (キャンセル to はい/いいえ).
     bool answerMissing() const { return m_answerMissing; }
 
@@ -37,6 +46,8 @@ private:
     QStringList m_questions;
     QStringList m_shown;
     bool m_answerMissing = false;
+    FileAnswer m_fileAnswer;
+    std::vector<platform::ui::FileRequest> m_files;
     platform::ui::Prompter* m_previous;
 };
 
