@@ -71,6 +71,23 @@ bool CEvEdit::Save() {
         item.thresholdC = m_levels == 5 ? values[2] : 0;
         item.thresholdD = m_levels == 5 ? values[3] : 0;
     }
+    // An item the teacher cleared goes with its evaluations: she is told which before anything is written.
+    QStringList removed;
+    for (std::size_t row = 0; row < edited.size() && row < static_cast<std::size_t>(kItemRows); ++row) {
+        const classcontext::_stEvalItem& shown = m_rows[row];
+        if (shown.itemCode != 0 && !shown.itemName.isEmpty() &&
+            (edited[row].itemName.isEmpty() || edited[row].itemCode == 0)) {
+            removed << shown.itemName;
+        }
+    }
+    if (!removed.isEmpty() &&
+        platform::ui::messageBox(this,
+                                 saveText(kClearedItemsQuestion).arg(removed.join(saveText(kClearedItemsSeparator))),
+                                 saveText(common::kDeleteCaption), platform::ui::MessageIcon::Question,
+                                 platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
+        // The edits stay as they are, to be saved again or given up.
+        return false;
+    }
     int overallForm = -1;
     std::array<int, 4> overall = m_overallThresholds;
     if (m_reset || !m_overall.changedCells().empty()) {

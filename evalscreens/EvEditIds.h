@@ -95,6 +95,11 @@ inline constexpr char16_t kResetQuestion[] =
     u"%1の評価項目を初期値に戻します。\r\n自作の評価項目は入力した関意態評価も一緒に削除されます。\r\n\r\n初期値に戻し"
     u"ますか？";
 inline constexpr char16_t kEditedQuestion[] = u"データが編集されています。保存しますか？";
+// Asked before a save removes items whose names were cleared (or typed over after clearing): the items, then their
+// evaluations, go.
+inline constexpr char16_t kClearedItemsQuestion[] =
+    u"評価項目「%1」を削除します。\r\n入力した関意態評価も一緒に削除されます。\r\n\r\n削除しますか？";
+inline constexpr char16_t kClearedItemsSeparator[] = u"」「";
 inline constexpr char16_t kApplyQuestion[] =
     u"評価項目や総評価を変更すると，入力済みの関意態や関意態総評価が\n変更されます。\n\n評価項目の編集を保存しますか？";
 inline constexpr char16_t kLeaveQuestion[] =

@@ -318,8 +318,12 @@ TEST_F(AttitudeEditRoadsTest, AClearedItemGoesWithItsMarksAndANameTypedInItsRowS
             }
             EXPECT_EQ(rowShown(editor), u"11|新項目|ABC|80|60"_qs);
         };
-        const auto apply = [&](CEvEdit& editor) {
+        // 適用 asks first; a save that removes an item names it and asks again.
+        const auto apply = [&](CEvEdit& editor, bool removes) {
             m_prompts.answerMessage(IDYES);
+            if (removes) {
+                m_prompts.answerMessage(IDYES);
+            }
             click(editor, evedit::kApplyButton);
             EXPECT_FALSE(editor.IsEdited());
             click(editor, evedit::kCancelButton);
@@ -334,7 +338,7 @@ TEST_F(AttitudeEditRoadsTest, AClearedItemGoesWithItsMarksAndANameTypedInItsRowS
                 if (c.emptied == Emptied::InTheSameSave) {
                     nameNewItem(editor);
                 }
-                apply(editor);
+                apply(editor, true);
             });
             EXPECT_TRUE(storedOfItem(1002).isEmpty()) << storedOfItem(1002).join(u' ').toStdString();
         }
@@ -342,7 +346,7 @@ TEST_F(AttitudeEditRoadsTest, AClearedItemGoesWithItsMarksAndANameTypedInItsRowS
             editItems(screen, [&](CEvEdit& editor) {
                 EXPECT_EQ(rowShown(editor), u"01||||"_qs);
                 nameNewItem(editor);
-                apply(editor);
+                apply(editor, false);
             });
         }
         // The class's items: 意欲 is gone, 新項目 stands in its row under a code of its own.
@@ -376,6 +380,35 @@ TEST_F(AttitudeEditRoadsTest, AClearedItemGoesWithItsMarksAndANameTypedInItsRowS
                 << pupil;
         }
     }
+}
+
+// Clearing an item's name removes the item and every evaluation given under it: the save names the item and asks
+// before anything is written. いいえ keeps the item, its marks and the edit on screen; はい removes them.
+TEST_F(AttitudeEditRoadsTest, AClearedItemGoesOnlyAfterAQuestionNamingIt) {
+    const AttitudeClassData data = classWithItemToClear(3, false);
+    CEvaluationSetClass& screen = openAttitude(data);
+    const QStringList marks = storedOfItem(1002);
+    ASSERT_FALSE(marks.isEmpty());
+    editItems(screen, [&](CEvEdit& editor) {
+        const int row = editorRow(editor, u"意欲"_qs);
+        ASSERT_GE(row, 0);
+        select(editor.itemGrid(), evedit::kNameColumnName, row);
+        editor.itemGrid().HandleKey(Qt::Key_Delete, Qt::NoModifier);
+        m_prompts.answerMessage(IDYES).answerMessage(IDNO);
+        click(editor, evedit::kApplyButton);
+        ASSERT_EQ(m_prompts.messages().size(), 2u);
+        const QString asked = m_prompts.messages().back().text;
+        EXPECT_TRUE(asked.contains(u"「意欲」"_qs)) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(u"削除"_qs)) << asked.toStdString();
+        EXPECT_TRUE(editor.IsEdited()) << "the cleared name stays on screen, unsaved";
+        EXPECT_EQ(storedOfItem(1002), marks) << "nothing was written";
+
+        m_prompts.answerMessage(IDYES).answerMessage(IDYES);
+        click(editor, evedit::kApplyButton);
+        EXPECT_FALSE(editor.IsEdited());
+        click(editor, evedit::kCancelButton);
+    });
+    EXPECT_TRUE(storedOfItem(1002).isEmpty()) << storedOfItem(1002).join(u' ').toStdString();
 }
 
 // 適用 saves the items and leaves the editor open; the class's item list is read anew. The attitude screen behind it
