@@ -195,6 +195,15 @@ ArchiveTexts ArchiveTexts::read(const QString& archive) {
     return texts;
 }
 
+ArchiveTexts ArchiveTexts::fromXml(const std::map<QString, QString>& documents) {
+    ArchiveTexts texts;
+    texts.m_ok = true;
+    for (const auto& [name, text] : documents) {
+        texts.m_documents[name] = std::make_shared<const Records>(recordsOf(text));
+    }
+    return texts;
+}
+
 std::vector<QString> ArchiveTexts::holding(const QString& value) const {
     std::vector<QString> texts;
     for (const auto& [name, records] : m_documents) {

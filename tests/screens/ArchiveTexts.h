@@ -37,6 +37,8 @@ public:
     using Records = std::vector<Record>;
 
     static ArchiveTexts read(const QString& archive);
+    // The records of documents given as their XML texts, by entry name (for the tests of what reads them).
+    static ArchiveTexts fromXml(const std::map<QString, QString>& documents);
 
     bool ok() const { return m_ok; }
     // Whether a record holds the value whole, as an attribute or a leaf child.
