@@ -197,21 +197,17 @@ QString MakeVariant(const QString& path, FileVariant variant, int column) {
         if (i == 0 && isHeading(lines[i])) {
             continue;
         }
-        if (variant == FileVariant::FullWidthDigits) {
-            lines[i] = fullWidthDigits(lines[i]);
-            continue;
-        }
         QStringList fields = csvFields(lines[i]);
         bool afterName = false;
         for (qsizetype f = 0; f < fields.size(); ++f) {
+            const bool figure = isNumeric(unquoted(fields[f]));
             if (variant == FileVariant::LongTexts && f == column) {
                 fields[f] = lengthened(fields[f]);
-            } else if (variant == FileVariant::FullWidthFigures) {
-                if (afterName && isNumeric(unquoted(fields[f]))) {
-                    fields[f] = fullWidthDigits(fields[f]);
-                }
-                afterName = afterName || isText(fields[f]);
+            } else if (figure && (variant == FileVariant::FullWidthDigits ||
+                                  (variant == FileVariant::FullWidthFigures && afterName))) {
+                fields[f] = fullWidthDigits(fields[f]);
             }
+            afterName = afterName || isText(fields[f]);
         }
         lines[i] = fields.join(u',');
     }

@@ -8,8 +8,8 @@ namespace tests {
 
 // What the sweep gives an import: the class's own data as a file, and the shapes a teacher's editing gives it.
 // - AsMade: as the program (or the other program that makes it) writes it;
-// - FullWidthDigits: every digit typed full-width, as a spreadsheet or a word processor with the input method on
-//   leaves it;
+// - FullWidthDigits: every figure typed full-width, as a spreadsheet or a word processor with the input method on
+//   leaves it (the digits inside a text are the text's own);
 // - FullWidthFigures: the figures after a line's first text (its name) typed full-width, the names and numbers before
 //   it as the roster gave them;
 // - LongTexts: the texts of one column (a name, a reading: two letters or more, no number) made longer than any field
