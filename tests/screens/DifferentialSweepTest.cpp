@@ -1,14 +1,16 @@
-// The sweep of every action on the class: each screen the menu shows (and those its commands and switches show in
-// their place), each dialog their commands open, and on each of them every command and every switch; on a cell of
-// each kind in each of their grids Delete, a paste and a value typed, each followed by the window's 保存; where a
-// screen offers undo, a value typed, each switch taken and everything undone before 保存; and every import, given the
-// class's own data as a file, as it is made and as a teacher's editing leaves it. Each action starts on the class as it
-// was made, answers every question はい and ends by leaving the screen with はい. The class archive is compared before
-// and after, table by table: every row removed, value emptied or figure lowered, every change at all, lies within the
-// action's declared aim (SweepAimTable.cpp), and what it takes away was asked for by name first. The actions come from
-// the menu and the windows' own controls, so that a screen, dialog, button, grid or import registered anew is swept
-// without being named, and fails until its aim is declared. The sweep is dealt out among shards by screen; each writes
-// its table to build/test-output/sweep/.
+// The sweep of every action on the class: each screen the menu shows (those its commands and switches show in their
+// place, and those only the program's variant with the grade list shows), each dialog their commands open, and on each
+// of them every command and every switch; on a cell of each kind in each of their grids Delete, a paste of two lines
+// and a value typed, each followed by the window's 保存, and Delete on the last row that holds data; where a screen
+// offers undo, a value typed, each switch taken and everything undone before 保存; and every import, given the class's
+// own data as a file, as it is made and as a teacher's editing leaves it. Each action starts on the class as it was
+// made, answers every question はい and ends by leaving the screen with はい. The class archive is compared before and
+// after, table by table: every row removed, value emptied or figure lowered, every change at all, lies within the
+// action's declared aim (SweepAimTable.cpp), and what it takes away was asked for by name first or can be undone on its
+// window. The actions come from the menu and the windows' own controls, so that a screen, dialog, button, grid or
+// import registered anew is swept without being named, and fails until its aim is declared (the actions found without
+// one are listed in sweep-N-undeclared.tsv). The sweep is dealt out among shards by screen; each writes its table to
+// build/test-output/sweep/sweep-N.md and every change it saw to sweep-N-changes.md.
 
 #include "app/CScoreEvalSetBase.h"
 #include "common/RunMode.h"
