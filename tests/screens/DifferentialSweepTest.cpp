@@ -2,15 +2,15 @@
 // place, and those only the program's variant with the grade list shows), each dialog their commands open, and on each
 // of them every command and every switch; on a cell of each kind in each of their grids Delete, a paste of two lines
 // and a value typed, each followed by the window's 保存, and Delete on the last row that holds data; where a screen
-// offers undo, a value typed, each switch taken and everything undone before 保存; and every import, given the class's
-// own data as a file, as it is made and as a teacher's editing leaves it. Each action starts on the class as it was
-// made, answers every question はい and ends by leaving the screen with はい. The class archive is compared before and
-// after, table by table: every row removed, value emptied or figure lowered, every change at all, lies within the
-// action's declared aim (SweepAimTable.cpp), and what it takes away was asked for by name first or can be undone on its
-// window. The actions come from the menu and the windows' own controls, so that a screen, dialog, button, grid or
-// import registered anew is swept without being named, and fails until its aim is declared (the actions found without
-// one are listed in sweep-N-undeclared.tsv). The sweep is dealt out among shards by screen; each writes its table to
-// build/test-output/sweep/sweep-N.md and every change it saw to sweep-N-changes.md.
+// offers undo, a value typed, each switch of the view taken and everything undone before 保存; and every import, given
+// the class's own data as a file, as it is made and as a teacher's editing leaves it. Each action starts on the class
+// as it was made, answers every question はい and ends by leaving the screen with はい. The class archive is compared
+// before and after, table by table: every row removed, value emptied or figure lowered, every change at all, lies
+// within the action's declared aim (SweepAimTable.cpp), and what it takes away was asked for by name first or can be
+// undone on its window. The actions come from the menu and the windows' own controls, so that a screen, dialog, button,
+// grid or import registered anew is swept without being named, and fails until its aim is declared (the actions found
+// without one are listed in sweep-N-undeclared.tsv). The sweep is dealt out among shards by screen; each writes its
+// table to build/test-output/sweep/sweep-N.md and every change it saw to sweep-N-changes.md.
 
 #include "app/CScoreEvalSetBase.h"
 #include "common/RunMode.h"
@@ -136,7 +136,7 @@ protected:
     SweepOutcome sweep(const QString& where, const SweptAction& action, const QString& name,
                        const std::function<SweepOutcome()>& act) {
         ArchiveTexts before = ArchiveTexts::read(m_class.archive);
-        const QStringList selections = heldSelections();
+        const Selections held = selections();
         SweepOutcome outcome = act();
         ArchiveTexts after = ArchiveTexts::read(m_class.archive);
         if (!outcome.reached) {
@@ -216,9 +216,12 @@ protected:
             ++m_failed;
             ADD_FAILURE() << line.toStdString();
         }
-        // The next action starts on the class as it was made, its screens' choices as well.
-        if ((!difference.changes.empty() || heldSelections() != selections) && outcome.reached && !m_restart()) {
+        // The next action starts on the class as it was made, its screens' choices as well: a class changed is made
+        // anew, choices changed in memory alone are put back.
+        if (!difference.changes.empty() && outcome.reached && !m_restart()) {
             ADD_FAILURE() << "the class could not be put back as it was made after " << line.toStdString();
+        } else if (difference.changes.empty() && selections().shown != held.shown) {
+            restoreSelections(held);
         }
         return outcome;
     }
@@ -241,15 +244,13 @@ protected:
                       [&] { return w.onCell(cell, action); });
             }
         }
-        // Undo after a switch: from each cell after a switch of the view (a check), from the first after a switch
-        // to another record (a list, a spin), whose question saves first.
+        // Undo after a switch of the view (a check: 言語 merged, a row enlarged, a lock), from each cell. A switch to
+        // another record (a list, a spin) asks to save first: nothing is left to undo that 入力して保存 does not show.
         for (const WayOut& way : w.ways) {
-            if (way.kind != WayKind::Switch) {
+            if (way.kind != WayKind::Switch || !changesTheView(way)) {
                 continue;
             }
-            for (size_t c = 0; c < (changesTheView(way) ? w.undoCells.size() : std::min<size_t>(1, w.undoCells.size()));
-                 ++c) {
-                const SweptCell& cell = w.undoCells[c];
+            for (const SweptCell& cell : w.undoCells) {
                 sweep(w.where, {w.templateId, SweptKind::Undo, way.controlId, cell.column, {}},
                       way.name + u"、"_qs + cellName(cell), [&] { return w.undoAfter(cell, way); });
             }
@@ -403,6 +404,8 @@ TEST_P(DifferentialSweep, EveryActionChangesOnlyWhatItAims) {
         Window w;
         w.where = windowName(route.templateId, route.name);
         w.templateId = route.templateId;
+        // Each window is read on the class as it was made, whatever an earlier window's actions left in memory.
+        ASSERT_TRUE(m_restart());
         platform::ui::Dialog* screen = walk.open(route);
         if (!screen) {
             ADD_FAILURE() << w.where.toStdString() << ": the screen did not open";
@@ -451,6 +454,7 @@ TEST_P(DifferentialSweep, EveryActionChangesOnlyWhatItAims) {
             d.where = windowName(modal.templateId, modal.name) +
                       u" (%1 の「%2」から)"_qs.arg(modal.screen.templateId).arg(modal.opener.name);
             d.templateId = modal.templateId;
+            ASSERT_TRUE(m_restart());
             if (!walk.readModalForSweep(modal, d.ways, d.cells)) {
                 ADD_FAILURE() << d.where.toStdString() << ": the dialog did not open again";
                 continue;

@@ -173,17 +173,39 @@ bool SweptClassTest::loginForTheSweep(common::Variant variant) {
     return true;
 }
 
-QStringList SweptClassTest::heldSelections() const {
-    QStringList held;
+SweptClassTest::Selections SweptClassTest::selections() const {
+    Selections held;
     if (!m_frame || !m_frame->IsClassOpen()) {
         return held;
     }
-    const classcontext::ClassScreenSettings& screen = m_frame->ClassContext().screen();
-    held << QString::number(screen.currentSubjectCode);
+    const classcontext::CClassContext& context = m_frame->ClassContext();
+    const classcontext::ClassScreenSettings& screen = context.screen();
+    held.subject = screen.currentSubjectCode;
+    held.values = screen.values;
+    held.application = context.applicationState();
+    const classcontext::_stApplicationState& a = held.application;
+    held.shown << QString::number(held.subject)
+               << u"%1 %2 %3 %4 %5 %6 %7 %8"_qs.arg(a.languageAndKanji)
+                      .arg(a.absentCountsAsZero)
+                      .arg(a.runningTotals)
+                      .arg(a.unitScoreDirection1)
+                      .arg(a.unitScoreDirection2)
+                      .arg(a.unitScoreDirection3)
+                      .arg(a.attitudeDirection)
+                      .arg(a.softKeyboard);
     for (int row = 0; row < classcontext::kScreenSettingRows; ++row) {
-        held << screen.values.StoredText(row);
+        held.shown << screen.values.StoredText(row);
     }
     return held;
+}
+
+void SweptClassTest::restoreSelections(const Selections& held) {
+    if (m_frame && m_frame->IsClassOpen()) {
+        classcontext::CClassContext& context = m_frame->ClassContext();
+        context.screen().currentSubjectCode = held.subject;
+        context.screen().values = held.values;
+        context.applicationState() = held.application;
+    }
 }
 
 EditWalk::Fixture SweptClassTest::sweepFixture() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classcontext/ClassScreenSettings.h"
 #include "common/RunMode.h"
 #include "tests/screens/EditWalk.h"
 #include "tests/screens/ProgramClass.h"
@@ -21,9 +22,17 @@ protected:
     EditWalk::Fixture sweepFixture();
     // The class as it was made, before any action.
     const QString& pristine() const { return m_pristine; }
-    // The selections the open class holds in memory (each screen's remembered choices, the subject): an action that
-    // changed them leaves the next screen opened otherwise than the class was made.
-    QStringList heldSelections() const;
+    // The selections the open class holds in memory (each screen's remembered choices, the subject, the application
+    // state: 言語 merged or apart): an action that changed them leaves the next screen opened otherwise than the class
+    // was made. They are put back as they were while the class itself is unchanged.
+    struct Selections {
+        QStringList shown;
+        int subject = -1;
+        classcontext::ScreenSettingValues values;
+        classcontext::_stApplicationState application;
+    };
+    Selections selections() const;
+    void restoreSelections(const Selections& held);
 
 private:
     QTemporaryDir m_keep;
