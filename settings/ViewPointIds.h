@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/grid/GridConstants.h"
 #include "platform/paint/ColorRef.h"
 
 #include <QString>
@@ -47,7 +48,8 @@ inline const QString kSentenceColumn = u"所見"_qs;
 inline constexpr int kViewpointWidth = 65, kGradeWidth = 50, kSentenceWidth = 775;
 inline constexpr int kViewpointFlags = 0x63;
 inline constexpr int kGradeFlags = 0x4B;
-inline constexpr int kSentenceFlags = 0x14462;
+// The sentences are the teacher's free text, each kept on one line.
+inline constexpr int kSentenceFlags = 0x14462 | controls::kCellFreeTextLine;
 
 // The header band and frame, in pixels of the screen.
 inline constexpr platform::paint::ColorRef kBandColour = platform::paint::rgb(255, 255, 224);

@@ -17,7 +17,8 @@ constexpr int kOutsideOrLocked = 0x1;
 constexpr int kRefusedByCell = 0x2;
 
 // What a text cell takes of a pasted field: a cell that holds one line takes the field's first line that holds
-// something, and a blank field empties it, as the blank cell of a copied block was empty.
+// something, as its one-line editor takes a pasted text, and a blank field empties it, as the blank cell of a copied
+// block was empty.
 QString pastedValue(const GridCell& cell, const QString& field) {
     if (cell.hasFlag(kCellFreeText)) {
         return field;
@@ -52,10 +53,11 @@ int CExGrid::PasteText(const QString& text) {
         return 0;
     }
     // The paste goes where the teacher aimed it. Several chosen cells are the range the block fills from its top
-    // left, and nothing past them is written. One chosen cell is where the block starts, as far as the grid goes,
-    // but a cell that keeps several lines (another pupil's opinion) is written only when it is the one chosen: it
-    // takes lines of text whole, as its editor does, and only cells as a spreadsheet writes them (tabs between
-    // cells, quotes around a cell of several lines) spread from it.
+    // left, and nothing past them is written. One chosen cell is where the block starts, as far as the grid goes (a
+    // column of names or figures copied from a workbook goes down from it), but a cell of free text (another pupil's
+    // opinion, the next sentence or wording) is written only when it is the one chosen: it takes lines of text as its
+    // editor does (whole where it keeps several lines, the first that holds something where it keeps one), and only
+    // cells as a spreadsheet writes them (tabs between cells, quotes around a cell of several lines) spread from it.
     const bool oneCell = m_selection.size() == 1;
     int firstRow = std::numeric_limits<int>::max();
     int firstColumn = std::numeric_limits<int>::max();
@@ -65,13 +67,13 @@ int CExGrid::PasteText(const QString& text) {
     }
     const GridCell* anchor = m_selection.front();
     const std::set<const GridCell*> chosen(m_selection.begin(), m_selection.end());
-    const auto keepsLines = [](const GridCell& cell) {
-        return cell.type == GridCellType::Text && cell.hasFlag(kCellFreeText);
+    const auto freeText = [](const GridCell& cell) {
+        return cell.type == GridCellType::Text && (cell.hasFlag(kCellFreeText) || cell.hasFlag(kCellFreeTextLine));
     };
     const auto aimedAt = [&](const GridCell* cell) {
-        return oneCell ? cell == anchor || !keepsLines(*cell) : chosen.contains(cell);
+        return oneCell ? cell == anchor || !freeText(*cell) : chosen.contains(cell);
     };
-    if (oneCell && keepsLines(*anchor) && IsOneTextOfLines(fields)) {
+    if (oneCell && freeText(*anchor) && IsOneTextOfLines(fields)) {
         fields = {{0, 0, WholePastedText(text), false}};
     }
     const int width = static_cast<int>(m_columns.size()) - firstColumn;

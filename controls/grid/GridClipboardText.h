@@ -40,7 +40,7 @@ struct PasteField {
 std::vector<PasteField> ParsePasteText(const QString& text);
 
 // Whether the fields read are lines of one text rather than cells: more than one line, no tab between cells and no
-// cell in quotes. A cell that keeps several lines takes such a text whole when it alone is chosen.
+// cell in quotes. A cell of free text takes such a text as one when it alone is chosen.
 bool IsOneTextOfLines(const std::vector<PasteField>& fields);
 
 // The text as a cell that keeps several lines stores it, as its editor would: up to its first zero character, every

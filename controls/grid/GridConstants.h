@@ -32,8 +32,12 @@ inline constexpr int kCellEditorScrolls = 0x10000;
 inline constexpr int kCellPostClick = 0x20000;
 inline constexpr int kCellWrapped = 0x40000;
 inline constexpr int kColumnBandEditor = 0x80000;  // column default flags only
+// A free text the teacher writes (an opinion, a sentence, a wording), not a name, a figure or a mark: a paste on
+// one such cell alone puts the text there as its editor takes it, and a block pasted from another chosen cell does
+// not write it. A kCellFreeText cell keeps several lines; a kCellFreeTextLine cell keeps one.
 inline constexpr int kCellFreeText = 0x100000;
 inline constexpr int kCellCounter = 0x200000;
+inline constexpr int kCellFreeTextLine = 0x400000;
 
 // Cell state bits.
 inline constexpr int kStateEditing = 0x1;

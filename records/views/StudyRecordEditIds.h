@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/grid/GridConstants.h"
 #include "platform/paint/ColorRef.h"
 
 #include <array>
@@ -61,7 +62,8 @@ inline constexpr int kViewpointWidth = 63;
 inline constexpr int kWordingWidth = 430;
 inline constexpr int kLevelWidth = 27;
 inline constexpr int kViewpointFlags = 0x4B;
-inline constexpr int kWordingFlags = 0x4462;
+// The wording is the teacher's free text, kept on one line.
+inline constexpr int kWordingFlags = 0x4462 | controls::kCellFreeTextLine;
 inline constexpr int kLevelFlags = 0x84B;
 inline constexpr int kRowHeight = 42;
 inline constexpr int kGridStyle = 9;

@@ -41,9 +41,10 @@ inline constexpr int kNameWidth = 65;
 inline constexpr int kSentenceWidth = 480;
 inline constexpr int kLockWidth = 50;
 inline constexpr int kNameFlags = 0x61;
-// The teacher writes the sentences in Japanese: the input method is on in them.
-inline constexpr int kEditableSentenceFlags = 0x4462;
-inline constexpr int kLockedSentenceFlags = 0x4063;
+// The teacher writes the sentences in Japanese: the input method is on in them. A sentence is free text kept on one
+// line, locked or not.
+inline constexpr int kEditableSentenceFlags = 0x4462 | controls::kCellFreeTextLine;
+inline constexpr int kLockedSentenceFlags = 0x4063 | controls::kCellFreeTextLine;
 inline constexpr int kCheckFlags = 0x4A;
 
 // Check-box cell texts: checked, then clickable.

@@ -1,9 +1,11 @@
 // Every screen the menu shows, the screens their commands show in their place and the dialogs those commands open,
-// on the awkward class: in each of their grids, each column whose cells keep several lines (an opinion, a remark)
-// gets a text of two lines pasted with Ctrl+V on one chosen cell, as a teacher pastes what she copied from a word
-// processor. The chosen cell holds the text whole and no other cell of the grid changes: no line goes into another
-// pupil's row. The windows come from the menu and the commands themselves, so a screen, dialog or column added later
-// is swept without being named here. The tables go to build/test-output/screens_paste/.
+// on the awkward class: in each of their grids, each column of free text (an opinion or a remark that keeps several
+// lines, a sentence or a wording kept on one, as the screen marks the column) gets a text of two lines pasted with
+// Ctrl+V on one chosen cell, as a teacher pastes what she copied from a word processor. The chosen cell holds the text
+// as its editor takes it (whole where it keeps lines, its first line where it keeps one) and no other cell of the grid
+// changes: no line goes into another pupil's row or the next sentence. The windows come from the menu and the commands
+// themselves, so a screen, dialog or column added later is swept without being named here. The tables go to
+// build/test-output/screens_paste/.
 
 #include "app/ScreenRegistry.h"
 #include "controls/grid/CExGrid.h"
@@ -30,6 +32,7 @@ namespace {
 const QString kPasteSuite = u"screens_paste"_qs;
 const QString kTwoLines = u"一行目の所見です。\r\n二行目の所見です。\r\n"_qs;
 const QString kTwoLinesKept = u"一行目の所見です。\r\n二行目の所見です。"_qs;
+const QString kFirstLineKept = u"一行目の所見です。"_qs;
 
 // The grids of a screen. The grid has no meta-object of its own: each widget is asked with dynamic_cast.
 std::vector<controls::CExGrid*> gridsOf(platform::ui::Dialog& screen) {
@@ -42,8 +45,9 @@ std::vector<controls::CExGrid*> gridsOf(platform::ui::Dialog& screen) {
     return grids;
 }
 
-bool keepsLines(const controls::GridCell* cell) {
-    return cell && cell->type == controls::GridCellType::Text && cell->hasFlag(controls::kCellFreeText);
+bool isFreeText(const controls::GridCell* cell) {
+    return cell && cell->type == controls::GridCellType::Text &&
+           (cell->hasFlag(controls::kCellFreeText) || cell->hasFlag(controls::kCellFreeTextLine));
 }
 
 // Every cell's text, "column,row=text".
@@ -69,14 +73,14 @@ struct PasteSweep {
 // Shows a window anew and hands it to `inside`; false when it did not come.
 using ShowWindow = std::function<bool(const std::function<void(platform::ui::Dialog&)>&)>;
 
-// Two lines pasted with Ctrl+V on one chosen cell of the grid's column: the cell holds them whole and no other cell
-// of the grid changed. A row of the table.
+// Two lines pasted with Ctrl+V on one chosen cell of the grid's column: the cell holds them as its editor takes them
+// and no other cell of the grid changed. A row of the table.
 QString pasteOnOneCell(const QString& where, controls::CExGrid& grid, int c, int& swept) {
     // The first cell of the column the teacher can paste into, with another row below it.
     int chosenRow = -1;
     for (int row = 0; row + 1 < grid.column(c)->cellCount() && chosenRow < 0; ++row) {
         const controls::GridCell* cell = grid.GetCell(c, row);
-        if (keepsLines(cell) && !cell->isLockedOrDisabled() && cell->hasFlag(controls::kCellSelectable)) {
+        if (isFreeText(cell) && !cell->isLockedOrDisabled() && cell->hasFlag(controls::kCellSelectable)) {
             chosenRow = row;
         }
     }
@@ -88,8 +92,13 @@ QString pasteOnOneCell(const QString& where, controls::CExGrid& grid, int c, int
     grid.EnsureCellVisible(chosenRow, c, 0);
     QApplication::setActiveWindow(grid.window());
     QTest::mouseClick(&grid, Qt::LeftButton, {}, cellClickPoint(grid, *cell));
+    if (grid.editedCell()) {
+        // A screen whose click opens the editor: Esc leaves the cell chosen, as moving onto it with the keys does.
+        QTest::keyClick(grid.editor(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(grid.selection().size(), 1u);
-    EXPECT_EQ(grid.editedCell(), nullptr) << "a click only chooses the cell";
+    EXPECT_EQ(grid.editedCell(), nullptr) << "the cell is chosen, not edited";
     const QStringList before = cellsOf(grid);
     EXPECT_TRUE(platform::clipboard::setText(kTwoLines));
     QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
@@ -103,20 +112,21 @@ QString pasteOnOneCell(const QString& where, controls::CExGrid& grid, int c, int
         }
     }
     const QString held = grid.GetCellTextAt(c, chosenRow).value_or(QString());
-    const bool whole = held == kTwoLinesKept;
+    const bool keepsLines = cell->hasFlag(controls::kCellFreeText);
+    const bool whole = held == (keepsLines ? kTwoLinesKept : kFirstLineKept);
     const bool pass = whole && changed.isEmpty() && before.size() == after.size();
     EXPECT_TRUE(whole) << where.toStdString() << ": the chosen cell holds " << held.toStdString();
     EXPECT_TRUE(changed.isEmpty()) << where.toStdString() << ": " << changed.join(u" / "_qs).toStdString();
     EXPECT_EQ(before.size(), after.size());
     const auto oneLine = [](QString text) { return text.replace(u"\r\n"_qs, u"⏎"_qs); };
     return where + u" %1 | %2 | %3 | %4 |"_qs.arg(chosenRow)
-                       .arg(whole ? u"二行そのまま"_qs : u"× "_qs + oneLine(held))
+                       .arg(whole ? (keepsLines ? u"二行そのまま"_qs : u"一行目"_qs) : u"× "_qs + oneLine(held))
                        .arg(changed.isEmpty() ? u"なし"_qs : oneLine(changed.join(u"; "_qs)))
                        .arg(pass ? u"○"_qs : u"×"_qs);
 }
 
-// Every column of the window's grids whose cells keep lines, each on the window shown anew: a paste leaves edits,
-// which the walk gives up.
+// Every column of free text of the window's grids, each on the window shown anew: a paste leaves edits, which the
+// walk gives up.
 void sweepWindow(const QString& name, const ShowWindow& show, PasteSweep& sweep) {
     SCOPED_TRACE(name.toStdString());
     std::vector<std::pair<size_t, int>> lineColumns;
@@ -126,7 +136,7 @@ void sweepWindow(const QString& name, const ShowWindow& show, PasteSweep& sweep)
         gridCount = grids.size();
         for (size_t g = 0; g < grids.size(); ++g) {
             for (int c = 0; c < grids[g]->columnCount(); ++c) {
-                if (keepsLines(grids[g]->GetCell(c, 0))) {
+                if (isFreeText(grids[g]->GetCell(c, 0))) {
                     lineColumns.emplace_back(g, c);
                 }
             }
@@ -140,7 +150,7 @@ void sweepWindow(const QString& name, const ShowWindow& show, PasteSweep& sweep)
     ++sweep.windows;
     sweep.windowsWithGrids += gridCount > 0 ? 1 : 0;
     if (lineColumns.empty()) {
-        sweep.table << u"| %1 | 表 %2 枚 | (複数行を保つ列なし) | | | | |"_qs.arg(name).arg(gridCount);
+        sweep.table << u"| %1 | 表 %2 枚 | (自由な文の列なし) | | | | |"_qs.arg(name).arg(gridCount);
     }
     for (const auto& [g, c] : lineColumns) {
         const bool again = show([&](platform::ui::Dialog& window) {
@@ -162,7 +172,7 @@ constexpr int kPasteShards = 2;
 
 class PasteWhereAimedTest : public WalkedClassTest, public testing::WithParamInterface<int> {};
 
-TEST_P(PasteWhereAimedTest, TwoLinesPastedOnOneCellThatKeepsLinesStayInThatCell) {
+TEST_P(PasteWhereAimedTest, TwoLinesPastedOnOneCellOfFreeTextStayInThatCell) {
     ASSERT_TRUE(loginForTheWalk());
     EditWalk walk(walkFixture());
     const std::vector<ScreenRoute> menu = walk.menuScreens();

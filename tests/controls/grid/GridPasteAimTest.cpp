@@ -1,8 +1,8 @@
-// A paste (Ctrl+V) goes where the teacher aimed it. One chosen cell that keeps several lines (an opinion) takes an
-// opinion of several lines whole, as its editor does, and never sends its lines into the pupils below; a block as a
-// spreadsheet writes it (tabs between cells, a cell of several lines in quotes) starts at the chosen cell and writes
-// no other pupil's opinion; several chosen cells are the range a block fills from its top left, and nothing past
-// them is written.
+// A paste (Ctrl+V) goes where the teacher aimed it. One chosen cell of free text takes a text of several lines as its
+// editor does (an opinion that keeps lines whole, a wording kept on one line its first line) and never sends its lines
+// into the pupils below; a block as a spreadsheet writes it (tabs between cells, a cell of several lines in quotes)
+// starts at the chosen cell and writes no other pupil's free text; a column of names or figures goes down from one
+// chosen cell; several chosen cells are the range a block fills from its top left, and nothing past them is written.
 #include "controls/grid/GridTexts.h"
 #include "platform/clipboard/Clipboard.h"
 #include "tests/controls/grid/GridTestSupport.h"
@@ -16,11 +16,11 @@ using namespace gridtests;
 
 namespace {
 
-// Three pupils: an opinion column that keeps several lines, and a column of figures.
+// Three pupils: a column of text (an opinion that keeps several lines, unless told otherwise), and a column of figures.
 struct OpinionAndFigures : GridInWindow {
-    OpinionAndFigures() : GridInWindow(kGridMultiSelect) {
+    explicit OpinionAndFigures(int textFlags = kCellFreeText) : GridInWindow(kGridMultiSelect) {
         addColumn(u"所見"_qs, GridCellType::Text, {u"一郎の所見"_qs, u"二郎の所見"_qs, u"三郎の所見"_qs},
-                  kCellSelectable | kCellFreeText);
+                  kCellSelectable | textFlags);
         addColumn(u"点"_qs, GridCellType::Text, {u"1"_qs, u"2"_qs, u"3"_qs}, kCellSelectable | kCellDigits);
         grid->setUndoEnabled(true);
         showActive();
@@ -49,6 +49,8 @@ struct AimCase {
     QString pasted;
     QStringList after;
     bool toldNotPasted;
+    // The text column's kind: free text of several lines, of one line (a wording, a sentence), or none (names).
+    int textFlags = kCellFreeText;
 };
 
 const AimCase kAimCases[] = {
@@ -123,6 +125,44 @@ const AimCase kAimCases[] = {
      u"甲\t7\r\n"_qs,
      {u"一郎の所見|1"_qs, u"二郎の所見|2"_qs, u"甲|7"_qs},
      false},
+    // Free text kept on one line (a viewpoint's wording, a sentence): the chosen cell takes what its editor takes of
+    // the lines, the first that holds something, and the next rows keep theirs.
+    {"two lines from a word processor on one wording",
+     {0, 0},
+     {0, 0},
+     u"よく頑張りました。\r\n次も期待しています。\r\n"_qs,
+     {u"よく頑張りました。|1"_qs, u"二郎の所見|2"_qs, u"三郎の所見|3"_qs},
+     false,
+     kCellFreeTextLine},
+    {"lines after a blank one on one wording",
+     {0, 1},
+     {0, 1},
+     u"\n下の行\n"_qs,
+     {u"一郎の所見|1"_qs, u"下の行|2"_qs, u"三郎の所見|3"_qs},
+     false,
+     kCellFreeTextLine},
+    {"a block of two rows at one wording",
+     {0, 0},
+     {0, 0},
+     u"甲\t7\r\n乙\t8\r\n"_qs,
+     {u"甲|7"_qs, u"二郎の所見|8"_qs, u"三郎の所見|3"_qs},
+     true,
+     kCellFreeTextLine},
+    {"two lines into two chosen wordings",
+     {0, 1},
+     {0, 2},
+     u"甲\r\n乙\r\n"_qs,
+     {u"一郎の所見|1"_qs, u"甲|2"_qs, u"乙|3"_qs},
+     false,
+     kCellFreeTextLine},
+    // Names: a column copied from a workbook goes down from the one chosen name, as figures do.
+    {"a column of names at one name",
+     {0, 0},
+     {0, 0},
+     u"甲\r\n乙\r\n"_qs,
+     {u"甲|1"_qs, u"乙|2"_qs, u"三郎の所見|3"_qs},
+     false,
+     0},
 };
 
 }  // namespace
@@ -134,7 +174,7 @@ TEST(GridPasteAim, APasteWritesOnlyTheCellsItWasAimedAt) {
         if (c.toldNotPasted) {
             prompter.answerMessage();
         }
-        OpinionAndFigures g;
+        OpinionAndFigures g(c.textFlags);
         const QStringList before = g.rows();
         g.choose(c.first.x(), c.first.y(), c.last.x(), c.last.y());
         ASSERT_TRUE(platform::clipboard::setText(c.pasted));
@@ -150,29 +190,34 @@ TEST(GridPasteAim, APasteWritesOnlyTheCellsItWasAimedAt) {
     }
 }
 
-// What the chosen opinion holds after the paste is what its open editor holds after the same text is pasted into it.
-TEST(GridPasteAim, OneChosenOpinionTakesTheTextAsItsEditorDoes) {
-    for (const QString& pasted : {u"一行目\r\n二行目"_qs, u"一行目\n二行目\n"_qs, u"一行目\r\n\r\n三行目\r\n"_qs}) {
-        SCOPED_TRACE(pasted.toStdString());
-        OpinionAndFigures byGrid;
-        byGrid.choose(0, 0, 0, 0);
-        ASSERT_TRUE(platform::clipboard::setText(pasted));
-        pressKey(Qt::Key_V, Qt::ControlModifier);
+// What the chosen free text holds after the paste is what its open editor holds after the same text is pasted into
+// it: an opinion that keeps lines, and a wording kept on one line, whose editor takes the first line that holds
+// something.
+TEST(GridPasteAim, OneChosenFreeTextTakesTheTextAsItsEditorDoes) {
+    for (const int kind : {kCellFreeText, kCellFreeTextLine}) {
+        for (const QString& pasted :
+             {u"一行目\r\n二行目"_qs, u"一行目\n二行目\n"_qs, u"一行目\r\n\r\n三行目\r\n"_qs, u"\r\n二行目\r\n"_qs}) {
+            SCOPED_TRACE((kind == kCellFreeText ? "several lines: " : "one line: ") + pasted.toStdString());
+            OpinionAndFigures byGrid(kind);
+            byGrid.choose(0, 0, 0, 0);
+            ASSERT_TRUE(platform::clipboard::setText(pasted));
+            pressKey(Qt::Key_V, Qt::ControlModifier);
 
-        OpinionAndFigures byEditor;
-        byEditor.choose(0, 0, 0, 0);
-        pressKey(Qt::Key_F2);
-        ASSERT_EQ(byEditor.grid->editedCell(), byEditor.cell(0, 0));
-        byEditor.grid->editor()->selectAll();
-        pressKey(Qt::Key_V, Qt::ControlModifier);
-        pressKey(Qt::Key_Tab);
+            OpinionAndFigures byEditor(kind);
+            byEditor.choose(0, 0, 0, 0);
+            pressKey(Qt::Key_F2);
+            ASSERT_EQ(byEditor.grid->editedCell(), byEditor.cell(0, 0));
+            byEditor.grid->editor()->selectAll();
+            pressKey(Qt::Key_V, Qt::ControlModifier);
+            pressKey(Qt::Key_Tab);
 
-        QString editorText = byEditor.cell(0, 0)->text;
-        // The copied text's own last line break ends it; it starts no line of the opinion.
-        while (editorText.endsWith(u"\r\n"_qs)) {
-            editorText.chop(2);
+            QString editorText = byEditor.cell(0, 0)->text;
+            // The copied text's own last line break ends it; it starts no line of the opinion.
+            while (editorText.endsWith(u"\r\n"_qs)) {
+                editorText.chop(2);
+            }
+            EXPECT_EQ(byGrid.cell(0, 0)->text, editorText);
+            EXPECT_EQ(byGrid.cell(0, 1)->text, u"二郎の所見"_qs);
         }
-        EXPECT_EQ(byGrid.cell(0, 0)->text, editorText);
-        EXPECT_EQ(byGrid.cell(0, 1)->text, u"二郎の所見"_qs);
     }
 }
