@@ -38,7 +38,9 @@ std::optional<Sort> sortOf(const controls::GridCell& cell) {
     if (cell.hasFlag(controls::kCellNoEditor)) {
         return Sort::Mark;
     }
-    if (cell.hasFlag(controls::kCellFreeText)) {
+    // Free text as the screen marks its column (an opinion that keeps lines, a sentence or wording kept on one), so
+    // that a column of sentences added later is swept as one; any other text is a name, pasted on as a block.
+    if (cell.hasFlag(controls::kCellFreeText) || cell.hasFlag(controls::kCellFreeTextLine)) {
         return Sort::FreeText;
     }
     if (cell.hasFlag(controls::kCellDigits) || cell.hasLimit(controls::kLimitMinValue) ||

@@ -26,6 +26,18 @@ constexpr const char16_t* kUnitSentenceTables = u"個別単元所見文1例;個�
 // A pupil's term-end sentences.
 constexpr const char16_t* kTermSentenceTables = u"個別期末所見文1例;個別期末所見文2例";
 
+// A paste on one chosen cell aims by the kind of its column, as the grid's one paste rule does. Free text (an opinion,
+// a sentence, a wording: the screens mark such columns, and the sweep finds them by that mark) takes the text in the
+// cell alone, as its editor does: its aim is the cell. Names and figures keep the block: a column copied from a
+// workbook goes down from the chosen cell, which is what the roster's 「Excelからの貼り付け」 (the same paste as
+// Ctrl+V) is for. Spreading over names already saved is declared here, neither asked nor refused: each pupil keeps his
+// row, number and every score and evaluation, only the names pasted change, the page shows them before 保存, and its
+// キャンセル gives the saved names back; a question would stand before the button's one use, and a refusal would leave
+// the teacher retyping a class's names one by one.
+constexpr const char* kNamesGoDown =
+    "a column of names from a workbook goes down from the chosen name: the pupils keep their rows and data, the page "
+    "shows the names before 保存 and キャンセル gives the saved ones back";
+
 }  // namespace
 
 const std::vector<DeclaredAim>& DeclaredAims() {
@@ -91,14 +103,18 @@ const std::vector<DeclaredAim>& DeclaredAims() {
          .column = u"*",
          .aim = Aim::OneValue,
          .why = "undone; what a switch saved on はい stays"},
+        // The lock saves what was typed before it locks, after saying so (OK/キャンセル): what it saves is the
+        // teacher's typing (a 言語 with the halves it is written as, as 入力して保存 writes it) and nothing else, and
+        // no undo takes back a save. Written without that message, it would aim at nothing.
         {.window = 107,
          .kind = SweptKind::Undo,
          .controls = {5041},
          .column = u"*",
-         .aim = Aim::OneValue,
+         .aim = Aim::OnePupil,
          .tables = u"単元情報",
          .fields = u"得点ロックフラグ",
-         .why = "the lock saves first, telling so; then the lock"},
+         .toldBy = u"保存してからロックします",
+         .why = "the lock saves what was typed first, telling so, which no undo takes back; then the lock"},
         {.window = 108, .kind = SweptKind::Open, .controls = {-1}, .why = "opened and left"},
         {.window = 108,
          .kind = SweptKind::Command,
@@ -207,6 +223,16 @@ const std::vector<DeclaredAim>& DeclaredAims() {
          .tables = kItemTables,
          .askedBy = u"関意態",
          .why = "an item's name or thresholds: the marks follow, after saying so"},
+        {.window = 127,
+         .kind = SweptKind::Paste,
+         .controls = {5163},
+         .column = u"評価項目（７文字）",
+         .aim = Aim::Block,
+         .tables = kItemTables,
+         .askedBy = u"関意態",
+         .why =
+             "items' names go down from the chosen one as names do (see kNamesGoDown); the marks follow, after saying "
+             "so"},
         {.window = 127,
          .kind = SweptKind::Paste,
          .controls = {9907, 9908},
@@ -326,6 +352,18 @@ const std::vector<DeclaredAim>& DeclaredAims() {
          .column = u"*",
          .aim = Aim::OneValue,
          .why = "the chosen cell"},
+        {.window = 141,
+         .kind = SweptKind::Paste,
+         .controls = {3101},
+         .column = u"氏名(全角20文字)",
+         .aim = Aim::Block,
+         .why = kNamesGoDown},
+        {.window = 141,
+         .kind = SweptKind::Paste,
+         .controls = {3101},
+         .column = u"ふりがな(全角20文字)",
+         .aim = Aim::Block,
+         .why = kNamesGoDown},
         {.window = 141,
          .kind = SweptKind::Type,
          .controls = {3101},

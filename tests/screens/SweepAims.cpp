@@ -23,26 +23,50 @@ QString pupilOf(const TableChange& change) {
     return {};
 }
 
-// The change the action aimed at: the one that took the value put in or gave up the value the cell held, else the
-// first change outside the tables the aim names further.
+// The change the action aimed at: the one that took the value put in (a value changed, or a row added for the cell
+// that holds it) or gave up the value the cell held, else the first change outside the tables the aim names further.
 std::optional<size_t> aimedChange(const std::vector<TableChange>& changes, const std::vector<bool>& named,
                                   const ActionSeen& seen) {
     std::optional<size_t> unnamed;
     const QString put = seen.value.split(u"\r\n"_qs).value(0);
     const QString whole = QString(seen.value).replace(u"\r\n"_qs, u"\n"_qs);
+    const auto isPut = [&](const QString& value) {
+        const QString v = QString(value).replace(u"\r\n"_qs, u"\n"_qs);
+        return !put.isEmpty() && (v == whole || v == put);
+    };
     for (size_t i = 0; i < changes.size(); ++i) {
         const TableChange& c = changes[i];
         if (holdsNothing(c.kind)) {
             continue;
         }
-        const QString after = QString(c.after).replace(u"\r\n"_qs, u"\n"_qs);
-        if ((!put.isEmpty() && (after == whole || after == put)) || (!seen.held.isEmpty() && c.before == seen.held)) {
+        const bool rowHoldsPut =
+            c.kind == ChangeKind::RowAdded &&
+            std::any_of(c.row.begin(), c.row.end(), [&](const auto& f) { return isPut(f.second); });
+        if (isPut(c.after) || rowHoldsPut || (!seen.held.isEmpty() && c.before == seen.held)) {
             return i;
         }
         unnamed = unnamed || named[i] ? unnamed : std::optional<size_t>(i);
     }
     // A change of the tables the aim names further is the cell's only when it holds the cell's value.
     return unnamed;
+}
+
+// The lines of a text pasted, where it has several: each a line a block lays on a cell of its own.
+QStringList pastedLines(const ActionSeen& seen) {
+    const QStringList lines = seen.value.split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    return lines.size() < 2 ? QStringList() : lines;
+}
+
+// Whether the change put one of the pasted lines somewhere: a value that became the line or as much of it as its field
+// holds, or a row added that holds it.
+bool holdsAPastedLine(const TableChange& c, const QStringList& lines) {
+    const auto isLine = [&](const QString& value) {
+        return !value.isEmpty() && std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return value == line || line.startsWith(value);
+        });
+    };
+    return isLine(c.after) || (c.field.isEmpty() && std::any_of(c.row.begin(), c.row.end(),
+                                                                [&](const auto& f) { return isLine(f.second); }));
 }
 
 // Which changes the aim covers, before asking whether what they take away was asked for.
@@ -55,6 +79,16 @@ std::vector<bool> aimedAt(const DeclaredAim& aim, const std::vector<TableChange>
     }
     if (aim.aim == Aim::OneValue) {
         aimed[*at] = true;
+        return aimed;
+    }
+    if (aim.aim == Aim::Block) {
+        // The lines below the aimed cell go into the same field of other rows; nothing else does.
+        const TableChange& first = changes[*at];
+        const QStringList lines = pastedLines(seen);
+        for (size_t i = 0; i < changes.size(); ++i) {
+            aimed[i] = i == *at || (changes[i].table == first.table && changes[i].field == first.field &&
+                                    !first.field.isEmpty() && holdsAPastedLine(changes[i], lines));
+        }
         return aimed;
     }
     const QString pupil = pupilOf(changes[*at]);
@@ -127,8 +161,17 @@ const DeclaredAim* FindAim(const SweptAction& action) {
     return nullptr;
 }
 
-AimVerdict Judge(const DeclaredAim& aim, const std::vector<TableChange>& changes, const ActionSeen& seen) {
+AimVerdict Judge(const DeclaredAim& given, const std::vector<TableChange>& changes, const ActionSeen& seen) {
     AimVerdict verdict;
+    // An action that writes only after telling so aims at nothing when it wrote without telling.
+    const QString told = QString::fromUtf16(given.toldBy);
+    const bool untold = !told.isEmpty() && std::none_of(seen.asked.begin(), seen.asked.end(),
+                                                        [&](const QString& q) { return q.contains(told); });
+    DeclaredAim aim = given;
+    if (untold) {
+        aim.aim = Aim::Nothing;
+        aim.tables = u"";
+    }
     const QStringList tables = QString::fromUtf16(aim.tables).split(u';', Qt::SkipEmptyParts);
     const QStringList fields = QString::fromUtf16(aim.fields).split(u';', Qt::SkipEmptyParts);
     std::vector<bool> named(changes.size(), false);
@@ -144,25 +187,13 @@ AimVerdict Judge(const DeclaredAim& aim, const std::vector<TableChange>& changes
     // What a cell's own action (or a command that clears its cell) takes from the cell is what it aims at; anything
     // else taken away is asked for by name first, or can be undone on the window.
     const bool ownTaken = isCellAction(aim.kind) || aim.takesItsOwn;
-    // A text of several lines put into a cell lands there whole or not at all: a line of it anywhere else is laid
-    // over something the teacher did not choose, whatever table that is.
-    const QStringList lines = seen.value.split(u"\r\n"_qs, Qt::SkipEmptyParts);
-    const auto holdsAPastedLine = [&](const TableChange& c) {
-        if (lines.size() < 2) {
-            return false;
-        }
-        for (const QString& line : lines) {
-            if (c.after == line || (c.field.isEmpty() && std::any_of(c.row.begin(), c.row.end(), [&](const auto& f) {
-                                        return f.second == line;
-                                    }))) {
-                return true;
-            }
-        }
-        return false;
-    };
+    // A text of several lines put into a cell lands there (whole, or as its editor takes it) or, where the aim is a
+    // block, down its column: a line of it anywhere else, or as much of it as a field holds, is laid over something
+    // the teacher did not choose, whatever table that is.
+    const QStringList lines = pastedLines(seen);
     for (size_t i = 0; i < changes.size(); ++i) {
-        bool within =
-            (aimed[i] || named[i] || holdsNothing(changes[i].kind)) && !(!aimed[i] && holdsAPastedLine(changes[i]));
+        bool within = (aimed[i] || named[i] || holdsNothing(changes[i].kind)) &&
+                      !(!aimed[i] && holdsAPastedLine(changes[i], lines));
         if (within && takesAway(changes[i].kind) && !((aimed[i] && ownTaken) || (named[i] && aim.takesItsOwn))) {
             if (askedByName) {
                 ++verdict.askedRemovals;

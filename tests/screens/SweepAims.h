@@ -31,15 +31,19 @@ struct SweptAction {
 //   nothing edited, an import of the class's own data);
 // - OneValue: the value of the cell it was aimed at and no other: one field of one row, or one row added or taken
 //   where the cell stands for a row;
-// - OnePupil: the rows of the pupil whose cell it was aimed at (a 言語 typed is written as its two halves).
-enum class Aim { Nothing, OneValue, OnePupil };
+// - OnePupil: the rows of the pupil whose cell it was aimed at (a 言語 typed is written as its two halves);
+// - Block: the value of the cell it was aimed at and, in the same field of the rows below, the lines of the text pasted
+//   on it, as a column of names or figures copied from a workbook goes down from the one cell chosen.
+enum class Aim { Nothing, OneValue, OnePupil, Block };
 
 // The declared aim of actions, keyed as the sweep finds them: the window, the kind, the controls (-1 for Open), the
 // column ("*" any of the grid's) and the file's shape (empty where the action has none). Beyond its aim an action may
 // change the tables named (of them the fields named, where some are). What it takes away (a row, a value emptied, a
 // figure lowered) is its aim only when a question saying `askedBy` came first or the window offers to undo it; a cell's
 // own value is what Delete, a paste or typing aims at, and what a command that clears (クリア, 全解除, a box unchecked)
-// aims at when `takesItsOwn`: its aimed value and the values of the tables named.
+// aims at when `takesItsOwn`: its aimed value and the values of the tables named. An action that writes only after
+// telling so (a switch that saves first) has its aim only when a question saying `toldBy` came: without it, it aims at
+// nothing.
 struct DeclaredAim {
     int window = 0;
     SweptKind kind = SweptKind::Open;
@@ -51,7 +55,8 @@ struct DeclaredAim {
     const char16_t* fields = u"";   // of those tables, only these fields ("C評価;D評価"); empty: any
     const char16_t* askedBy = u"";  // a word the question says before something is taken away
     bool takesItsOwn = false;
-    const char* why = "";  // what the teacher aims at with it
+    const char16_t* toldBy = u"";  // a word the question says before anything is written
+    const char* why = "";          // what the teacher aims at with it
 };
 const std::vector<DeclaredAim>& DeclaredAims();
 // The declared aim of an action; null when none is declared.

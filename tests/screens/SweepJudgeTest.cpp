@@ -12,10 +12,11 @@ namespace {
 
 const QString kDocument = u"class.xml"_qs;
 
-// A class document of a roster and scores, the rows given as their XML.
-ArchiveTexts classOf(const QString& roster, const QString& scores = {}) {
-    return ArchiveTexts::fromXml({{kDocument, u"<クラス><T_名簿>"_qs + roster + u"</T_名簿><T_単元別得点>"_qs + scores +
-                                                  u"</T_単元別得点><T_児童所見/></クラス>"_qs}});
+// A class document of a roster, scores and opinions, the rows given as their XML.
+ArchiveTexts classOf(const QString& roster, const QString& scores = {}, const QString& opinions = {}) {
+    return ArchiveTexts::fromXml(
+        {{kDocument, u"<クラス><T_名簿>"_qs + roster + u"</T_名簿><T_単元別得点>"_qs + scores +
+                         u"</T_単元別得点><T_児童所見>"_qs + opinions + u"</T_児童所見></クラス>"_qs}});
 }
 
 QString pupil(int id, int order, const QString& name, const QString& reading = u"よみ"_qs) {
@@ -89,6 +90,17 @@ TEST(SweepJudge, OnlyTheAimedAndWhatWasAskedForStaysInside) {
         a.takesItsOwn = own;
         return a;
     };
+    const auto toldBy = [](DeclaredAim a, const char16_t* word) {
+        a.toldBy = word;
+        return a;
+    };
+    // A 言語 of 34 (漢字 20) typed 35 and saved as its halves, before a lock.
+    const QString twoPupils = pupil(1, 1, u"一郎"_qs) + pupil(2, 2, u"花子"_qs);
+    const std::vector<TableChange> languageSaved =
+        CompareArchives(classOf(twoPupils, score(1, 2, 34) + score(1, 4, 20)),
+                        classOf(twoPupils, score(1, 2, 35) + score(1, 4, 21)))
+            .changes;
+    const QString lockSaves = u"データが変更されています。保存してからロックします。"_qs;
     struct Case {
         const char* name;
         DeclaredAim aim;
@@ -148,6 +160,50 @@ TEST(SweepJudge, OnlyTheAimedAndWhatWasAskedForStaysInside) {
          changesTo(pupil(1, 1, u"一郎"_qs) + pupil(2, 2, u"花子"_qs), score(1, 1, -1)),
          {},
          1,
+         0},
+        {"a pasted line cut to the field's width over pupil 2's name",
+         aimOf(SweptKind::Paste, Aim::OneValue, u"名簿", u"", false),
+         changesTo(pupil(1, 1, u"貼"_qs) + pupil(2, 2, u"貼"_qs), score(1, 1, 30)),
+         {{}, false, u"一郎"_qs, pasted},
+         1,
+         0},
+        {"names pasted as a block down from pupil 1's name",
+         aimOf(SweptKind::Paste, Aim::Block, u"", u"", false),
+         changesTo(pupil(1, 1, u"貼一"_qs) + pupil(2, 2, u"貼二"_qs), score(1, 1, 30)),
+         {{}, false, u"一郎"_qs, pasted},
+         0,
+         0},
+        {"a block's line in another field than the chosen cell's",
+         aimOf(SweptKind::Paste, Aim::Block, u"", u"", false),
+         changesTo(pupil(1, 1, u"貼一"_qs) + pupil(2, 2, u"花子"_qs, u"貼二"_qs), score(1, 1, 30)),
+         {{}, false, u"一郎"_qs, pasted},
+         1,
+         0},
+        {"a block that changes a score besides the names",
+         aimOf(SweptKind::Paste, Aim::Block, u"", u"", false),
+         changesTo(pupil(1, 1, u"貼一"_qs) + pupil(2, 2, u"貼二"_qs), score(1, 1, 31)),
+         {{}, false, u"一郎"_qs, pasted},
+         1,
+         0},
+        {"a paste on a sentence the pupil had none of adds his row holding its first line",
+         aimOf(SweptKind::Paste, Aim::OneValue, u"児童所見", u"", false),
+         CompareArchives(before, classOf(twoPupils, score(1, 1, 30),
+                                         u"<R_児童所見 児童管理番号=\"1\"><所見>貼一</所見></R_児童所見>"_qs))
+             .changes,
+         {{}, false, u"標準の所見"_qs, pasted},
+         0,
+         0},
+        {"a lock that saves the typed 言語 as its halves after telling so",
+         toldBy(aimOf(SweptKind::Undo, Aim::OnePupil, u"", u"", false), u"保存してからロック"),
+         languageSaved,
+         {{lockSaves}, false, u"34"_qs, u"35"_qs},
+         0,
+         0},
+        {"the same written without telling",
+         toldBy(aimOf(SweptKind::Undo, Aim::OnePupil, u"", u"", false), u"保存してからロック"),
+         languageSaved,
+         {{}, false, u"34"_qs, u"35"_qs},
+         2,
          0},
     };
     for (const Case& c : cases) {
