@@ -12,6 +12,7 @@
 #include "app/ScreenRegistry.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
+#include "classcontext/ClassHolders.h"
 #include "common/CConfig.h"
 #include "controls/CExImageButton.h"
 #include "platform/paint/PaintContext.h"
@@ -512,11 +513,6 @@ void CMainBase::Logout() {
     if (CEvaluation* evaluation = evaluationPage()) {
         evaluation->CloseKeyboard();
     }
-    for (CMenuPage* page : m_pages) {
-        if (page) {
-            page->OnLogout();
-        }
-    }
     context->screen().classSubjects.clear();
     CMainFrame* frame = GetMainFrame();
     frame->DeleteCriteriaPopup();
@@ -552,7 +548,9 @@ void CMainBase::Logout() {
         }
     }
     SetTitleWithMode(frame);
-    frame->DeleteAchievementCaches();
+    // The one place the class is closed: every holder of it (the frame's services and caches, the pages, the unit
+    // caches) forgets it.
+    classcontext::ForgetOpenClass();
     m_logoutRunning = false;
 }
 

@@ -92,16 +92,31 @@ platform::sound::VoicePlayer& CMainFrame::voice() {
 }
 
 void CMainFrame::InstallServices(FrameServices services) {
-    m_gradeTotalSetting = std::move(services.gradeTotalSetting);
     m_classList = std::move(services.classList);
-    m_evaluationSetting = std::move(services.evaluationSetting);
-    m_guideRepEvaluationMgr = std::move(services.guideRepEvaluationMgr);
     m_classCreate = std::move(services.classCreate);
-    m_viewPointData = std::move(services.viewPointData);
-    m_individualRecord = std::move(services.individualRecord);
-    m_moralState = std::move(services.moralState);
-    m_opinionCodes = std::move(services.opinionCodes);
+    m_makeClassServices = std::move(services.makeClassServices);
     m_makeAchievementCache = std::move(services.makeAchievementCache);
+    takeClassServices();
+}
+
+void CMainFrame::takeClassServices() {
+    if (!m_makeClassServices) {
+        return;
+    }
+    ClassServices s = m_makeClassServices();
+    m_gradeTotalSetting = std::move(s.gradeTotalSetting);
+    m_evaluationSetting = std::move(s.evaluationSetting);
+    m_guideRepEvaluationMgr = std::move(s.guideRepEvaluationMgr);
+    m_viewPointData = std::move(s.viewPointData);
+    m_individualRecord = std::move(s.individualRecord);
+    m_moralState = std::move(s.moralState);
+    m_opinionCodes = std::move(s.opinionCodes);
+}
+
+void CMainFrame::forgetClass() {
+    DeleteAchievementCaches();
+    DeleteCriteriaPopup();
+    takeClassServices();
 }
 
 bool CMainFrame::Create(CSplashWindow* splash) {
@@ -185,6 +200,11 @@ int CMainFrame::SwitchView(int mode) {
     auto* previous = dynamic_cast<HostView*>(m_views->currentWidget());
     HostView* target = nullptr;
     if (mode == kMainView) {
+        // Whatever a reading in passing left (the login screen reads classes it does not open) goes before the class
+        // is shown.
+        if (!m_inClass) {
+            classcontext::ForgetOpenClass();
+        }
         makeMainView();
         target = m_mainView;
         m_inClass = true;

@@ -4,6 +4,7 @@
 #include "app/ClientArea.h"
 #include "app/FrameChecks.h"
 #include "app/FrameResources.h"
+#include "classcontext/ClassHolders.h"
 #include "common/TitleWithMode.h"
 
 #include <QMainWindow>
@@ -65,18 +66,25 @@ class CNumberVoice;
 class CShellState;
 class CSplashWindow;
 
-// The long-lived data services of the subsystems that the frame owns. The program makes them at start-up and hands
-// them over; the frame keeps them until it is destroyed, in its own order.
-struct FrameServices {
+// The data services of the open class that the frame owns: made afresh for every class, so that nothing one class
+// left in them reaches the next.
+struct ClassServices {
     std::shared_ptr<totals::CDbGradeTotalSetting> gradeTotalSetting;
-    std::shared_ptr<accounts::CDbClassList> classList;
     std::shared_ptr<evaluation::CDbEvaluationSetting> evaluationSetting;
     std::shared_ptr<evaluation::CGuideRepEvaluationMgr> guideRepEvaluationMgr;
-    std::shared_ptr<accounts::CDbClassCreate> classCreate;
     std::shared_ptr<settings::CDbViewPointData> viewPointData;
     std::shared_ptr<records::CDbIndividualRecord> individualRecord;
     std::shared_ptr<moral::MoralSharedState> moralState;
     std::shared_ptr<support::OpinionCodesTable> opinionCodes;
+};
+
+// The long-lived data services of the subsystems that the frame owns. The program makes them at start-up and hands
+// them over; the frame keeps them until it is destroyed, in its own order, and takes the class's services anew
+// whenever a class is closed or opened.
+struct FrameServices {
+    std::shared_ptr<accounts::CDbClassList> classList;
+    std::shared_ptr<accounts::CDbClassCreate> classCreate;
+    std::function<ClassServices()> makeClassServices;
     // Makes an achievement cache on first use: the one counting an absent pupil as 0 points, or the other.
     std::function<std::shared_ptr<reports::CDbClassAchievement>(bool absentCountsAsZero)> makeAchievementCache;
 };
@@ -196,6 +204,10 @@ public:
 
 private:
     platform::sound::VoicePlayer& voice();
+    // What the frame holds of the class that was open goes: the class's services made anew, the achievement caches
+    // and the criteria popup deleted.
+    void forgetClass();
+    void takeClassServices();
     void setBusy(bool busy);
     void setProgressBar(int position);
     int progressBarPosition() const;
@@ -233,6 +245,7 @@ private:
     std::shared_ptr<records::CDbIndividualRecord> m_individualRecord;
     std::shared_ptr<moral::MoralSharedState> m_moralState;
     std::shared_ptr<support::OpinionCodesTable> m_opinionCodes;
+    std::function<ClassServices()> m_makeClassServices;
     std::function<std::shared_ptr<reports::CDbClassAchievement>(bool)> m_makeAchievementCache;
     std::unique_ptr<platform::ui::Dialog> m_criteriaPopup;
     std::unique_ptr<platform::sound::VoicePlayer> m_voiceOverride;
@@ -244,6 +257,8 @@ private:
     bool m_gradeTotalRefresh = false;
     QTimer m_progressTimer;
     std::unique_ptr<CNumberVoice> m_numberVoice;
+    classcontext::ClassHolder m_classHolder{
+        u"the main frame's class services, achievement caches and criteria popup"_qs, [this] { forgetClass(); }};
 };
 
 // The main frame once it has been created, else null.

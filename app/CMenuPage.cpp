@@ -15,7 +15,15 @@
 namespace app {
 
 CMenuPage::CMenuPage(int dialogId, classcontext::MainMenuPage slot, CMainBase& menu)
-    : Dialog(dialogId, platform::ui::WindowKind::Screen, &menu), m_slot(slot), m_menu(menu) {}
+    : Dialog(dialogId, platform::ui::WindowKind::Screen, &menu),
+      m_slot(slot),
+      m_menu(menu),
+      m_classHolder(u"main menu page %1"_qs.arg(dialogId), [this] { OnLogout(); }) {}
+
+void CMenuPage::OnLogout() {
+    m_open = false;
+    m_screen = nullptr;
+}
 
 classcontext::CClassContext& CMenuPage::context() {
     return GetMainFrame()->ClassContext();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classcontext/ClassHolders.h"
 #include "classcontext/ClassScreenSettings.h"
 #include "platform/ui/Dialog.h"
 
@@ -31,8 +32,9 @@ public:
     virtual bool OnEnterPage() = 0;
     // Whether the page can show any screen; the menu keeps its button disabled otherwise.
     virtual bool HasScreens() const;
-    // The logout closed the open screen.
-    virtual void OnLogout() {}
+    // The class was closed (its screen with it) or another is opened: what the page chose for the class goes. The page
+    // is asked through the class holders (ClassHolders.h), with every other holder of the class.
+    virtual void OnLogout();
 
     int RememberedSubScreen() const;
     void SetRememberedSubScreen(int value);
@@ -101,6 +103,7 @@ protected:
 private:
     classcontext::MainMenuPage m_slot;
     CMainBase& m_menu;
+    classcontext::ClassHolder m_classHolder;
 };
 
 }  // namespace app

@@ -239,6 +239,11 @@ CScore::CScore(CMainBase& menu)
     : CScoreEvalBase(kScorePage, classcontext::MainMenuPage::Score, menu, kScoreButtons, {5566, 5567}, kScoreKeyboard) {
 }
 
+void CScore::OnLogout() {
+    CScoreEvalBase::OnLogout();
+    m_entryMode = kPerTest;
+}
+
 bool CScore::HasScreens() const {
     return IsScreenAvailable(kScoreSubjectScreen) || IsScreenAvailable(kScorePointScreen) ||
            IsScreenAvailable(kScoreUnitScreen);

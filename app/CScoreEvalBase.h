@@ -90,6 +90,8 @@ public:
     explicit CScore(CMainBase& menu);
 
     bool HasScreens() const override;
+    // The entry mode is the class's: the next class starts per test until its own state says otherwise.
+    void OnLogout() override;
     int entryMode() const { return m_entryMode; }
     void SetEntryMode(int mode) { m_entryMode = mode; }
     // Each asks the open screen and opens its score screen; true when shown.

@@ -104,6 +104,11 @@ bool CMoral::openMode(int command) {
     return OpenValue(command);
 }
 
+void CMoral::OnLogout() {
+    CMenuPage::OnLogout();
+    m_mode = 0;
+}
+
 bool CMoral::OnEnterPage() {
     constexpr int kFirstGrade = 1;
     const bool firstGrade = context().screen().header.grade == kFirstGrade;

@@ -27,6 +27,7 @@ public:
     // The number of the screen chosen last: 1 the portfolio (an entry screen with a grid), 2 to 4 the
     // questionnaire screens.
     int mode() const { return m_mode; }
+    void OnLogout() override;
 
 protected:
     bool onInitDialog() override;

@@ -15,7 +15,8 @@ inline constexpr int kDisplayMarkLength = 1;
 
 // The slots become the fields A to E of the table's first row; a missing row or field leaves its slot empty.
 void LoadEvaluationMarks(CGuideRepEvaluationMgr& manager);
-// The held marks, loaded first when the slot of A is empty.
+// The held marks, loaded first when the slot of A is empty. They are the open class's: the frame makes its manager
+// anew for every class it opens (classcontext::ForgetOpenClass), so a manager never holds another class's marks.
 DisplayMarks GetClassEvaluationMarks(CGuideRepEvaluationMgr& manager);
 void SetClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const DisplayMarks& marks);
 

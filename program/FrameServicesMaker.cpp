@@ -13,17 +13,23 @@
 
 namespace program {
 
-app::FrameServices MakeFrameServices() {
-    app::FrameServices s;
+app::ClassServices MakeClassServices() {
+    app::ClassServices s;
     s.gradeTotalSetting = std::make_shared<totals::CDbGradeTotalSetting>();
-    s.classList = std::make_shared<accounts::CDbClassList>();
     s.evaluationSetting = std::make_shared<evaluation::CDbEvaluationSetting>();
     s.guideRepEvaluationMgr = std::make_shared<evaluation::CGuideRepEvaluationMgr>();
-    s.classCreate = std::make_shared<accounts::CDbClassCreate>();
     s.viewPointData = std::make_shared<settings::CDbViewPointData>();
     s.individualRecord = std::make_shared<records::CDbIndividualRecord>();
     s.moralState = std::make_shared<moral::MoralSharedState>();
     s.opinionCodes = std::make_shared<support::OpinionCodesTable>();
+    return s;
+}
+
+app::FrameServices MakeFrameServices() {
+    app::FrameServices s;
+    s.classList = std::make_shared<accounts::CDbClassList>();
+    s.classCreate = std::make_shared<accounts::CDbClassCreate>();
+    s.makeClassServices = MakeClassServices;
     s.makeAchievementCache = [](bool absentCountsAsZero) {
         return std::make_shared<reports::CDbClassAchievement>(absentCountsAsZero);
     };

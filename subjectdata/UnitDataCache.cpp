@@ -1,6 +1,7 @@
 #include "subjectdata/UnitDataCache.h"
 
 #include "classcontext/CClassContext.h"
+#include "classcontext/ClassHolders.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -500,6 +501,14 @@ void ClearUnitDataCaches() {
     ClearTermEndPointEvalCache();
     unitSentences().data.reset();
 }
+
+namespace {
+
+// Keyed by the document and its revision, the caches would serve no other class; they go with the class all the same,
+// so that a closed class's rows are not kept for the run.
+const classcontext::ClassHolder kUnitDataCaches{u"the unit-data caches"_qs, ClearUnitDataCaches};
+
+}  // namespace
 
 bool XmlTableHasRows(const QString& archivePath, const QString& xmlName, bool& hasRows, const QString& table) {
     hasRows = false;

@@ -101,6 +101,13 @@ void CUseDatabase::RestoreSelection() {
     m_selection.termDivision = terms;
 }
 
+void CUseDatabase::OnLogout() {
+    CMenuPage::OnLogout();
+    m_selection = MasterDataSelection{};
+    m_refill = true;
+    m_noticeScreen = 0;
+}
+
 void CUseDatabase::SaveSelection() {
     StoreSelection(context().screen().values, m_selection);
 }

@@ -18,6 +18,8 @@ public:
     // Restores the selection, runs the cascade and opens the list; true when the list is shown.
     bool OnEnterPage() override;
     bool HasScreens() const override { return true; }
+    // The selection is the class's: the next class starts from its own, the combos filled again.
+    void OnLogout() override;
 
     MasterDataSelection& selection() { return m_selection; }
     // The selection into the class context (the list calls it when it may be left).
