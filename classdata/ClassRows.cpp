@@ -22,6 +22,10 @@ constexpr int kTextbookNameLength = 10;
 
 }  // namespace
 
+StoredUnitLocks ReadStoredUnitLocks(store::XmlTableCursor& c) {
+    return {c.GetBoolAt(kUnitScoreLockAt), c.GetBoolAt(kUnitAttitudeLockAt)};
+}
+
 classcontext::_stClassUnit ReadUnitRow(store::XmlTableCursor& c, const std::set<int>& assignedSubjects) {
     classcontext::_stClassUnit u;
     u.unitCode = c.GetStringAt(kUnitCodeAt).left(store::classxml::kUnitCodeLength);
@@ -49,8 +53,9 @@ classcontext::_stClassUnit ReadUnitRow(store::XmlTableCursor& c, const std::set<
     u.used = c.GetBoolAt(kUnitUsedAt);
     u.selfMade = c.GetBoolAt(kUnitSelfMadeAt);
     const bool mine = assignedSubjects.contains(u.subjectCode);
-    u.scoreLocked = !mine || c.GetBoolAt(kUnitScoreLockAt);
-    u.attitudeLocked = !mine || c.GetBoolAt(kUnitAttitudeLockAt);
+    const StoredUnitLocks stored = ReadStoredUnitLocks(c);
+    u.scoreLocked = !mine || stored.score;
+    u.attitudeLocked = !mine || stored.attitude;
     u.scoresEntered = c.GetBoolAt(kUnitScoresEnteredAt);
     u.attitudeEntered = c.GetBoolAt(kUnitAttitudeEnteredAt);
     u.tallied = c.GetBoolAt(kUnitTalliedAt);

@@ -5,6 +5,7 @@
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Notices.h"
 #include "store/ClassValues.h"
+#include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
 namespace settings {
@@ -112,8 +113,17 @@ UnitSheetSource LoadUnitSheetSource(const classcontext::CClassContext& context, 
         source.criteria.push_back(&row);
     }
     store::XmlTableCursor cursor;
-    if (classdata::OpenDocument(cursor, context.archivePath(), u"class.xml"_qs) &&
-        cursor.Select(u"標準単元所見文"_qs, {}, true)) {
+    if (!classdata::OpenDocument(cursor, context.archivePath(), store::classxml::kDocument)) {
+        return source;
+    }
+    if (cursor.Select(store::classxml::kUnitTable, {}, true)) {
+        for (; cursor.HasRow(); cursor.MoveNext()) {
+            source
+                .storedLocks[cursor.GetStringAt(store::classxml::kUnitCodeAt).left(store::classxml::kUnitCodeLength)] =
+                classdata::ReadStoredUnitLocks(cursor);
+        }
+    }
+    if (cursor.Select(u"標準単元所見文"_qs, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
             source.opinions.push_back({cursor.GetStringAt(0).left(store::classxml::kUnitCodeLength), cursor.GetIntAt(1),
                                        cursor.GetIntAt(2), cursor.GetStringAt(3).left(1), cursor.GetStringAt(4)});
@@ -224,8 +234,13 @@ int CReportUnitSetting::SetupBody() {
             put(3, QString::number(unit->weight));
             put(4, QString::number(int(unit->used)));
             put(5, QString::number(int(unit->selfMade)));
-            put(6, QString::number(int(unit->scoreLocked)));
-            put(7, QString::number(int(unit->attitudeLocked)));
+            const auto stored = source.storedLocks.find(unit->unitCode);
+            const classdata::StoredUnitLocks locks =
+                stored != source.storedLocks.end()
+                    ? stored->second
+                    : classdata::StoredUnitLocks{unit->scoreLocked, unit->attitudeLocked};
+            put(6, QString::number(int(locks.score)));
+            put(7, QString::number(int(locks.attitude)));
             put(8, QString::number(int(unit->pointsLocked)));
             const std::vector<const classcontext::_stUnitPointEval*> rows = viewpointRows(unit->unitCode);
             int block = 0;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "classcontext/ClassRecords.h"
+#include "classdata/ClassRows.h"
 #include "reports/book/CReportBase.h"
 
 #include <QString>
 
 #include <array>
+#include <map>
 #include <vector>
 
 namespace classcontext {
@@ -32,13 +34,16 @@ struct UnitSheetSource {
     std::array<std::vector<const classcontext::_stClassUnit*>, 3> units;
     std::vector<const classcontext::_stUnitPointEval*> criteria;  // every row of the class, in the class's order
     std::vector<StdUnitOpinion> opinions;
+    // The units' lock flags as the class stores them, by 単元コード: the context's are the login's, and a file that
+    // leaves the class carries the class's own.
+    std::map<QString, classdata::StoredUnitLocks> storedLocks;
     bool twoTerms = false;
     int grade = 0;
     QString className;
 };
 
-// Reads the subject's units of the three term slots, the viewpoint rows and the standard opinions of the open
-// class ("class.xml" of its archive).
+// Reads the subject's units of the three term slots, their stored locks, the viewpoint rows and the standard opinions
+// of the open class ("class.xml" of its archive).
 UnitSheetSource LoadUnitSheetSource(const classcontext::CClassContext& context, int subjectCode);
 
 // The unit settings of one subject as the exchange sheet: a row per unit of the chosen terms with its settings,
