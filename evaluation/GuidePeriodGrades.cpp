@@ -9,6 +9,8 @@
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
+#include <algorithm>
+
 namespace evaluation {
 
 namespace {
@@ -42,6 +44,19 @@ std::vector<GradedViewpoint> LoadGradedViewpoints(const classcontext::CClassCont
     return viewpoints;
 }
 
+std::vector<int> GradeCountedViewpoints(int subjectCode, const std::vector<int>& shownCodes) {
+    std::vector<int> counted;
+    for (const int code : shownCodes) {
+        const bool languagePart = subjectCode == kLanguageSubject && (code == store::classxml::kKanjiViewpoint ||
+                                                                      code == store::classxml::kWordsViewpoint);
+        const int counts = languagePart ? store::classxml::kLanguageViewpoint : code;
+        if (std::find(counted.begin(), counted.end(), counts) == counted.end()) {
+            counted.push_back(counts);
+        }
+    }
+    return counted;
+}
+
 _stEvalPointTotal PeriodMarkPoints(const classcontext::CClassContext& context,
                                    const classdata::CTermViewpointResults& results, int pupilId, int subjectCode,
                                    const std::vector<GradedViewpoint>& viewpoints) {
@@ -49,16 +64,20 @@ _stEvalPointTotal PeriodMarkPoints(const classcontext::CClassContext& context,
     points.levels = context.screen().classSetting.evaluationLevels;
     const auto& terms = context.screen().termSelection;
     const int termCount = std::min<int>(context.screen().header.termDivision, static_cast<int>(terms.size()));
+    std::vector<int> shown;
     for (const GradedViewpoint& viewpoint : viewpoints) {
+        shown.push_back(viewpoint.code);
+    }
+    for (const int code : GradeCountedViewpoints(subjectCode, shown)) {
         for (int term = 1; term <= std::min(termCount, kTermPeriods); ++term) {
             const int earned = points.MarkPoints(
-                results.GetMark(pupilId, subjectCode, terms[static_cast<size_t>(term - 1)].termCode, viewpoint.code));
+                results.GetMark(pupilId, subjectCode, terms[static_cast<size_t>(term - 1)].termCode, code));
             if (earned > 0) {
                 points.termSum[static_cast<size_t>(term - 1)] += earned;
                 ++points.termCount[static_cast<size_t>(term - 1)];
             }
         }
-        const int earned = points.MarkPoints(results.GetMark(pupilId, subjectCode, kGuideYear, viewpoint.code));
+        const int earned = points.MarkPoints(results.GetMark(pupilId, subjectCode, kGuideYear, code));
         if (earned > 0) {
             points.yearSum += earned;
             ++points.yearCount;

@@ -27,8 +27,14 @@ struct GradedViewpoint {
 // as the class shows 国語. Throws store::CExceptionAppDb when "class.xml" cannot be read.
 std::vector<GradedViewpoint> LoadGradedViewpoints(const classcontext::CClassContext& context, int subjectCode);
 
+// 国語's grade is the class's one figure whether 言語 is shown merged or its halves 漢字 and 言葉 apart: 言語 counts
+// once, its mark that of the halves summed, never 漢字 and 言葉 beside it. The codes of the shown viewpoints whose
+// marks make the grade, in their order, 言語 where the first of it or its halves stands.
+std::vector<int> GradeCountedViewpoints(int subjectCode, const std::vector<int>& shownCodes);
+
 // The points a pupil's term-end marks of the viewpoints earn in each period: the terms of the class's term list
-// (period 1 to 3) and the year, on the class's level count.
+// (period 1 to 3) and the year, on the class's level count; the viewpoints counted as GradeCountedViewpoints counts
+// them.
 _stEvalPointTotal PeriodMarkPoints(const classcontext::CClassContext& context,
                                    const classdata::CTermViewpointResults& results, int pupilId, int subjectCode,
                                    const std::vector<GradedViewpoint>& viewpoints);

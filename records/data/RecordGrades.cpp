@@ -16,16 +16,6 @@ namespace {
 constexpr int kEnglishSubjectCode = 50;
 constexpr int kYearPeriod = 0;
 
-bool countsForTranscript(int viewpointCode, bool languageMerged) {
-    if (viewpointCode == kLanguageViewpoint) {
-        return languageMerged;
-    }
-    if (viewpointCode == kKanjiViewpoint || viewpointCode == kWordsViewpoint) {
-        return !languageMerged;
-    }
-    return true;
-}
-
 }  // namespace
 
 void AddGuideYearMark(evaluation::_stEvalPointTotal& total, const QString& mark) {
@@ -47,7 +37,7 @@ QString GuideGradeText(std::optional<int> grade) {
 }
 
 std::map<int, std::vector<int>> TranscriptYearPoints(const PupilViewpointResults& results,
-                                                     const TranscriptFilter& shown, int levels, bool languageMerged) {
+                                                     const TranscriptFilter& shown, int levels) {
     evaluation::_stEvalPointTotal scale;
     scale.levels = levels;
     std::map<int, std::vector<int>> out;
@@ -57,7 +47,8 @@ std::map<int, std::vector<int>> TranscriptYearPoints(const PupilViewpointResults
                 continue;
             }
             std::vector<int>& points = out[r.subjectCode];
-            if (r.period != kYearPeriod || !countsForTranscript(viewpoint, languageMerged)) {
+            if (r.period != kYearPeriod ||
+                evaluation::GradeCountedViewpoints(r.subjectCode, {viewpoint}) != std::vector<int>{viewpoint}) {
                 continue;
             }
             const int p = scale.MarkPoints(r.mark);

@@ -39,10 +39,11 @@ QString GuideGradeText(std::optional<int> grade);
 // Whether a result enters the transcript: its subject ticked and its viewpoint placed on the page.
 using TranscriptFilter = std::function<bool(const _stIndPointResult&)>;
 // The points of the year marks per subject (A = the class's levels, B one less …), every subject of a shown result
-// listed even without points. 言語 (105) counts only with 漢字 and 言葉 merged, they only without. Summed over the
-// whole walk, so a subject whose viewpoint codes are not together gets all its points.
+// listed even without points. 国語's 言語 (105) counts, never 漢字 and 言葉 beside it, whichever the page shows
+// (evaluation::GradeCountedViewpoints). Summed over the whole walk, so a subject whose viewpoint codes are not
+// together gets all its points.
 std::map<int, std::vector<int>> TranscriptYearPoints(const PupilViewpointResults& results,
-                                                     const TranscriptFilter& shown, int levels, bool languageMerged);
+                                                     const TranscriptFilter& shown, int levels);
 // The year's grade of the year marks' points (on the class's levels) on the selected grade levels, by the one rule
 // of evaluation::PeriodGrade: none without a counted mark, else the stored year grade, else the one the points earn.
 std::optional<int> TranscriptGrade(evaluation::CGuideRepEvaluationMgr& grades, int pupilId, int subjectCode,

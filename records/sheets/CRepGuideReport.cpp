@@ -4,6 +4,7 @@
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/EvaluationMarks.h"
+#include "evaluation/GuidePeriodGrades.h"
 #include "records/data/RecordGrades.h"
 #include "records/data/RowFields.h"
 #include "records/sheets/CReportPersonalBase.h"
@@ -242,11 +243,18 @@ int CRepGuideReport::SetupBody() {
         const int first = row;
         for (const subjectdata::_stIndPointName& p : points) {
             for (int t = 0; t < termCount && t < static_cast<int>(terms.size()); ++t) {
-                putMark(kFirstTermColumn + t, row, pupilId, subject->subjectCode, terms[t].termCode, p.viewpointCode,
-                        nullptr);
+                putMark(kFirstTermColumn + t, row, pupilId, subject->subjectCode, terms[t].termCode, p.viewpointCode);
             }
-            putMark(kYearColumn, row, pupilId, subject->subjectCode, 0, p.viewpointCode, &total);
+            putMark(kYearColumn, row, pupilId, subject->subjectCode, 0, p.viewpointCode);
             ++row;
+        }
+        // The grade's marks are those of the class, whichever of 言語 and its halves the sheet shows.
+        std::vector<int> shown;
+        for (const subjectdata::_stIndPointName& p : points) {
+            shown.push_back(p.viewpointCode);
+        }
+        for (const int code : evaluation::GradeCountedViewpoints(subject->subjectCode, shown)) {
+            AddGuideYearMark(total, m_results ? m_results->GetMark(pupilId, subject->subjectCode, 0, code) : QString());
         }
         if (classContext().screen().classSetting.grade <= kLastGradeWithoutMarks) {
             book()->SetCellBorder(currentPage(), kGradeColumn, first, kSideRising, kBorderThin);
@@ -329,16 +337,12 @@ int CRepGuideReport::pupilOfPage() const {
     return m_pupil.pupilId;
 }
 
-void CRepGuideReport::putMark(int column, int row, int pupilId, int subjectCode, int termCode, int viewpointCode,
-                              evaluation::_stEvalPointTotal* yearTotal) {
+void CRepGuideReport::putMark(int column, int row, int pupilId, int subjectCode, int termCode, int viewpointCode) {
     QString mark = m_results ? m_results->GetMark(pupilId, subjectCode, termCode, viewpointCode) : QString();
     if (mark.isEmpty()) {
         mark = QString::fromUtf16(classdata::kNoMark);
     }
     PutCell(kGuideMark, mark, column, row, classdata::EvaluationMarkColour(mark));
-    if (yearTotal) {
-        AddGuideYearMark(*yearTotal, mark);
-    }
 }
 
 void CRepGuideReport::putGrade(int row, std::optional<int> grade) {

@@ -64,8 +64,7 @@ private:
     std::vector<subjectdata::_stIndPointName> shownPoints(const subjectdata::_stIndSubjectPointList& subject) const;
     std::vector<const subjectdata::_stIndSubjectPointList*> tickedSubjects() const;
     int pupilOfPage() const;
-    void putMark(int column, int row, int pupilId, int subjectCode, int termCode, int viewpointCode,
-                 evaluation::_stEvalPointTotal* yearTotal);
+    void putMark(int column, int row, int pupilId, int subjectCode, int termCode, int viewpointCode);
     void putGrade(int row, std::optional<int> grade);
 
     const PupilSheetOwner& m_owner;

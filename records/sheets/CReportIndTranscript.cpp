@@ -162,8 +162,8 @@ std::vector<CReportIndTranscript::Shown> CReportIndTranscript::shownSubjects() c
     if (!subjectList()) {
         return out;
     }
-    // Merged, 漢字 and 言葉 give way to 言語; apart, 言語 stays beside them (its mark counts for the grade only
-    // merged).
+    // Merged, 漢字 and 言葉 give way to 言語; apart, 言語 stays beside them (its mark alone counts for the grade,
+    // merged or apart).
     const bool merged = classContext().applicationState().languageAndKanji;
     for (const _stIndTestSubjectPoints& subject : *subjectList()) {
         if (!owner().IsSubjectSelected(subject.subjectCode)) {
@@ -583,7 +583,7 @@ int CReportIndTranscript::SetupBody() {
     // Every subject's points are summed over the whole walk before any grade is written, so a subject whose
     // viewpoint codes are not together is graded on all its marks.
     const int levels = static_cast<int>(classdata::ClassEvaluationSteps(context));
-    const auto points = TranscriptYearPoints(*pupil, shown, levels, context.applicationState().languageAndKanji);
+    const auto points = TranscriptYearPoints(*pupil, shown, levels);
     for (const auto& [subjectCode, values] : points) {
         writeGrade(subjectCode, TranscriptGrade(m_grades, pupilId, subjectCode, values, levels));
     }

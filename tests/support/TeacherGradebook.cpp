@@ -1030,9 +1030,19 @@ QString TeacherGradebook::ViewpointSentence(int pupil, int subject, int viewpoin
 
 std::optional<Fraction> TeacherGradebook::GuideAverage(int pupil, int subject, const std::vector<int>& viewpoints,
                                                        int period) const {
+    // 国語's 言語 is one viewpoint of the grade whichever way the screen lists it (rule 13): its halves listed stand
+    // for it.
+    std::vector<int> counted;
+    for (const int viewpoint : viewpoints) {
+        const bool half = subject == kJapaneseCode && (viewpoint == kKanjiCode || viewpoint == kWordsCode);
+        const int code = half ? kLanguageCode : viewpoint;
+        if (std::find(counted.begin(), counted.end(), code) == counted.end()) {
+            counted.push_back(code);
+        }
+    }
     int sum = 0;
     int count = 0;
-    for (const int viewpoint : viewpoints) {
+    for (const int viewpoint : counted) {
         const int points = markPoints(Mark(pupil, subject, viewpoint, period), m_levels);
         if (points > 0) {
             sum += points;

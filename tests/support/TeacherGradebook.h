@@ -273,13 +273,15 @@ public:
     // The guidance record's 評定 of the subject in a period (0 the year, else the term's 期コード): the mean points of
     // the period's marks of the viewpoints (five levels A 5 to E 1, three levels A 3 to C 1), scaled to the grade
     // levels in use, placed between that level count's minimums of 指導要録評価段階; "-" when no mark of the period
-    // counts. A term's grade comes of the term's marks alone, the term's attitude among them. A grade set by hand
-    // (指導要録評定) stands in place of the earned one where the period has a counted mark.
+    // counts. A term's grade comes of the term's marks alone, the term's attitude among them. 国語's 言語 counts once,
+    // listed merged or as its halves 漢字 and 言葉 (rule 13). A grade set by hand (指導要録評定) stands in place of the
+    // earned one where the period has a counted mark.
     QString GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints, int period = 0) const;
     // The 評定 set by hand (指導要録評定): (pupil, subject, 期コード) → grade.
     const std::map<std::tuple<int, int, int>, int>& handGrades() const { return m_handGrades; }
-    // The viewpoints whose marks make the subject's grade: those the class's grade uses, in the order 観点種類 keeps
-    // them, the attitude among them, 言語 or its halves 漢字 and 言葉 as the class shows 国語.
+    // The viewpoints the grade's screens list for the subject: those the class's grade uses, in the order 観点種類
+    // keeps them, the attitude among them, 言語 or its halves 漢字 and 言葉 as the class shows 国語. The grade counts
+    // 言語 once whichever is listed.
     std::vector<int> GradedViewpoints(int subject) const;
     // The mean points of GuideGrade, on the scale of the grade levels in use; none when no mark of the period counts.
     std::optional<Fraction> GuideAverage(int pupil, int subject, const std::vector<int>& viewpoints,

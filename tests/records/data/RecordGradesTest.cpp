@@ -195,14 +195,13 @@ TEST_F(RecordGradesTest, TranscriptSumsEachSubjectOverTheWholeWalk) {
     const std::set<int> placed = {101, 105, 151, 301, 401, 501, 201};
     const auto shown = [&](const _stIndPointResult& r) { return r.subjectCode != 20 && placed.count(r.viewpointCode); };
 
-    const auto separate = records::TranscriptYearPoints(results, shown, 3, false);
-    EXPECT_EQ(separate.at(10), (std::vector<int>{3, 1, 1})) << "101 A, 151 C, 501 C; 105 and term marks left out";
+    // 言語 counts once whether the page shows its halves beside it or not: the grade is the class's one figure.
+    const auto separate = records::TranscriptYearPoints(results, shown, 3);
+    EXPECT_EQ(separate.at(10), (std::vector<int>{3, 3, 1})) << "101 A, 105 A, 501 C; 151 and term marks left out";
     EXPECT_EQ(separate.count(20), 0u) << "not ticked";
     EXPECT_TRUE(separate.at(40).empty()) << "listed without points";
-    EXPECT_EQ(records::TranscriptYearPoints(results, shown, 3, true).at(10), (std::vector<int>{3, 3, 1}))
-        << "merged: 105 counts, 151 does not";
 
-    // (3 + 1 + 1) / 3 = 1.67 → 2, where the last run alone (C) would give 1.
+    // (3 + 3 + 1) / 3 = 2.33 → 2, where the last run alone (C) would give 1.
     EXPECT_EQ(records::TranscriptGradeText(records::TranscriptGrade(*grades, kPupil, 10, separate.at(10), 3)),
               u"２"_qs);
     EXPECT_EQ(records::TranscriptGradeText(records::TranscriptGrade(*grades, kPupil, 30, separate.at(30), 3)), u"５"_qs)

@@ -1,6 +1,7 @@
 // The transcript filled with no window, worked out by hand. Three grade levels at 1.5 and 2.5 (selected).
-//   国語's year marks 101 A, 151 C and 501 A (its codes stand apart, 算数's 301 between): (3 + 1 + 3) / 3 = 2.33 → ２,
-//   where the last run alone (501 A) would give ３; merged, 105 A counts instead of 151: 3 → ３.
+//   国語's year marks 101 A, 105 C and 501 A (its codes stand apart, 算数's 301 between): (3 + 1 + 3) / 3 = 2.33 → ２,
+//   where the last run alone (501 A) would give ３; 言語 counts once, merged or apart (151 C beside it counts for
+//   nothing), so ２ either way.
 //   算数 has a year grade of 5 stored: ５ whatever its marks.
 
 #include "classcontext/CClassContext.h"
@@ -67,7 +68,7 @@ protected:
         for (const _stIndPointResult& r :
              {result(kJapanese, 101, 1, 2, 45, u"C"_qs), result(kJapanese, 101, 0, 2, 85, u"A"_qs),
               result(kJapanese, 102, 1, 1, -1, {}), result(kJapanese, 151, 0, 1, 30, u"C"_qs),
-              result(kJapanese, 105, 0, 1, 90, u"A"_qs), result(kTranscriptSheetMaths, 301, 0, 3, 20, u"C"_qs),
+              result(kJapanese, 105, 0, 1, 30, u"C"_qs), result(kTranscriptSheetMaths, 301, 0, 3, 20, u"C"_qs),
               result(kJapanese, 501, 0, 1, 95, u"A"_qs)}) {
             (*map)[kFirstPupil][r.viewpointCode].push_back(r);
         }
@@ -116,7 +117,7 @@ TEST_F(TranscriptSheetTest, BothLayoutsShowTheFiguresAndTheGradesAndPrint) {
         EXPECT_EQ(sheetText(*book, 0, 0, 0), u"成績個表"_qs);
         EXPECT_EQ(sheetText(*book, 0, 0, 1), u"3年1組1番 青木 一郎"_qs);
         EXPECT_EQ(sheet->viewpointPositions().count(151), 1u);
-        EXPECT_EQ(figure(105, 3, 2), u"A"_qs) << "言語 stays beside 漢字 and 言葉, counted for no grade";
+        EXPECT_EQ(figure(105, 3, 2), u"C"_qs) << "言語 stays beside 漢字 and 言葉, and alone counts for the grade";
 
         EXPECT_EQ((QStringList{figure(101, 0, 0), figure(101, 0, 1), figure(101, 0, 2)}),
                   (QStringList{u"2"_qs, u"45"_qs, u"C"_qs}));
@@ -159,8 +160,8 @@ TEST_F(TranscriptSheetTest, MergeTermsAndLowGradesChangeTheGrid) {
     sheet->ShowPupil(kFirstPupil);
     EXPECT_EQ(sheet->viewpointPositions().count(151), 0u);
     EXPECT_EQ(sheet->viewpointPositions().count(152), 0u);
-    EXPECT_EQ(figure(105, 3, 2), u"A"_qs);
-    EXPECT_EQ(grade(kJapanese), u"３"_qs) << "merged: 105 counts, 151 does not";
+    EXPECT_EQ(figure(105, 3, 2), u"C"_qs);
+    EXPECT_EQ(grade(kJapanese), u"２"_qs) << "merged as apart: 105 counts, 151 does not";
     context->applicationState().languageAndKanji = false;
 
     context->screen().classSetting.termDivision = 2;
