@@ -35,10 +35,11 @@ bool PrepareSpecialSubjectFile(int teacherId, store::XmlTableCursor& file) {
         return false;
     }
     if (!file.HasRow()) {
-        store::XmlTableCursor master;
-        if (!InsertDefaultApplicationState(file) ||
-            !classdata::OpenDocument(master, common::GetBaseArchivePath(), documents::kMasterXml) ||
-            !file.CopyTable(master, tables::kRecordLevels, {})) {
+        // The teacher's grades are the class's: the thresholds are those the class keeps, not the master's defaults
+        // it may have changed since it was made.
+        store::XmlTableCursor classXml;
+        if (!InsertDefaultApplicationState(file) || !classdata::OpenDocument(classXml, archive, documents::kClassXml) ||
+            !file.CopyTable(classXml, tables::kRecordLevels, {})) {
             return false;
         }
     }

@@ -59,7 +59,7 @@ bool AssignSubjectToTeacher(const QString& teacherName, const ClassRecords& clas
 // that fails: the classes before it keep the assignment, the others are left as their archives hold them.
 bool PrepareSpecialSubjectFiles(const ClassRecords& classes, const QString& teacherName);
 // The teacher's file: made from the class template at the first assignment, with the default application state
-// and the master's 指導要録評価段階, then completed with the rows of the teacher's new subjects from "class.xml".
+// and the class's own 指導要録評価段階, then completed with the rows of the teacher's new subjects from "class.xml".
 bool PrepareSpecialSubjectFile(int teacherId, store::XmlTableCursor& file);
 bool CopyTemplateAsSpecialFile(const QString& archive, int teacherId);
 // Appends the person's クラス情報 row (subjects ascending) to the class list the cursor is open on.

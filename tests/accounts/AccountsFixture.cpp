@@ -187,10 +187,11 @@ void writeClassDocument(store::XmlTableCursor& c, const ClassOptions& options) {
         AddRow(c, u"アプリケーション状態"_qs, {{u"ID"_qs, u"0"_qs}}, state);
     }
 
-    // The master's terms and the subjects of the grade, as class creation copies them.
+    // The master's terms, grade thresholds and the subjects of the grade, as class creation copies them.
     store::XmlTableCursor master;
     ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
     ASSERT_TRUE(c.CopyTable(master, u"期種類"_qs, {}));
+    ASSERT_TRUE(c.CopyTable(master, u"指導要録評価段階"_qs, {}));
     ASSERT_TRUE(c.CopyTable(master, u"教科種類"_qs,
                             u"[使用区分"_qs + n(options.grade) + u"年=\"1\"][not(@教科コード=\"99\")]"_qs));
 

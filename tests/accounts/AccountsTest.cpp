@@ -271,6 +271,43 @@ TEST_F(AccountDataTest, TheTeachersWorkLivesInTheirFileAndComesBackOnRelease) {
     EXPECT_FALSE(store::storeState().table.find(m_first, u"class_s_1.xml"_qs));
 }
 
+// The 評定 thresholds are the class's: a teacher given a subject grades by those the class keeps, not by the master's
+// defaults the class has changed since it was made.
+TEST_F(AccountDataTest, ATeachersFileTakesTheClasssGradeThresholds) {
+    const QString table = u"指導要録評価段階"_qs;
+    const auto levels = [&](const QString& xml) {
+        store::XmlTableCursor rows;
+        QStringList out;
+        EXPECT_TRUE(classdata::OpenDocument(rows, m_first, xml));
+        EXPECT_TRUE(rows.Select(table));
+        for (; rows.HasRow(); rows.MoveNext()) {
+            QStringList fields;
+            for (const QString& field : {u"評価段階"_qs, u"評定5最小値"_qs, u"評定4最小値"_qs, u"評定3最小値"_qs,
+                                         u"評定2最小値"_qs, u"選択フラグ"_qs}) {
+                fields << rows.GetString(field);
+            }
+            out << fields.join(u',');
+        }
+        return out;
+    };
+    {
+        store::XmlTableCursor classXml;
+        ASSERT_TRUE(classdata::OpenDocument(classXml, m_first, u"class.xml"_qs));
+        ASSERT_TRUE(classXml.Update(u"評定3最小値"_qs, u"2.7"_qs, table, u"[@評価段階=\"5\"]"_qs));
+        ASSERT_TRUE(classXml.Update(u"評定2最小値"_qs, u"1.5"_qs, table, u"[@評価段階=\"3\"]"_qs));
+        ASSERT_TRUE(store::SaveXmlChecked(m_first, u"class.xml"_qs));
+    }
+    const QStringList classLevels = levels(u"class.xml"_qs);
+    ASSERT_EQ(classLevels.size(), 2);
+    ASSERT_TRUE(classLevels.join(u' ').contains(u"2.7"_qs));
+
+    tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, {m_classes[0]});
+    EXPECT_EQ(levels(u"class_s_1.xml"_qs), classLevels);
+    loginAsSpecialTeacher(kMusicTeacher, m_first);
+    EXPECT_EQ(levels(u"class.xml"_qs), classLevels) << "the teacher's view of the class";
+    backToTheLoginScreen();
+}
+
 // Rows that belong to no single subject: the class's own, of which a teacher given a subject gets a copy, and the
 // teacher's own. The class teacher sees each once, the class's with the class's changes, login after login, and
 // the teacher's stay with the class when the teacher leaves, also when the next teacher is given the same ID.
