@@ -44,32 +44,6 @@ void logInAs(Login login) {
     config.SetSpecialTeacherName(login == Login::SpecialTeacher ? kSpecialTeacher : QString());
 }
 
-// Figures a login shows otherwise because of where its own data is kept, not because of a screen: owed to the
-// special-subject teacher's document (class_s_<id>.xml), which takes the grade levels' minimums from the master data
-// instead of the class's and holds the rows of his own subjects only. Each stays listed while it differs.
-struct Owed {
-    Login login;
-    int screen;
-    const char* why;
-};
-const Owed kOwed[] = {
-    {Login::SpecialTeacher, 230,
-     "指導要録's grade thresholds (指導要録評価段階) of the special-subject teacher's document are the master's, not "
-     "the class's"},
-    {Login::SpecialTeacher, 8076,
-     "成績一覧表 lists every subject of the special-subject teacher's document, which holds no rows of the class "
-     "teacher's subjects: their figures show 0"},
-};
-
-const Owed* owedOf(Login login, int screen) {
-    for (const Owed& owed : kOwed) {
-        if (owed.login == login && owed.screen == screen) {
-            return &owed;
-        }
-    }
-    return nullptr;
-}
-
 class ByAnotherLogin : public testing::TestWithParam<LoginCase> {
 protected:
     void TearDown() override { logInAs(Login::ClassTeacher); }
@@ -115,17 +89,14 @@ TEST_P(ByAnotherLogin, EveryFigureTheLoginSeesIsTheClassTeachers) {
     ASSERT_FALSE(teacher.empty());
     ASSERT_FALSE(other.empty());
 
-    const Differences differences = CompareByLabels(teacher, other);
+    // A special-subject teacher's sheets list his own subjects only: a figure of his subject is named within its
+    // block, whatever the sheet lists beside it.
+    const Differences differences = CompareByLabels(teacher, other, {}, false, true);
     QStringList rows = DifferenceRows(differences, u"by the %1"_qs.arg(QString::fromUtf8(GetParam().name)));
     int compared = 0;
     for (const auto& [screen, d] : differences) {
         SCOPED_TRACE(testing::Message() << "screen " << screen);
-        if (const Owed* owed = owedOf(GetParam().login, screen)) {
-            EXPECT_GT(d.differing, 0) << "no longer differs: take it off the owed list";
-            rows << u"| %1 | owed | | | | %2 |"_qs.arg(screen).arg(QString::fromUtf8(owed->why));
-        } else {
-            EXPECT_EQ(d.differing, 0) << d.examples.join(u"\n"_qs).toStdString();
-        }
+        EXPECT_EQ(d.differing, 0) << d.examples.join(u"\n"_qs).toStdString();
         compared += d.compared;
     }
     EXPECT_GT(compared, 0) << "the login sees no figure the class teacher sees";

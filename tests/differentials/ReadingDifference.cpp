@@ -69,7 +69,7 @@ QString labelText(const Surface& s, size_t row, size_t column) {
 using Figures = std::map<QString, std::vector<QString>>;
 
 // The figures of a reading by their labels; a key keeps every figure it names, in reading order.
-Figures figuresByLabels(const Reading& reading, bool columnsMove) {
+Figures figuresByLabels(const Reading& reading, bool columnsMove, bool subjectHeadsBlock) {
     static const QRegularExpression byPlace(u"^\\D{1,4}\\d+$"_qs);
     Figures out;
     for (const auto& [name, s] : reading) {
@@ -82,7 +82,12 @@ Figures figuresByLabels(const Reading& reading, bool columnsMove) {
                 }
                 const QStringList parts = tokens(s.rows[r][c]);
                 QStringList row;
-                for (size_t left = c; left-- > 0 && row.size() < kLabelTexts;) {
+                // With `subjectHeadsBlock` no text beyond a subject's name names a figure of its block.
+                const auto ends = [&](const QStringList& labels) {
+                    return labels.size() >= kLabelTexts ||
+                           (subjectHeadsBlock && !labels.isEmpty() && isSubjectName(labels.back()));
+                };
+                for (size_t left = c; left-- > 0 && !ends(row);) {
                     if (const QString t = labelText(s, r, left); isLabel(t) && !row.contains(t)) {
                         row << t;
                     }
@@ -91,7 +96,7 @@ Figures figuresByLabels(const Reading& reading, bool columnsMove) {
                 if (c < s.columnNames.size() && isLabel(s.columnNames[c])) {
                     column << s.columnNames[c];
                 }
-                for (size_t up = r; up-- > 0 && column.size() < kLabelTexts;) {
+                for (size_t up = r; up-- > 0 && !ends(column);) {
                     if (const QString t = labelText(s, up, c); isLabel(t) && !column.contains(t)) {
                         column << t;
                     }
@@ -190,10 +195,11 @@ Differences CompareInPlace(const Reading& expected, const Reading& actual) {
 }
 
 Differences CompareByLabels(const Reading& expected, const Reading& actual,
-                            const std::function<bool(const QString&)>& leftOut, bool columnsMove) {
+                            const std::function<bool(const QString&)>& leftOut, bool columnsMove,
+                            bool subjectHeadsBlock) {
     Differences out;
-    Figures a = figuresByLabels(expected, columnsMove);
-    Figures b = figuresByLabels(actual, columnsMove);
+    Figures a = figuresByLabels(expected, columnsMove, subjectHeadsBlock);
+    Figures b = figuresByLabels(actual, columnsMove, subjectHeadsBlock);
     if (leftOut) {
         std::erase_if(a, [&](const auto& figure) { return leftOut(figure.first); });
         std::erase_if(b, [&](const auto& figure) { return leftOut(figure.first); });

@@ -31,8 +31,11 @@ Differences CompareInPlace(const Reading& expected, const Reading& actual);
 // reading than in the other. Figures whose key `leftOut` names are not compared.
 // A grid column named by its place ("観点2") names another viewpoint when 言語 is merged or apart: with
 // `columnsMove`, figures of such columns are not compared.
+// A sheet that lists fewer subjects in one reading puts other texts above and beside a subject's block: with
+// `subjectHeadsBlock`, the labels of a figure end at the name of its subject.
 Differences CompareByLabels(const Reading& expected, const Reading& actual,
-                            const std::function<bool(const QString&)>& leftOut = {}, bool columnsMove = false);
+                            const std::function<bool(const QString&)>& leftOut = {}, bool columnsMove = false,
+                            bool subjectHeadsBlock = false);
 
 // A figure as the teacher reads one: a whole or decimal number, a percentage, a mark.
 bool IsFigure(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/CConfig.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
@@ -96,10 +97,14 @@ void CClsRepPointTableBean::LoadSubjectViewpoints() {
     viewpoints.SortByKeys({{store::SortKind::Number, kRankField}});
     const int grade = context().screen().classSetting.grade;
     const bool knownGrade = grade >= kFirstGrade && grade <= kLastGrade;
+    // A special-subject teacher's document holds the data of his own subjects only: another subject would show
+    // grades his login cannot see as if the class had none.
+    const bool ownSubjectsOnly = common::GetConfig().specialTeacherMode();
 
     for (; subjects.HasRow(); subjects.MoveNext()) {
         const int code = subjects.GetInt(kSubjectCodeField);
-        if (code == kClsRepPointTableBeanPrintJapanese || code == kClsRepPointTableBeanPrintArithmetic) {
+        if (code == kClsRepPointTableBeanPrintJapanese || code == kClsRepPointTableBeanPrintArithmetic ||
+            (ownSubjectsOnly && !context().assignedSubjects().contains(code))) {
             continue;
         }
         // A grade the class cannot have reads no usage flag: the subject then counts as unused.

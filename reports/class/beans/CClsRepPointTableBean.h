@@ -28,8 +28,8 @@ public:
     // The pupils of 名簿 with a 得点入力順, in 出席番号 order. Throws store::CExceptionAppDb when the roster cannot
     // be read.
     void LoadPupils();
-    // Appends the subjects with their viewpoints (教科種類 and 観点種類 in ランク order). Throws
-    // store::CExceptionAppDb when a table cannot be read.
+    // Appends the subjects with their viewpoints (教科種類 and 観点種類 in ランク order); for a special-subject
+    // teacher only the subjects he holds. Throws store::CExceptionAppDb when a table cannot be read.
     void LoadSubjectViewpoints();
     // The heading and every pupil's grades for the header's period.
     void Build();

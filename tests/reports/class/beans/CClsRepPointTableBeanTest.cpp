@@ -1,5 +1,6 @@
 // The grade list's data: pupils, subjects with their viewpoints, and grades against rates worked out by hand.
 
+#include "common/CConfig.h"
 #include "reports/class/achievement/AchievementCalculator.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepPointTableBean.h"
@@ -114,6 +115,46 @@ TEST_F(CClsRepPointTableBeanTest, FiveLevelsGradeTheRateAtEightyAndSixty) {
     bean->Build();
     EXPECT_EQ(data.heading, u"3年1組　年間　担任：担任 太郎"_qs);
     EXPECT_EQ(column(302), u"0,1,1,2,-"_qs) << "the year holds the one term";
+}
+
+// A special-subject teacher's document holds his subjects' data only: the list shows those, graded as the class
+// teacher's list grades them, and no other subject as if it had no grades. The class teacher and the administrator
+// see every subject, whatever they hold.
+TEST_F(CClsRepPointTableBeanTest, ASpecialSubjectTeacherSeesHisOwnSubjectsOnly) {
+    struct Case {
+        const char* login;
+        bool special;
+        std::set<int> held;
+        QStringList subjects;
+    };
+    const Case cases[] = {
+        {"class teacher", false, {10, 15, 48}, {u"10"_qs, u"30"_qs, u"48"_qs}},
+        {"administrator", false, {}, {u"10"_qs, u"30"_qs, u"48"_qs}},
+        {"teacher of 算数", true, {30, 35}, {u"30"_qs}},
+        {"teacher of 国語", true, {10, 15}, {u"10"_qs}},
+    };
+    open(GradeListClass(5));
+    common::CConfig& config = common::GetConfig();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.login);
+        config.setSpecialTeacherMode(c.special);
+        context->assignedSubjects() = c.held;
+        data.subjects.clear();
+        bean->LoadSubjectViewpoints();
+        bean->Build();
+        config.setSpecialTeacherMode(false);
+        QStringList subjects;
+        for (const _stPointTableSubject& s : data.subjects) {
+            subjects << QString::number(s.code);
+        }
+        EXPECT_EQ(subjects, c.subjects);
+        if (c.subjects.contains(u"30"_qs)) {
+            EXPECT_EQ(column(302), u"0,1,1,2,-"_qs);
+            EXPECT_EQ(column(301), u"0,1,1,-1,-"_qs);
+        } else {
+            EXPECT_FALSE(grades.empty() || grades.begin()->second.contains(302)) << "算数 is not listed";
+        }
+    }
 }
 
 TEST_F(CClsRepPointTableBeanTest, ThreeLevelsTakeTheCalculatorsLevel) {
