@@ -1,3 +1,4 @@
+
 #include "platform/text/Halfwidth.h"
 
 namespace platform::text {
@@ -18,6 +19,13 @@ QString toHalfwidthAscii(QStringView text) {
             narrow += c;
         }
     }
+    return narrow;
+}
+
+QString toHalfwidthNumber(QStringView text) {
+    constexpr char16_t kMinusSign = 0x2212;
+    QString narrow = toHalfwidthAscii(text);
+    narrow.replace(QChar(kMinusSign), u'-');
     return narrow;
 }
 

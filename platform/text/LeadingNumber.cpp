@@ -32,7 +32,7 @@ int leadingNumber(QStringView text) {
 }
 
 int leadingNumberAnyWidth(QStringView text) {
-    return leadingNumber(toHalfwidthAscii(text));
+    return leadingNumber(toHalfwidthNumber(text));
 }
 
 }  // namespace platform::text

@@ -9,7 +9,7 @@ namespace platform::text {
 // ("", "年", a full-width "２"). The one reading of a number field in a teacher's file and of a typed number.
 int leadingNumber(QStringView text);
 // The same reading of a number a teacher typed into a workbook cell, where the input method may have left the
-// digits, the sign or the blanks full-width ("０７" 7, "１２番" 12, "－３" -3).
+// digits, the sign or the blanks full-width ("０７" 7, "１２番" 12, "－３" -3, "−３" -3).
 int leadingNumberAnyWidth(QStringView text);
 
 }  // namespace platform::text
