@@ -16,6 +16,7 @@
 #include "common/CConfig.h"
 #include "controls/CExImageButton.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/AppMessageBox.h"
 #include "store/ClassXml.h"
 #include "store/DocumentChange.h"
@@ -486,7 +487,7 @@ void CMainBase::storeCurrentCell(classcontext::CClassContext& context) {
     state.currentPage = m_currentPage;
     state.currentSubScreen = m_currentSubScreen;
     if (entryScreen && query.row != -1) {
-        state.currentCellColumn = query.column.left(classcontext::kCellColumnNameLength);
+        state.currentCellColumn = platform::text::cutCharacters(query.column, classcontext::kCellColumnNameLength);
         state.currentCellRow = query.row;
     }
 }

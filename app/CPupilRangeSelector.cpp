@@ -1,6 +1,7 @@
 #include "app/CPupilRangeSelector.h"
 
 #include "classcontext/CClassContext.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Dialog.h"
 
 #include <QLineEdit>
@@ -44,7 +45,7 @@ void CPupilRangeSelector::Init() {
 
     for (const int id : {m_controls.fromEdit, m_controls.toEdit}) {
         if (auto* edit = m_dialog.itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(rangeEditLength(m_highest));
+            platform::ui::limitCharacters(*edit, rangeEditLength(m_highest));
         }
         m_dialog.enableItem(id, false);
     }

@@ -9,6 +9,7 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "controls/CExStatic.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/AppMessageBox.h"
 
 namespace app {
@@ -170,10 +171,11 @@ void CScoreEvalBase::ShowSubjectCaption(const std::optional<QString>& testCode) 
     }
     const classcontext::_stClassTestInfo* test = tests.FindTestByCode(*testCode);
     if (m_captions[0]) {
-        m_captions[0]->setText(test ? test->testKindName.left(kLongCaptionLength) : QString());
+        m_captions[0]->setText(test ? platform::text::cutCharacters(test->testKindName, kLongCaptionLength)
+                                    : QString());
     }
     if (m_captions[1]) {
-        m_captions[1]->setText(test ? test->textbookName.left(kShortCaptionLength)
+        m_captions[1]->setText(test ? platform::text::cutCharacters(test->textbookName, kShortCaptionLength)
                                     : QString::fromUtf16(kSelfMadeCaption));
     }
 }

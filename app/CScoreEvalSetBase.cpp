@@ -13,6 +13,7 @@
 #include "controls/grid/GridConstants.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -213,7 +214,9 @@ void CScoreEvalSetBase::UpdatePretestCheck(int checkBoxId) {
 
 void CScoreEvalSetBase::GetCurrentCellState(CellStateQuery& query) const {
     const controls::GridCellRef current = m_grid.GetCurrentCell();
-    query.column = current.column ? current.column->name.left(classcontext::kCellColumnNameLength) : QString();
+    query.column = current.column
+                       ? platform::text::cutCharacters(current.column->name, classcontext::kCellColumnNameLength)
+                       : QString();
     query.row = current.column ? current.row : -1;
 }
 

@@ -5,7 +5,8 @@
 namespace classcontext {
 
 // The records of the open class that the current-class context holds, one row of a table of "class.xml" each.
-// Texts are cut to the lengths the tables allow when they are read (UTF-16 code units).
+// Texts are cut to the lengths the tables allow when they are read (characters as the teacher sees them,
+// platform/text/WholeCharacters.h).
 
 // One pupil of the roster 名簿.
 struct _stPupilInfo {

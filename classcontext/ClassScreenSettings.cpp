@@ -1,5 +1,6 @@
 #include "classcontext/ClassScreenSettings.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "store/ClassValues.h"
 
 #include <algorithm>
@@ -172,7 +173,7 @@ void ScreenSettingValues::SetText(int row, const QString& text) {
         return;
     }
     const int length = screenRowShape(row).maxLength;
-    m_cells[static_cast<size_t>(row)].text = length > 0 ? text.left(length) : text;
+    m_cells[static_cast<size_t>(row)].text = length > 0 ? platform::text::cutCharacters(text, length) : text;
 }
 
 bool ScreenSettingValues::VariantIsText(int row) const {

@@ -7,6 +7,7 @@
 #include "common/ConfigPaths.h"
 #include "common/PathNames.h"
 #include "platform/notices/Notices.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
 #include "store/CExceptionAppDb.h"
@@ -100,7 +101,8 @@ std::optional<ClassGradeAndName> ReadClassGradeAndName(const QString& archive) {
     if (!cursor.Select(store::classxml::kClassSettingTable) || !cursor.HasRow()) {
         return std::nullopt;
     }
-    return ClassGradeAndName{cursor.GetString(kClassNameField).left(kClassNameLength), cursor.GetInt(kGradeField)};
+    return ClassGradeAndName{platform::text::cutCharacters(cursor.GetString(kClassNameField), kClassNameLength),
+                             cursor.GetInt(kGradeField)};
 }
 
 int GetUnitSubjectCode(const QString& archive, const QString& unitCode) {
@@ -134,7 +136,8 @@ std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const
             }
             classcontext::SubjectInfo subject;
             subject.subjectCode = cursor.GetInt(kSubjectCodeField);
-            subject.subjectName = cursor.GetString(kSubjectNameField).left(store::classxml::kSubjectNameLength);
+            subject.subjectName =
+                platform::text::cutCharacters(cursor.GetString(kSubjectNameField), store::classxml::kSubjectNameLength);
             subject.inputFormat = cursor.GetInt(kInputFormatField);
             subjects.push_back(std::move(subject));
         }
@@ -178,7 +181,7 @@ bool StampDataVersion() {
     if (!master) {
         return false;
     }
-    const QString version = master->versionNumber.left(kVersionLength);
+    const QString version = platform::text::cutCharacters(master->versionNumber, kVersionLength);
     const QDateTime& lastUpdate = master->lastUpdate;
 
     store::XmlTableCursor config;

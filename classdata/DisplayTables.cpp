@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <QFileInfo>
 
@@ -64,17 +65,6 @@ ColorRef colourOf(const ColourRow (&table)[N], const QString& key) {
     return rgb(0, 0, 0);
 }
 
-// Half-width forms take one column: ASCII and the half-width katakana.
-bool isHalfWidth(QChar c) {
-    const char16_t u = c.unicode();
-    return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F);
-}
-
-// A character beyond the basic plane (a name such as 𠮷田) takes two code units and is one character on paper.
-qsizetype characterLength(const QString& text, qsizetype at) {
-    return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
-}
-
 constexpr int kLabelColumns = 3;
 
 QString pictureIn(const QString& folder, const QString& fileName) {
@@ -132,24 +122,11 @@ QString ClassLabel() {
 }
 
 int DisplayColumns(const QString& text) {
-    int columns = 0;
-    for (qsizetype i = 0; i < text.size(); i += characterLength(text, i)) {
-        columns += isHalfWidth(text[i]) ? 1 : 2;
-    }
-    return columns;
+    return static_cast<int>(platform::text::countCharacters(text, platform::text::Measure::Columns));
 }
 
 QString ClipToThreeColumns(const QString& text) {
-    int columns = 0;
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < text.size(); i += characterLength(text, i)) {
-        columns += isHalfWidth(text[i]) ? 1 : 2;
-        if (columns > kLabelColumns) {
-            break;
-        }
-        length = i + characterLength(text, i);
-    }
-    return text.left(length);
+    return platform::text::cutCharacters(text, kLabelColumns, platform::text::Measure::Columns);
 }
 
 bool IsSameFile(const QString& a, const QString& b) {

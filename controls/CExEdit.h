@@ -51,7 +51,8 @@ public:
     bool hasEnded() const { return m_ended; }
     // Ends the edit as the key would: hides, commits and reports it (the grid ends an open edit this way).
     void EndEdit(int key) { endEdit(key, Qt::NoModifier); }
-    // The most characters the text may hold (a line break counts two, as it is stored); -1 for no limit.
+    // The most characters the text may hold (platform/text/WholeCharacters.h: 𠮷 and 葛󠄀 count one, a line break
+    // two, as it is stored); -1 for no limit.
     void SetTextLimit(int limit) { m_limit = limit; }
     int textLimit() const { return m_limit; }
 

@@ -3,6 +3,7 @@
 #include "evalitems/EvaluationItems.h"
 #include "evaluation/AttitudeTables.h"
 #include "evaluation/CDbEvaluationSetting.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
 
@@ -113,8 +114,8 @@ std::map<QString, std::map<int, OverallEvaluation>> overallEvaluations(
             }
             if (count > 0) {
                 const int average = sum / count;
-                const QString mark =
-                    classdata::EvaluationMarkFor(average, unitThresholds, steps).left(ev::kOverallMarkLength);
+                const QString mark = platform::text::cutCharacters(
+                    classdata::EvaluationMarkFor(average, unitThresholds, steps), ev::kOverallMarkLength);
                 result[unitCode][pupilId] = {mark, average};
             }
         }

@@ -1,6 +1,7 @@
 #include "evalscreens/AttitudeEntryRules.h"
 
 #include "evaluation/CDbEvaluationSetting.h"
+#include "platform/text/WholeCharacters.h"
 
 namespace evalscreens {
 
@@ -58,7 +59,7 @@ bool ApplyOverallText(evaluation::_stUnitAttitudeEval& row, const QString& text,
         }
         return true;
     }
-    row.overallMark = text.left(evaluation::kOverallMarkLength);
+    row.overallMark = platform::text::cutCharacters(text, evaluation::kOverallMarkLength);
     row.overallMarkEntered = true;
     if (!row.overallNumberEntered) {
         row.overallNumber = evaluation::EvaluationItemValue(row.overallMark, *rules.criteria, rules.steps);

@@ -7,7 +7,7 @@
 
 namespace evaluation {
 
-// Texts are cut to these lengths when read (UTF-16 code units).
+// Texts are cut to these lengths when read (characters as the teacher sees them, platform/text/WholeCharacters.h).
 inline constexpr int kOverallMarkLength = 12;
 
 // One evaluation item's value for one pupil and unit (a row of 単元別関意態).

@@ -6,6 +6,7 @@
 #include "classdata/SaveWritten.h"
 #include "evaluation/AttitudeTables.h"
 #include "platform/notices/Progress.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
@@ -71,7 +72,7 @@ QString pupilItemRowsCondition(const QString& unitCode, const std::vector<_stUni
 _stUnitAttitudeEval readOverallRow(store::XmlTableCursor& cursor) {
     _stUnitAttitudeEval row;
     row.pupilId = cursor.GetIntAt(kOverallPupilIdAt);
-    row.overallMark = cursor.GetStringAt(kOverallMarkAt).left(kOverallMarkLength);
+    row.overallMark = platform::text::cutCharacters(cursor.GetStringAt(kOverallMarkAt), kOverallMarkLength);
     row.overallNumber = cursor.GetIntAt(kOverallNumberAt);
     row.overallMarkEntered = cursor.GetBoolAt(kOverallMarkEnteredAt);
     row.overallNumberEntered = cursor.GetBoolAt(kOverallNumberEnteredAt);
@@ -229,7 +230,7 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     }
     platform::notices::reportProgress(kStepOverallDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
-        const QString mark = row.overallMark.left(kOverallMarkLength);
+        const QString mark = platform::text::cutCharacters(row.overallMark, kOverallMarkLength);
         cursor.AddFieldInt(kPupilIdField, row.pupilId);
         cursor.AddField(kUnitCodeField, unitCode);
         cursor.AddField(kOverallMarkField, mark);
@@ -303,8 +304,10 @@ bool CDbEvaluationSetting::LoadUnitLocks(int subjectCode, std::vector<_stUnitLoc
         cursor.Sort({kUnitOrderField});
         for (; cursor.HasRow(); cursor.MoveNext()) {
             _stUnitLockState lock;
-            lock.unitCode = cursor.GetString(kUnitCodeField).left(store::classxml::kUnitCodeLength);
-            lock.unitName = cursor.GetString(kUnitNameField).left(store::classxml::kUnitNameLength);
+            lock.unitCode =
+                platform::text::cutCharacters(cursor.GetString(kUnitCodeField), store::classxml::kUnitCodeLength);
+            lock.unitName =
+                platform::text::cutCharacters(cursor.GetString(kUnitNameField), store::classxml::kUnitNameLength);
             lock.scoreLocked = cursor.GetBool(kScoreLockField);
             lock.attitudeLocked = cursor.GetBool(kAttitudeLockField);
             m_locks.push_back(std::move(lock));

@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/Limits.h"
 #include "platform/spreadsheet/SheetGeometry.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <cmath>
 
@@ -208,9 +209,10 @@ bool CGridloomBuilder::GetFont(ExcelCellFont& out) {
             return false;
         }
         const Font& font = rangeStyle().font;
-        out.name = font.name.left(kExcelFontTextLength);
+        out.name = platform::text::cutCharacters(font.name, kExcelFontTextLength, platform::text::Measure::Units);
         out.size = static_cast<int>(font.size);
-        out.style = codes::fontStyleName(font.bold, font.italic).left(kExcelFontTextLength);
+        out.style = platform::text::cutCharacters(codes::fontStyleName(font.bold, font.italic), kExcelFontTextLength,
+                                                  platform::text::Measure::Units);
         out.underline = codes::underlineCode(font.underline);
         return SetErrorCode(EGridloomErrorCode::Success);
     });

@@ -3,6 +3,7 @@
 #include "platform/spreadsheet/CsvTable.h"
 #include "platform/spreadsheet/NumberShownAsTyped.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "platform/text/WholeCharacters.h"
 
 namespace gridloom {
 
@@ -147,7 +148,7 @@ bool CGridloomBuilder::SetText(const QString& text) {
         if (range.cellCount() > kMaxCellsPerOperation) {
             return fail(QStringLiteral("範囲が大きすぎるため、値を設定できません。"));
         }
-        const QString value = text.left(kMaxCellTextLength);
+        const QString value = platform::text::cutCharacters(text, kMaxCellTextLength, platform::text::Measure::Units);
         for (int row = range.top; row <= range.bottom; ++row) {
             for (int column = range.left; column <= range.right; ++column) {
                 const auto area = m_sheet->mergeAt(row, column);
@@ -244,7 +245,8 @@ bool CGridloomBuilder::PasteCsv(const QString& path, unsigned row, unsigned colu
                     continue;
                 }
                 Cell& cell = m_sheet->touch(targetRow, targetColumn);
-                putText(cell, value.left(kMaxCellTextLength), false);
+                putText(cell, platform::text::cutCharacters(value, kMaxCellTextLength, platform::text::Measure::Units),
+                        false);
             }
         }
         return SetErrorCode(EGridloomErrorCode::Success);

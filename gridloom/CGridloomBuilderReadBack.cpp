@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/MergedAreas.h"
 #include "platform/spreadsheet/SheetGeometry.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "platform/text/WholeCharacters.h"
 
 namespace gridloom {
 
@@ -26,11 +27,13 @@ constexpr BorderSide kReadOrder[] = {BorderSide::Top,   BorderSide::Bottom,     
 void CGridloomBuilder::readCell(int row, int column, ExcelCell& cell) const {
     const CellStyle& style = m_workbook->styles().at(m_sheet->styleAt(row, column));
     if (const Cell* found = m_sheet->find(row, column)) {
-        cell.value = valueText(*found).left(kExcelCellValueLength);
+        cell.value =
+            platform::text::cutCharacters(valueText(*found), kExcelCellValueLength, platform::text::Measure::Units);
     }
     cell.fontColour = bgrFromRgb(style.font.colour.value_or(qRgb(0, 0, 0)));
     cell.interiorColour = bgrFromRgb(style.fill.value_or(qRgb(255, 255, 255)));
-    cell.font.name = style.font.name.left(kExcelFontTextLength);
+    cell.font.name =
+        platform::text::cutCharacters(style.font.name, kExcelFontTextLength, platform::text::Measure::Units);
     cell.font.size = static_cast<int>(style.font.size);
     cell.font.style = codes::fontStyleName(style.font.bold, style.font.italic);
     cell.font.underline = codes::underlineCode(style.font.underline);

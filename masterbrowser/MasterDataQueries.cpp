@@ -1,6 +1,7 @@
 #include "masterbrowser/MasterDataQueries.h"
 
 #include "common/ConfigPaths.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
 #include "store/CExceptionAppDb.h"
@@ -152,8 +153,9 @@ std::vector<FilterItem> unitItems(const MasterDataSelection& s) {
     // By the unit's order; a later unit of the same order replaces the earlier.
     std::map<int, FilterItem> byOrder;
     for (; c.HasRow(); c.MoveNext()) {
-        byOrder[c.GetIntAt(kUnitOrderAt)] = {c.GetStringAt(kUnitNameAt).left(kNameLength),
-                                             FilterValue::Text(c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength))};
+        byOrder[c.GetIntAt(kUnitOrderAt)] = {
+            platform::text::cutCharacters(c.GetStringAt(kUnitNameAt), kNameLength),
+            FilterValue::Text(platform::text::cutCharacters(c.GetStringAt(kUnitCodeAt), kUnitCodeLength))};
     }
     std::vector<FilterItem> items;
     for (auto& [order, item] : byOrder) {
@@ -217,7 +219,8 @@ std::vector<ComboItem> rankedRows(const QString& table, const QString& codeField
 }
 
 FilterItem codeItem(const QString& text, int code, int codeLength = kCodeLength) {
-    return {text.left(kFilterTextLength), FilterValue::Text(QString::number(code).left(codeLength))};
+    return {platform::text::cutCharacters(text, kFilterTextLength),
+            FilterValue::Text(QString::number(code).left(codeLength))};
 }
 
 bool isSubjectKind(const MasterDataSelection& s) {
@@ -225,7 +228,9 @@ bool isSubjectKind(const MasterDataSelection& s) {
 }
 
 SentenceRow sentenceRow(const QString& name, const QString& viewpoint, const QString& mark, const QString& sentence) {
-    return {name.left(kNameLength), viewpoint.left(kViewpointLength), mark, sentence.left(kSentenceLength)};
+    return {platform::text::cutCharacters(name, kNameLength),
+            platform::text::cutCharacters(viewpoint, kViewpointLength), mark,
+            platform::text::cutCharacters(sentence, kSentenceLength)};
 }
 
 // The 所見文例 rows of the condition in the grade (every grade when asked), each named by the child at namedAt.
@@ -364,7 +369,7 @@ std::vector<ComboItem> SentenceTypes() {
     std::vector<ComboItem> kinds =
         rankedRows(basexml::kSentenceKindTable, basexml::kSentenceKindCodeField, basexml::kSentenceKindField);
     for (ComboItem& kind : kinds) {
-        kind.text = kind.text.left(kKindLength);
+        kind.text = platform::text::cutCharacters(kind.text, kKindLength);
     }
     return kinds;
 }
@@ -382,7 +387,8 @@ std::vector<ComboItem> Subjects(int reference, int sentenceType) {
         for (; c.HasRow(); c.MoveNext()) {
             const int code = c.GetInt(kSubjectCodeField);
             if (seen.insert(code).second) {
-                subjects.push_back({c.GetString(kSubjectNameField).left(kSubjectNameLength), code});
+                subjects.push_back(
+                    {platform::text::cutCharacters(c.GetString(kSubjectNameField), kSubjectNameLength), code});
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "moral/HeartCheckAnswers.h"
 
 #include "classcontext/CClassContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -29,7 +30,7 @@ void HeartCheckRecord::ClearAnswers() {
 
 HeartCheckRecord DefaultHeartCheckRecord(const classcontext::_stPupilInfo& pupil) {
     HeartCheckRecord record;
-    record.name = pupil.name.left(store::classxml::kPupilNameLength);
+    record.name = platform::text::cutCharacters(pupil.name, store::classxml::kPupilNameLength);
     record.pupilId = pupil.pupilId;
     record.attendanceNo = pupil.attendanceNo;
     record.ClearAnswers();
@@ -67,7 +68,8 @@ void LoadAnswers(const QString& archive, const std::vector<classcontext::_stPupi
         const int id = cursor.GetIntAt(cls::kAnswerPupilAt);
         HeartCheckRecord& record = answers[id];
         record.pupilId = id;
-        record.name = cursor.GetStringAt(cls::kAnswerNameAt).left(store::classxml::kPupilNameLength);
+        record.name =
+            platform::text::cutCharacters(cursor.GetStringAt(cls::kAnswerNameAt), store::classxml::kPupilNameLength);
         record.attendanceNo = cursor.GetIntAt(cls::kAnswerAttendanceAt);
         readAnswers(cursor, record);
     }

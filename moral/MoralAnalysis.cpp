@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "common/ExactRates.h"
 #include "moral/LessonCodes.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -130,7 +131,7 @@ std::vector<_stMoralAnalysisPupil> LoadMoralAnalysisPupils(const classcontext::C
             continue;
         }
         _stMoralAnalysisPupil input;
-        input.name = pupil.name.left(store::classxml::kPupilNameLength);
+        input.name = platform::text::cutCharacters(pupil.name, store::classxml::kPupilNameLength);
         input.inputOrder = pupil.entryOrder;
         input.pupilId = pupil.pupilId;
         input.attendanceNo = pupil.attendanceNo;

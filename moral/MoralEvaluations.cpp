@@ -1,6 +1,7 @@
 #include "moral/MoralEvaluations.h"
 
 #include "moral/MoralMasters.h"
+#include "platform/text/WholeCharacters.h"
 
 #include "classcontext/CClassContext.h"
 #include "platform/xml/XPathText.h"
@@ -93,8 +94,10 @@ void LoadMoralEvaluations(const classcontext::CClassContext& context, MoralEvalu
                 const int material = cursor.GetIntAt(cls::kMoralMaterialAt);
                 record.material = material >= 1 && material <= materials ? material : 0;
                 record.markD = mark(cursor.GetIntAt(cls::kMoralMarkDAt));
-                record.sentence1 = cursor.GetStringAt(cls::kMoralSentence1At).left(kMoralSentenceLength);
-                record.sentence2 = cursor.GetStringAt(cls::kMoralSentence2At).left(kMoralSentenceLength);
+                record.sentence1 =
+                    platform::text::cutCharacters(cursor.GetStringAt(cls::kMoralSentence1At), kMoralSentenceLength);
+                record.sentence2 =
+                    platform::text::cutCharacters(cursor.GetStringAt(cls::kMoralSentence2At), kMoralSentenceLength);
                 record.lock1 = cursor.GetBoolAt(cls::kMoralLock1At);
                 record.lock2 = cursor.GetBoolAt(cls::kMoralLock2At);
                 stored.emplace(cursor.GetAttribute(cls::kPupilIdField).value_or(QString()).toInt(), record);

@@ -14,7 +14,8 @@ class XmlTableCursor;
 
 namespace moral {
 
-// The length the opinion sentences are kept to (UTF-16 code units); the masters write them for 80 and 90.
+// The length the opinion sentences are kept to (characters as the teacher sees them, platform/text/WholeCharacters.h);
+// the masters write them for 80 and 90.
 inline constexpr int kMoralSentenceLength = 512;
 // A portfolio mark A to D is 1 to 4; anything else is not entered.
 inline constexpr bool IsMoralMark(int value) {

@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "common/ConfigPaths.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
 #include "store/XmlTableCursor.h"
@@ -76,9 +77,11 @@ std::vector<MoralMaterialEntry> LoadMoralMaterials(const QString& publisherName,
     for (; cursor.HasRow(); cursor.MoveNext()) {
         MoralMaterialEntry entry;
         entry.number = cursor.GetIntAt(base::kMaterialNumberAt);
-        entry.keptText = cursor.GetStringAt(base::kMaterialKeptTextAt).left(kMaterialTextLength);
-        entry.name = cursor.GetStringAt(base::kMaterialNameAt).left(kMaterialTextLength);
-        entry.relatedItems = cursor.GetStringAt(base::kMaterialItemsAt).left(kMaterialTextLength);
+        entry.keptText =
+            platform::text::cutCharacters(cursor.GetStringAt(base::kMaterialKeptTextAt), kMaterialTextLength);
+        entry.name = platform::text::cutCharacters(cursor.GetStringAt(base::kMaterialNameAt), kMaterialTextLength);
+        entry.relatedItems =
+            platform::text::cutCharacters(cursor.GetStringAt(base::kMaterialItemsAt), kMaterialTextLength);
         entry.itemNumber = cursor.GetIntAt(base::kMaterialItemNumberAt);
         materials.push_back(entry);
     }
@@ -173,9 +176,10 @@ std::vector<MoralContentItemRow> LoadMoralContentItems(int grade) {
     for (; cursor.HasRow(); cursor.MoveNext()) {
         MoralContentItemRow row;
         row.number = cursor.GetIntAt(base::kMoralItemNumberAt);
-        row.name = cursor.GetStringAt(base::kMoralItemNameAt).left(kMaterialTextLength);
-        row.bandText = cursor.GetStringAt(base::kMoralItemBandTextAt + bandOf(grade)).left(kMaterialTextLength);
-        row.gradeText = cursor.GetStringAt(gradeTextAt).left(kMaterialTextLength);
+        row.name = platform::text::cutCharacters(cursor.GetStringAt(base::kMoralItemNameAt), kMaterialTextLength);
+        row.bandText = platform::text::cutCharacters(cursor.GetStringAt(base::kMoralItemBandTextAt + bandOf(grade)),
+                                                     kMaterialTextLength);
+        row.gradeText = platform::text::cutCharacters(cursor.GetStringAt(gradeTextAt), kMaterialTextLength);
         items.push_back(row);
     }
     return items;
@@ -203,8 +207,8 @@ std::vector<HeartCheckWording> LoadHeartCheckWording() {
         row.understanding = cursor.GetIntAt(base::kWordingUnderstandingAt);
         row.action = cursor.GetIntAt(base::kWordingActionAt);
         row.code = cursor.GetStringAt(base::kWordingCodeAt).left(5);
-        row.picture = cursor.GetStringAt(base::kWordingPictureAt).left(kMaterialTextLength);
-        row.comment = cursor.GetStringAt(base::kWordingCommentAt).left(kMaterialTextLength);
+        row.picture = platform::text::cutCharacters(cursor.GetStringAt(base::kWordingPictureAt), kMaterialTextLength);
+        row.comment = platform::text::cutCharacters(cursor.GetStringAt(base::kWordingCommentAt), kMaterialTextLength);
         wording.push_back(row);
     }
     return wording;

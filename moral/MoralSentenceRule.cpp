@@ -1,6 +1,7 @@
 #include "moral/MoralSentenceRule.h"
 
 #include "classcontext/CClassContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "store/ClassXml.h"
 #include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
@@ -15,10 +16,10 @@ bool isMark(int value) {
 // Sentences longer than a record holds are cut there; the masters keep far below.
 void storeUnlocked(MoralEvaluationRecord& record, const MoralSentences& sentences) {
     if (!record.lock1) {
-        record.sentence1 = sentences.shortText.left(kMoralSentenceLength);
+        record.sentence1 = platform::text::cutCharacters(sentences.shortText, kMoralSentenceLength);
     }
     if (!record.lock2) {
-        record.sentence2 = sentences.longText.left(kMoralSentenceLength);
+        record.sentence2 = platform::text::cutCharacters(sentences.longText, kMoralSentenceLength);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "moral/TendencyScoring.h"
 
+#include "platform/text/WholeCharacters.h"
+
 namespace moral {
 namespace {
 
@@ -21,7 +23,7 @@ QString PersonalSheetMasters::LessonTextOf(int itemNumber) const {
 }
 
 QString BreakItemName(const QString& name) {
-    if (name.size() <= kItemNameBreakLength) {
+    if (platform::text::countCharacters(name) <= kItemNameBreakLength) {
         return name;
     }
     const qsizetype comma = name.indexOf(u'、');
@@ -31,7 +33,9 @@ QString BreakItemName(const QString& name) {
 }
 
 QString ShortenLessonTitle(const QString& title) {
-    return title.size() > kLessonTitleLength ? title.left(kLessonTitleLength - 1) + u'…' : title;
+    return platform::text::countCharacters(title) > kLessonTitleLength
+               ? platform::text::cutCharacters(title, kLessonTitleLength - 1) + u'…'
+               : title;
 }
 
 std::vector<ItemLessonText> BuildItemLessonTexts(const std::vector<MoralContentItem>& items,

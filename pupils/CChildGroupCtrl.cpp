@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/FrameResources.h"
 #include "classcontext/CClassContext.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/Notifications.h"
@@ -84,7 +85,7 @@ int CChildGroupCtrl::Init(int pupilId) {
     SetNumberRange(m_spin, numbers);
     showNumber(m_number);
     enableButtons();
-    m_edit.setMaxLength(kPupilNumberLength);
+    platform::ui::limitCharacters(m_edit, kPupilNumberLength);
     m_initialised = true;
     return m_pupilId;
 }

@@ -4,6 +4,7 @@
 #include "classcontext/ClassTestList.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/SaveWritten.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "scores/LanguageRows.h"
 #include "scores/ScoreNotices.h"
@@ -100,8 +101,8 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
         record.pupilId = pupil->pupilId;
         record.attendanceNo = pupil->attendanceNo;
         record.entryOrder = pupil->entryOrder;
-        record.name = pupil->name.left(store::classxml::kPupilNameLength);
-        record.unitCode = unitCode.left(store::classxml::kUnitCodeLength);
+        record.name = platform::text::cutCharacters(pupil->name, store::classxml::kPupilNameLength);
+        record.unitCode = platform::text::cutCharacters(unitCode, store::classxml::kUnitCodeLength);
 
         const QString key = QString::number(pupil->pupilId);
         // Every listed pupil's absence counts, whether or not he has scores.

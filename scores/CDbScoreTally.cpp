@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassTestList.h"
 #include "classdata/SaveWritten.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "scores/LanguageRows.h"
 #include "scores/ScoreNotices.h"
@@ -184,14 +185,14 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
             row.pupilId = pupil->pupilId;
             row.attendanceNo = pupil->attendanceNo;
             row.entryOrder = pupil->entryOrder;
-            row.name = pupil->name.left(store::classxml::kPupilNameLength);
+            row.name = platform::text::cutCharacters(pupil->name, store::classxml::kPupilNameLength);
             m_table.push_back(std::move(row));
         }
         _stTallyPupil& row = m_table[at->second];
         const QString pupilText = QString::number(pupil->pupilId);
         for (const Column& column : columns) {
             _stTallyScore cell;
-            cell.unitCode = column.unitCode.left(store::classxml::kUnitCodeLength);
+            cell.unitCode = platform::text::cutCharacters(column.unitCode, store::classxml::kUnitCodeLength);
             cell.viewpointCode = column.viewpointCode;
             cell.rank = column.rank;
             cell.back = column.back;

@@ -2,6 +2,7 @@
 
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
@@ -30,7 +31,7 @@ bool writeRow(store::XmlTableCursor& c, const QString& table, const QString& con
 
 // The 1例 table's new rows carry the unit's subject as a last child as well.
 bool writeUnitSentence(store::XmlTableCursor& c, const QString& table, const UnitSentence& s, bool subjectChild) {
-    const QString unitCode = s.unitCode.left(kUnitCodeLength);
+    const QString unitCode = platform::text::cutCharacters(s.unitCode, kUnitCodeLength);
     const QString condition =
         attributeCondition(kUnitCodeField, unitCode) + attributeCondition(kPupilIdField, s.pupilId);
     return writeRow(c, table, condition, s.text, s.locked, [&] {

@@ -1,5 +1,7 @@
 #include "sentences/SentenceText.h"
 
+#include "platform/text/WholeCharacters.h"
+
 namespace sentences {
 
 QString NormaliseLineBreaks(QString text) {
@@ -13,7 +15,7 @@ QString EditTextOf(const QString& stored) {
 }
 
 QString StoredTextOf(const QString& edited) {
-    return NormaliseLineBreaks(edited).left(kSentenceLength);
+    return platform::text::cutCharacters(NormaliseLineBreaks(edited), kSentenceLength);
 }
 
 }  // namespace sentences

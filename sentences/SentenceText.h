@@ -5,7 +5,8 @@
 // The texts of the pupils' own opinion sentences as the editors show and store them.
 namespace sentences {
 
-// Every sentence field holds at most this many UTF-16 units, a CR LF line break counting two.
+// Every sentence field holds at most this many characters (platform/text/WholeCharacters.h), a CR LF line break
+// counting two.
 inline constexpr int kSentenceLength = 255;
 
 // Line breaks as stored: every LF becomes CR LF, a CR CR LF left by that becomes CR LF, so texts with bare LF line

@@ -1,6 +1,7 @@
 #include "settings/AppliedTestUnits.h"
 
 #include "classdata/WriteRefused.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataNames.h"
@@ -75,7 +76,7 @@ QStringList masterUnitCodesOfSlots(XmlTableCursor& master, const TestRecords& ow
     std::vector<QString> codes;
     if (master.Select(kUnitTable, testRowsCondition(own) + u'/' + kUnitTable + BuildUnitCondition(own, true), true)) {
         for (; master.HasRow(); master.MoveNext()) {
-            codes.push_back(master.GetStringAt(kMUnitCode).left(kUnitCodeLength));
+            codes.push_back(platform::text::cutCharacters(master.GetStringAt(kMUnitCode), kUnitCodeLength));
         }
     }
     return uniqueList(codes);
@@ -83,16 +84,16 @@ QStringList masterUnitCodesOfSlots(XmlTableCursor& master, const TestRecords& ow
 
 UnitRowValues newUnitRow(const std::vector<QString>& m, bool fiveLevels, bool subTest, int filedPublisher) {
     UnitRowValues v;
-    v[store::classxml::kUnitCodeAt] = m[kMUnitCode].left(kUnitCodeLength);
+    v[store::classxml::kUnitCodeAt] = platform::text::cutCharacters(m[kMUnitCode], kUnitCodeLength);
     v[store::classxml::kUnitBaseCodeAt] = v[store::classxml::kUnitCodeAt];
-    v[store::classxml::kUnitNameAt] = m[kMName].left(kUnitNameLength);
+    v[store::classxml::kUnitNameAt] = platform::text::cutCharacters(m[kMName], kUnitNameLength);
     v[store::classxml::kUnitSubjectAt] = m[kMSubject];
     v[store::classxml::kUnitSubTestAt] = m[kMSubTest];
     v[store::classxml::kUnitPrintAt] = m[kMPrint];
     v[store::classxml::kUnitTestCodeAt] = m[kMTestCode];
     v[store::classxml::kUnitThreeTermAt] = m[kMThreeTerm];
     v[store::classxml::kUnitTwoTermAt] = m[kMTwoTerm];
-    v[store::classxml::kUnitCountAt] = m[kMCount].left(kUnitCountLength);
+    v[store::classxml::kUnitCountAt] = platform::text::cutCharacters(m[kMCount], kUnitCountLength);
     v[store::classxml::kUnitOrderAt] = m[kMOrder];
     v[store::classxml::kUnitImageCommonAt] = m[kMImageCommon];
     // Three-level classes have pictures A-C and thresholds A, B; C, D and the rest stay empty.
@@ -167,8 +168,10 @@ ClassUnitsOfTests CollectClassUnitsOfTests(XmlTableCursor& classCursor, const Te
     reader.Open(classCursor.GetArchivePath(), classCursor.GetXmlName());
     if (reader.Select(kUnitTable, testRowsCondition(records), true)) {
         for (; reader.HasRow(); reader.MoveNext()) {
-            units.unitCodes.push_back(reader.GetStringAt(store::classxml::kUnitCodeAt).left(kUnitCodeLength));
-            units.baseCodes.push_back(reader.GetStringAt(store::classxml::kUnitBaseCodeAt).left(kUnitCodeLength));
+            units.unitCodes.push_back(
+                platform::text::cutCharacters(reader.GetStringAt(store::classxml::kUnitCodeAt), kUnitCodeLength));
+            units.baseCodes.push_back(
+                platform::text::cutCharacters(reader.GetStringAt(store::classxml::kUnitBaseCodeAt), kUnitCodeLength));
             units.subjectCodes.push_back(reader.GetIntAt(store::classxml::kUnitSubjectAt));
         }
     }
@@ -190,7 +193,7 @@ void CopyUnitsFromMaster(XmlTableCursor& classCursor, XmlTableCursor& master, co
     std::vector<QString> kept;
     for (; master.HasRow(); master.MoveNext()) {
         const std::vector<QString> m = rowTexts(master, kMasterUnitChildren);
-        const QString code = m[kMUnitCode].left(kUnitCodeLength);
+        const QString code = platform::text::cutCharacters(m[kMUnitCode], kUnitCodeLength);
         if (existingCodes.contains(code)) {
             kept.push_back(code);
             continue;
@@ -260,7 +263,7 @@ void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& mas
     std::map<QString, std::vector<QString>> masterUnits;
     if (master.Select(kUnitTable, u'/' + kUnitTable + unitsCondition, true)) {
         for (; master.HasRow(); master.MoveNext()) {
-            masterUnits.try_emplace(master.GetStringAt(kMUnitCode).left(kUnitCodeLength),
+            masterUnits.try_emplace(platform::text::cutCharacters(master.GetStringAt(kMUnitCode), kUnitCodeLength),
                                     rowTexts(master, kMasterUnitChildren));
         }
     }
@@ -461,9 +464,10 @@ bool InsertTermEndSentences(XmlTableCursor& master, const QString& table, const 
     };
     std::vector<Sentence> sentences;
     for (; master.HasRow(); master.MoveNext()) {
-        sentences.push_back({master.GetStringAt(0).left(kSentenceCodeLength), master.GetIntAt(1), master.GetIntAt(2),
-                             master.GetIntAt(3), master.GetIntAt(5), master.GetIntAt(6), master.GetIntAt(7),
-                             master.GetStringAt(8).left(1), master.GetStringAt(9).left(kTermEndSentenceLength)});
+        sentences.push_back({platform::text::cutCharacters(master.GetStringAt(0), kSentenceCodeLength),
+                             master.GetIntAt(1), master.GetIntAt(2), master.GetIntAt(3), master.GetIntAt(5),
+                             master.GetIntAt(6), master.GetIntAt(7), master.GetStringAt(8).left(1),
+                             platform::text::cutCharacters(master.GetStringAt(9), kTermEndSentenceLength)});
     }
     std::stable_sort(sentences.begin(), sentences.end(), [](const Sentence& a, const Sentence& b) {
         return std::tie(a.subject, a.period, a.viewpoint, a.letter) <

@@ -2,6 +2,7 @@
 
 #include "classdata/WriteRefused.h"
 #include "common/ConfigPaths.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
 #include "settings/CTestSettings.h"
@@ -263,7 +264,8 @@ void MergeMasterTests(XmlTableCursor& classCursor, XmlTableCursor& master, int g
         throw store::CExceptionAppDb{};
     }
     for (; classCursor.HasRow(); classCursor.MoveNext()) {
-        const auto found = masterTests.find(classCursor.GetStringAt(0).left(kClassTestCodeLength));
+        const auto found =
+            masterTests.find(platform::text::cutCharacters(classCursor.GetStringAt(0), kClassTestCodeLength));
         if (found == masterTests.end()) {
             continue;
         }

@@ -5,6 +5,7 @@
 #include "classdata/EvaluationMarks.h"
 #include "common/ConfigPaths.h"
 #include "evalitems/EvaluationItems.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataConditions.h"
@@ -118,15 +119,15 @@ UnitRowValues unitRowValues(const _stClassUnit& u, bool scoresEntered) {
 
 _stClassUnit masterUnit(XmlTableCursor& m, const UnitSlotRecord& slot, bool fiveLevels) {
     _stClassUnit u;
-    u.unitCode = m.GetStringAt(kMUnitCode).left(store::classxml::kUnitCodeLength);
+    u.unitCode = platform::text::cutCharacters(m.GetStringAt(kMUnitCode), store::classxml::kUnitCodeLength);
     u.baseUnitCode = u.unitCode;
     u.subjectCode = m.GetIntAt(kMSubject);
     u.threeTermPeriod = m.GetIntAt(kMThreeTerm);
     u.twoTermPeriod = m.GetIntAt(kMTwoTerm);
     u.subTest = m.GetStringAt(kMSubTest) == u"1"_qs;
-    u.unitName = m.GetStringAt(kMName).left(kUnitNameLength);
+    u.unitName = platform::text::cutCharacters(m.GetStringAt(kMName), kUnitNameLength);
     u.print = m.GetStringAt(kMPrint) == u"1"_qs;
-    u.count = m.GetStringAt(kMCount).left(kUnitCountLength);
+    u.count = platform::text::cutCharacters(m.GetStringAt(kMCount), kUnitCountLength);
     u.order = m.GetIntAt(kMOrder);
     u.imageFile = m.GetStringAt(kMImageCommon);
     QString* images[] = {&u.imageA, &u.imageB, &u.imageC, &u.imageD, &u.imageE};
@@ -147,7 +148,7 @@ _stClassUnit masterUnit(XmlTableCursor& m, const UnitSlotRecord& slot, bool five
 
 _stUnitViewpoint masterViewpoint(XmlTableCursor& m, bool fiveLevels) {
     _stUnitViewpoint v;
-    v.unitCode = m.GetStringAt(kMVUnitCode).left(store::classxml::kUnitCodeLength);
+    v.unitCode = platform::text::cutCharacters(m.GetStringAt(kMVUnitCode), store::classxml::kUnitCodeLength);
     v.viewpointCode = m.GetIntAt(kMVCode);
     v.subjectCode = m.GetIntAt(kMVSubject);
     v.back = m.GetStringAt(kMVBack) == u"1"_qs;
@@ -159,7 +160,7 @@ _stUnitViewpoint masterViewpoint(XmlTableCursor& m, bool fiveLevels) {
     v.fullMarks = m.GetIntAt(kMVFullMarks);
     const QString expected = m.GetStringAt(kMVExpected);
     v.expectedScore = expected.isEmpty() ? -1 : expected.toInt();
-    v.viewpointName = m.GetStringAt(kMVName).left(kViewpointNameLength);
+    v.viewpointName = platform::text::cutCharacters(m.GetStringAt(kMVName), kViewpointNameLength);
     v.backColor = m.GetStringAt(kMVColor).toUInt();
     return v;
 }
@@ -172,7 +173,7 @@ std::vector<UnitSlotRecord> usedSlots(XmlTableCursor& cursor, int subjectCode) {
     if (cursor.Select(kTestSettingTable, condition)) {
         cursor.Sort({kPeriodCodeField});
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            testSlots.push_back({cursor.GetString(kTestCodeField).left(kTestCodeLength),
+            testSlots.push_back({platform::text::cutCharacters(cursor.GetString(kTestCodeField), kTestCodeLength),
                                  cursor.GetString(kMakerChosenField) == u"1"_qs, cursor.GetInt(kPeriodCodeField)});
         }
     }

@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataConditions.h"
@@ -36,7 +37,7 @@ constexpr int kTermEndRowCode = 0, kTermEndRowTerm = 4, kTermEndRowViewpoint = 6
 constexpr int kUnitSentenceRank = 1, kUnitSentenceViewpoint = 2, kUnitSentenceLetter = 3, kUnitSentenceText = 4;
 
 QString shownText(const QString& stored) {
-    return NormaliseLineBreaks(stored).left(kSentenceChars);
+    return platform::text::cutCharacters(NormaliseLineBreaks(stored), kSentenceChars);
 }
 
 QString notAttitude() {
@@ -207,7 +208,7 @@ void CDbViewPointData::loadUnits(const classcontext::CClassContext& context, Opi
             UnitRecord r;
             r.unitCode = cursor.GetStringAt(store::classxml::kUnitCodeAt);
             r.baseCode = cursor.GetStringAt(store::classxml::kUnitBaseCodeAt);
-            r.name = cursor.GetStringAt(store::classxml::kUnitNameAt).left(kUnitNameLength);
+            r.name = platform::text::cutCharacters(cursor.GetStringAt(store::classxml::kUnitNameAt), kUnitNameLength);
             r.subject = cursor.GetIntAt(store::classxml::kUnitSubjectAt);
             r.testCode = cursor.GetStringAt(store::classxml::kUnitTestCodeAt);
             r.period = cursor.GetIntAt(twoTerms ? store::classxml::kUnitTwoTermAt : store::classxml::kUnitThreeTermAt);

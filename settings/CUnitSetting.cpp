@@ -17,6 +17,7 @@
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "settings/CDbUnitSetting.h"
@@ -342,7 +343,7 @@ void CUnitSetting::unitCellChanged(int row, const QString& column) {
             unit.used = text == kChecked;
         }
     } else if (column == kCountColumn) {
-        unit.count = text.left(kUnitCountLength);
+        unit.count = platform::text::cutCharacters(text, kUnitCountLength);
     } else if (column == kNameColumn) {
         if (!m_model.SetName(row, text)) {
             platform::ui::messageBox(this, textOf(kBadValue), textOf(common::kErrorCaption), MessageIcon::Exclamation);

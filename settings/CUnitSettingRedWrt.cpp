@@ -10,6 +10,7 @@
 #include "common/PathNames.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -75,7 +76,8 @@ std::set<int> EligibleImportSubjects(const classcontext::CClassContext& context,
             selfMade = selfMade || TermSlotHasMakerTest(context, code, term, 0) == 0;
         }
         const bool sheet = std::any_of(sheetNames.begin(), sheetNames.end(), [&](const QString& sheetName) {
-            return sheetName.left(kSheetNameChars) == name.left(kSheetNameChars);
+            return platform::text::cutCharacters(sheetName, kSheetNameChars) ==
+                   platform::text::cutCharacters(name, kSheetNameChars);
         });
         if (selfMade && sheet) {
             eligible.insert(code);

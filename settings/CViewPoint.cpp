@@ -14,6 +14,7 @@
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "settings/CDbViewPointData.h"
@@ -241,7 +242,8 @@ bool CViewPoint::Changed() {
         return true;
     }
     for (int row = 0; row < rows; ++row) {
-        if (m_grid.GetCellText(kSentenceColumn, row).value_or(QString()).left(kSentenceChars) != (*shown)[row].text) {
+        if (platform::text::cutCharacters(m_grid.GetCellText(kSentenceColumn, row).value_or(QString()),
+                                          kSentenceChars) != (*shown)[row].text) {
             return true;
         }
     }
@@ -256,7 +258,8 @@ bool CViewPoint::applyGridAndSave(bool force) {
     }
     const std::vector<OpinionSentence> stored = *shown;
     for (int row = 0; row < m_grid.GetRowCount() && row < static_cast<int>(shown->size()); ++row) {
-        (*shown)[row].text = m_grid.GetCellText(kSentenceColumn, row).value_or(QString()).left(kSentenceChars);
+        (*shown)[row].text =
+            platform::text::cutCharacters(m_grid.GetCellText(kSentenceColumn, row).value_or(QString()), kSentenceChars);
     }
     if (!force && !changed) {
         return true;

@@ -3,6 +3,7 @@
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/WriteRefused.h"
 #include "platform/notices/Notices.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
 #include "settings/CTestSettings.h"
@@ -79,7 +80,7 @@ std::vector<ClassUnit> readClassUnits(const XmlTableCursor& classCursor) {
     }
     for (; reader.HasRow(); reader.MoveNext()) {
         ClassUnit unit;
-        unit.code = reader.GetStringAt(classxml::kUnitCodeAt).left(kUnitCodeLength);
+        unit.code = platform::text::cutCharacters(reader.GetStringAt(classxml::kUnitCodeAt), kUnitCodeLength);
         unit.name = reader.GetStringAt(classxml::kUnitNameAt);
         unit.testCode = reader.GetStringAt(classxml::kUnitTestCodeAt);
         unit.subject = reader.GetIntAt(classxml::kUnitSubjectAt);
@@ -139,10 +140,10 @@ std::optional<FileUnits> readFileUnits(XmlTableCursor& file, const TestRecords& 
         for (int i = 0; i <= classxml::kUnitSelfMadeAt; ++i) {
             v[static_cast<size_t>(i)] = file.GetString(UnitFieldName(i));
         }
-        v[classxml::kUnitCodeAt] = v[classxml::kUnitCodeAt].left(kUnitCodeLength);
-        v[classxml::kUnitBaseCodeAt] = v[classxml::kUnitBaseCodeAt].left(kUnitCodeLength);
-        v[classxml::kUnitNameAt] = v[classxml::kUnitNameAt].left(kUnitNameLength);
-        v[classxml::kUnitCountAt] = v[classxml::kUnitCountAt].left(kUnitCountLength);
+        v[classxml::kUnitCodeAt] = platform::text::cutCharacters(v[classxml::kUnitCodeAt], kUnitCodeLength);
+        v[classxml::kUnitBaseCodeAt] = platform::text::cutCharacters(v[classxml::kUnitBaseCodeAt], kUnitCodeLength);
+        v[classxml::kUnitNameAt] = platform::text::cutCharacters(v[classxml::kUnitNameAt], kUnitNameLength);
+        v[classxml::kUnitCountAt] = platform::text::cutCharacters(v[classxml::kUnitCountAt], kUnitCountLength);
         const QString code = v[classxml::kUnitCodeAt];
         // A unit without a code, or a second one of a code, would be nobody's unit in the class.
         if (code.isEmpty() || !codes.insert(code).second) {

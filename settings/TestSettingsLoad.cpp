@@ -1,5 +1,6 @@
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
@@ -46,7 +47,7 @@ struct MasterSubject {
 
 _stTestInfo masterTest(XmlTableCursor& row, const MasterSubject& subject, int grade, int slotCode) {
     _stTestInfo test;
-    test.testCode = row.GetStringAt(kTestCodeChild).left(kTestCodeLength);
+    test.testCode = platform::text::cutCharacters(row.GetStringAt(kTestCodeChild), kTestCodeLength);
     test.grade = grade;
     test.testKind = row.GetIntAt(kTestKindChild);
     test.textbook = row.GetIntAt(kTextbookChild);
@@ -54,13 +55,13 @@ _stTestInfo masterTest(XmlTableCursor& row, const MasterSubject& subject, int gr
     test.termsCovered = row.GetIntAt(kTermsCoveredChild);
     test.maker = row.GetIntAt(kMakerChild);
     test.subTest = row.GetBoolAt(kSubTestChild);
-    test.subTestName = row.GetStringAt(kSubTestNameChild).left(kSubTestNameLength);
+    test.subTestName = platform::text::cutCharacters(row.GetStringAt(kSubTestNameChild), kSubTestNameLength);
     test.selfMadeTemplate = row.GetBoolAt(kTemplateChild);
     test.usable = subject.usable;
     test.slotCode = slotCode;
     test.subjectName = subject.name;
-    test.testKindName = row.GetStringAt(kKindNameChild).left(kTestKindNameLength);
-    test.textbookName = row.GetStringAt(kTextbookNameChild).left(kTextbookNameLength);
+    test.testKindName = platform::text::cutCharacters(row.GetStringAt(kKindNameChild), kTestKindNameLength);
+    test.textbookName = platform::text::cutCharacters(row.GetStringAt(kTextbookNameChild), kTextbookNameLength);
     return test;
 }
 
@@ -134,7 +135,8 @@ void CTestSettings::LoadTestMaster(int grade) {
         for (; subjects.HasRow(); subjects.MoveNext()) {
             MasterSubject subject;
             subject.code = subjects.GetInt(kSubjectCodeField);
-            subject.name = subjects.GetString(kSubjectNameField).left(store::classxml::kSubjectNameLength);
+            subject.name = platform::text::cutCharacters(subjects.GetString(kSubjectNameField),
+                                                         store::classxml::kSubjectNameLength);
             subject.usable = grade >= 1 && grade <= kGrades && subjects.GetBool(GradeUsageField(grade));
             const std::vector<_stTestInfo> list = subjectTests(tests, subject, grade, slotCodes);
             all.insert(all.end(), list.begin(), list.end());
@@ -190,8 +192,8 @@ void CTestSettings::LoadClassChoices(const QString& archive) {
     std::map<QString, std::pair<int, int>> classTests;
     if (testRows.Select(kTestInfoTable, {}, true)) {
         for (; testRows.HasRow(); testRows.MoveNext()) {
-            classTests.try_emplace(testRows.GetStringAt(0).left(kTestCodeLength), testRows.GetIntAt(3),
-                                   testRows.GetIntAt(4));
+            classTests.try_emplace(platform::text::cutCharacters(testRows.GetStringAt(0), kTestCodeLength),
+                                   testRows.GetIntAt(3), testRows.GetIntAt(4));
         }
     }
 
@@ -214,7 +216,8 @@ void CTestSettings::LoadClassChoices(const QString& archive) {
             if (!registered) {
                 continue;
             }
-            const QString testCode = settingRows.GetString(kTestCodeField).left(kTestCodeLength);
+            const QString testCode =
+                platform::text::cutCharacters(settingRows.GetString(kTestCodeField), kTestCodeLength);
             std::pair<int, int> kindAndTextbook{0, 0};
             if (!testCode.isEmpty()) {
                 if (const auto found = classTests.find(testCode); found != classTests.end()) {

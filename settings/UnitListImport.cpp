@@ -2,6 +2,7 @@
 
 #include "controls/grid/GridCellValidation.h"
 #include "platform/text/Halfwidth.h"
+#include "platform/text/WholeCharacters.h"
 #include "settings/NewUnitThresholds.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitListWorkbookIds.h"
@@ -34,7 +35,7 @@ std::vector<int> classTerms(bool twoTerms) {
 
 // A figure's cell as read: a teacher adding a unit may type its figures with the input method on.
 QString figureCell(const SheetCells& cells, int row, int column) {
-    return platform::text::toHalfwidthAscii(cells(row, column));
+    return platform::text::toHalfwidthNumber(cells(row, column));
 }
 
 bool oneDigit(const QString& text) {
@@ -152,7 +153,7 @@ std::variant<std::vector<ImportedUnit>, CellError> ReadUnitRows(const SheetCells
     for (int row = kFirstUnitRow; row <= kLastUnitRow; ++row) {
         classcontext::_stClassUnit unit;
         unit.unitName = cells(row, kName);
-        if (unit.unitName.size() > kMaxNameChars || hasHalfWidthKatakana(unit.unitName)) {
+        if (platform::text::countCharacters(unit.unitName) > kMaxNameChars || hasHalfWidthKatakana(unit.unitName)) {
             return CellError{row, kName};
         }
         const QString termText = figureCell(cells, row, kTerm);
@@ -171,7 +172,7 @@ std::variant<std::vector<ImportedUnit>, CellError> ReadUnitRows(const SheetCells
         if (controls::byteCount(count) > kMaxCountUnits) {
             return CellError{row, kCount};
         }
-        unit.count = count.left(kMaxCountChars);
+        unit.count = platform::text::cutCharacters(count, kMaxCountChars);
         const QString weight = figureCell(cells, row, kWeight);
         if (weight.size() > kMaxWeightChars ||
             !std::all_of(weight.begin(), weight.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
@@ -292,7 +293,7 @@ std::vector<classcontext::_stClassUnit> MergeImportedUnits(const MergeInput& inp
 }
 
 QString CellErrorMessage(const SheetCells& cells, const CellError& error) {
-    QString heading = cells(kHeadingRow, error.column).left(kMaxHeadingChars);
+    QString heading = platform::text::cutCharacters(cells(kHeadingRow, error.column), kMaxHeadingChars);
     heading.remove(u'\r').remove(u'\n');
     return QString::fromUtf16(kCellErrorFormat).arg(heading).arg(error.row);
 }
@@ -455,7 +456,7 @@ std::optional<CellError> readOpinions(const SheetCells& cells, int row, int subj
     const auto add = [&](const classcontext::_stUnitPointEval& record, int column,
                          int grade) -> std::optional<CellError> {
         const QString text = cells(row, column);
-        if (text.size() > kMaxSentenceChars) {
+        if (platform::text::countCharacters(text) > kMaxSentenceChars) {
             return CellError{row, column};
         }
         opinions.push_back({record.unitCode, record.rank, record.viewpointCode, kGrades[grade], text, subject});

@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataConditions.h"
@@ -203,8 +204,9 @@ std::vector<TermEndSentence> ReadTermEndMaster(XmlTableCursor& master, int evalu
     }
     std::vector<TermEndSentence> sentences;
     for (; master.HasRow(); master.MoveNext()) {
-        sentences.push_back({master.GetStringAt(kTECode).left(kSentenceCodeLength), master.GetIntAt(kTEViewpoint),
-                             master.GetStringAt(kTELetter).left(1), master.GetStringAt(kTEText)});
+        sentences.push_back({platform::text::cutCharacters(master.GetStringAt(kTECode), kSentenceCodeLength),
+                             master.GetIntAt(kTEViewpoint), master.GetStringAt(kTELetter).left(1),
+                             master.GetStringAt(kTEText)});
     }
     return sentences;
 }

@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/CUnitList.h"
 #include "classcontext/ClassTestList.h"
+#include "platform/text/WholeCharacters.h"
 #include "settings/NewUnitThresholds.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
@@ -298,7 +299,7 @@ bool UnitSettingModel::SetName(int index, const QString& name) {
     if (HasHalfWidthKatakana(name)) {
         return false;
     }
-    m_units[index].unitName = name.left(kUnitNameLength);
+    m_units[index].unitName = platform::text::cutCharacters(name, kUnitNameLength);
     return true;
 }
 

@@ -16,7 +16,7 @@ inline constexpr int kTwoTerms = 2;
 inline constexpr int kThreeTermsFirstCode = 1;
 inline constexpr int kTwoTermsFirstCode = 4;
 
-// Lengths, in UTF-16 code units.
+// Lengths, in characters as the teacher sees them (platform/text/WholeCharacters.h): 𠮷 and 葛󠄀 count one each.
 inline constexpr int kClassNameLength = 5;       // 組
 inline constexpr int kPupilNameLength = 40;      // 氏名 of 名簿
 inline constexpr int kSubjectNameLength = 6;     // 教科名

@@ -1,5 +1,6 @@
 #include "store/PartScores.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -14,7 +15,7 @@ bool PartScores::Read(XmlTableCursor& cursor) {
         return false;
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
-        m_fullMarks.try_emplace({cursor.GetStringByTag(kUnitCodeField).left(kUnitCodeLength),
+        m_fullMarks.try_emplace({platform::text::cutCharacters(cursor.GetStringByTag(kUnitCodeField), kUnitCodeLength),
                                  cursor.GetIntByTag(kViewpointCodeField), cursor.GetIntByTag(kRankField)},
                                 cursor.GetIntByTag(kFullMarksField));
     }
@@ -23,7 +24,7 @@ bool PartScores::Read(XmlTableCursor& cursor) {
 
 int PartScores::Score(const QString& unitCode, int viewpointCode, int rank, int stored) const {
     const int score = StoredScore(stored);
-    const auto part = m_fullMarks.find({unitCode.left(kUnitCodeLength), viewpointCode, rank});
+    const auto part = m_fullMarks.find({platform::text::cutCharacters(unitCode, kUnitCodeLength), viewpointCode, rank});
     return part != m_fullMarks.end() && score > part->second ? -1 : score;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XmlError.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
@@ -79,7 +80,7 @@ bool MyXmlRWApp::UpdateElement(Node node, const QString& field, const QString& v
 
 bool MyXmlRWApp::Update(bool save, const QString& archive, const QString& xml, const QString& selection,
                         const QString& field, const QString& value) {
-    const QString text = value.left(kMaxValueLength);
+    const QString text = platform::text::cutCharacters(value, kMaxValueLength);
     return updateEach(StoreWrite::Update, field, save, archive, xml, selection,
                       [&](Node node) { return UpdateElement(node, field, text); });
 }

@@ -1,6 +1,7 @@
 #include "subjectdata/SubjectPointLists.h"
 
 #include "classcontext/CClassContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -30,7 +31,8 @@ void LoadSubjectPointLists(const classcontext::CClassContext& context, std::vect
     c.SortByKeys({{store::SortKind::Number, kRankField}});
     std::map<int, QString> names;
     for (; c.HasRow(); c.MoveNext()) {
-        names[c.GetInt(kSubjectCodeField)] = c.GetString(kSubjectNameField).left(kSubjectNameLength);
+        names[c.GetInt(kSubjectCodeField)] =
+            platform::text::cutCharacters(c.GetString(kSubjectNameField), kSubjectNameLength);
     }
     if (names.empty()) {
         return;
@@ -55,7 +57,8 @@ void LoadSubjectPointLists(const classcontext::CClassContext& context, std::vect
             out.push_back({subject, name != names.end() ? name->second : QString(), {}});
         }
         out.back().points.push_back(
-            {c.GetInt(kViewpointCodeField), c.GetString(kViewpointNameField).left(kViewpointNameLength)});
+            {c.GetInt(kViewpointCodeField),
+             platform::text::cutCharacters(c.GetString(kViewpointNameField), kViewpointNameLength)});
     }
 }
 

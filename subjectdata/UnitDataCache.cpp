@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassHolders.h"
+#include "platform/text/WholeCharacters.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -181,7 +182,7 @@ std::map<QString, CachedUnitInfo> readUnits(store::XmlTableCursor& c, bool three
                 break;
         }
         if (passes) {
-            units[c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength)] = {
+            units[platform::text::cutCharacters(c.GetStringByTag(kUnitCodeField), kUnitCodeLength)] = {
                 c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField), c.GetIntByTag(kSubjectCodeField), scores,
                 attitude, store::classxml::StoredUnitWeight(c.GetIntByTag(kWeightField))};
         }
@@ -227,7 +228,7 @@ std::shared_ptr<UnitScores> fillUnitScores(const classcontext::CClassContext& co
         if (active && !active->contains(pupil)) {
             continue;
         }
-        const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength);
+        const QString unitCode = platform::text::cutCharacters(c.GetStringByTag(kUnitCodeField), kUnitCodeLength);
         const auto unit = units.find(unitCode);
         // A period outside the six slots cannot be asked for: such a row is left out.
         if (unit == units.end() || !validPeriod(unit->second.period)) {
@@ -259,7 +260,7 @@ std::shared_ptr<AttitudeTotals> fillAttitudeTotals(const classcontext::CClassCon
         if (active && !active->contains(pupil)) {
             continue;
         }
-        const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength);
+        const QString unitCode = platform::text::cutCharacters(c.GetStringByTag(kUnitCodeField), kUnitCodeLength);
         const auto unit = units.find(unitCode);
         if (unit == units.end() || !validPeriod(unit->second.period)) {
             continue;
@@ -278,7 +279,8 @@ std::shared_ptr<AttitudeEvals> fillAttitudeEvals(const QString& archive, const Q
     selectOrThrow(c, kAttitudeItemTable);
     auto data = std::make_shared<AttitudeEvals>();
     for (; c.HasRow(); c.MoveNext()) {
-        data->push_back({c.GetIntByTag(kPupilIdField), c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength),
+        data->push_back({c.GetIntByTag(kPupilIdField),
+                         platform::text::cutCharacters(c.GetStringByTag(kUnitCodeField), kUnitCodeLength),
                          c.GetStringByTag(kMarkField).left(1), c.GetIntByTag(kItemCodeField),
                          c.GetIntByTag(kNumberField), c.GetIntByTag(kMarkEnteredField) == 1,
                          c.GetIntByTag(kNumberEnteredField) == 1});
@@ -296,7 +298,7 @@ std::shared_ptr<UnitPointEvals> fillUnitPointEvals(const classcontext::CClassCon
     // marks and its score again to every total read from here.
     std::set<std::tuple<QString, int, int>> parts;
     for (; c.HasRow(); c.MoveNext()) {
-        const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength);
+        const QString unitCode = platform::text::cutCharacters(c.GetStringByTag(kUnitCodeField), kUnitCodeLength);
         const auto unit = units.find(unitCode);
         if (unit == units.end() || !validPeriod(unit->second.period)) {
             continue;
@@ -316,7 +318,7 @@ std::shared_ptr<UnitPointEvals> fillUnitPointEvals(const classcontext::CClassCon
         r.fullMarks = c.GetIntByTag(kFullMarksField);
         r.expectedScore = c.GetIntByTag(kExpectedScoreField);
         r.subjectCode = c.GetIntByTag(kSubjectCodeField);
-        r.viewpointName = c.GetStringByTag(kViewpointNameField).left(kViewpointNameLength);
+        r.viewpointName = platform::text::cutCharacters(c.GetStringByTag(kViewpointNameField), kViewpointNameLength);
         r.backColor = store::UnsignedField(c.GetStringByTag(kBackColorField));
         r.scoresEntered = unit->second.scoresEntered;
         r.attitudeEntered = unit->second.attitudeEntered;
@@ -440,7 +442,7 @@ std::shared_ptr<const StdTermEndOpinionMap> LoadStdTermEndOpinionMap(const QStri
         termSentences(), archivePath, kTermSentenceTable, {}, [](store::XmlTableCursor& c, StdTermEndOpinionMap& map) {
             _stStdTermEndOpi r{c.GetIntByTag(kTermCodeField), c.GetIntByTag(kSubjectCodeField),
                                c.GetIntByTag(kViewpointCodeField), c.GetStringByTag(kGradeLetterField).left(1),
-                               c.GetStringByTag(kSentenceField).left(kSentenceLength)};
+                               platform::text::cutCharacters(c.GetStringByTag(kSentenceField), kSentenceLength)};
             map[{r.subjectCode, r.viewpointCode, r.termCode, r.mark}] = r;
         });
 }
@@ -462,9 +464,10 @@ std::shared_ptr<const TermEndPointThresholdMap> LoadTermEndPointThresholdMap(con
 std::shared_ptr<const StdUnitOpinionMap> LoadStdUnitOpinionMap(const QString& archivePath) {
     return loadMap(unitSentences(), archivePath, kUnitSentenceTable, {},
                    [](store::XmlTableCursor& c, StdUnitOpinionMap& map) {
-                       map[{c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength), c.GetIntByTag(kViewpointCodeField),
-                            c.GetIntByTag(kRankField), c.GetStringByTag(kGradeLetterField).left(1)}] =
-                           c.GetStringByTag(kSentenceField).left(kSentenceLength);
+                       map[{platform::text::cutCharacters(c.GetStringByTag(kUnitCodeField), kUnitCodeLength),
+                            c.GetIntByTag(kViewpointCodeField), c.GetIntByTag(kRankField),
+                            c.GetStringByTag(kGradeLetterField).left(1)}] =
+                           platform::text::cutCharacters(c.GetStringByTag(kSentenceField), kSentenceLength);
                    });
 }
 

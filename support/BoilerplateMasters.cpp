@@ -1,6 +1,7 @@
 #include "support/BoilerplateMasters.h"
 
 #include "common/ConfigPaths.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
 #include "store/CExceptionAppDb.h"
@@ -74,7 +75,7 @@ std::vector<BoilerplateItem> subjectItems(int grade) {
     }
     std::vector<BoilerplateItem> items;
     for (const auto& [key, name] : names) {
-        items.push_back({key, -1, -1, name.left(kBoilerplateTextLength), 0});
+        items.push_back({key, -1, -1, platform::text::cutCharacters(name, kBoilerplateTextLength), 0});
     }
     return items;
 }
@@ -117,7 +118,9 @@ std::vector<BoilerplateItem> foreignLanguageItems(int grade) {
         }
         if (offered) {
             items.push_back(
-                {code, -1, -1, viewpoints.GetStringAt(base::kForeignNameAt).left(kBoilerplateTextLength), 0});
+                {code, -1, -1,
+                 platform::text::cutCharacters(viewpoints.GetStringAt(base::kForeignNameAt), kBoilerplateTextLength),
+                 0});
         }
     }
     return items;
@@ -139,7 +142,8 @@ std::vector<BoilerplateItem> contentItems(int category, int grade) {
             continue;
         }
         items.push_back({cursor.GetIntByTag(base::kSentenceContentCodeField), -1, -1,
-                         cursor.GetStringByTag(base::kSentenceContentNameField).left(kBoilerplateTextLength),
+                         platform::text::cutCharacters(cursor.GetStringByTag(base::kSentenceContentNameField),
+                                                       kBoilerplateTextLength),
                          cursor.GetIntByTag(cls::kRankField)});
     }
     std::stable_sort(items.begin(), items.end(),

@@ -2,6 +2,7 @@
 
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/text/LeadingNumber.h"
+#include "platform/text/WholeCharacters.h"
 #include "support/PupilOpinions.h"
 
 namespace support {
@@ -75,7 +76,7 @@ OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& head
             return failed(kImportOtherNameReason, row);
         }
         const QString text = NormalizeLineBreaks(builder.CellText(row, kOpinionColumn, kWholeCell));
-        if (text.size() > kOpinionLength) {
+        if (platform::text::countCharacters(text) > kOpinionLength) {
             return failed(kImportTooLongReason, row);
         }
         result.texts[number] = text;

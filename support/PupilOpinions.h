@@ -13,7 +13,7 @@ class CClassContext;
 
 namespace support {
 
-// An opinion holds at most this many UTF-16 code units, its CR LF line breaks counted.
+// An opinion holds at most this many characters (platform/text/WholeCharacters.h), its CR LF line breaks counting two.
 inline constexpr int kOpinionLength = 400;
 // The term codes a pupil's opinions are kept under: 0 the year, 1-3 three terms, 4-5 two halves.
 inline constexpr int kOpinionTermCodes = 6;

@@ -5,6 +5,7 @@
 #include "common/CConfig.h"
 #include "common/RelativePaths.h"
 #include "platform/fs/StoredPath.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
@@ -47,7 +48,8 @@ bool CDbGradeTotalSetting::LoadUsedSubjects(std::vector<const GradeTotalSubject*
     // The first used test setting of each subject names it.
     std::map<int, QString> names;
     for (; c.HasRow(); c.MoveNext()) {
-        names.try_emplace(c.GetInt(kSubjectCodeField), c.GetString(kSubjectNameField).left(kSubjectNameLength));
+        names.try_emplace(c.GetInt(kSubjectCodeField),
+                          platform::text::cutCharacters(c.GetString(kSubjectNameField), kSubjectNameLength));
     }
     if (!c.Select(kSubjectKindsTable)) {
         return false;
@@ -73,11 +75,12 @@ bool CDbGradeTotalSetting::LoadClassRows(std::vector<GradeTotalClassRow*>& out) 
     for (; c.HasRow(); c.MoveNext()) {
         auto row = std::make_unique<GradeTotalClassRow>();
         row->rank = c.GetInt(kRankField);
-        row->className = c.GetString(kClassNameField).left(kClassNameLength);
+        row->className = platform::text::cutCharacters(c.GetString(kClassNameField), kClassNameLength);
         row->used = c.GetBool(kUsedField);
         row->ownClass = c.GetBool(kOwnClassField);
         row->samePc = c.GetBool(kSamePcField);
-        row->archivePath = common::ResolveExeRelativePath(c.GetString(kOtherArchiveField).left(kArchivePathLength));
+        row->archivePath = common::ResolveExeRelativePath(
+            platform::text::cutCharacters(c.GetString(kOtherArchiveField), kArchivePathLength));
         out.push_back(row.get());
         m_rows.push_back(std::move(row));
     }
@@ -97,7 +100,7 @@ ImportCheck CDbGradeTotalSetting::CheckImportArchive(const QString& importArchiv
     const bool read = classdata::OpenDocument(c, importArchive, kDocument) &&
                       c.Select(store::classxml::kClassSettingTable) && c.HasRow();
     const int grade = read ? c.GetInt(store::classxml::kGradeField) : 0;
-    className = read ? c.GetString(kClassNameField).left(kClassNameLength) : QString();
+    className = read ? platform::text::cutCharacters(c.GetString(kClassNameField), kClassNameLength) : QString();
     // A document that could not be read left the cursor closed: closing it again would tell the user of it.
     if (c.IsOpen()) {
         c.Close();

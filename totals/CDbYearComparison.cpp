@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
@@ -171,7 +172,8 @@ void CDbYearComparison::loadSubjectTables() {
         for (; c.HasRow(); c.MoveNext()) {
             if (YearSubjectTable* t =
                     const_cast<YearSubjectTable*>(GetSubjectTable(c.GetInt(classxml::kSubjectCodeField)))) {
-                t->name = c.GetString(classxml::kSubjectNameField).left(classxml::kSubjectNameLength);
+                t->name = platform::text::cutCharacters(c.GetString(classxml::kSubjectNameField),
+                                                        classxml::kSubjectNameLength);
             }
         }
     }
@@ -184,7 +186,8 @@ void CDbYearComparison::loadSubjectTables() {
             }
             for (YearItem& item : t->items) {
                 if (item.code == code) {
-                    item.name = c.GetString(classxml::kViewpointNameField).left(classxml::kViewpointNameLength);
+                    item.name = platform::text::cutCharacters(c.GetString(classxml::kViewpointNameField),
+                                                              classxml::kViewpointNameLength);
                     item.listed = true;
                 }
             }
@@ -222,12 +225,12 @@ std::vector<YearResults> CDbYearComparison::LoadClass(const YearComparisonClass&
             buildOtherLanguageMode(m_context, bean, manager, layout, otherRows);
         for (const reports::ClsRepChildRow& row : rows.rows) {
             YearResults r;
-            r.className = c.className.left(kThisYearClassLength);
+            r.className = platform::text::cutCharacters(c.className, kThisYearClassLength);
             r.grade = c.grade;
             r.number = row.pupil.attendanceNumber;
             r.pupilId = row.pupil.pupilId;
-            r.name = row.pupil.name.left(kNameLength);
-            r.code = row.pupil.studentNumber.left(kCodeLength);
+            r.name = platform::text::cutCharacters(row.pupil.name, kNameLength);
+            r.code = platform::text::cutCharacters(row.pupil.studentNumber, kCodeLength);
             const auto other = otherMode.find(row.pupil.pupilId);
             for (size_t s = 0; s < row.subjects.size() && s < r.year.size(); ++s) {
                 // The year is the last period of the list.
@@ -239,7 +242,7 @@ std::vector<YearResults> CDbYearComparison::LoadClass(const YearComparisonClass&
                     if (!year) {
                         values.emplace_back();
                     } else if (m_tables[s].items[v].code == kRatingItemCode) {
-                        values.push_back(year->grade.left(kMarkLength));
+                        values.push_back(platform::text::cutCharacters(year->grade, kMarkLength));
                     } else {
                         // The level, not the text: a class may show two levels alike, or one as nothing.
                         QString mark =
@@ -270,9 +273,9 @@ ThisYearPupils CDbYearComparison::BuildThisYearRecords() {
         for (const classcontext::_stPupilInfo* p : m_context.roster().ActivePupils()) {
             MatchRecord r;
             r.pupilId = p->pupilId;
-            r.name = p->name.left(kNameLength);
-            r.code = p->schoolPupilNo.left(kCodeLength);
-            r.className = c.className.left(kThisYearClassLength);
+            r.name = platform::text::cutCharacters(p->name, kNameLength);
+            r.code = platform::text::cutCharacters(p->schoolPupilNo, kCodeLength);
+            r.className = platform::text::cutCharacters(c.className, kThisYearClassLength);
             r.thisYearClass = r.className;
             r.number = QString::number(p->attendanceNo);
             pupils[static_cast<size_t>(c.grade - 1)].push_back(std::move(r));

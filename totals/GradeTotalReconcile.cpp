@@ -5,6 +5,7 @@
 #include "common/CConfig.h"
 #include "common/RelativePaths.h"
 #include "platform/fs/StoredPath.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
@@ -34,9 +35,9 @@ ReconcileResult CDbGradeTotalSetting::Reconcile(int grade, bool firstOpening) {
     }
     std::vector<ClassPlace> registered;
     for (; c.HasRow(); c.MoveNext()) {
-        registered.push_back(
-            {c.GetString(kClassNameField).left(kClassNameLength),
-             common::ResolveExeRelativePath(c.GetString(kOtherArchiveField).left(kArchivePathLength))});
+        registered.push_back({platform::text::cutCharacters(c.GetString(kClassNameField), kClassNameLength),
+                              common::ResolveExeRelativePath(
+                                  platform::text::cutCharacters(c.GetString(kOtherArchiveField), kArchivePathLength))});
     }
 
     // Without a scan nothing is known of the data folder: no row is taken for a class gone.
@@ -49,7 +50,7 @@ ReconcileResult CDbGradeTotalSetting::Reconcile(int grade, bool firstOpening) {
     std::vector<ClassPlace> added;
     std::vector<ClassPlace> changed;
     for (const classdata::GradeClassArchive& found : *scanned) {
-        const ClassPlace place{found.className.left(kClassNameLength), found.archivePath};
+        const ClassPlace place{platform::text::cutCharacters(found.className, kClassNameLength), found.archivePath};
         const auto row = std::find_if(registered.begin(), registered.end(),
                                       [&](const ClassPlace& r) { return r.className == place.className; });
         if (row == registered.end()) {

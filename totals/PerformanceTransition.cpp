@@ -1,5 +1,6 @@
 #include "totals/PerformanceTransition.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -49,7 +50,7 @@ TransitionIndex BuildTransitionIndex(const std::vector<YearComparisonClass>& cla
             p.pupilId = cursor.GetIntAt(kRosterIdAt);
             p.number = cursor.GetIntAt(kRosterNumberAt);
             p.className = c.className;
-            p.name = cursor.GetStringAt(kRosterNameAt).left(kNameLength);
+            p.name = platform::text::cutCharacters(cursor.GetStringAt(kRosterNameAt), kNameLength);
             entry.pupils.emplace(p.number, std::move(p));
         }
         store::MyXmlRWApp::ReleaseXML(c.archive, classxml::kDocument);
@@ -91,7 +92,7 @@ PupilHistory BuildPupilHistory(const TransitionPupil& pupil, const std::vector<S
         if (pupil.results) {
             const SubjectYear& values = pupil.results->year[s];
             for (size_t i = 0; i < now.size() && i < values.size(); ++i) {
-                now[i] = values[i].left(kCurrentTextLength);
+                now[i] = platform::text::cutCharacters(values[i], kCurrentTextLength);
             }
         }
         history.subjects[s].push_back(std::move(now));

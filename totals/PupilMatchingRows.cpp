@@ -1,5 +1,7 @@
 #include "totals/PupilMatchingRows.h"
 
+#include "platform/text/WholeCharacters.h"
+
 #include <algorithm>
 #include <set>
 
@@ -38,9 +40,9 @@ MatchKey keyOf(const MatchRecord& r, MatchMethod method) {
 MatchRecord lastYearRecord(const LastYearPupil& p, bool locked) {
     MatchRecord r;
     r.lastYearId = p.id;
-    r.name = p.name.left(kNameLength);
-    r.code = p.code.left(kCodeLength);
-    r.className = p.className.left(kThisYearClassLength);
+    r.name = platform::text::cutCharacters(p.name, kNameLength);
+    r.code = platform::text::cutCharacters(p.code, kCodeLength);
+    r.className = platform::text::cutCharacters(p.className, kThisYearClassLength);
     r.number = p.number;
     r.lock = locked ? kLocked : kUnlocked;
     return r;

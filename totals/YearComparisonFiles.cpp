@@ -1,6 +1,7 @@
 #include "totals/YearComparisonFiles.h"
 
 #include "platform/text/LeadingNumber.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
@@ -49,7 +50,9 @@ store::NewElement yearElement(int schoolYear, const YearRecord& year) {
     for (int s = 0; s < kSubjectCount; ++s) {
         const FixedSubject& subject = kSubjects[static_cast<size_t>(s)];
         const SubjectYear& texts = year[static_cast<size_t>(s)];
-        const auto text = [&](size_t at) { return at < texts.size() ? texts[at].left(kMarkLength) : QString(); };
+        const auto text = [&](size_t at) {
+            return at < texts.size() ? platform::text::cutCharacters(texts[at], kMarkLength) : QString();
+        };
         for (size_t v = 0; v < subject.viewpoints.size(); ++v) {
             marks.children.push_back({kMarksElement,
                                       {{kSubjectCodeAttribute, number(subject.code)},
@@ -74,10 +77,10 @@ store::NewElement pupilRow(int grade, const LastYearPupil& p) {
                           {{kPupilIdField, number(p.id)}},
                           {},
                           {fieldElement(kPupilIdField, number(p.id)), fieldElement(kLastGradeField, number(grade)),
-                           fieldElement(kNameField, p.name.left(kNameLength)),
-                           fieldElement(kClassField, p.className.left(kLastYearClassLength)),
+                           fieldElement(kNameField, platform::text::cutCharacters(p.name, kNameLength)),
+                           fieldElement(kClassField, platform::text::cutCharacters(p.className, kLastYearClassLength)),
                            fieldElement(kNumberField, QString::number(platform::text::leadingNumberAnyWidth(p.number))),
-                           fieldElement(kCodeField, p.code.left(kCodeLength))}};
+                           fieldElement(kCodeField, platform::text::cutCharacters(p.code, kCodeLength))}};
     const YearRecord empty{};
     for (int y = 1; y <= grade; ++y) {
         row.children.push_back(
@@ -237,8 +240,8 @@ std::optional<std::vector<SavedMatch>> ReadSavedMatches(const QString& archive) 
     std::vector<SavedMatch> matches;
     for (; cursor.HasRow(); cursor.MoveNext()) {
         SavedMatch m{cursor.GetIntAt(kMatchIdAt), cursor.GetIntAt(kMatchGradeAt),
-                     cursor.GetStringAt(kMatchClassAt).left(kThisYearClassLength), cursor.GetIntAt(kMatchPupilAt),
-                     cursor.GetBoolAt(kMatchLockAt)};
+                     platform::text::cutCharacters(cursor.GetStringAt(kMatchClassAt), kThisYearClassLength),
+                     cursor.GetIntAt(kMatchPupilAt), cursor.GetBoolAt(kMatchLockAt)};
         if (m.lastYearId >= 0 && m.pupilId >= 0) {
             matches.push_back(std::move(m));
         }
@@ -265,10 +268,10 @@ std::optional<LastYearGrades> ReadLastYearPupils(const QString& archive, const s
         if (p.grade < 0 || p.grade >= kGrades) {
             continue;
         }
-        p.name = childText(children, kNameAt).left(kNameLength);
-        p.className = childText(children, kClassAt).left(kLastYearClassLength);
-        p.number = childText(children, kNumberAt).left(kNumberLength);
-        p.code = childText(children, kCodeAt).left(kCodeLength);
+        p.name = platform::text::cutCharacters(childText(children, kNameAt), kNameLength);
+        p.className = platform::text::cutCharacters(childText(children, kClassAt), kLastYearClassLength);
+        p.number = platform::text::cutCharacters(childText(children, kNumberAt), kNumberLength);
+        p.code = platform::text::cutCharacters(childText(children, kCodeAt), kCodeLength);
         if (withYears) {
             for (size_t at = kCodeAt + 1; at < children.size(); ++at) {
                 if (children[at].nameIs(kYearElement)) {

@@ -5,6 +5,7 @@
 #include "platform/notices/Progress.h"
 #include "platform/text/Halfwidth.h"
 #include "platform/text/LeadingNumber.h"
+#include "platform/text/WholeCharacters.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "totals/YearComparisonFiles.h"
@@ -41,7 +42,7 @@ QString readMark(const QString& cell) {
     const QString typed = platform::text::toHalfwidthAscii(cell);
     const QString mark = typed.trimmed().toUpper();
     const bool rating = mark.size() == 1 && mark.front() >= u'0' && mark.front() <= u'9';
-    return rating || evaluation::LevelOfMark(mark) >= 0 ? mark : typed.left(kMarkLength);
+    return rating || evaluation::LevelOfMark(mark) >= 0 ? mark : platform::text::cutCharacters(typed, kMarkLength);
 }
 
 // The school years 1 to `years` of one pupil row: per subject each viewpoint, then 評定.

@@ -2,6 +2,7 @@
 #include "controls/grid/CExGrid.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/paint/TextFormat.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -30,12 +31,12 @@ int listButtonSide(const QRect& cell) {
     return std::min(cell.height(), cell.width() / 2);
 }
 
-// Line breaks do not count as characters.
+// The characters as the teacher sees them; line breaks do not count.
 int counted(const QString& text) {
     QString bare = text;
     bare.remove(u'\r');
     bare.remove(u'\n');
-    return static_cast<int>(bare.size());
+    return static_cast<int>(platform::text::countCharacters(bare));
 }
 
 }  // namespace

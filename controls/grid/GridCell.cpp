@@ -1,6 +1,7 @@
 #include "controls/grid/GridCell.h"
 
 #include "controls/grid/GridColumn.h"
+#include "platform/text/WholeCharacters.h"
 
 namespace controls {
 
@@ -9,14 +10,7 @@ int GetCellRow(const GridCell* cell) {
 }
 
 QString cutText(const QString& text, int n) {
-    if (text.size() <= n) {
-        return text;
-    }
-    QString cut = text.left(std::max(n, 0));
-    if (!cut.isEmpty() && cut.back().isHighSurrogate()) {
-        cut.chop(1);
-    }
-    return cut;
+    return platform::text::cutCharacters(text, n);
 }
 
 int GridColumn::positionOf(const GridCell* cell) const {

@@ -74,7 +74,7 @@ struct GridCellRef {
 // The cell's row, -1 for none.
 int GetCellRow(const GridCell* cell);
 
-// Cuts a text to at most n UTF-16 units without splitting a surrogate pair.
+// Cuts a text to at most n characters, never parting one (platform/text/WholeCharacters.h).
 QString cutText(const QString& text, int n);
 
 }  // namespace controls

@@ -2,6 +2,8 @@
 
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridTexts.h"
+#include "platform/text/Halfwidth.h"
+#include "platform/text/WholeCharacters.h"
 
 namespace controls {
 
@@ -28,13 +30,7 @@ ValidatedText refuse(const char16_t* format, int limit) {
 }  // namespace
 
 int byteCount(const QString& text) {
-    int ascii = 0;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            ++ascii;
-        }
-    }
-    return 2 * static_cast<int>(text.size()) - ascii;
+    return static_cast<int>(platform::text::countCharacters(text, platform::text::Measure::Width));
 }
 
 ValidatedText ValidateCellText(const GridCell& cell, const QString& input) {
@@ -42,6 +38,10 @@ ValidatedText ValidateCellText(const GridCell& cell, const QString& input) {
     if (cell.hasLimit(kLimitAllowedValues) && !cell.allowedValues.isEmpty() &&
         !matchesAllowed(cell.allowedValues, text)) {
         return {std::nullopt, QString::fromUtf16(gridtext::kNotPasted)};
+    }
+    // A number typed or pasted with the input method's full-width digits and signs is the same number.
+    if (cell.hasFlag(kCellDigits) || cell.hasLimit(kLimitMinValue) || cell.hasLimit(kLimitMaxValue)) {
+        text = platform::text::toHalfwidthNumber(text);
     }
     if (cell.hasFlag(kCellDigits) && !text.isEmpty()) {
         for (const QChar c : text) {
@@ -51,13 +51,14 @@ ValidatedText ValidateCellText(const GridCell& cell, const QString& input) {
         }
         text = QString::number(leadingNumber(text));
     }
-    if (cell.hasLimit(kLimitMaxChars) && text.size() > cell.limits.maxChars) {
+    const qsizetype characters = platform::text::countCharacters(text);
+    if (cell.hasLimit(kLimitMaxChars) && characters > cell.limits.maxChars) {
         if (!cell.hasLimit(kLimitCut)) {
             return refuse(gridtext::kTooManyChars, cell.limits.maxChars);
         }
         text = cutText(text, cell.limits.maxChars);
     }
-    if (cell.hasLimit(kLimitMinChars) && text.size() < cell.limits.minChars) {
+    if (cell.hasLimit(kLimitMinChars) && platform::text::countCharacters(text) < cell.limits.minChars) {
         return refuse(gridtext::kTooFewChars, cell.limits.minChars);
     }
     if (cell.hasLimit(kLimitMinValue) && leadingNumber(text) < cell.limits.minValue) {
@@ -76,27 +77,16 @@ ValidatedText ValidateCellText(const GridCell& cell, const QString& input) {
 }
 
 QString cutToBytes(const QString& text, int bytes) {
-    int used = 0;
-    int end = 0;
-    while (end < text.size()) {
-        const int step = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-        const int width = text[end].unicode() < 0x80 ? 1 : 2 * step;
-        if (used + width > bytes) {
-            break;
-        }
-        used += width;
-        end += step;
-    }
-    return text.left(end);
+    return platform::text::cutCharacters(text, bytes, platform::text::Measure::Width);
 }
 
 bool AutoAdvanceReached(const GridCell& cell, const QString& typed) {
     return cell.hasLimit(kLimitAutoAdvance) && cell.hasLimit(kLimitMaxValue) && !typed.isEmpty() &&
-           leadingNumber(typed) > cell.limits.maxValue / 10;
+           platform::text::leadingNumberAnyWidth(typed) > cell.limits.maxValue / 10;
 }
 
 bool AutoAdvanceAcceptable(const GridCell& cell, const QString& typed) {
-    const int value = leadingNumber(typed);
+    const int value = platform::text::leadingNumberAnyWidth(typed);
     return (!cell.hasLimit(kLimitMinValue) || value >= cell.limits.minValue) && value <= cell.limits.maxValue;
 }
 

@@ -18,16 +18,18 @@ struct ValidatedText {
     bool accepted() const { return text.has_value(); }
 };
 
-// Checks a text against a text cell's allowed values, digits flag and limits, in that order; digits cells get
-// their number written again (leading zeros go), texts longer than a cutting maximum are cut.
+// Checks a text against a text cell's allowed values, digits flag and limits, in that order; the full-width digits
+// and signs of a number cell become ASCII, digits cells get their number written again (leading zeros go), texts
+// longer than a cutting maximum are cut. Lengths count characters as the teacher sees them.
 ValidatedText ValidateCellText(const GridCell& cell, const QString& text);
 
 // The number a text starts with as the C library reads it: spaces, a sign, digits; 0 when there is none.
 using platform::text::leadingNumber;
 
-// Characters below U+0080 count one byte, all others two.
+// The width of a name in bytes: a character whose base is below U+0080 counts one, any other two (a selector or mark
+// counts with its base).
 int byteCount(const QString& text);
-// The longest start of the text within the byte count, never ending inside a surrogate pair.
+// The longest start of the text within the byte count, never parting a character.
 QString cutToBytes(const QString& text, int bytes);
 
 // True when a typed number in an auto-advancing cell cannot grow by another digit within the maximum.

@@ -8,6 +8,8 @@
 #include "moral/MoralSharedState.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralScreenTexts.h"
+#include "platform/text/WholeCharacters.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
@@ -67,7 +69,7 @@ bool CEditMoralEval::onInitDialog() {
     auto* number = itemAs<QLineEdit>(kNumberEdit);
     m_spin.SetBuddy(number);
     if (number) {
-        number->setMaxLength(pupils::kPupilNumberLength);
+        platform::ui::limitCharacters(*number, pupils::kPupilNumberLength);
         number->installEventFilter(this);
     }
     for (const int id : {kShortEdit, kLongEdit}) {
@@ -198,7 +200,7 @@ void CEditMoralEval::Regenerate(bool shortSentence) {
     const QString text = shownText(shortSentence ? sentences.shortText : sentences.longText);
     // The edit holds the sentence to the row's length; the teacher learns that its end is missing.
     setItemText(shortSentence ? kShortEdit : kLongEdit, text);
-    if (text.size() > kMoralSentenceLength) {
+    if (platform::text::countCharacters(text) > kMoralSentenceLength) {
         platform::ui::messageBox(this, QString::fromUtf16(kRegeneratedTooLongMessage).arg(kMoralSentenceLength), {},
                                  MessageIcon::Information);
     }

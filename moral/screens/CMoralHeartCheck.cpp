@@ -19,6 +19,7 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralScreenTexts.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "store/ClassXml.h"
@@ -440,7 +441,7 @@ void CMoralHeartCheck::FillPublisherCombo() {
         if (chosen && p.number == chosen->number) {
             selected = combo->count();
         }
-        combo->addItem(p.name.left(kHeartCheckPublisherShown));
+        combo->addItem(platform::text::cutCharacters(p.name, kHeartCheckPublisherShown));
     }
     combo->setCurrentIndex(selected);
 }

@@ -5,6 +5,7 @@
 #include "classdata/DocumentAccess.h"
 #include "controls/grid/GridConstants.h"
 #include "moral/screens/MoralScreenIds.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 
 #include <QPainter>
@@ -25,7 +26,9 @@ const QRect kBarPlace(475, 34, 25, 482);
 }  // namespace
 
 QString ShortenContentItems(const QString& text) {
-    return text.size() > kShownItemsLength ? text.left(kShownItemsLength) + u"…"_qs : text;
+    return platform::text::countCharacters(text) > kShownItemsLength
+               ? platform::text::cutCharacters(text, kShownItemsLength) + u"…"_qs
+               : text;
 }
 
 CMoralTextBook::CMoralTextBook(QWidget* parent)

@@ -22,6 +22,7 @@
 #include "moral/screens/MoralSheetSeam.h"
 #include "moral/screens/PortfolioColumns.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
@@ -237,7 +238,7 @@ void MoralPortfolio::LoadPublishers() {
         if (m_publisher && p.number == m_publisher->number) {
             selected = combo->count();
         }
-        combo->addItem(p.name.left(kPublisherShownLength));
+        combo->addItem(platform::text::cutCharacters(p.name, kPublisherShownLength));
     }
     combo->setCurrentIndex(selected);
 }

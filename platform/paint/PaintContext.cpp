@@ -84,7 +84,9 @@ bool isCosmeticStyle(int style) {
 }
 
 char32_t codePointAt(const QString& text, qsizetype i) {
-    return characterLength(text, i) == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()
+               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+               : text[i].unicode();
 }
 
 QImage withTransparentFirstEntry(const QImage& image) {

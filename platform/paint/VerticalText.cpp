@@ -2,6 +2,8 @@
 
 #include "platform/paint/PaintConstants.h"
 
+#include <QTextBoundaryFinder>
+
 #include <cmath>
 
 namespace platform::paint {
@@ -19,7 +21,22 @@ constexpr char16_t kRotatedForms[] = u"ー－～〜（）［］｛｝「」『�
 }  // namespace
 
 int characterLength(const QString& text, qsizetype i) {
-    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    // Most characters are one unit followed by a character that joins nothing (ASCII, kana, kanji, full-width
+    // forms): no boundary search for those.
+    const auto joinsNothing = [](char16_t u) {
+        return u < 0x0300 || (u >= 0x3000 && u <= 0x3003) || (u >= 0x3041 && u <= 0x3096) ||
+               (u >= 0x30A1 && u <= 0x30FA) || u == 0x30FC || (u >= 0x3400 && u <= 0x4DBF) ||
+               (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFF5E);
+    };
+    const bool plain =
+        !text[i].isSurrogate() && text[i] != u'\r' && (i + 1 >= text.size() || joinsNothing(text[i + 1].unicode()));
+    if (plain) {
+        return 1;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(i);
+    const qsizetype next = finder.toNextBoundary();
+    return next > i ? static_cast<int>(next - i) : 1;
 }
 
 void setVerticalTextLists(const VerticalTextLists& lists) {
@@ -64,9 +81,9 @@ std::vector<GlyphPlacement> layoutVerticalText(const VerticalTextRequest& r, con
         const QString ch = text.mid(i, length);
         int advanceX = r.advances.empty() ? h : advanceAt(i, 0);
         int advanceY = r.advances.empty() ? h : advanceAt(i, 1);
-        if (length == 2 && !r.advances.empty()) {
-            advanceX += advanceAt(i + 1, 0);
-            advanceY += advanceAt(i + 1, 1);
+        for (int k = 1; k < length && !r.advances.empty(); ++k) {
+            advanceX += advanceAt(i + k, 0);
+            advanceY += advanceAt(i + k, 1);
         }
 
         int offsetX = 0;

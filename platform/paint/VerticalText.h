@@ -28,7 +28,7 @@ enum class GlyphFont { Upright, Sideways };
 
 // One character of vertical writing: where it is written, in which font, with which alignment (0 top, 8 bottom).
 struct GlyphPlacement {
-    QString character;  // one character; a surrogate pair stays whole
+    QString character;  // one character; a surrogate pair, a selector or a mark stays with its base
     QPoint position;
     GlyphFont font = GlyphFont::Upright;
     int alignment = 0;
@@ -52,7 +52,8 @@ std::vector<GlyphPlacement> layoutVerticalText(const VerticalTextRequest& reques
 // Characters a sideways ("@") face writes upright: the full-width ones, which such faces keep standing.
 bool standsUprightInSidewaysFace(char32_t c);
 
-// UTF-16 units of the character at i: two for a surrogate pair, else one.
+// UTF-16 units of the character at i as the teacher sees it: a surrogate pair (𠮷) and a base with its variation
+// selectors and combining marks (葛󠄀, a decomposed が) are one character, drawn in one cell.
 int characterLength(const QString& text, qsizetype i);
 
 }  // namespace platform::paint

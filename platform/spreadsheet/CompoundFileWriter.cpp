@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/CompoundFileWriter.h"
 
+#include "platform/text/WholeCharacters.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -54,7 +56,7 @@ void chain(std::vector<std::uint32_t>& table, std::uint32_t first, int count) {
 
 void directoryEntry(QByteArray& bytes, qsizetype at, const QString& name, std::uint8_t type, std::uint32_t child,
                     std::uint32_t start, std::uint32_t size) {
-    const QString cut = name.left(kMaxNameCharacters);
+    const QString cut = platform::text::cutCharacters(name, kMaxNameCharacters, platform::text::Measure::Units);
     std::memcpy(bytes.data() + at, cut.utf16(), static_cast<std::size_t>(cut.size()) * 2);
     put16(bytes, at + 0x40, static_cast<std::uint16_t>((cut.size() + 1) * 2));
     bytes[at + 0x42] = static_cast<char>(type);

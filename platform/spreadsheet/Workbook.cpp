@@ -120,7 +120,9 @@ bool Workbook::renameSheet(int index, const QString& name) {
 QString Workbook::freeName(const QString& stem, int first, const QString& pattern) const {
     for (int n = first;; ++n) {
         const QString suffix = pattern.arg(n);
-        const QString candidate = stem.left(kMaxSheetNameLength - suffix.size()) + suffix;
+        const QString candidate =
+            platform::text::cutCharacters(stem, kMaxSheetNameLength - suffix.size(), platform::text::Measure::Units) +
+            suffix;
         if (findSheet(candidate) < 0) {
             return candidate;
         }

@@ -1,6 +1,7 @@
 #include "platform/ui/Prompts.h"
 
 #include "platform/fs/DriveKind.h"
+#include "platform/ui/CharacterLimit.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>
@@ -257,7 +258,7 @@ std::unique_ptr<QInputDialog> makePasswordDialog(const PasswordRequest& r) {
     if (r.maxLength > 0) {
         // The dialog makes its line edit when the input mode is set.
         if (auto* edit = dialog->findChild<QLineEdit*>()) {
-            edit->setMaxLength(r.maxLength);
+            platform::ui::limitCharacters(*edit, r.maxLength);
         }
     }
     return dialog;

@@ -75,7 +75,7 @@ int SpinButton::GetPos() const {
     if (m_buddy) {
         bool ok = false;
         // A number typed with the input method on is a number all the same.
-        const int typed = platform::text::toHalfwidthAscii(m_buddy->text()).trimmed().toInt(&ok);
+        const int typed = platform::text::toHalfwidthNumber(m_buddy->text()).trimmed().toInt(&ok);
         if (ok && typed >= std::min(m_lower, m_upper) && typed <= std::max(m_lower, m_upper)) {
             return typed;
         }

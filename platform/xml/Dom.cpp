@@ -1,5 +1,6 @@
 #include "platform/xml/Dom.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathCache.h"
 #include "platform/xml/XPathCount.h"
 
@@ -28,6 +29,13 @@ pugi::xml_node wrap(pugi::xml_node_struct* n) {
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// A value as the document holds it. UTF-8 has no form for half of a surrogate pair, which the conversion would write
+// as "?", a character the teacher may have typed: the half becomes U+FFFD, which says that something was lost.
+QByteArray utf8Value(const QString& text) {
+    return platform::text::hasLoneSurrogate(text) ? platform::text::withLoneSurrogatesReplaced(text).toUtf8()
+                                                  : text.toUtf8();
 }
 
 void appendText(pugi::xml_node node, QString& out) {
@@ -197,7 +205,7 @@ bool Node::setText(const QString& text) {
     }
     if (!text.isEmpty()) {
         pugi::xml_node value = node.append_child(pugi::node_pcdata);
-        return value && value.set_value(text.toUtf8().constData());
+        return value && value.set_value(utf8Value(text).constData());
     }
     return true;
 }
@@ -281,7 +289,7 @@ bool Node::setAttribute(const QString& name, const QString& value) {
     if (!a) {
         a = node.append_attribute(utf8Name.constData());
     }
-    return a && a.set_value(value.toUtf8().constData());
+    return a && a.set_value(utf8Value(value).constData());
 }
 
 bool Node::removeAttribute(QStringView name) {

@@ -4,6 +4,7 @@
 #include "classdata/ExpectedFigure.h"
 #include "common/ExactRates.h"
 #include "common/PercentOverFullMarks.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/TermViewpointComputation.h"
 #include "store/CExceptionAppDb.h"
@@ -73,7 +74,8 @@ std::shared_ptr<const std::vector<_stIndTestSubjectPoints>> CDbIndividualRecord:
             out->push_back({subject, {}});
         }
         out->back().points.push_back(
-            {c.GetInt(kViewpointCodeField), c.GetString(kViewpointNameField).left(kViewpointNameLength)});
+            {c.GetInt(kViewpointCodeField),
+             platform::text::cutCharacters(c.GetString(kViewpointNameField), kViewpointNameLength)});
     }
     return out;
 }
@@ -120,7 +122,8 @@ std::vector<subjectdata::_stIndSubjectPointList> LoadGuideSubjectPointLists(
     c.SortByKeys({{store::SortKind::Number, kRankField}});
     std::vector<std::pair<int, QString>> subjects;
     for (; c.HasRow(); c.MoveNext()) {
-        subjects.emplace_back(c.GetInt(kSubjectCodeField), c.GetString(kSubjectNameField).left(kSubjectNameLength));
+        subjects.emplace_back(c.GetInt(kSubjectCodeField),
+                              platform::text::cutCharacters(c.GetString(kSubjectNameField), kSubjectNameLength));
     }
     QStringList unused;
     for (int grade = 1; grade <= 6; ++grade) {
@@ -139,7 +142,8 @@ std::vector<subjectdata::_stIndSubjectPointList> LoadGuideSubjectPointLists(
                 out.push_back({subject, name, {}});
             }
             out.back().points.push_back(
-                {c.GetInt(kViewpointCodeField), c.GetString(kViewpointNameField).left(kViewpointNameLength)});
+                {c.GetInt(kViewpointCodeField),
+                 platform::text::cutCharacters(c.GetString(kViewpointNameField), kViewpointNameLength)});
         }
     }
     const auto find = [&](int code) {

@@ -59,7 +59,8 @@ using YearThresholdMap = std::map<int, std::vector<_stIndYearThreshold>>;
 // 教科コード → period code → 単元コード of the tallied used units, in 実施順.
 using TalliedUnitMap = std::map<int, std::map<int, QStringList>>;
 
-// Texts of the study record, cut to these lengths when read or written (UTF-16 code units).
+// Texts of the study record, cut to these lengths when read or written (characters as the teacher sees them,
+// platform/text/WholeCharacters.h).
 inline constexpr int kStudyMarkLength = 1;      // 評価 of 学習の記録評価
 inline constexpr int kStudyWordingLength = 45;  // 評価の観点 of 評価の観点
 

@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/SaveWritten.h"
 #include "common/ConfigPaths.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/CDbIndividualRecord.h"
 #include "store/BaseXml.h"
@@ -61,8 +62,9 @@ std::shared_ptr<const StudyWording> CDbIndividualRecord::LoadViewpointWording(
         for (; c.HasRow(); c.MoveNext()) {
             rows.push_back(
                 {c.GetIntByTag(kSubjectCodeField),
-                 {c.GetIntByTag(kViewpointCodeField), c.GetStringByTag(kViewpointNameField).left(kViewpointNameLength),
-                  c.GetStringByTag(kViewpointTextField).left(kStudyWordingLength)}});
+                 {c.GetIntByTag(kViewpointCodeField),
+                  platform::text::cutCharacters(c.GetStringByTag(kViewpointNameField), kViewpointNameLength),
+                  platform::text::cutCharacters(c.GetStringByTag(kViewpointTextField), kStudyWordingLength)}});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -99,9 +101,10 @@ std::shared_ptr<const StudyEvaluations> CDbIndividualRecord::LoadStudyEvaluation
         for (; c.HasRow(); c.MoveNext()) {
             const int viewpoint = c.GetIntByTag(kViewpointCodeField);
             const auto subject = subjectOfViewpoint.find(viewpoint);
-            rows.push_back({c.GetIntByTag(kPupilIdField),
-                            {viewpoint, subject == subjectOfViewpoint.end() ? -1 : subject->second,
-                             c.GetIntByTag(kTermCodeField), c.GetStringByTag(kMarkField).left(kStudyMarkLength)}});
+            rows.push_back(
+                {c.GetIntByTag(kPupilIdField),
+                 {viewpoint, subject == subjectOfViewpoint.end() ? -1 : subject->second, c.GetIntByTag(kTermCodeField),
+                  platform::text::cutCharacters(c.GetStringByTag(kMarkField), kStudyMarkLength)}});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -140,8 +143,8 @@ bool SaveViewpointWording(const classcontext::CClassContext& context, const _stI
     std::set<int> done;  // the first viewpoint of a code decides
     for (const _stIndStudyViewpoint& v : subject.viewpoints) {
         if (done.insert(v.viewpointCode).second) {
-            written = c.Update(kViewpointTextField, v.wording.left(kStudyWordingLength), kEvaluationViewpointTable,
-                               attributeCondition(kViewpointCodeField, v.viewpointCode)) &&
+            written = c.Update(kViewpointTextField, platform::text::cutCharacters(v.wording, kStudyWordingLength),
+                               kEvaluationViewpointTable, attributeCondition(kViewpointCodeField, v.viewpointCode)) &&
                       written;
         }
     }
@@ -170,7 +173,7 @@ bool SaveStudyEvaluations(const classcontext::CClassContext& context, const _stI
                 return e.viewpointCode == viewpoint && e.period == period;
             });
             if (found != evaluations.end()) {
-                written = c.Update(kMarkField, found->mark.left(kStudyMarkLength)) && written;
+                written = c.Update(kMarkField, platform::text::cutCharacters(found->mark, kStudyMarkLength)) && written;
                 saved[found - evaluations.begin()] = true;
             }
         }
@@ -188,7 +191,7 @@ bool SaveStudyEvaluations(const classcontext::CClassContext& context, const _stI
         c.AddFieldInt(kViewpointCodeField, e.viewpointCode);
         c.AddAttributeInt(kTermCodeField, e.period);
         c.AddFieldInt(kTermCodeField, e.period);
-        c.AddField(kMarkField, e.mark.left(kStudyMarkLength));
+        c.AddField(kMarkField, platform::text::cutCharacters(e.mark, kStudyMarkLength));
         c.AddAttributeInt(kSubjectCodeField, e.subjectCode);
         c.AddFieldInt(kSubjectCodeField, e.subjectCode);
         c.AddRow();

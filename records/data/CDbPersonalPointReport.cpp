@@ -1,6 +1,7 @@
 #include "records/data/CDbPersonalPointReport.h"
 
 #include "classcontext/CClassContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "records/data/CDbPointKindList.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
@@ -286,7 +287,7 @@ void CDbPersonalPointReport::readStoredOpinions(
         r.pupilId = c.GetIntByTag(kPupilIdField);
         r.viewpointCode = c.GetIntByTag(kViewpointCodeField);
         r.termCode = c.GetIntByTag(kTermCodeField);
-        r.opinion = c.GetStringByTag(kSentenceField).left(kOpinionLength);
+        r.opinion = platform::text::cutCharacters(c.GetStringByTag(kSentenceField), kOpinionLength);
         r.locked = c.GetIntByTag(kLockField) == 1;
         r.stored = true;
         // The subject of the row's own threshold row, else the one the row names.

@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "common/ExactRates.h"
 #include "common/PercentOverFullMarks.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
@@ -42,7 +43,7 @@ CDbPersonalUnitReport::CDbPersonalUnitReport(classcontext::CClassContext* contex
         }
         _stUnitReportSubject& s = m_subjects[next++];
         s.subjectCode = subject.subjectCode;
-        s.subjectName = subject.subjectName.left(kSubjectNameLength);
+        s.subjectName = platform::text::cutCharacters(subject.subjectName, kSubjectNameLength);
         s.fullMarksTotal = 0;
         s.rateByTotals = 0;
     }
@@ -307,7 +308,7 @@ void CDbPersonalUnitReport::LoadOpinions(int period, int pupilId) {
                 if (rowPupil != pupilId) {
                     continue;
                 }
-                const QString text = stored.left(kOpinionLength);
+                const QString text = platform::text::cutCharacters(stored, kOpinionLength);
                 if (two) {
                     u->twoExamples = u->twoExamples2 = text;
                     u->twoFirstSet = u->twoSecondSet = u->twoFirstSet2 = u->twoSecondSet2 = true;
@@ -409,17 +410,17 @@ namespace {
 
 void fillOne(QString& text, bool& set, const QString& sentence) {
     if (!set) {
-        text = sentence.left(kOpinionLength);
+        text = platform::text::cutCharacters(sentence, kOpinionLength);
         set = true;
     }
 }
 
 void fillTwo(QString& text, bool& first, bool& second, const QString& sentence) {
     if (!first && !second) {
-        text = sentence.left(kOpinionLength);
+        text = platform::text::cutCharacters(sentence, kOpinionLength);
         first = true;
     } else if (first && !second) {
-        text = (text + kLineBreak + sentence).left(kOpinionLength);
+        text = platform::text::cutCharacters((text + kLineBreak + sentence), kOpinionLength);
         second = true;
     }
 }

@@ -1,5 +1,6 @@
 #include "records/data/CDbPointKindList.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -30,7 +31,8 @@ int CDbPointKindList::SelectPoints(int subjectCode, int schoolYear, bool leaveOu
         for (; selected && c.HasRow(); c.MoveNext()) {
             _stPointKindRow row;
             row.viewpointCode = c.GetIntByTag(kViewpointCodeField);
-            row.viewpointName = c.GetStringByTag(kViewpointNameField).left(kViewpointNameLength);
+            row.viewpointName =
+                platform::text::cutCharacters(c.GetStringByTag(kViewpointNameField), kViewpointNameLength);
             row.subjectCode = c.GetIntByTag(kSubjectCodeField);
             for (int year = 1; year <= kSchoolYears; ++year) {
                 row.usedInYear[static_cast<size_t>(year - 1)] = c.GetIntByTag(GradeUsageField(year)) == 1;

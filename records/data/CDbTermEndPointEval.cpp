@@ -1,6 +1,7 @@
 #include "records/data/CDbTermEndPointEval.h"
 
 #include "classdata/SaveWritten.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
 #include "store/ClassXml.h"
@@ -63,7 +64,7 @@ int CDbTermEndPointEval::LoadPupil(int pupilId, int termCode, int grade, int sub
             r.pupilId = pupilId;
             r.viewpointCode = c.GetInt(kViewpointCodeField);
             r.termCode = termCode;
-            r.opinion = c.GetString(kSentenceField).left(kOpinionLength);
+            r.opinion = platform::text::cutCharacters(c.GetString(kSentenceField), kOpinionLength);
             r.locked = c.GetBool(kLockField);
             // No threshold row: the thresholds stay -1, so nobody grades the record against thresholds of nothing.
             const auto t = thresholds.find(r.viewpointCode);
@@ -139,7 +140,7 @@ OpinionSaveResult CDbTermEndPointEval::SaveOpinions(const std::vector<_stTermEnd
                 e.pupilId = c.GetInt(kPupilIdField);
                 e.viewpointCode = c.GetInt(kViewpointCodeField);
                 e.termCode = c.GetInt(kTermCodeField);
-                e.opinion = c.GetString(kSentenceField).left(kOpinionLength);
+                e.opinion = platform::text::cutCharacters(c.GetString(kSentenceField), kOpinionLength);
                 e.locked = c.GetBool(kLockField);
                 e.stored = true;
                 existing.push_back(std::move(e));
@@ -147,7 +148,7 @@ OpinionSaveResult CDbTermEndPointEval::SaveOpinions(const std::vector<_stTermEnd
         }
         const bool exists = !existing.empty();
         m_records = std::move(existing);
-        const QString opinion = r.opinion.left(kOpinionLength);
+        const QString opinion = platform::text::cutCharacters(r.opinion, kOpinionLength);
         bool written = false;
         if (exists) {
             written = c.UpdateInt(kPupilIdField, r.pupilId, kPupilTermSentence1Table, condition) &&

@@ -1,3 +1,4 @@
+#include "platform/text/WholeCharacters.h"
 #include "records/data/BlankPartRows.h"
 #include "records/data/CDbTermEndPointEval.h"
 
@@ -322,7 +323,7 @@ public:
         const int term = result.termCode != 0 ? result.termCode : (m_threeTerms ? 3 : 5);
         const auto sentence = m_sentences->find({result.subjectCode, result.viewpointCode, term, result.mark});
         if (sentence != m_sentences->end()) {
-            result.opinion = sentence->second.sentence.left(kOpinionLength);
+            result.opinion = platform::text::cutCharacters(sentence->second.sentence, kOpinionLength);
         }
     }
 

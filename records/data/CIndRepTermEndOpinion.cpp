@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/EvaluationMarks.h"
+#include "platform/text/WholeCharacters.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -34,15 +35,17 @@ void CIndRepTermEndOpinion::Load(const classdata::CTermViewpointResults* results
     }
     if (c.Select(kViewpointKindTable, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            m_kinds.push_back({c.GetIntByTag(kViewpointCodeField),
-                               c.GetStringByTag(kViewpointNameField).left(kViewpointNameLength),
-                               c.GetIntByTag(kSubjectCodeField)});
+            m_kinds.push_back(
+                {c.GetIntByTag(kViewpointCodeField),
+                 platform::text::cutCharacters(c.GetStringByTag(kViewpointNameField), kViewpointNameLength),
+                 c.GetIntByTag(kSubjectCodeField)});
         }
     }
     if (c.Select(kPupilTermSentence2Table, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             m_written.push_back({c.GetIntByTag(kPupilIdField), c.GetIntByTag(kSubjectCodeField),
-                                 c.GetIntByTag(kTermCodeField), c.GetStringByTag(kSentenceField).left(kOpinionLength),
+                                 c.GetIntByTag(kTermCodeField),
+                                 platform::text::cutCharacters(c.GetStringByTag(kSentenceField), kOpinionLength),
                                  c.GetIntByTag(kLockField) == 1});
         }
     }
@@ -50,7 +53,7 @@ void CIndRepTermEndOpinion::Load(const classdata::CTermViewpointResults* results
         for (; c.HasRow(); c.MoveNext()) {
             m_sentences.push_back({c.GetIntByTag(kTermCodeField), c.GetIntByTag(kSubjectCodeField),
                                    c.GetIntByTag(kViewpointCodeField), c.GetStringByTag(kGradeLetterField).left(1),
-                                   c.GetStringByTag(kSentenceField).left(kOpinionLength)});
+                                   platform::text::cutCharacters(c.GetStringByTag(kSentenceField), kOpinionLength)});
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/EvaluationMarks.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/BlankPartRows.h"
 #include "records/data/PupilLanguageParts.h"
@@ -105,9 +106,9 @@ void collectUnits(store::XmlTableCursor& c, bool threeTerms, Collected& d) {
         const bool tallied = c.GetIntByTag(kTalliedField) == 1;
         const bool entry = c.GetIntByTag(kScoresEnteredField) == 1 || c.GetIntByTag(kAttitudeEnteredField) == 1;
         if (used && tallied && entry) {
-            d.units[c.GetStringByTag(kUnitCodeField).left(store::classxml::kUnitCodeLength)] = {
-                c.GetIntByTag(kSubjectCodeField), store::classxml::StoredUnitWeight(c.GetIntByTag(kWeightField)),
-                c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField), c.GetIntByTag(kScoresEnteredField) == 1};
+            d.units[platform::text::cutCharacters(c.GetStringByTag(kUnitCodeField), store::classxml::kUnitCodeLength)] =
+                {c.GetIntByTag(kSubjectCodeField), store::classxml::StoredUnitWeight(c.GetIntByTag(kWeightField)),
+                 c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField), c.GetIntByTag(kScoresEnteredField) == 1};
         }
     }
 }
@@ -118,8 +119,9 @@ void collectAbsences(store::XmlTableCursor& c, Collected& d) {
     }
     for (; c.HasRow(); c.MoveNext()) {
         if (c.GetIntByTag(store::classxml::kAbsentField) == 1) {
-            d.absences.emplace(c.GetIntByTag(kPupilIdField),
-                               c.GetStringByTag(kUnitCodeField).left(store::classxml::kUnitCodeLength));
+            d.absences.emplace(
+                c.GetIntByTag(kPupilIdField),
+                platform::text::cutCharacters(c.GetStringByTag(kUnitCodeField), store::classxml::kUnitCodeLength));
         }
     }
 }
@@ -301,7 +303,8 @@ Sentences collectSentences(store::XmlTableCursor& c, const QString& archive) {
     if (c.Select(kPupilTermSentence1Table, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             s.pupils[{c.GetIntByTag(kPupilIdField), c.GetIntByTag(kViewpointCodeField),
-                      c.GetIntByTag(kTermCodeField)}] = c.GetStringByTag(kSentenceField).left(kOpinionLength);
+                      c.GetIntByTag(kTermCodeField)}] =
+                platform::text::cutCharacters(c.GetStringByTag(kSentenceField), kOpinionLength);
         }
     }
     return s;

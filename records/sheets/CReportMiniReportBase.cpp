@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "records/data/CDbIndividualRecord.h"
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/data/CDbPersonalUnitReport.h"
@@ -126,7 +127,7 @@ int CReportMiniReportBase::TermCode() const {
 }
 
 QString CReportMiniReportBase::Title() const {
-    const QString title = options().title.left(kMiniTitleLength);
+    const QString title = platform::text::cutCharacters(options().title, kMiniTitleLength);
     return title.isEmpty() ? QString::fromUtf16(kMiniReportTitle) : title;
 }
 

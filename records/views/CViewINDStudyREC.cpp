@@ -6,6 +6,8 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "common/CConfig.h"
+#include "platform/text/WholeCharacters.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Notifications.h"
 #include "records/views/CViewINDStudyRECEdit.h"
@@ -74,8 +76,9 @@ void CViewINDStudyREC::InitScreen() {
         return;
     }
     if (auto* edit = itemAs<QLineEdit>(studyrecord::kTitleEdit)) {
-        edit->setMaxLength(studyrecord::kTitleLength);
-        edit->setText(context().applicationState().studyRecordTitle.left(studyrecord::kTitleLength));
+        platform::ui::limitCharacters(*edit, studyrecord::kTitleLength);
+        edit->setText(
+            platform::text::cutCharacters(context().applicationState().studyRecordTitle, studyrecord::kTitleLength));
     }
     m_sheet = std::make_unique<CReportIndRepStudyRec>(FreshBook(), reports::ReportSourceOf(context()), report(), *this);
     setDefinition(m_sheet.get());
@@ -131,7 +134,7 @@ void CViewINDStudyREC::titleChanged() {
         return;
     }
     context().applicationState().studyRecordTitle =
-        edit->text().left(studyrecord::kTitleReadLength).left(studyrecord::kTitleLength);
+        platform::text::cutCharacters(edit->text(), studyrecord::kTitleLength);
     updateExportTitles();
     RedrawPupil();
 }

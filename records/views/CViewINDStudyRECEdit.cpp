@@ -13,6 +13,7 @@
 #include "controls/CExStatic.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "records/views/StudyRecordEditIds.h"
@@ -494,8 +495,8 @@ _stIndStudySubject CViewINDStudyRECEdit::changedWording() const {
             continue;
         }
         _stIndStudyViewpoint viewpoint = subject->viewpoints[static_cast<size_t>(ref.row)];
-        viewpoint.wording =
-            m_grid.GetCellTextAt(studyedit::kWordingColumnIndex, ref.row).value_or(QString()).left(kStudyWordingLength);
+        viewpoint.wording = platform::text::cutCharacters(
+            m_grid.GetCellTextAt(studyedit::kWordingColumnIndex, ref.row).value_or(QString()), kStudyWordingLength);
         out.viewpoints.push_back(viewpoint);
     }
     return out;

@@ -10,6 +10,7 @@
 #include "classcontext/CClassContext.h"
 #include "common/MessageCaptions.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -493,7 +494,8 @@ bool CViewIndBase::CollectOutputPages() {
 
 QString CViewIndBase::PupilSheetName(const QString& name, int attendanceNo) {
     const QString number = u"(%1番)"_qs.arg(attendanceNo);
-    return (name.left(std::max(0, kSheetNameLength - static_cast<int>(number.size()))) + number).left(kSheetNameLength);
+    return platform::text::cutCharacters(
+        (name.left(std::max(0, kSheetNameLength - static_cast<int>(number.size()))) + number), kSheetNameLength);
 }
 
 int CViewIndBase::BuildReportPage(int page) {

@@ -7,6 +7,8 @@
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
+#include "platform/text/WholeCharacters.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -154,9 +156,10 @@ void IndRepMiniReport::InitScreen() {
     }
 
     classcontext::ScreenSettingValues& values = context().screen().values;
-    const QString stored = context().applicationState().miniReportTitle.left(kMiniTitleLength);
+    const QString stored =
+        platform::text::cutCharacters(context().applicationState().miniReportTitle, kMiniTitleLength);
     if (auto* edit = itemAs<QLineEdit>(minireport::kTitleEdit)) {
-        edit->setMaxLength(kMiniTitleLength);
+        platform::ui::limitCharacters(*edit, kMiniTitleLength);
         edit->setText(stored);
     }
     setChecked(kMergeLanguageCheck, context().applicationState().languageAndKanji);
@@ -377,16 +380,16 @@ void IndRepMiniReport::onTitleEdited() {
     if (!edit) {
         return;
     }
-    const QString text = edit->text().left(kMiniTitleLength);
+    const QString text = platform::text::cutCharacters(edit->text(), kMiniTitleLength);
     QString& stored = context().applicationState().miniReportTitle;
     // The title names the exported files: a character no file name can hold is refused.
     if (HasForbiddenCharacter(text)) {
         platform::ui::messageBox(this, QString::fromUtf16(reports::kForbiddenNameMessage),
                                  QString::fromUtf16(common::kErrorCaption));
-        edit->setText(stored.left(kMiniTitleLength));
+        edit->setText(platform::text::cutCharacters(stored, kMiniTitleLength));
         return;
     }
-    if (text != stored.left(kMiniTitleLength)) {
+    if (text != platform::text::cutCharacters(stored, kMiniTitleLength)) {
         stored = text;
     }
     m_options.title = text.isEmpty() ? QString::fromUtf16(kMiniReportTitle) : text;

@@ -2,6 +2,7 @@
 
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ QString CRadarChart::LabelText(int axis) const {
                           : -1;
     const QString first = axis < m_labels.size() ? m_labels[axis].left(1) : QString();
     const QString shown = value == -1 ? QStringLiteral("-") : QString::number(value);
-    return (first + u'(' + shown + u')').left(kLabelLimit);
+    return platform::text::cutCharacters((first + u'(' + shown + u')'), kLabelLimit);
 }
 
 void CRadarChart::Draw(PaintContext& pc, std::vector<std::vector<int>> seriesValues) {

@@ -1,4 +1,5 @@
 // The book's cells: texts, formats, fonts, borders, merges, objects, and the sizes of rows and columns.
+#include "platform/text/WholeCharacters.h"
 #include "reports/book/CReportBook.h"
 
 #include "reports/book/ReportBookMessages.h"
@@ -71,7 +72,7 @@ int CReportBook::SetCellText(int page, int column, int row, const QString& text,
     if (!cell) {
         return 0;
     }
-    cell->text = text.left(kCellTextLimit);
+    cell->text = platform::text::cutCharacters(text, kCellTextLimit);
     cell->fixedPitch = fixedPitch;
     changed = true;
     return 1;
@@ -112,7 +113,7 @@ int CReportBook::SetFontSlot(int slot, int size, int style, const QString& face)
     ReportFontSlot& s = fontSlots[static_cast<size_t>(slot)];
     s.size = size;
     s.style = style;
-    s.face = face.left(kSheetNameLimit);
+    s.face = platform::text::cutCharacters(face, kSheetNameLimit);
     s.created = true;
     moved();
     return 1;

@@ -5,7 +5,9 @@
 #include "common/CConfig.h"
 #include "controls/CExStatusBar.h"
 #include "platform/text/LeadingNumber.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/SpinButton.h"
 #include "platform/ui/WaitCursor.h"
@@ -111,7 +113,7 @@ QLineEdit* CPrintPreviewDlg::edit(int id) const {
 
 int CPrintPreviewDlg::readNumber(int id) const {
     const QLineEdit* e = edit(id);
-    return e ? platform::text::leadingNumberAnyWidth(e->text().left(kReadDigits)) : 0;
+    return e ? platform::text::leadingNumberAnyWidth(platform::text::cutCharacters(e->text(), kReadDigits)) : 0;
 }
 
 void CPrintPreviewDlg::writeNumber(int id, int value, bool fromControl) {
@@ -232,7 +234,7 @@ int CPrintPreviewDlg::SetReport(CReportBook* book, ReportOwner* notify, int left
     m_writing = true;
     for (const auto& [id, digits] : lengths) {
         if (QLineEdit* e = edit(id)) {
-            e->setMaxLength(digits);
+            platform::ui::limitCharacters(*e, digits);
         }
     }
     setItemText(kCopiesEdit, QString::number(m_copies));

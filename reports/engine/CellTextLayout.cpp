@@ -1,6 +1,9 @@
 #include "reports/engine/CellTextLayout.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "reports/book/ReportConstants.h"
+
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -240,15 +243,15 @@ bool isHalfWidth(const QString& character) {
 
 std::vector<QString> textCharacters(const QString& text) {
     std::vector<QString> characters;
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            ++i;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > start; end = finder.toNextBoundary()) {
+        const QString character = text.mid(start, end - start);
+        start = end;
+        if (character == u"\r") {
             continue;
         }
-        const int length = i + 1 < text.size() && c.isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        characters.push_back(text.mid(i, length));
-        i += length;
+        characters.push_back(character == u"\r\n" ? u"\n"_qs : character);
     }
     return characters;
 }
@@ -316,7 +319,8 @@ QString breakFixedLines(const QString& text, int charsPerLine, const QString& no
         }
         const QString s = joinCharacters(line);
         if (written + s.size() > kFixedOutputLimit) {
-            out += s.left(kFixedOutputLimit - written) + u'\n';
+            out +=
+                platform::text::cutCharacters(s, kFixedOutputLimit - written, platform::text::Measure::Units) + u'\n';
             lines = kFixedLineLimit;
             return false;
         }

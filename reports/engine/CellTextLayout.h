@@ -49,8 +49,9 @@ struct CellTextInput {
     QString noBegin;            // characters that must not begin a line
 };
 
-// Characters as the layouts count them: a surrogate pair is one, a carriage return before a line feed is dropped
-// (the pair is one line feed) and so is a lone one.
+// Characters as the layouts count them, as the teacher sees them: a surrogate pair is one, and so is a base with its
+// variation selectors and combining marks (葛󠄀, a decomposed が take one cell); a carriage return before a line
+// feed is dropped (the pair is one line feed) and so is a lone one.
 std::vector<QString> textCharacters(const QString& text);
 QString joinCharacters(const std::vector<QString>& characters);
 // A half-width character (U+0020 to U+007E): fixed pitch gives it half a pitch, vertical text lays it on its side.

@@ -1,5 +1,7 @@
 #include "reports/sheets/SealTexts.h"
 
+#include "platform/text/WholeCharacters.h"
+
 #include <algorithm>
 #include <array>
 
@@ -95,11 +97,7 @@ NameParts SplitNameAtBlank(const QString& text) {
 }
 
 int NameDisplayWidth(const QString& text) {
-    int width = 0;
-    for (const QChar c : text) {
-        width += c.unicode() < 0x80 ? 1 : 2;
-    }
-    return width;
+    return static_cast<int>(platform::text::countCharacters(text, platform::text::Measure::Width));
 }
 
 QString sealGradeClassLine(const SealSettings& settings) {
@@ -117,7 +115,7 @@ QString sealGradeClassLine(const SealSettings& settings) {
         }
         line += settings.className + QString::fromUtf16(kClassSuffixes[static_cast<std::size_t>(settings.classForm)]);
     }
-    line.truncate(kLineLimit);
+    line = platform::text::cutCharacters(line, kLineLimit);
     return settings.sheetKind == kSealSheetDesk ? uprightInColumns(line) : line;
 }
 
@@ -138,8 +136,8 @@ SealTexts sealTextsOf(const classcontext::_stPupilInfo& pupil, const SealSetting
             texts.name.first += QString::fromUtf16(kHonorific);
         }
     }
-    texts.name.first.truncate(kPartLimit);
-    texts.name.second.truncate(kPartLimit);
+    texts.name.first = platform::text::cutCharacters(texts.name.first, kPartLimit);
+    texts.name.second = platform::text::cutCharacters(texts.name.second, kPartLimit);
     return texts;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "sentences/SentenceText.h"
@@ -283,7 +284,7 @@ void CRepPointSentenceDlg::OnGridCellClick(int column, int row) {
         const records::_stTermEndPointRecord* record = m_eval.FindPoint(viewpoint);
         standard = record ? record->opinion : QString();
     }
-    standard = NormaliseLineBreaks(standard).left(kSentenceLength);
+    standard = platform::text::cutCharacters(NormaliseLineBreaks(standard), kSentenceLength);
     if (m_grid.GetCellTextAt(pointeditor::kSentenceColumn, row).value_or(QString()) != standard) {
         m_grid.SetCellTextAt(pointeditor::kSentenceColumn, row, standard, std::nullopt, false, true);
     }
@@ -302,7 +303,8 @@ bool CRepPointSentenceDlg::Save() {
         r.pupilId = currentPupilId();
         r.viewpointCode = points[i].viewpointCode;
         r.termCode = m_termCode;
-        r.opinion = m_grid.GetCellTextAt(pointeditor::kSentenceColumn, row).value_or(QString()).left(kSentenceLength);
+        r.opinion = platform::text::cutCharacters(
+            m_grid.GetCellTextAt(pointeditor::kSentenceColumn, row).value_or(QString()), kSentenceLength);
         r.locked = m_grid.GetCellTextAt(pointeditor::kLockColumn, row).value_or(QString()) ==
                    QString::fromUtf16(pointeditor::kLockedOn);
         records.push_back(std::move(r));

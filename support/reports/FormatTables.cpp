@@ -1,5 +1,6 @@
 #include "support/reports/FormatTables.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -41,7 +42,7 @@ void addCellRow(Rows& rows, const SheetPlace& place, int row, int column, const 
     rows.AddFieldInt(brx::kGradeField, place.grade);
     rows.AddFieldInt(brx::kRowField, row);
     rows.AddFieldInt(brx::kColumnField, column);
-    rows.AddField(brx::kTextField, c.value.left(brx::kTextLength));
+    rows.AddField(brx::kTextField, platform::text::cutCharacters(c.value, brx::kTextLength));
     rows.AddFieldDouble(brx::kWidthField, c.columnWidth);
     rows.AddFieldDouble(brx::kHeightField, c.rowHeight);
     rows.AddFieldLong(brx::kFontColourField, c.fontColour);
@@ -54,9 +55,9 @@ void addCellRow(Rows& rows, const SheetPlace& place, int row, int column, const 
     rows.AddFieldInt(brx::kMergeRowField, c.mergeOriginRow);
     rows.AddFieldInt(brx::kMergeRowsField, c.mergeRows);
     rows.AddFieldInt(brx::kMergeColumnsField, c.mergeColumns);
-    rows.AddField(brx::kFontNameField, c.fontName.left(brx::kFontNameLength));
+    rows.AddField(brx::kFontNameField, platform::text::cutCharacters(c.fontName, brx::kFontNameLength));
     rows.AddFieldLong(brx::kFontSizeField, c.fontSize);
-    rows.AddField(brx::kFontStyleField, c.fontStyle.left(brx::kFontStyleLength));
+    rows.AddField(brx::kFontStyleField, platform::text::cutCharacters(c.fontStyle, brx::kFontStyleLength));
     rows.AddFieldInt(brx::kUnderlineField, c.underline);
     rows.AddFieldInt(brx::kHorizontalField, c.horizontal);
     rows.AddFieldInt(brx::kVerticalField, c.vertical);

@@ -1,5 +1,6 @@
 #include "app/CPupilRangeSelector.h"
 #include "classcontext/CClassContext.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Dialog.h"
 
 #include <QLineEdit>
@@ -55,7 +56,7 @@ TEST_F(PupilRangeTest, StartsFromTheSavedRangeWithinTheClassLimits) {
     EXPECT_EQ(selector.to(), 12) << "a saved bound beyond the highest falls back to it";
     EXPECT_EQ(dialog.itemText(kFrom), u"5"_qs);
     EXPECT_EQ(dialog.itemText(kTo), u"12"_qs);
-    EXPECT_EQ(dialog.itemAs<QLineEdit>(kFrom)->maxLength(), 2);
+    EXPECT_EQ(platform::ui::characterLimit(*dialog.itemAs<QLineEdit>(kFrom)), 2);
     EXPECT_EQ(spin(kFromSpin)->minimum(), 3);
     EXPECT_EQ(spin(kFromSpin)->maximum(), 12);
     EXPECT_EQ(spin(kToSpin)->minimum(), 5);

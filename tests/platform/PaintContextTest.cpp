@@ -120,6 +120,8 @@ TEST(PaintContextText, VerticalWritingPlacesEveryCharacter) {
     const VerticalTextLists lists{u"ー"_qs, u"。、"_qs, u"Ｂ"_qs};
     const QPoint at(100, 50);
     const int pairs[] = {10, 11, 5, 6, 20, 21};
+    // Per unit: 葛, the selector's two units, か, the mark, あ; the base's advance and nothing for what joins it.
+    const int selectorAdvances[] = {24, 24, 0, 0, 0, 0, 24, 24, 0, 0, 24, 24};
     struct Case {
         const char* name;
         VerticalTextRequest request;
@@ -159,6 +161,11 @@ TEST(PaintContextText, VerticalWritingPlacesEveryCharacter) {
         {"with ETO_PDY the y advances run",
          request(u"𠮷あ"_qs, 24, pairs, ETO_PDY),
          {{u"𠮷"_qs, {100, 50}, GlyphFont::Upright, 0}, {u"あ"_qs, {117, 50}, GlyphFont::Upright, 0}}},
+        {"葛 with its variation selector is one character, a decomposed が too: one cell each",
+         request(QStringLiteral("葛\U000E0100か\u3099あ"), 24, selectorAdvances),
+         {{QStringLiteral("葛\U000E0100"), {100, 50}, GlyphFont::Upright, 0},
+          {QStringLiteral("か\u3099"), {124, 50}, GlyphFont::Upright, 0},
+          {u"あ"_qs, {148, 50}, GlyphFont::Upright, 0}}},
     };
 
     for (const Case& c : cases) {

@@ -198,3 +198,32 @@ TEST(XmlDocument, RelativeSelectionsAndTagNames) {
 }
 
 }  // namespace
+
+// A text or attribute holding half of a surrogate pair (a title cut in the middle of 𠮷 by another tool) is kept with
+// the half as U+FFFD, not as a "?" the teacher might have typed; whole pairs, selectors and marks stay as they are.
+TEST(XmlDocument, AHalfOfAPairIsStoredAsTheReplacementCharacter) {
+    const QString half = u"すせ"_qs + QChar(0xD842);
+    const QString whole = QStringLiteral("𠮷野葛\U000E0100か\u3099");
+    const struct {
+        QString written;
+        QString read;
+    } cases[] = {
+        {half, u"すせ\uFFFD"_qs},
+        {QChar(0xDFB7) + u"田"_qs, u"\uFFFD田"_qs},
+        {whole, whole},
+        {u"?"_qs, u"?"_qs},
+    };
+    for (const auto& c : cases) {
+        auto doc = roster();
+        std::optional<Node> name = doc->selectSingleNode(u"//R_名簿[1]/氏名");
+        ASSERT_TRUE(name && !name->isNull());
+        ASSERT_TRUE(name->setText(c.written));
+        ASSERT_TRUE(name->setAttribute(u"読み"_qs, c.written));
+        auto again = Document::create();
+        ASSERT_TRUE(again->loadBytes(doc->toUtf16()));
+        const std::optional<Node> read = again->selectSingleNode(u"//R_名簿[1]/氏名");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text(), c.read) << c.written.toStdString();
+        EXPECT_EQ(read->attribute(u"読み").value_or(QString()), c.read) << c.written.toStdString();
+    }
+}

@@ -1,4 +1,5 @@
 #include "common/MessageCaptions.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/HeldInput.h"
 #include "platform/ui/Notifications.h"
 #include "pupils/CChildSelectBaseDlg.h"
@@ -128,7 +129,7 @@ TEST_F(PupilSelectorTest, TheSelectorListsTheActivePupilsByNumberWithoutReorderi
     EXPECT_EQ(s.spin().lower(), 1);
     EXPECT_EQ(s.spin().upper(), 5);
     EXPECT_EQ(s.spin().accel(), (std::vector<platform::ui::SpinAccel>{{1, 1}})) << "every step one pupil";
-    EXPECT_EQ(e.edit().maxLength(), kPupilNumberLength);
+    EXPECT_EQ(platform::ui::characterLimit(e.edit()), kPupilNumberLength);
     EXPECT_TRUE(s.prevButton().isEnabled() && s.nextButton().isEnabled());
     EXPECT_EQ(e.log, QStringList{u"load 12"_qs});
     EXPECT_TRUE(e.isLoaded());

@@ -98,6 +98,24 @@ TEST(OpinionWorkbookImport, NumbersAreReadLikeTheStartOfATextAndLineFeedsBecomeC
     EXPECT_EQ(result.texts.at(12), u"全角"_qs);
 }
 
+// An opinion's length counts characters as the teacher sees them: 400 ending in 𠮷 and 葛󠄀 come in whole, one more
+// is too long, named with its row.
+TEST(OpinionWorkbookImport, AnOpinionIsCountedInCharacters) {
+    QTemporaryDir folder;
+    const QString whole = QString(kOpinionLength - 2, u'あ') + u"𠮷"_qs + QStringLiteral("葛\U000E0100");
+    const QString path = workbook(folder.path(), u"characters"_qs, QString::fromUtf16(kOpinionListTitle), kHeading,
+                                  {{u"1"_qs, whole}, {u"2"_qs, {}}});
+    const OpinionImportResult result = ReadOpinionWorkbook(path, kHeading, {{1, u"名前"_qs}, {2, u"名前"_qs}});
+    ASSERT_FALSE(result.failure) << result.failure->Message().toStdString();
+    EXPECT_EQ(result.texts.at(1), whole);
+
+    const QString over = workbook(folder.path(), u"over"_qs, QString::fromUtf16(kOpinionListTitle), kHeading,
+                                  {{u"1"_qs, whole + u"𠮷"_qs}, {u"2"_qs, {}}});
+    const OpinionImportResult refused = ReadOpinionWorkbook(over, kHeading, {{1, u"名前"_qs}, {2, u"名前"_qs}});
+    ASSERT_TRUE(refused.failure);
+    EXPECT_EQ(refused.failure->reason, QString::fromUtf16(kImportTooLongReason));
+}
+
 // The list writes a row per pupil, and a class may number up to 99: every one of those rows is read.
 TEST(OpinionWorkbookImport, EveryRowAListCanHoldIsRead) {
     QTemporaryDir folder;

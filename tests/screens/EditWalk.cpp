@@ -11,6 +11,8 @@
 #include "controls/CExEdit.h"
 #include "controls/CExStatusBar.h"
 #include "controls/grid/CExGrid.h"
+#include "platform/text/WholeCharacters.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButton.h"
 #include "reports/engine/CPrintPreviewDlg.h"
@@ -913,7 +915,10 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
         if (value == shownBefore) {
             continue;  // typing what the field holds changes nothing
         }
-        if (const auto* line = qobject_cast<QLineEdit*>(into); line && value.size() > line->maxLength()) {
+        if (const auto* line = qobject_cast<QLineEdit*>(into);
+            line &&
+            platform::text::countCharacters(value) >
+                (platform::ui::characterLimit(*line) >= 0 ? platform::ui::characterLimit(*line) : line->maxLength())) {
             continue;  // the field would keep only the value's first letters, which stand for nothing typed
         }
         selectAllIn(into);

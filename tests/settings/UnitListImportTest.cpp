@@ -523,6 +523,38 @@ INSTANTIATE_TEST_SUITE_P(Edits, KeptUnitImport, testing::ValuesIn(kKeptUnitEdits
                              return name.toStdString();
                          });
 
+// A unit's name and a sentence are counted in characters as the teacher sees them: thirty with 𠮷 and 葛󠄀 among
+// them are taken whole, thirty-one are refused naming the cell.
+TEST(UnitListImport, NamesAndSentencesAreCountedInCharacters) {
+    SheetInput input;
+    input.merge.subjectCode = kArithmetic;
+    input.merge.grade = 3;
+    input.merge.terms = {false, {1}};
+    input.merge.classUnits = [](int) { return std::vector<classcontext::_stClassUnit>{}; };
+    input.merge.makerTerm = [](int) { return false; };
+    input.viewpointCode = [](const QString& name) {
+        return name == u"知識"_qs ? 302 : name == u"関意態"_qs ? 301 : -1;
+    };
+    input.keptViewpoints = [](const QString&) { return std::vector<classcontext::_stUnitPointEval>{}; };
+    const QString kuzu = QStringLiteral("葛\U000E0100");
+    const QString thirty = QString(28, u'単') + u"𠮷"_qs + kuzu;
+    const QString sentence = QString(50, u'あ') + u"𠮷"_qs + kuzu;  // 52 characters
+    const QStringList end(7, u"-"_qs);
+    const QStringList block{u"知識"_qs, u"0"_qs, u"50"_qs, u"40"_qs, sentence, u"B"_qs, u"C"_qs};
+    const auto read = ReadUnitListSheet(cellsOf({unitListRow(thirty, u"1"_qs, u"1"_qs, block + end)}), input);
+    ASSERT_TRUE(std::holds_alternative<SubjectImport>(read));
+    const SubjectImport& result = std::get<SubjectImport>(read);
+    ASSERT_EQ(result.units.size(), 1u);
+    EXPECT_EQ(result.units[0].unitName, thirty);
+    ASSERT_FALSE(result.opinions.empty());
+    EXPECT_EQ(result.opinions[0].text, sentence);
+
+    const auto refused =
+        ReadUnitListSheet(cellsOf({unitListRow(thirty + u"𠮷"_qs, u"1"_qs, u"1"_qs, block + end)}), input);
+    ASSERT_TRUE(std::holds_alternative<CellError>(refused));
+    EXPECT_EQ(std::get<CellError>(refused).row, 4);
+}
+
 }  // namespace
 
 }  // namespace tests

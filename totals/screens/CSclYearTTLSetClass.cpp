@@ -12,6 +12,7 @@
 #include "controls/grid/GridMessages.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Prompts.h"
 #include "store/ArchiveBounds.h"
 #include "totals/CDbGradeTotalSetting.h"
@@ -79,10 +80,10 @@ bool CSclYearTTLSetClass::onInitDialog() {
     }
     m_grid.setExternalScrollBars(kGridBar, 0);
     if (auto* path = itemAs<QLineEdit>(kPathEdit)) {
-        path->setMaxLength(kPathLength);
+        platform::ui::limitCharacters(*path, kPathLength);
     }
     if (auto* folder = itemAs<QLineEdit>(kFolderEdit)) {
-        folder->setMaxLength(kFolderLength);
+        platform::ui::limitCharacters(*folder, kFolderLength);
         folder->setReadOnly(true);
     }
     if (common::GetConfig().adminMode()) {

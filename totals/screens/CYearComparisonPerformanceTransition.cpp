@@ -6,6 +6,7 @@
 #include "app/ScreenColours.h"
 #include "common/MessageCaptions.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WheelRouting.h"
@@ -78,7 +79,7 @@ bool CYearComparisonPerformanceTransition::onInitDialog() {
     wait.Create(this);
     for (const int id : {kTransitionNumber, kRangeFrom, kRangeTo}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(kNumberLength);
+            platform::ui::limitCharacters(*edit, kNumberLength);
             connect(edit, &QLineEdit::editingFinished, this, [this, id] {
                 // Enter already had its say: a number the class lacks is not looked for below it then.
                 if (!std::exchange(m_entered, false)) {

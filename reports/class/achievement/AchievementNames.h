@@ -107,7 +107,7 @@ inline constexpr int kAbsenceUnit = 1;
 inline constexpr int kOverallUnit = 1;
 inline constexpr int kOverallMark = 2;
 
-// The lengths the loaders keep of texts (UTF-16 code units).
+// The lengths the loaders keep of texts (characters as the teacher sees them, platform/text/WholeCharacters.h).
 using store::classxml::kClassNameLength;
 using store::classxml::kPupilNameLength;
 using store::classxml::kUnitCodeLength;

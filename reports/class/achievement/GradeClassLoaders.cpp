@@ -4,6 +4,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/RelativePaths.h"
 #include "platform/fs/FileVersion.h"
+#include "platform/text/WholeCharacters.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
@@ -63,12 +64,12 @@ void CDbClassAchievement::LoadGradeTotalSettings() {
     c.Sort({kRankField});
     std::vector<_stGradeClassEntry> classes;
     for (int position = 0; c.HasRow(); c.MoveNext(), ++position) {
-        const QString name = c.GetString(kClassNameField).left(kClassNameLength);
+        const QString name = platform::text::cutCharacters(c.GetString(kClassNameField), kClassNameLength);
         int bean = 0;
         if (!c.GetBool(kOwnClassField)) {
             // A class of this installation and an imported one may share a 組: their archives tell them apart.
-            const QString archive =
-                common::ResolveExeRelativePath(c.GetString(kOtherArchiveField).left(kArchivePathLength));
+            const QString archive = common::ResolveExeRelativePath(
+                platform::text::cutCharacters(c.GetString(kOtherArchiveField), kArchivePathLength));
             bean = -1;
             for (size_t i = 1; i < m_beans.size() && bean < 0; ++i) {
                 if (m_beans[i].className() == name && m_beans[i].archivePath() == archive) {

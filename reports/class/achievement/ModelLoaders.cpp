@@ -2,6 +2,7 @@
 // in fast mode by the fields' positions; each is selected whole and filtered here.
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "platform/text/WholeCharacters.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
@@ -90,7 +91,7 @@ bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeT
     std::vector<UsedUnitRecord> used;
     if (c.Select(kUnitTable, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            const QString code = c.GetStringAt(kUnitCode).left(kUnitCodeLength);
+            const QString code = platform::text::cutCharacters(c.GetStringAt(kUnitCode), kUnitCodeLength);
             const int term = c.GetIntAt(threeTerms ? kUnitThreeTermPeriod : kUnitTwoTermPeriod);
             unitTerms[code] = term;
             if (!c.GetBoolAt(kUnitUsed)) {
@@ -98,8 +99,8 @@ bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeT
             }
             UsedUnitRecord u;
             u.unitCode = code;
-            u.unitName = c.GetStringAt(kUnitName).left(kUnitNameLength);
-            u.count = c.GetStringAt(kUnitCount).left(kUnitCountLength);
+            u.unitName = platform::text::cutCharacters(c.GetStringAt(kUnitName), kUnitNameLength);
+            u.count = platform::text::cutCharacters(c.GetStringAt(kUnitCount), kUnitCountLength);
             u.order = c.GetIntAt(kUnitOrder);
             u.weight = store::classxml::StoredUnitWeight(c.GetIntAt(kUnitWeight));
             u.scoreInput = c.GetBoolAt(kUnitScoreEntered);
@@ -119,7 +120,7 @@ bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeT
     std::set<std::tuple<QString, int, int>> partsRead;
     if (c.Select(kUnitViewpointTable, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            const QString code = c.GetStringAt(kAllotUnit).left(kUnitCodeLength);
+            const QString code = platform::text::cutCharacters(c.GetStringAt(kAllotUnit), kUnitCodeLength);
             const auto term = unitTerms.find(code);
             const int viewpoint = c.GetIntAt(kAllotViewpoint);
             const int rank = c.GetIntAt(kAllotRank);
@@ -229,7 +230,7 @@ void CDbClassAchievement::LoadViewpointList() {
     for (; c.HasRow(); c.MoveNext()) {
         const QString name = c.GetStringAt(kKindName);
         if (c.GetBoolAt(usage) && !isAttitudeName(name)) {
-            names[c.GetIntAt(kKindCode)] = name.left(kViewpointNameLength);
+            names[c.GetIntAt(kKindCode)] = platform::text::cutCharacters(name, kViewpointNameLength);
         }
     }
     m_viewpointList.clear();

@@ -1,6 +1,7 @@
 // The cache's loaders of a class's pupils: tally range, roster, scores, absences and attitude evaluations.
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "platform/text/WholeCharacters.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
@@ -79,7 +80,7 @@ bool CDbClassAchievement::LoadScores(int beanIndex) {
     for (; c.HasRow(); c.MoveNext()) {
         const bool scored = c.GetBoolAt(kUnitScoreEntered);
         if (scored || c.GetBoolAt(kUnitAttitudeEntered)) {
-            range.push_back({c.GetStringAt(kUnitCode).left(kUnitCodeLength),
+            range.push_back({platform::text::cutCharacters(c.GetStringAt(kUnitCode), kUnitCodeLength),
                              c.GetIntAt(threeTerms ? kUnitThreeTermPeriod : kUnitTwoTermPeriod),
                              c.GetIntAt(kUnitSubject), scored});
         }
@@ -104,7 +105,7 @@ bool CDbClassAchievement::LoadScores(int beanIndex) {
     std::set<std::tuple<int, QString, int, int>> stored;
     for (; c.HasRow(); c.MoveNext()) {
         const int pupil = c.GetIntByTag(kPupilIdField);
-        const QString unitCode = c.GetStringAt(kScoreUnit).left(kUnitCodeLength);
+        const QString unitCode = platform::text::cutCharacters(c.GetStringAt(kScoreUnit), kUnitCodeLength);
         const int rank = c.GetIntByTag(kRankField);
         const int viewpoint = c.GetIntByTag(kViewpointCodeField);
         if (!stored.insert({pupil, unitCode, viewpoint, rank}).second) {
@@ -122,8 +123,8 @@ bool CDbClassAchievement::LoadScores(int beanIndex) {
     if (c.Select(kRosterTable, kListedPupils, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             roster.push_back({c.GetIntByTag(kPupilIdField), c.GetIntByTag(kAttendanceField),
-                              c.GetStringAt(kPupilName).left(kPupilNameLength),
-                              c.GetStringAt(kPupilSchoolNumber).left(kSchoolNumberLength)});
+                              platform::text::cutCharacters(c.GetStringAt(kPupilName), kPupilNameLength),
+                              platform::text::cutCharacters(c.GetStringAt(kPupilSchoolNumber), kSchoolNumberLength)});
         }
     }
     std::stable_sort(roster.begin(), roster.end(),
@@ -175,7 +176,8 @@ bool CDbClassAchievement::LoadScores(int beanIndex) {
 
     if (c.Select(kUnitAbsenceTable, kAbsentRows, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            bean.AddAbsence(c.GetIntAt(kAbsencePupil), c.GetStringAt(kAbsenceUnit).left(kUnitCodeLength));
+            bean.AddAbsence(c.GetIntAt(kAbsencePupil),
+                            platform::text::cutCharacters(c.GetStringAt(kAbsenceUnit), kUnitCodeLength));
         }
     }
     bean.aggregationStamp = 0;
@@ -200,9 +202,10 @@ void CDbClassAchievement::LoadOverallEvaluations(int beanIndex) {
     }
     std::map<int, std::vector<_SPersonalEvalPerUnit>> evaluationsOf;
     for (; c.HasRow(); c.MoveNext()) {
-        evaluationsOf[c.GetIntByTag(kPupilIdField)].push_back({c.GetStringAt(kOverallUnit).left(kUnitCodeLength),
-                                                               c.GetStringAt(kOverallMark).left(kMarkLength),
-                                                               c.GetIntByTag(kOverallNumberField)});
+        evaluationsOf[c.GetIntByTag(kPupilIdField)].push_back(
+            {platform::text::cutCharacters(c.GetStringAt(kOverallUnit), kUnitCodeLength),
+             platform::text::cutCharacters(c.GetStringAt(kOverallMark), kMarkLength),
+             c.GetIntByTag(kOverallNumberField)});
     }
     for (const classcontext::_stPupilInfo* pupil : ctx.roster().ActivePupils()) {
         const auto rows = evaluationsOf.find(pupil->pupilId);

@@ -1,6 +1,7 @@
 #include "reports/class/beans/CClsRepDistBean.h"
 
 #include "classcontext/CClassContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -112,11 +113,11 @@ void CClsRepDistBean::LoadUnits() {
         if (!c.GetBoolAt(kUnitUsedAt) || !c.GetBoolAt(kUnitTalliedAt)) {
             continue;
         }
-        loaded.push_back(
-            {{c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength), c.GetStringAt(kUnitNameAt).left(kUnitNameLength)},
-             c.GetIntAt(kUnitSubjectAt),
-             c.GetIntAt(threeTerms ? kUnitThreeTermAt : kUnitTwoTermAt),
-             c.GetIntAt(kUnitOrderAt)});
+        loaded.push_back({{platform::text::cutCharacters(c.GetStringAt(kUnitCodeAt), kUnitCodeLength),
+                           platform::text::cutCharacters(c.GetStringAt(kUnitNameAt), kUnitNameLength)},
+                          c.GetIntAt(kUnitSubjectAt),
+                          c.GetIntAt(threeTerms ? kUnitThreeTermAt : kUnitTwoTermAt),
+                          c.GetIntAt(kUnitOrderAt)});
     }
     std::stable_sort(loaded.begin(), loaded.end(),
                      [](const LoadedUnit& a, const LoadedUnit& b) { return a.order < b.order; });
@@ -139,7 +140,8 @@ void CClsRepDistBean::LoadViewpoints() {
             continue;
         }
         FindSubjectLists(c.GetInt(kSubjectCodeField))
-            .viewpoints.push_back({c.GetInt(kViewpointCodeField), name.left(kViewpointNameLength)});
+            .viewpoints.push_back(
+                {c.GetInt(kViewpointCodeField), platform::text::cutCharacters(name, kViewpointNameLength)});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/EvaluationMarks.h"
 #include "common/CConfig.h"
+#include "platform/text/WholeCharacters.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
@@ -78,7 +79,8 @@ void CClsRepPointTableBean::LoadPupils() {
     c.SortByKeys({{store::SortKind::Number, kAttendanceField}});
     for (; c.HasRow(); c.MoveNext()) {
         m_data->pupils.push_back({c.GetInt(kPupilIdField), c.GetInt(kAttendanceField),
-                                  c.GetString(kPupilNameField).left(kPupilNameLength), c.GetBool(kTransferredField)});
+                                  platform::text::cutCharacters(c.GetString(kPupilNameField), kPupilNameLength),
+                                  c.GetBool(kTransferredField)});
     }
 }
 
@@ -109,7 +111,7 @@ void CClsRepPointTableBean::LoadSubjectViewpoints() {
         }
         // A grade the class cannot have reads no usage flag: the subject then counts as unused.
         _stPointTableSubject subject{{},
-                                     subjects.GetString(kSubjectNameField).left(kNameLength),
+                                     platform::text::cutCharacters(subjects.GetString(kSubjectNameField), kNameLength),
                                      code,
                                      knownGrade && subjects.GetBool(GradeUsageField(grade))};
         for (viewpoints.MoveFirst(); viewpoints.HasRow(); viewpoints.MoveNext()) {
@@ -119,7 +121,8 @@ void CClsRepPointTableBean::LoadSubjectViewpoints() {
                     kLeftOutViewpoints.end()) {
                 continue;
             }
-            subject.viewpoints.push_back({viewpoints.GetString(kViewpointNameField).left(kNameLength), viewpoint});
+            subject.viewpoints.push_back(
+                {platform::text::cutCharacters(viewpoints.GetString(kViewpointNameField), kNameLength), viewpoint});
             if (viewpoint == kLanguageViewpoint) {
                 subject.viewpoints.push_back({kCharacterViewpointName, kCharacterViewpoint});
             }

@@ -6,6 +6,7 @@
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "evaluation/GuidePeriodGrades.h"
+#include "platform/text/WholeCharacters.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/beans/ScoreListCells.h"
 #include "reports/class/beans/ScoreListViewpoints.h"
@@ -85,7 +86,7 @@ void CClsRepScoreBean::LoadScoreListSubjectColumns() {
     // A class with more subjects than the list has columns shows the first ten.
     for (size_t i = 0; c.HasRow() && i < m_columns.size(); c.MoveNext(), ++i) {
         m_columns[i] = {true, gradeKnown && c.GetBool(GradeUsageField(grade)),
-                        c.GetString(kSubjectNameField).left(kColumnNameLength)};
+                        platform::text::cutCharacters(c.GetString(kSubjectNameField), kColumnNameLength)};
     }
     // The grade's usage gives the first choice only; afterwards the teacher's stored choice wins.
     classcontext::ScreenSettingValues& v = context().screen().values;

@@ -1,6 +1,7 @@
 #include "reports/class/beans/DistributionRecords.h"
 
 #include "classcontext/CClassContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -122,10 +123,10 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     std::unordered_map<QString, int> unitPlace;
     for (; c.HasRow(); c.MoveNext()) {
         if (c.GetBoolAt(kUnitScoresEnteredAt) && c.GetBoolAt(kUnitUsedAt)) {
-            const QString code = c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength);
+            const QString code = platform::text::cutCharacters(c.GetStringAt(kUnitCodeAt), kUnitCodeLength);
             if (unitPlace.try_emplace(code, static_cast<int>(units.size())).second) {
                 units.push_back({code,
-                                 c.GetStringAt(kUnitNameAt).left(kUnitNameLength),
+                                 platform::text::cutCharacters(c.GetStringAt(kUnitNameAt), kUnitNameLength),
                                  c.GetIntAt(kUnitSubjectAt),
                                  c.GetIntAt(kUnitThreeTermAt),
                                  c.GetIntAt(kUnitTwoTermAt),
@@ -144,7 +145,8 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     std::map<PartKey, CriteriaRow> criteria;
     for (; c.HasRow(); c.MoveNext()) {
         const int viewpoint = c.GetIntAt(kCriteriaViewpointAt);
-        const auto unit = unitPlace.find(c.GetStringAt(kCriteriaUnitAt).left(kUnitCodeLength));
+        const auto unit =
+            unitPlace.find(platform::text::cutCharacters(c.GetStringAt(kCriteriaUnitAt), kUnitCodeLength));
         if (unscored.contains(viewpoint) || unit == unitPlace.end()) {
             continue;
         }

@@ -1,6 +1,7 @@
 #include "reports/class/beans/ScoreListViewpoints.h"
 
 #include "classdata/DocumentAccess.h"
+#include "platform/text/WholeCharacters.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
@@ -48,7 +49,8 @@ ViewpointKinds LoadViewpointKinds(const QString& archive) {
     }
     for (; c.HasRow(); c.MoveNext()) {
         result.kinds.push_back({c.GetInt(kSubjectCodeField), c.GetInt(kViewpointCodeField),
-                                c.GetString(kViewpointNameField).left(kViewpointNameLength), c.GetInt(kRankField)});
+                                platform::text::cutCharacters(c.GetString(kViewpointNameField), kViewpointNameLength),
+                                c.GetInt(kRankField)});
     }
     return result;
 }

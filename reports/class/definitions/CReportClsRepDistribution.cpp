@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/text/WholeCharacters.h"
 #include "reports/book/ReportView.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/CClsRepPointBean.h"
@@ -237,7 +238,7 @@ int CReportClsRepDistribution::SetupHeadings() {
     QString subjectName;
     for (const classcontext::SubjectInfo& s : m_context.screen().classSubjects) {
         if (s.subjectCode == params.subject) {
-            subjectName = s.subjectName.left(kSubjectNameLength);
+            subjectName = platform::text::cutCharacters(s.subjectName, kSubjectNameLength);
             break;
         }
     }
@@ -426,7 +427,7 @@ void CReportClsRepDistribution::PlacePupil(int pupilId, const QString& name, dou
     if (index >= 0) {
         ++m_counts[static_cast<size_t>(index)];
     }
-    m_pupils.push_back({pupilId, name.left(kNameLength), rate, score,
+    m_pupils.push_back({pupilId, platform::text::cutCharacters(name, kNameLength), rate, score,
                         index >= 0 ? static_cast<int>(kMarkColours[static_cast<size_t>(index)]) : kNoColour});
 }
 

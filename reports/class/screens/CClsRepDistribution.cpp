@@ -6,6 +6,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/MessageCaptions.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -221,8 +222,8 @@ void CClsRepDistribution::ShowReport() {
     m_params.subject = m_bean->subjects()[static_cast<size_t>(subject)].code;
     m_params.mode = m_bean->mode();
     if (const _stDistUnit* unit = m_bean->GetRow(m_bean->header().currentItemIndex)) {
-        m_params.unitCode = unit->code.left(kUnitCodeLength);
-        m_params.unitName = unit->name.left(kUnitNameLength);
+        m_params.unitCode = platform::text::cutCharacters(unit->code, kUnitCodeLength);
+        m_params.unitName = platform::text::cutCharacters(unit->name, kUnitNameLength);
         // A unit's chart names the unit's own term, whatever term another screen left current.
         if (const int unitTerm = m_bean->FindTermOfUnit(unit->code); m_params.mode == kDistByUnit && unitTerm > 0) {
             m_params.term = unitTerm;
@@ -231,7 +232,7 @@ void CClsRepDistribution::ShowReport() {
     if (inList(m_bean->viewpoints(), m_bean->viewpointIndex())) {
         const _stDistViewpoint& v = m_bean->viewpoints()[static_cast<size_t>(m_bean->viewpointIndex())];
         m_params.viewpointCode = v.code;
-        m_params.viewpointName = v.name.left(kViewpointNameLength);
+        m_params.viewpointName = platform::text::cutCharacters(v.name, kViewpointNameLength);
     }
     if (m_definition) {
         m_definition->ShowFirstPage();

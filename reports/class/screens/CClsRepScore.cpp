@@ -11,6 +11,7 @@
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/book/ReportConstants.h"
@@ -106,7 +107,7 @@ bool CClsRepScore::onInitDialog() {
     }
     for (const int id : kMarkEdits) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(evaluation::kDisplayMarkLength);
+            platform::ui::limitCharacters(*edit, evaluation::kDisplayMarkLength);
         }
     }
     // The marks in the frame's first font.

@@ -16,6 +16,7 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeEditorIds.h"
@@ -235,7 +236,7 @@ bool CClsRepScoreEvlSet::loadViewpoints() {
     return app::RunGuarded([&] {
         m_viewpoints = evaluation::LoadGradedViewpoints(contextOf(m_manager), m_subjectCode);
         for (evaluation::GradedViewpoint& viewpoint : m_viewpoints) {
-            viewpoint.name = viewpoint.name.left(kViewpointNameLength);
+            viewpoint.name = platform::text::cutCharacters(viewpoint.name, kViewpointNameLength);
         }
     });
 }

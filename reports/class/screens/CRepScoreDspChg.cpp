@@ -5,6 +5,7 @@
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "platform/paint/ImageCache.h"
+#include "platform/ui/CharacterLimit.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 
 #include <QIcon>
@@ -40,7 +41,7 @@ bool CRepScoreDspChg::onInitDialog() {
     app::ApplyControlFonts(*this, kFonts);
     for (const int edit : kMarkEdits) {
         if (auto* line = itemAs<QLineEdit>(edit)) {
-            line->setMaxLength(evaluation::kDisplayMarkLength);
+            platform::ui::limitCharacters(*line, evaluation::kDisplayMarkLength);
         }
     }
     m_buttons[0].SubclassDlgItem(kSaveAndCloseButton, this);

@@ -2,6 +2,7 @@
 
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
@@ -62,7 +63,8 @@ std::vector<_stRangeSubject> LoadRangeSubjects(const QString& archive, const std
     std::vector<_stRangeSubject> offered;
     for (; subjects.HasRow(); subjects.MoveNext()) {
         _stRangeSubject subject;
-        subject.name = subjects.GetString(kSubjectNameField).left(store::classxml::kSubjectNameLength);
+        subject.name =
+            platform::text::cutCharacters(subjects.GetString(kSubjectNameField), store::classxml::kSubjectNameLength);
         subject.subjectCode = subjects.GetInt(kSubjectCodeField);
         if (!settings.Select(kTestSettingTable, usedRowsOf(subject.subjectCode))) {
             throw store::CExceptionAppDb{};
@@ -75,7 +77,7 @@ std::vector<_stRangeSubject> LoadRangeSubjects(const QString& archive, const std
                     continue;
                 }
                 if (const QString name = tests.GetString(kSubTestNameField); !name.isEmpty()) {
-                    subject.subTestName = name.left(kRangeSubTestNameLength);
+                    subject.subTestName = platform::text::cutCharacters(name, kRangeSubTestNameLength);
                 }
                 if (tests.GetString(kSubTestField) == u"1") {
                     subject.hasSubTest = true;
@@ -109,8 +111,10 @@ void LoadRangeUnits(const QString& archive, int termCount, _stRangeSubject& subj
                 continue;
             }
             _stRangeUnit unit;
-            unit.unitCode = units.GetString(kUnitCodeField).left(store::classxml::kUnitCodeLength);
-            unit.unitName = units.GetString(kUnitNameField).left(store::classxml::kUnitNameLength);
+            unit.unitCode =
+                platform::text::cutCharacters(units.GetString(kUnitCodeField), store::classxml::kUnitCodeLength);
+            unit.unitName =
+                platform::text::cutCharacters(units.GetString(kUnitNameField), store::classxml::kUnitNameLength);
             unit.termMark = mark;
             unit.stored = units.GetString(kTalliedField) == u"1";
             unit.edited = unit.stored;

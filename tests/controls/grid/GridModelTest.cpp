@@ -92,10 +92,14 @@ TEST(GridCells, PositionsAndNumbering) {
 TEST(GridCells, TextsAreCutWithoutSplittingACharacter) {
     GridInWindow g;
     g.grid->DefineColumn(u"T"_qs, 0, 60, GridCellType::Text, 0);
+    // A cell holds 512 characters as the teacher sees them: 𠮷 is the 512th, and 葛󠄀 keeps its selector.
     const QString longText = QString(511, u'x') + u"𠮷"_qs + u"y"_qs;
     g.grid->AddCell(u"T"_qs, kAppendPosition, kRowHeight, longText, QString(300, u'か'));
-    EXPECT_EQ(g.grid->GetCell(0, 0)->text, QString(511, u'x'));
+    EXPECT_EQ(g.grid->GetCell(0, 0)->text, QString(511, u'x') + u"𠮷"_qs);
     EXPECT_EQ(g.grid->GetCell(0, 0)->reading.size(), kMaxReading);
+    const QString kuzu = QStringLiteral("葛\U000E0100");
+    g.grid->AddCell(u"T"_qs, kAppendPosition, kRowHeight, QString(510, u'x') + u"𠮷"_qs + kuzu + u"y"_qs);
+    EXPECT_EQ(g.grid->GetCell(0, 1)->text, QString(510, u'x') + u"𠮷"_qs + kuzu);
 }
 
 TEST(GridCells, UnknownColumnsAndRowsAreRefused) {

@@ -203,3 +203,25 @@ TEST(GridPaint, TheCounterBoxCountsWhatTheEditorHoldsAsItIsWritten) {
         pressKey(Qt::Key_Escape);
     }
 }
+
+// The counters count characters as the teacher sees them: 𠮷 is one, the line break none.
+TEST(GridPaint, TheCounterCountsACharacterOfTwoUnitsOnce) {
+    struct Painted : platform::paint::DrawnTextObserver {
+        QStringList texts;
+        platform::paint::DrawnTextObserver* before = platform::paint::installDrawnTextObserver(this);
+        ~Painted() { platform::paint::installDrawnTextObserver(before); }
+        void TextDrawn(const platform::paint::DrawnText& t) override { texts << t.text; }
+    };
+    Showcase s;
+    s.cell(3, 1)->text = u"𠮷田\r\nさん"_qs;
+    s.cell(3, 1)->counterLimit = 3;
+    s.showActive();
+    s.makeCurrent(3, 1);
+    QApplication::processEvents();
+    pressKey(Qt::Key_F2);
+    ASSERT_EQ(s.grid->editedCell(), s.cell(3, 1));
+    Painted painted;
+    s.grid->repaint();
+    EXPECT_EQ(painted.texts.filter(QString::fromUtf16(kCounterUnit)), QStringList{u"4/3文字"_qs});
+    pressKey(Qt::Key_Escape);
+}

@@ -52,6 +52,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -415,6 +416,24 @@ TEST_F(MiniReportScreenTest, TheTitleIsCheckedAndNamesTheExports) {
     prompts.answerFile(std::nullopt);
     ASSERT_TRUE(PressButton(view, records::views::kCsvButton));
     EXPECT_EQ(prompts.fileQuestions().back().fileName, u"がんばりカード(3年1組).csv"_qs);
+}
+
+// A title of fifteen characters ending in 𠮷 (sixteen UTF-16 units), typed through the input method, is taken whole:
+// the card prints it and the class's state keeps it, never half of 𠮷 (which the document would store as "?", see
+// XmlDocument.AHalfOfAPairIsStoredAsTheReplacementCharacter).
+TEST_F(MiniReportScreenTest, ATitleOfFifteenCharactersEndingInAPairIsKeptWhole) {
+    const QString title = u"あいうえおかきくけこさしすせ𠮷"_qs;
+    IndRepMiniReport& view = open();
+    auto* edit = screen->itemAs<QLineEdit>(minireport::kTitleEdit);
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QInputMethodEvent composed;
+    composed.setCommitString(title);
+    QApplication::sendEvent(edit, &composed);
+    screen->notifyCommand(minireport::kTitleEdit, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(edit->text(), title);
+    EXPECT_EQ(frame->ClassContext().applicationState().miniReportTitle, title);
+    EXPECT_TRUE(PageTexts(page(view, 0)).contains(title));
 }
 
 // A title given is the card's for every pupil and stays for the screen opened again; a title taken back to

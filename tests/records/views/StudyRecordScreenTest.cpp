@@ -3,6 +3,7 @@
 
 #include "app/CMainFrame.h"
 #include "classcontext/CClassContext.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
@@ -103,7 +104,7 @@ TEST_F(StudyRecordScreenTest, TheTitleFollowsTheEditAndAnEmptyOneShowsTheDefault
 
     auto* edit = view.itemAs<QLineEdit>(studyrecord::kTitleEdit);
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->maxLength(), 15);
+    EXPECT_EQ(platform::ui::characterLimit(*edit), 15);
     edit->setText(u"きろく"_qs);
     EXPECT_EQ(frame->ClassContext().applicationState().studyRecordTitle, u"きろく"_qs);
     EXPECT_EQ(text(view, 0, 0), u"きろく"_qs);

@@ -468,3 +468,27 @@ TEST(CellTextLayout, WrappedVerticalTextShrinksUntilItsColumnsStandInsideItsCell
         EXPECT_EQ(written, c.text) << c.name << ": every character written";
     }
 }
+
+// A name with 葛󠄀 (葛 and its variation selector), 𠮷 (a surrogate pair) or a decomposed が takes one pitch for
+// each such character, its other units none: no gap inside the name on a seal sheet, and a line breaks only between
+// them.
+TEST(CellTextLayout, FixedPitchGivesACharacterWithItsSelectorOrMarkOnePitch) {
+    const QString kuzu = QStringLiteral("葛\U000E0100");
+    const QString ga = QStringLiteral("か\u3099");
+    const QString kichi = QStringLiteral("𠮷");
+    EXPECT_EQ(textCharacters(kuzu + ga + kichi + u"田\r\n子"_qs),
+              (std::vector<QString>{kuzu, ga, kichi, u"田"_qs, u"\n"_qs, u"子"_qs}));
+
+    const auto table = makePitchTable(20);
+    FixedPitchInput in = fixedInput(kuzu + ga + kichi, 0, QRect(0, 0, 200, 40), 20);
+    in.pitch = table;
+    const CellTextPlacement p = layoutFixedPitch(in, {});
+    ASSERT_EQ(p.runs.size(), 1u);
+    EXPECT_EQ(p.runs[0].text, kuzu + ga + kichi);
+    EXPECT_EQ(p.runs[0].advances, (std::vector<int>{20, 0, 0, 20, 0, 20, 0}));
+
+    in.format = kFormatWrap;
+    in.text = kuzu + ga + kichi + kuzu;
+    in.rect = QRect(0, 0, 50, 60);  // two pitches a line
+    EXPECT_EQ(layoutFixedPitch(in, {}).laidOut, kuzu + ga + u"\n"_qs + kichi + kuzu + u"\n"_qs);
+}

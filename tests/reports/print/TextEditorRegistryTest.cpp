@@ -19,6 +19,7 @@
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridColumn.h"
 #include "moral/screens/MoralScreenIds.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "records/views/StudyRecordEditIds.h"
@@ -245,13 +246,17 @@ std::vector<FoundEditor> EditorsOf(platform::ui::Dialog& screen) {
     for (QWidget* w : screen.findChildren<QWidget*>()) {
         if (auto* line = qobject_cast<QLineEdit*>(w)) {
             // A list's or a spin box's own line, a password, a field of figures: not a teacher's text.
+            // A field held to a number of characters is a teacher's text all the same.
+            const int characters = platform::ui::characterLimit(*line);
             if (line->isReadOnly() || qobject_cast<QComboBox*>(line->parentWidget()) ||
                 qobject_cast<QAbstractSpinBox*>(line->parentWidget()) || line->echoMode() != QLineEdit::Normal ||
-                line->validator()) {
+                (line->validator() && characters < 0)) {
                 continue;
             }
-            found.push_back({id, QString::number(platform::ui::controlIdOf(line)),
-                             line->maxLength() >= QLineEdit().maxLength() ? -1 : line->maxLength(), u"欄"_qs});
+            const int limit = characters >= 0                                ? characters
+                              : line->maxLength() >= QLineEdit().maxLength() ? -1
+                                                                             : line->maxLength();
+            found.push_back({id, QString::number(platform::ui::controlIdOf(line)), limit, u"欄"_qs});
         } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
             // The grid's own cell editor stands for the cells below.
             if (edit->isReadOnly() || dynamic_cast<controls::CExGrid*>(edit->parentWidget())) {

@@ -1,0 +1,493 @@
+// Every field with a length limit and every number field of the program takes the characters of a roster as the
+// teacher sees them, on a machine speaking Japanese, C or a language of decimal commas. The screens come from the
+// program's registry as the teacher reaches them (each page of the menu and each of its buttons, the dialogs those
+// open over themselves, then every registered screen no button shows, made as a screen asking for it makes it), so a
+// screen nobody named is swept too. On each, every one-line field with a limit is given 𠮷, 葛󠄀 (葛 and its
+// variation selector), a decomposed が and a full-width digit, each as many times as the limit, then once more: it
+// holds them all, whole, and takes no more. Every grid column with a limit of characters or bytes is checked the same
+// way through the grid's validation, and every number column takes its number in full-width digits (and signs, where it
+// takes negative numbers). The table (screen × field × limit × character × locale × verdict) goes to
+// build/test-output/character_sweep/.
+
+#include "accounts/CLoginBase.h"
+#include "app/CLoginView.h"
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CMenuPage.h"
+#include "app/CShellState.h"
+#include "app/PrintPreviewPanel.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/ClassScreenSettings.h"
+#include "common/RunMode.h"
+#include "controls/grid/CExGrid.h"
+#include "controls/grid/GridCellValidation.h"
+#include "controls/grid/GridColumn.h"
+#include "platform/text/Halfwidth.h"
+#include "platform/text/WholeCharacters.h"
+#include "platform/ui/CharacterLimit.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Prompts.h"
+#include "subjectdata/UnitDataCache.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/OpenScreenInFrame.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/TestOutput.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace tests::charactersweep {
+namespace {
+
+const QString kSuite = u"character_sweep"_qs;
+// A line edit's own maximum when none is set.
+constexpr int kNoLimit = 32767;
+
+// The characters of a roster that UTF-16 does not hold one unit each, and a full-width digit.
+struct Sample {
+    QString name;
+    QString text;
+};
+const std::vector<Sample>& Samples() {
+    static const std::vector<Sample> samples{
+        {u"𠮷"_qs, QStringLiteral("𠮷")},
+        {u"葛󠄀 (葛+異体字セレクタ)"_qs, QStringLiteral("葛\U000E0100")},
+        {u"が (か+結合濁点)"_qs, QStringLiteral("か\u3099")},
+        {u"全角数字 １"_qs, u"１"_qs},
+    };
+    return samples;
+}
+
+// A field of a window the sweep met, by the window's template and the control's id.
+struct FieldKey {
+    int window = 0;
+    int control = 0;
+    bool operator<(const FieldKey& other) const {
+        return std::tie(window, control) < std::tie(other.window, other.control);
+    }
+};
+
+// Fields whose limit lies in code another change owns, found counting UTF-16 units: each named with where the limit
+// is set. A field listed here that counts characters fails too, so that the list only shrinks.
+struct OwedField {
+    FieldKey key;
+    const char* where;
+};
+const std::vector<OwedField>& OwedFields() {
+    static const char* const login = "accounts/CLoginBase.cpp:117";
+    static const char* const files = "accounts/classpages/CChgCfgFileCfg.cpp:122";
+    static const char* const classSettings = "accounts/classpages/CChgCfgCls.cpp:132";
+    static const char* const takeOut = "accounts/CDataTakeOut.cpp:159";
+    static const std::vector<OwedField> owed{
+        {{105, 1104}, login},         {{116, 1102}, files},         {{116, 1124}, files},
+        {{116, 1129}, files},         {{116, 1138}, files},         {{116, 1139}, files},
+        {{140, 3063}, classSettings}, {{140, 3072}, classSettings}, {{140, 3073}, classSettings},
+        {{140, 3074}, classSettings}, {{140, 3083}, classSettings}, {{140, 3084}, classSettings},
+        {{204, 3203}, takeOut},       {{204, 3204}, takeOut},
+    };
+    return owed;
+}
+
+struct Verdict {
+    QString window;
+    QString field;
+    QString limit;
+    QString sample;
+    QString result;
+    bool pass = false;
+    FieldKey key;
+};
+
+// Answers as a teacher who only looks: OK to a notice, no to a question, no file, folder or colour chosen.
+class LookingTeacher final : public platform::ui::Prompter {
+public:
+    LookingTeacher() : m_previous(&platform::ui::prompter()) { platform::ui::installPrompter(this); }
+    ~LookingTeacher() override { platform::ui::installPrompter(m_previous); }
+    LookingTeacher(const LookingTeacher&) = delete;
+    LookingTeacher& operator=(const LookingTeacher&) = delete;
+
+    int messageBox(const platform::ui::MessageBoxRequest& request) override {
+        using platform::notices::MessageButtons;
+        return request.buttons == MessageButtons::YesNo || request.buttons == MessageButtons::YesNoCancel
+                   ? platform::ui::IDNO
+                   : platform::ui::IDOK;
+    }
+    std::optional<QString> chooseFolder(const platform::ui::FolderRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const platform::ui::FileRequest&) override { return std::nullopt; }
+    std::optional<QColor> chooseColour(platform::ui::ColourRequest&) override { return std::nullopt; }
+
+private:
+    platform::ui::Prompter* m_previous;
+};
+
+// The dialog a control stands on: the nearest dialog holding it.
+const platform::ui::Dialog* DialogOf(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (const auto* dialog = dynamic_cast<const platform::ui::Dialog*>(p)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// A window by its template and the name the teacher knows it by: its caption, or its title.
+QString WindowName(const platform::ui::Dialog& window) {
+    const std::optional<platform::ui::DialogTemplate> shape = platform::ui::DialogTemplate::load(window.templateId());
+    QString name = shape ? shape->caption.simplified() : QString();
+    if (name.isEmpty()) {
+        name = window.windowTitle().simplified();
+    }
+    return name.isEmpty() ? QString::number(window.templateId()) : u"%1 %2"_qs.arg(window.templateId()).arg(name);
+}
+
+QString Repeated(const QString& text, int times) {
+    QString out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// The sweep of one window and the windows it holds: what it found, each field once.
+class Sweep {
+public:
+    explicit Sweep(QString locale) : m_locale(std::move(locale)) {}
+
+    void Window(const platform::ui::Dialog& window) {
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            const platform::ui::Dialog* on = DialogOf(w);
+            if (!on) {
+                continue;
+            }
+            const int control = w->property("controlId").toInt();
+            const QString windowName = WindowName(*on);
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                const FieldKey key{on->templateId(), control};
+                if (m_seen.insert(key).second) {
+                    Edit(windowName, key, *edit);
+                }
+            } else if (auto* grid = dynamic_cast<controls::CExGrid*>(w)) {
+                Grid(windowName, on->templateId(), control, *grid);
+            }
+        }
+    }
+
+    const std::vector<Verdict>& verdicts() const { return m_verdicts; }
+    int editsWithLimits() const { return m_edits; }
+    int gridColumns() const { return m_columns; }
+    int numberColumns() const { return m_numbers; }
+
+private:
+    void Add(Verdict v) { m_verdicts.push_back(std::move(v)); }
+
+    // A one-line field: the limit filled with the character, then once more.
+    void Edit(const QString& window, const FieldKey& key, QLineEdit& edit) {
+        const int characters = platform::ui::characterLimit(edit);
+        const bool countsUnits = characters < 0 && edit.maxLength() < kNoLimit;
+        if ((characters < 0 && !countsUnits) || characters == 0) {
+            return;
+        }
+        ++m_edits;
+        const int limit = countsUnits ? edit.maxLength() : characters;
+        const QString field = u"欄 %1"_qs.arg(key.control);
+        const QString limitText = countsUnits ? u"%1 (UTF-16 単位)"_qs.arg(limit) : u"%1 文字"_qs.arg(limit);
+        // The window is not told: nothing of the probing reaches what it keeps.
+        const QSignalBlocker quiet(edit);
+        const QString before = edit.text();
+        for (const Sample& s : Samples()) {
+            edit.setText(QString());
+            const QString full = Repeated(s.text, limit);
+            edit.insert(full);
+            const QString held = edit.text();
+            edit.insert(s.text);
+            const QString after = edit.text();
+            const bool pass = held == full && after == full;
+            QString result =
+                pass ? u"○ %1 文字を丸ごと受け、それ以上は受けない"_qs.arg(limit)
+                     : u"× %1 文字 (%2 単位) を受けた、続けて %3 文字"_qs.arg(platform::text::countCharacters(held))
+                           .arg(held.size())
+                           .arg(platform::text::countCharacters(after));
+            if (platform::text::hasLoneSurrogate(after)) {
+                result += u"、サロゲートの片割れが残った"_qs;
+            }
+            Add({window, field, limitText, s.name, result, pass, key});
+        }
+        edit.setText(before);
+    }
+
+    // Every column of the grid with a limit of characters or bytes, and every number column, by its first cell
+    // that has the limit.
+    void Grid(const QString& window, int templateId, int control, controls::CExGrid& grid) {
+        using namespace controls;
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            const GridColumn* column = grid.column(c);
+            const GridCell* text = nullptr;
+            const GridCell* number = nullptr;
+            for (int r = 0; column && r < column->cellCount(); ++r) {
+                const GridCell* cell = column->cellAt(r);
+                if (!cell || cell->type != GridCellType::Text) {
+                    continue;
+                }
+                // A column of listed values takes those alone, whatever its length.
+                const bool listed = cell->hasLimit(kLimitAllowedValues) && !cell->allowedValues.isEmpty();
+                if (!text && !listed && (cell->hasLimit(kLimitMaxChars) || cell->hasLimit(kLimitMaxBytes))) {
+                    text = cell;
+                }
+                if (!number &&
+                    (cell->hasFlag(kCellDigits) || cell->hasLimit(kLimitMinValue) || cell->hasLimit(kLimitMaxValue))) {
+                    number = cell;
+                }
+            }
+            // A column with no rows yet (a unit not chosen) is read by the limits it gives its cells.
+            controls::GridCell columnCell;
+            if (column && column->cellCount() == 0 && column->type == GridCellType::Text) {
+                columnCell.limits = column->limits;
+                columnCell.flags = column->defaultFlags;
+                columnCell.column = const_cast<GridColumn*>(column);
+                if (columnCell.hasLimit(kLimitMaxChars)) {
+                    text = &columnCell;
+                }
+                if (columnCell.hasFlag(kCellDigits) || columnCell.hasLimit(kLimitMinValue) ||
+                    columnCell.hasLimit(kLimitMaxValue)) {
+                    number = &columnCell;
+                }
+            }
+            const FieldKey key{templateId, control * 1000 + c};
+            if ((!text && !number) || !m_seen.insert(key).second) {
+                continue;
+            }
+            const QString field = u"表 %1 の列「%2」"_qs.arg(control).arg(column->name);
+            if (text) {
+                ++m_columns;
+                TextColumn(window, field, key, *text);
+            }
+            if (number) {
+                ++m_numbers;
+                NumberColumn(window, field, key, *number);
+            }
+        }
+    }
+
+    void TextColumn(const QString& window, const QString& field, const FieldKey& key, const controls::GridCell& cell) {
+        using namespace controls;
+        const bool bytes = !cell.hasLimit(kLimitMaxChars);
+        const int limit = bytes ? cell.maxBytes : cell.limits.maxChars;
+        const bool cuts = cell.hasLimit(kLimitCut);
+        const QString limitText = bytes ? u"%1 バイト"_qs.arg(limit) : u"%1 文字"_qs.arg(limit);
+        for (const Sample& s : Samples()) {
+            // Every sample is two bytes wide, as 葛 is.
+            const int fits = bytes ? limit / 2 : limit;
+            if (fits == 0) {
+                continue;
+            }
+            const QString full = Repeated(s.text, fits);
+            const ValidatedText taken = ValidateCellText(cell, full);
+            const ValidatedText over = ValidateCellText(cell, full + s.text);
+            const bool whole = taken.text == full && !platform::text::hasLoneSurrogate(over.text.value_or(QString()));
+            const bool heldToLimit = cuts ? over.text == full : !over.accepted();
+            const bool pass = whole && heldToLimit;
+            QString result;
+            if (pass) {
+                result = u"○ %1 文字を丸ごと受け、もう 1 文字は%2"_qs.arg(fits).arg(cuts ? u"切る"_qs : u"断る"_qs);
+            } else {
+                result = u"× %1 文字に「%2」、もう 1 文字に「%3」"_qs.arg(fits).arg(taken.text.value_or(taken.refusal),
+                                                                                    over.text.value_or(over.refusal));
+            }
+            Add({window, field, limitText, s.name, result, pass, key});
+        }
+    }
+
+    void NumberColumn(const QString& window, const QString& field, const FieldKey& key,
+                      const controls::GridCell& cell) {
+        using namespace controls;
+        const int lowest = cell.hasLimit(kLimitMinValue) ? cell.limits.minValue : 0;
+        const int highest = cell.hasLimit(kLimitMaxValue) ? cell.limits.maxValue : 99;
+        const int value = std::clamp(12, lowest, highest);
+        QString limitText = u"%1〜%2"_qs.arg(lowest).arg(highest);
+        const auto check = [&](const QString& name, const QString& text, const QString& stored) {
+            const ValidatedText read = ValidateCellText(cell, text);
+            const bool pass = read.text == stored;
+            const QString result = pass ? u"○ 「%1」を %2 と読む"_qs.arg(text, stored)
+                                        : u"× 「%1」は「%2」"_qs.arg(text, read.text.value_or(read.refusal));
+            Add({window, field, limitText, name, result, pass, key});
+        };
+        check(u"全角数字"_qs, FullWidth(QString::number(value)), QString::number(value));
+        if (lowest < 0 && !cell.hasFlag(kCellDigits)) {
+            check(u"全角の符号 －"_qs, FullWidth(QString::number(lowest)), QString::number(lowest));
+            check(u"負の記号 −"_qs, u"−"_qs + FullWidth(QString::number(-lowest)), QString::number(lowest));
+        }
+    }
+
+    static QString FullWidth(const QString& ascii) {
+        QString out;
+        for (const QChar c : ascii) {
+            out += c == u'-' ? QChar(0xFF0D) : QChar(static_cast<char16_t>(c.unicode() + 0xFEE0));
+        }
+        return out;
+    }
+
+    QString m_locale;
+    std::set<FieldKey> m_seen;
+    std::vector<Verdict> m_verdicts;
+    int m_edits = 0;
+    int m_columns = 0;
+    int m_numbers = 0;
+};
+
+// Every registered screen of the class, as FigureManifestTest reaches them, swept as each opens.
+bool SweepEveryScreen(const QString& archive, Sweep& sweep, std::set<int>& reached, int& registeredCount,
+                      QString& error) {
+    LookingTeacher teacher;
+    subjectdata::ClearUnitDataCaches();
+    std::unique_ptr<app::CMainFrame> frame = OpenClassAfterLogin(archive, 0, error);
+    if (!frame) {
+        return false;
+    }
+    const auto note = [&](const platform::ui::Dialog& window) {
+        reached.insert(window.templateId());
+        sweep.Window(window);
+    };
+    platform::ui::Dialog::setModalRunner([&](platform::ui::Dialog& dialog) {
+        note(dialog);
+        return platform::ui::IDCANCEL;
+    });
+    app::CMainBase* menu = frame->ShellState().mainMenu();
+    for (int slot = 0; menu && slot <= static_cast<int>(classcontext::MainMenuPage::Seal); ++slot) {
+        const app::CMenuPage* page = menu->page(static_cast<classcontext::MainMenuPage>(slot));
+        if (!page) {
+            continue;
+        }
+        const int pageId = page->templateId();
+        std::vector<int> buttons{0};
+        for (const app::CMenuPage::PageScreen& entry : page->screens()) {
+            buttons.push_back(entry.command);
+        }
+        for (const int button : buttons) {
+            menu->SetCurrentSubScreen(0);
+            platform::ui::Dialog* screen = OpenMenuScreen(*frame, pageId, button);
+            if (const app::CMenuPage* shown = menu->page(static_cast<classcontext::MainMenuPage>(slot))) {
+                note(*shown);
+            }
+            if (screen) {
+                note(*screen);
+            }
+        }
+    }
+    const std::vector<int> registered = app::RegisteredScreenIds();
+    registeredCount = static_cast<int>(registered.size());
+    const auto makeAlone = [&](int id, platform::ui::Dialog& owner) {
+        std::unique_ptr<platform::ui::Dialog> screen;
+        if (OpenScreenInFrame(*frame, id, owner, screen)) {
+            note(*screen);
+            screen.reset();
+            SettleEvents();
+        }
+    };
+    for (const int id : registered) {
+        if (!reached.contains(id)) {
+            platform::ui::Dialog owner{id, platform::ui::WindowKind::Screen};
+            makeAlone(id, owner);
+        }
+    }
+    if (std::any_of(registered.begin(), registered.end(), [&](int id) { return !reached.contains(id); })) {
+        auto* login = new accounts::CLoginBase(frame->loginView()->canvas());
+        if (login->create()) {
+            frame->loginView()->SetLoginScreen(login);
+            frame->SwitchView(app::kLoginView);
+            SettleEvents();
+            note(*login);
+            for (const int id : registered) {
+                if (!reached.contains(id)) {
+                    makeAlone(id, *login);
+                }
+            }
+        } else {
+            delete login;
+        }
+    }
+    platform::ui::Dialog::setModalRunner({});
+    frame.reset();
+    common::runMode().variant = common::Variant::Standard;
+    ForgetProgramFrameServices();
+    app::InstallPrintPreviewFactory({});
+    subjectdata::ClearUnitDataCaches();
+    return true;
+}
+
+class CharacterSweepTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(CharacterSweepTest, EveryLimitAndNumberTakesTheCharactersOfARoster) {
+    const ScopedLocale locale(GetParam());
+    ASSERT_TRUE(locale.ok()) << "the locale " << GetParam() << " is not installed";
+    FullClassFolder folder;
+    ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
+    const auto made = folder.MakeClass(GeneratedClass(FigureSeeds().front()));
+    ASSERT_TRUE(made) << folder.lastError().toStdString();
+    Sweep sweep(QString::fromLatin1(GetParam()));
+    std::set<int> reached;
+    int registered = 0;
+    QString error;
+    ASSERT_TRUE(SweepEveryScreen(made->archive, sweep, reached, registered, error)) << error.toStdString();
+
+    std::map<FieldKey, const OwedField*> owed;
+    for (const OwedField& o : OwedFields()) {
+        owed[o.key] = &o;
+    }
+    std::set<FieldKey> owedFailing;
+    QStringList table{u"| 画面 | 欄 | 上限 | 文字 | ロケール | 判定 |"_qs, u"|---|---|---|---|---|---|"_qs};
+    int failed = 0;
+    for (const Verdict& v : sweep.verdicts()) {
+        const auto o = owed.find(v.key);
+        QString result = v.result;
+        if (o != owed.end()) {
+            result += u" (上限は %1 にあり、その担当の変更を待つ)"_qs.arg(QString::fromUtf8(o->second->where));
+            if (!v.pass) {
+                owedFailing.insert(v.key);
+            }
+        } else if (!v.pass) {
+            ++failed;
+            ADD_FAILURE() << v.window.toStdString() << " " << v.field.toStdString() << " " << v.sample.toStdString()
+                          << ": " << v.result.toStdString();
+        }
+        table << u"| %1 | %2 | %3 | %4 | %5 | %6 |"_qs.arg(v.window, v.field, v.limit, v.sample,
+                                                           QString::fromLatin1(GetParam()), result);
+    }
+    for (const OwedField& o : OwedFields()) {
+        if (reached.contains(o.key.window)) {
+            EXPECT_TRUE(owedFailing.contains(o.key)) << "window " << o.key.window << " field " << o.key.control
+                                                     << " counts characters now: take it off the list";
+        }
+    }
+    EXPECT_GT(sweep.editsWithLimits(), 0);
+    EXPECT_GT(sweep.gridColumns(), 0);
+    EXPECT_GT(sweep.numberColumns(), 0);
+    QStringList summary{u"# 文字数の上限と数の欄 (%1)"_qs.arg(QString::fromLatin1(GetParam())),
+                        QString(),
+                        u"- 開いた画面・ダイアログ: %1 (登録簿の画面 %2)"_qs.arg(reached.size()).arg(registered),
+                        u"- 上限のある一行の欄: %1、上限のある表の列: %2、数の列: %3"_qs.arg(sweep.editsWithLimits())
+                            .arg(sweep.gridColumns())
+                            .arg(sweep.numberColumns()),
+                        u"- 判定: %1、不合格: %2"_qs.arg(sweep.verdicts().size()).arg(failed),
+                        QString()};
+    QFile file(testOutputFolder(kSuite) + u"/limits-%1.md"_qs.arg(QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write((summary + table).join(u'\n').toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CharacterSweepTest, testing::Values(kJapaneseLocale, kDecimalCommaLocale, "C"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0   ? std::string("Japanese")
+                                    : info.index == 1 ? std::string("DecimalComma")
+                                                      : std::string("C");
+                         });
+
+}  // namespace
+}  // namespace tests::charactersweep
