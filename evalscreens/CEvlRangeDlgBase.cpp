@@ -5,14 +5,15 @@
 #include "evalscreens/GradeThresholdOwner.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "platform/text/DecimalNumber.h"
+#include "platform/text/FixedDecimal.h"
+#include "platform/text/Halfwidth.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <tuple>
 
 namespace evalscreens {
@@ -23,8 +24,10 @@ constexpr int kLabel1 = 7010;
 constexpr int kLabel2 = 7011;
 constexpr int kLabel3 = 7012;
 constexpr int kLabelFontSlot = 1;
-// "%f" of a minimum is read back to this many characters: one decimal of a one-digit number.
+// A minimum written with six decimals ("%f") is read back to this many characters: one decimal of a one-digit number.
+constexpr int kWrittenDecimals = 6;
 constexpr int kCountedCharacters = 3;
+constexpr int kShownDecimals = 1;
 
 // An external-work copy, or a class with a subject out on another computer, shows its minimums only.
 bool thresholdsLocked(const classcontext::CClassContext* ctx) {
@@ -38,18 +41,14 @@ bool thresholdsLocked(const classcontext::CClassContext* ctx) {
 }  // namespace
 
 std::optional<double> ThresholdValue(const QString& text) {
-    // The reading stops at a line feed as it would at the end.
-    const QString number = text.section(u'\n', 0, 0);
+    // The reading stops at a line feed as it would at the end; the input method's full-width digits are digits.
+    const QString number = platform::text::toHalfwidthNumber(text.section(u'\n', 0, 0));
     const std::optional<double> value = platform::text::DecimalNumber(number, platform::text::DecimalSign::Refused);
     if (!value) {
         return std::nullopt;
     }
-    std::array<char, 64> formatted{};
-    std::snprintf(formatted.data(), formatted.size(), "%f", *value);
-    const QString counted = QString::fromLatin1(formatted.data()).left(kCountedCharacters);
-    bool ok = false;
-    const double result = counted.toDouble(&ok);
-    return ok ? std::optional<double>(result) : std::nullopt;
+    const QString counted = platform::text::fixedDecimal(*value, kWrittenDecimals).left(kCountedCharacters);
+    return platform::text::DecimalNumber(counted, platform::text::DecimalSign::Refused);
 }
 
 CEvlRangeDlgBase::CEvlRangeDlgBase(int templateId, double maximum, int levels, GradeThresholdOwner& owner,
@@ -83,7 +82,7 @@ bool CEvlRangeDlgBase::onInitDialog() {
     m_mirrors.clear();
     for (int id : inputIds()) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(kInputLength);
+            platform::ui::limitCharacters(*edit, kInputLength);
             m_inputs.push_back(edit);
         }
     }
@@ -125,7 +124,7 @@ bool CEvlRangeDlgBase::EnableControls(bool enable) {
 
 void CEvlRangeDlgBase::ShowThresholds() {
     for (std::size_t i = 0; i < m_values.size(); ++i) {
-        const QString text = QString::asprintf("%.1f", m_values[i]);
+        const QString text = platform::text::fixedDecimal(m_values[i], kShownDecimals);
         if (i < m_inputs.size()) {
             m_inputs[i]->setText(text);
         }

@@ -79,8 +79,9 @@ inline constexpr char16_t kInvalidThresholdsMessage[] =
 inline constexpr char16_t kRecalculateQuestion[] =
     u"評定を新しい基準値で計算します。\n「はい」を押すと手動で設定した評定はすべてクリアされますがよろしいですか？";
 
-// A typed minimum as the panel counts it: the number read to the end of the text (or a line feed), cut to its
-// first three characters as "%f" writes it (.55 counts as 0.5); nullopt when the text is no number.
+// A typed minimum as the panel counts it: the number read to the end of the text (or a line feed), full-width
+// digits as their ASCII forms, cut to its first three characters as "%f" writes it (.55 counts as 0.5), with a decimal
+// point whatever the machine's language; nullopt when the text is no number.
 std::optional<double> ThresholdValue(const QString& text);
 
 }  // namespace evalscreens

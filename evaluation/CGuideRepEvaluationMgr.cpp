@@ -4,6 +4,7 @@
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
 #include "common/ConfigPaths.h"
+#include "platform/text/FixedDecimal.h"
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
 #include "store/CExceptionAppDb.h"
@@ -15,7 +16,6 @@
 #include "store/XmlTableCursor.h"
 
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
 namespace evaluation {
@@ -51,15 +51,10 @@ constexpr int kNoTermCode = -1;
 constexpr std::array<int, kGuidePeriods> kThreeTermCodes{0, 1, 2, 3};
 constexpr std::array<int, kGuidePeriods> kTwoTermCodes{0, 4, 5, kNoTermCode};
 
-// Formatted as the C library does (Qt's own formatting rounds halves differently).
-QString cFormatted(const char* format, double value) {
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), format, value);
-    return QString::fromLatin1(text.data());
-}
-
+// One decimal, rounded as the C library rounds, with a decimal point on every machine: the thresholds are read back
+// with a point whatever the machine's language.
 QString thresholdText(double value) {
-    return cFormatted("%2.1lf", value);
+    return platform::text::fixedDecimal(value, 1);
 }
 
 // The slot of a stored 期コード; -1 for a code that has none.
@@ -274,7 +269,7 @@ namespace {
 
 constexpr int kTenths = 10;
 
-// A minimum as it is kept: one decimal ("%2.1lf"), so that a typed 2.8 is 28/10 exactly.
+// A minimum as it is kept: one decimal, so that a typed 2.8 is 28/10 exactly.
 common::ExactFraction minimumOf(double kept) {
     return common::ExactFraction(std::llround(kept * kTenths), kTenths);
 }

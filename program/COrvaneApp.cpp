@@ -82,6 +82,9 @@ QWidget* COrvaneApp::mainWindow() const {
 
 bool COrvaneApp::InitInstance() {
     std::setlocale(LC_ALL, "");
+    // Numbers are written and read with a decimal point on every machine: the files a class is kept in are the same
+    // whatever language the machine speaks.
+    std::setlocale(LC_NUMERIC, "C");
     platform::ui::setApplicationTitle(common::productTitle());
     // The services show no window: their messages become message boxes, their steps the frame's progress.
     static platform::ui::PromptNotices notices;

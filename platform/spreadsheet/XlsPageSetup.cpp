@@ -3,6 +3,7 @@
 #include "platform/spreadsheet/BiffStream.h"
 #include "platform/spreadsheet/Sheet.h"
 #include "platform/spreadsheet/XlsFormat.h"
+#include "platform/spreadsheet/XmlNumber.h"
 #include "platform/text/WholeCharacters.h"
 
 #include <pugixml.hpp>
@@ -87,12 +88,12 @@ void read(PageSetup& setup, const char* name, const pugi::xml_node& node) {
         setup.verticalDpi = node.attribute("verticalDpi").as_int(setup.verticalDpi);
         setup.copies = std::max(1, node.attribute("copies").as_int(1));
     } else if (std::strcmp(name, "pageMargins") == 0) {
-        setup.left = node.attribute("left").as_double(setup.left);
-        setup.right = node.attribute("right").as_double(setup.right);
-        setup.top = node.attribute("top").as_double(setup.top);
-        setup.bottom = node.attribute("bottom").as_double(setup.bottom);
-        setup.header = node.attribute("header").as_double(setup.header);
-        setup.footer = node.attribute("footer").as_double(setup.footer);
+        setup.left = xmlNumber(node.attribute("left"), setup.left);
+        setup.right = xmlNumber(node.attribute("right"), setup.right);
+        setup.top = xmlNumber(node.attribute("top"), setup.top);
+        setup.bottom = xmlNumber(node.attribute("bottom"), setup.bottom);
+        setup.header = xmlNumber(node.attribute("header"), setup.header);
+        setup.footer = xmlNumber(node.attribute("footer"), setup.footer);
     } else if (std::strcmp(name, "printOptions") == 0) {
         setup.centreHorizontally = on(node.attribute("horizontalCentered"));
         setup.centreVertically = on(node.attribute("verticalCentered"));

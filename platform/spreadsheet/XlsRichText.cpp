@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/XlsRichText.h"
 
 #include "platform/spreadsheet/Limits.h"
+#include "platform/spreadsheet/XmlNumber.h"
 
 #include <pugixml.hpp>
 
@@ -46,7 +47,7 @@ Font runFont(const pugi::xml_node& properties, const Font& cellFont) {
         } else if (named(property, "sz")) {
             // From a teacher's file: held to what a sheet holds, as a cell's size is.
             font.size =
-                heldTo(property.attribute("val").as_double(cellFont.size), kMinFontSize, kMaxFontSize, cellFont.size);
+                heldTo(xmlNumber(property.attribute("val"), cellFont.size), kMinFontSize, kMaxFontSize, cellFont.size);
         } else if (named(property, "rFont")) {
             font.name = QString::fromUtf8(property.attribute("val").value());
         } else if (named(property, "family")) {

@@ -7,6 +7,8 @@
 #include "platform/spreadsheet/XlsxNames.h"
 #include "platform/spreadsheet/XlsxPackage.h"
 #include "platform/spreadsheet/XlsxStyles.h"
+#include "platform/spreadsheet/XmlNumber.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <QFileInfo>
 
@@ -250,16 +252,16 @@ bool readSharedStrings(const QByteArray& bytes, std::vector<SharedString>& strin
     return true;
 }
 
-// A cell's number. Most are plain decimals, which from_chars reads exactly as strtod would, only faster; the
-// rest (a leading plus, spaces, hexadecimal) go through strtod. Both would also read "nan", "inf" and a number too
-// large for a double, which no sheet holds as a value: none for those.
+// A cell's number. Most are plain decimals, which from_chars reads at once; the rest (a leading plus, spaces) go
+// through the reading of the workbook's other numbers. Both would also read "nan", "inf" and a number too large for a
+// double, which no sheet holds as a value: none for those.
 std::optional<double> numberOf(const pugi::xml_text& value) {
     const char* text = value.get();
     const char* end = text + std::strlen(text);
     double number = 0;
     const auto [stop, error] = std::from_chars(text, end, number);
     if (error != std::errc() || stop != end) {
-        number = value.as_double();
+        number = xmlNumber(text).value_or(0);
     }
     return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
@@ -323,11 +325,11 @@ public:
                 }
             } else if (std::strcmp(name, "sheetFormatPr") == 0) {
                 if (const pugi::xml_attribute height = child.attribute("defaultRowHeight")) {
-                    sheet.setDefaultRowHeight(heldTo(height.as_double(), 0, kMaxRowHeight, sheet.defaultRowHeight()));
+                    sheet.setDefaultRowHeight(heldTo(xmlNumber(height), 0, kMaxRowHeight, sheet.defaultRowHeight()));
                 }
                 if (const pugi::xml_attribute width = child.attribute("defaultColWidth")) {
                     sheet.setDefaultColumnWidth(
-                        heldTo(width.as_double(), 0, kMaxColumnWidth, sheet.defaultColumnWidth()));
+                        heldTo(xmlNumber(width), 0, kMaxColumnWidth, sheet.defaultColumnWidth()));
                 }
             } else if (std::strcmp(name, "cols") == 0) {
                 readColumns(child, sheet);
@@ -369,7 +371,7 @@ private:
             const int last = std::clamp(col.attribute("max").as_int(first), first, kMaxColumns);
             ColumnFormat format;
             if (truth(col.attribute("customWidth")) || col.attribute("width")) {
-                format.width = heldTo(col.attribute("width").as_double(), 0, kMaxColumnWidth, 0);
+                format.width = heldTo(xmlNumber(col.attribute("width")), 0, kMaxColumnWidth, 0);
             }
             if (col.attribute("style")) {
                 format.style = styleOf(col.attribute("style"));
@@ -393,7 +395,7 @@ private:
             row = numbered;
             RowFormat format;
             if (truth(rowNode.attribute("customHeight")) && rowNode.attribute("ht")) {
-                format.height = heldTo(rowNode.attribute("ht").as_double(), 0, kMaxRowHeight, sheet.defaultRowHeight());
+                format.height = heldTo(xmlNumber(rowNode.attribute("ht")), 0, kMaxRowHeight, sheet.defaultRowHeight());
             }
             if (truth(rowNode.attribute("customFormat"))) {
                 format.style = styleOf(rowNode.attribute("s"));
@@ -501,7 +503,7 @@ private:
             }
         }
         if (cell.text.size() > kMaxCellTextLength) {
-            cell.text.truncate(kMaxCellTextLength);
+            cell.text = platform::text::leftWholeCharacters(cell.text, kMaxCellTextLength);
         }
         if (!formula.isEmpty()) {
             auto source = std::make_shared<CellSource>();
@@ -513,7 +515,7 @@ private:
 
     std::optional<QRectF> anchorRect(const pugi::xml_node& anchor, const SheetEdges& edges) const {
         const auto emu = [](const pugi::xml_node& node, const char* name) {
-            return childNamed(node, name).text().as_double() / kEmuPerPoint;
+            return xmlNumber(childNamed(node, name).text()) / kEmuPerPoint;
         };
         const auto cornerAt = [&](const pugi::xml_node& corner) {
             const int column = std::clamp(childNamed(corner, "col").text().as_int() + 1, 1, kMaxColumns);
@@ -521,8 +523,8 @@ private:
             return QPointF(edges.columnLeft(column) + emu(corner, "colOff"), edges.rowTop(row) + emu(corner, "rowOff"));
         };
         const auto extent = [&](const pugi::xml_node& ext) {
-            return QSizeF(attributeNamed(ext, "cx").as_double() / kEmuPerPoint,
-                          attributeNamed(ext, "cy").as_double() / kEmuPerPoint);
+            return QSizeF(xmlNumber(attributeNamed(ext, "cx")) / kEmuPerPoint,
+                          xmlNumber(attributeNamed(ext, "cy")) / kEmuPerPoint);
         };
         if (is(anchor, "twoCellAnchor")) {
             return QRectF(cornerAt(childNamed(anchor, "from")), cornerAt(childNamed(anchor, "to")));
@@ -532,8 +534,8 @@ private:
         }
         if (is(anchor, "absoluteAnchor")) {
             const pugi::xml_node position = childNamed(anchor, "pos");
-            return QRectF(QPointF(attributeNamed(position, "x").as_double() / kEmuPerPoint,
-                                  attributeNamed(position, "y").as_double() / kEmuPerPoint),
+            return QRectF(QPointF(xmlNumber(attributeNamed(position, "x")) / kEmuPerPoint,
+                                  xmlNumber(attributeNamed(position, "y")) / kEmuPerPoint),
                           extent(childNamed(anchor, "ext")));
         }
         return std::nullopt;
@@ -655,7 +657,8 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes) {
                 if (workbook->sheetCount() >= kMaxSheets) {
                     return nullptr;
                 }
-                QString name = decodeText(entry.attribute("name").value()).left(kMaxSheetNameLength);
+                QString name = platform::text::cutCharacters(decodeText(entry.attribute("name").value()),
+                                                             kMaxSheetNameLength, platform::text::Measure::Units);
                 if (workbook->checkSheetName(name, -1) != SheetNameProblem::None) {
                     name = QStringLiteral("Sheet%1").arg(workbook->sheetCount() + 1);
                 }

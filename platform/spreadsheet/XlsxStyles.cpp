@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/Limits.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxNames.h"
+#include "platform/spreadsheet/XmlNumber.h"
 
 #include <QColor>
 #include <QHash>
@@ -107,7 +108,7 @@ Font readFont(const pugi::xml_node& node, const Palette& palette) {
         font.underline = lookup(kUnderlineNames, underline.attribute("val").as_string("single"), Underline::Single);
     }
     if (const pugi::xml_node size = node.child("sz")) {
-        font.size = heldTo(size.attribute("val").as_double(font.size), kMinFontSize, kMaxFontSize, font.size);
+        font.size = heldTo(xmlNumber(size.attribute("val"), font.size), kMinFontSize, kMaxFontSize, font.size);
     }
     if (const pugi::xml_node colour = node.child("color")) {
         font.colour = palette.resolve(colour);
@@ -230,7 +231,7 @@ std::optional<QRgb> Palette::resolve(const pugi::xml_node& colour) const {
     } else {
         return std::nullopt;
     }
-    const double tint = colour.attribute("tint").as_double();
+    const double tint = xmlNumber(colour.attribute("tint"));
     QColor shade = QColor::fromRgb(rgb);
     if (tint != 0) {
         float h = 0, s = 0, l = 0;
@@ -354,7 +355,7 @@ void writeFont(pugi::xml_node fonts, const Font& font) {
     if (const char* underline = nameOf(kUnderlineNames, font.underline)) {
         node.append_child("u").append_attribute("val") = underline;
     }
-    node.append_child("sz").append_attribute("val") = font.size;
+    node.append_child("sz").append_attribute("val") = xmlNumberText(font.size).c_str();
     if (font.colour) {
         writeColour(node, "color", *font.colour);
     }

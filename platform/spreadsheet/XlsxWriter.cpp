@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/XlsxSheetData.h"
 #include "platform/spreadsheet/XlsxSheetOrder.h"
 #include "platform/spreadsheet/XlsxStyles.h"
+#include "platform/spreadsheet/XmlNumber.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,12 +18,6 @@ namespace platform::spreadsheet {
 using namespace xlsx;
 
 namespace {
-
-std::string numberText(double value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
 
 // The formats the workbook's cells, rows and columns use, numbered in the file in the order they are met.
 class StyleNumbers {
@@ -92,7 +87,7 @@ void writeColumns(pugi::xml_node root, const Sheet& sheet, const StyleNumbers& s
         pugi::xml_node col = cols.append_child("col");
         col.append_attribute("min") = run->first;
         col.append_attribute("max") = last;
-        col.append_attribute("width") = numberText(format.width.value_or(sheet.defaultColumnWidth())).c_str();
+        col.append_attribute("width") = xmlNumberText(format.width.value_or(sheet.defaultColumnWidth())).c_str();
         if (format.style >= 0) {
             col.append_attribute("style") = styles.number(format.style);
         }
@@ -231,9 +226,9 @@ void writeSheet(PackageBuilder& package, const QString& path, const Sheet& sheet
         } else if (element == QLatin1String("sheetFormatPr")) {
             pugi::xml_node format = root.append_child("sheetFormatPr");
             if (sheet.defaultColumnWidth() != fileWidthFromCharacters(kDefaultColumnCharacters)) {
-                format.append_attribute("defaultColWidth") = numberText(sheet.defaultColumnWidth()).c_str();
+                format.append_attribute("defaultColWidth") = xmlNumberText(sheet.defaultColumnWidth()).c_str();
             }
-            format.append_attribute("defaultRowHeight") = numberText(sheet.defaultRowHeight()).c_str();
+            format.append_attribute("defaultRowHeight") = xmlNumberText(sheet.defaultRowHeight()).c_str();
             if (sheet.defaultRowHeight() != kDefaultRowHeightPoints) {
                 format.append_attribute("customHeight") = 1;
             }

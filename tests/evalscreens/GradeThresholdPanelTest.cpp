@@ -5,6 +5,7 @@
 #include "store/StoreFaults.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/ScopedLocale.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
@@ -112,8 +113,9 @@ TEST_F(GradeThresholdPanelTest, TypedMinimumsMustRiseStrictlyWithinTheMaximum) {
         {{u"1.5"_qs, u"3.1"_qs}, {}},
         {{QString(), u"2"_qs}, {}},
         {{u"1a"_qs, u"2"_qs}, {}},
-        {{u"１.5"_qs, u"2"_qs}, {}},
-        {{u"1.5"_qs, u"２"_qs}, {}},
+        {{u"１.5"_qs, u"2"_qs}, {1.5, 2.0}},  // the input method's full-width digits are digits
+        {{u"1.5"_qs, u"２"_qs}, {1.5, 2.0}},
+        {{u"１．５"_qs, u"２．５"_qs}, {1.5, 2.5}},
         {{u"-1"_qs, u"2"_qs}, {}},
         {{u"abc"_qs, u"2"_qs}, {}},
         // Texts a number parser would read but no teacher means as a minimum.
@@ -289,4 +291,18 @@ TEST_F(GradeThresholdPanelTest, ARecalculationOnALevelCountWithoutARowAddsTheRow
     EXPECT_EQ(savedRows(kLevelTable), (QStringList{u"3,0.0,0.0,2.5,1.5,0|3"_qs, u"5,4.2,3.2,2.2,1.2,1|5"_qs}));
     EXPECT_TRUE(savedRows(kGradeTable).isEmpty());
     EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum5Edit)->text(), u"4.2"_qs);
+}
+
+// On a machine whose language writes a decimal comma the panel shows, reads and keeps minimums with a point, as it
+// does everywhere: a typed "1.6", or "2", is a minimum, and the class stores "1.6".
+TEST_F(GradeThresholdPanelTest, MinimumsKeepTheirPointUnderADecimalComma) {
+    const tests::ScopedLocale german(tests::kDecimalCommaLocale);
+    ASSERT_TRUE(german.ok()) << "the locale " << tests::kDecimalCommaLocale << " is not installed";
+    open<CEvlRangeDlg3>();
+    EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum2Edit)->text(), u"1.5"_qs);
+    EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum3Edit)->text(), u"2.5"_qs);
+    type({u"1.6"_qs, u"2"_qs}, kThreeInputs);
+    ASSERT_TRUE(panel->ReadThresholds());
+    EXPECT_EQ(panel->values(), (std::vector<double>{1.6, 2.0}));
+    EXPECT_EQ(ThresholdValue(u"1.65"_qs), 1.6);
 }

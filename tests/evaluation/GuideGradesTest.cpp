@@ -2,6 +2,7 @@
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <QFile>
 
@@ -131,6 +132,25 @@ TEST_F(GuideGradesTest, SavingALevelWritesItsMinimumsAndTheSelectionWithoutSavin
     EXPECT_EQ(loadedRows(kLevelTable), (QStringList{u"3,-1.0,-1.0,2.5,1.2,0|3"_qs, u"5,4.0,3.0,2.0,1.0,1|5"_qs}));
     EXPECT_EQ(savedRows(kLevelTable), (QStringList{u"3,0.0,0.0,2.5,1.5,1|3"_qs, u"5,4.5,3.5,2.5,1.5,0|5"_qs}))
         << "nothing saved";
+}
+
+// 5段階 chosen on a machine whose language writes a decimal comma: the minimums are written with a point, as on any
+// other machine, and read back as they were chosen, so that a mean of 1.2 stays a 1.
+TEST_F(GuideGradesTest, MinimumsAreWrittenWithAPointUnderADecimalComma) {
+    const tests::ScopedLocale german(tests::kDecimalCommaLocale);
+    ASSERT_TRUE(german.ok()) << "the locale " << tests::kDecimalCommaLocale << " is not installed";
+    open(storedLevels());
+    mgr->LoadLevels();
+    mgr->SetLevelThresholds({1.5, 2.5, 3.5, 4.5}, 5);
+    ASSERT_TRUE(mgr->SaveLevel(5));
+    EXPECT_EQ(loadedRows(kLevelTable), (QStringList{u"3,0.0,0.0,2.5,1.5,0|3"_qs, u"5,4.5,3.5,2.5,1.5,1|5"_qs}));
+    CGuideRepEvaluationMgr fresh(context.get());
+    fresh.LoadLevels();
+    const _stGuideLevel read = fresh.GetLevel(5);
+    EXPECT_EQ((std::vector<double>{read.minimum2, read.minimum3, read.minimum4, read.minimum5}),
+              (std::vector<double>{1.5, 2.5, 3.5, 4.5}));
+    EXPECT_EQ(fresh.GradeFromMean(5, {6, 5}), 1) << "a mean of 1.2";
+    EXPECT_EQ(fresh.GradeFromMean(5, {5, 2}), 3) << "a mean of 2.5";
 }
 
 TEST_F(GuideGradesTest, StoredGradesAreReadIntoTheirPeriodSlots) {

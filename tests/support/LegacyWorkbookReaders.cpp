@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,11 @@ QString ssconvert(const QString& path, const QString& target, const QString& exp
     QFile::remove(target);
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The reader apart from the program writes the numbers it read with a point, whatever language the test runs
+    // under: what differs must be the program's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
     process.start(program, {u"--export-type="_qs + exporter, path, target});
     if (!process.waitForFinished(kReaderTimeMs) || process.exitCode() != 0 || !QFileInfo::exists(target)) {
         ADD_FAILURE() << "ssconvert could not read " << path.toStdString() << ": " << process.readAll().toStdString();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -24,6 +25,11 @@ bool runOffice(const QString& program, const QStringList& files, const QString& 
     QTemporaryDir profile;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The reader apart from the program writes the numbers it read with a point, whatever language the test runs
+    // under: what differs must be the program's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
     QStringList arguments = {QStringLiteral("--headless"),
                              QStringLiteral("--norestore"),
                              QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),

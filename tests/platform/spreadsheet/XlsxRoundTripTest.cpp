@@ -5,6 +5,7 @@
 #include "platform/spreadsheet/XlsxReader.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "platform/spreadsheet/ZipPackage.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <QImage>
 
@@ -195,4 +196,31 @@ TEST(XlsxRoundTrip, CellsWrittenInAnyOrderReadBackInPlace) {
     EXPECT_TRUE(read->styles().at(back.find(6, 13)->style).wrap);
     EXPECT_EQ(back.row(20).height, 25);
     EXPECT_EQ(back.find(9, 3)->kind, Cell::Kind::Text);  // kept as text, not made a number
+}
+
+// On a machine whose language writes a decimal comma, a workbook's fractional sizes read back as written: a template's
+// column widths, row heights and font sizes, and a picture's place.
+TEST(XlsxRoundTrip, FractionalSizesReadBackUnderADecimalComma) {
+    const tests::ScopedLocale german(tests::kDecimalCommaLocale);
+    ASSERT_TRUE(german.ok()) << "the locale " << tests::kDecimalCommaLocale << " is not installed";
+    Workbook workbook;
+    Sheet& sheet = workbook.sheet(0);
+    putText(sheet.touch(1, 1), QStringLiteral("𠮷田"), false);
+    sheet.changeStyle({1, 1, 1, 1}, workbook.styles(), [](CellStyle& style) { style.font.size = 10.5; });
+    sheet.rows()[1].height = 18.75;
+    sheet.setColumns(1, 1, [](ColumnFormat& format) { format.width = 11.25; });
+    QImage image(40, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    sheet.pictures().push_back({encodePicture(image), QStringLiteral("png"), QRectF(10.5, 20.25, 100, 50), QString()});
+
+    const auto read = roundTrip(workbook);
+    ASSERT_TRUE(read);
+    const Sheet& back = read->sheet(0);
+    EXPECT_EQ(valueText(*back.find(1, 1)), u"𠮷田");
+    EXPECT_EQ(read->styles().at(back.styleAt(1, 1)).font.size, 10.5);
+    EXPECT_EQ(back.row(1).height, 18.75);
+    EXPECT_EQ(back.column(1).width, 11.25);
+    ASSERT_EQ(back.pictures().size(), 1u);
+    EXPECT_NEAR(back.pictures()[0].rect.left(), 10.5, 0.01);
+    EXPECT_NEAR(back.pictures()[0].rect.top(), 20.25, 0.01);
 }
