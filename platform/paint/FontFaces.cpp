@@ -26,6 +26,11 @@ constexpr std::array kFaces = {
     FaceSubstitution{u"MS Shell Dlg 2", u"IPAPGothic"},  FaceSubstitution{u"MS Sans Serif", u"IPAPGothic"},
 };
 
+// What the IPA families lack (𠮷 and the other characters of the family registers beyond JIS X 0213 that pupils'
+// names are written in) is drawn with this family, on screen, on paper and in the PDF files, where it is embedded
+// like the others.
+constexpr char16_t kNameFallbackFamily[] = u"IPAmjMincho";
+
 QStringList machineFamilies() {
     return QFontDatabase::families(QFontDatabase::Japanese);
 }
@@ -59,12 +64,25 @@ QString substituteFamily(const QString& face) {
     return plain;
 }
 
+QString nameFallbackFamily() {
+    return QString::fromUtf16(kNameFallbackFamily);
+}
+
 void installFaceSubstitutions() {
+    const QString fallback = nameFallbackFamily();
+    QStringList families;
     for (const auto& f : kFaces) {
         const QString face = QString::fromUtf16(f.face);
         const QString family = QString::fromUtf16(f.family);
-        QFont::insertSubstitution(face, family);
-        QFont::insertSubstitution(u'@' + face, family);
+        QFont::insertSubstitutions(face, {family, fallback});
+        QFont::insertSubstitutions(u'@' + face, {family, fallback});
+        if (!families.contains(family)) {
+            families << family;
+        }
+    }
+    // A face chosen by its installed family (the seal sheets list them) falls back alike.
+    for (const QString& family : families) {
+        QFont::insertSubstitution(family, fallback);
     }
 }
 

@@ -12,6 +12,10 @@ void installFaceSubstitutions();
 // The installed family a face name is drawn with.
 QString substituteFamily(const QString& face);
 
+// The family every face falls back to for a character its own family lacks: pupils' names in characters beyond
+// those of the IPA fonts (𠮷). installFaceSubstitutions names it after each face and each family of the table.
+QString nameFallbackFamily();
+
 // The installed families that draw Japanese, the vertical variants ("@") left out, sorted, each once.
 QStringList japaneseFamilies();
 
