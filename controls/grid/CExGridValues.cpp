@@ -15,6 +15,7 @@ bool CExGrid::SetCellValue(GridCell* cell, const QString& text, const std::optio
         return false;
     }
     QString stored = text;
+    bool cut = false;
     if (cell->type == GridCellType::Text) {
         const ValidatedText checked = ValidateCellText(*cell, text);
         if (!checked.accepted()) {
@@ -25,8 +26,16 @@ bool CExGrid::SetCellValue(GridCell* cell, const QString& text, const std::optio
             return false;
         }
         stored = *checked.text;
+        cut = checked.cut;
     }
-    stored = cutText(stored, kMaxCellText);
+    const QString held = cutText(stored, kMaxCellText);
+    cut = cut || held.size() != stored.size();
+    // A pasted value is not cut out of sight (the end of an opinion gone, a name become another): the paste leaves
+    // the cell as it was and tells of a value it could not take.
+    if (cut && m_pasteRunning) {
+        return false;
+    }
+    stored = held;
     const std::optional<QString> newReading =
         reading ? std::optional<QString>(cutText(*reading, kMaxReading)) : std::nullopt;
     const bool changed = stored != cell->text || (newReading && *newReading != cell->reading);

@@ -35,6 +35,7 @@ int byteCount(const QString& text) {
 
 ValidatedText ValidateCellText(const GridCell& cell, const QString& input) {
     QString text = input;
+    bool cut = false;
     if (cell.hasLimit(kLimitAllowedValues) && !cell.allowedValues.isEmpty() &&
         !matchesAllowed(cell.allowedValues, text)) {
         return {std::nullopt, QString::fromUtf16(gridtext::kNotPasted)};
@@ -57,6 +58,7 @@ ValidatedText ValidateCellText(const GridCell& cell, const QString& input) {
             return refuse(gridtext::kTooManyChars, cell.limits.maxChars);
         }
         text = cutText(text, cell.limits.maxChars);
+        cut = true;
     }
     if (cell.hasLimit(kLimitMinChars) && platform::text::countCharacters(text) < cell.limits.minChars) {
         return refuse(gridtext::kTooFewChars, cell.limits.minChars);
@@ -72,8 +74,9 @@ ValidatedText ValidateCellText(const GridCell& cell, const QString& input) {
             return refuse(gridtext::kTooManyBytes, cell.maxBytes);
         }
         text = cutToBytes(text, cell.maxBytes);
+        cut = true;
     }
-    return {text, {}};
+    return {text, {}, cut};
 }
 
 QString cutToBytes(const QString& text, int bytes) {

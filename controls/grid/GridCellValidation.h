@@ -14,6 +14,8 @@ struct GridCell;
 struct ValidatedText {
     std::optional<QString> text;
     QString refusal;
+    // True when the text is the start of what was given, cut to a cutting maximum.
+    bool cut = false;
 
     bool accepted() const { return text.has_value(); }
 };

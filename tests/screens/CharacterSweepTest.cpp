@@ -5,7 +5,8 @@
 // screen nobody named is swept too. On each, every one-line field with a limit is given 𠮷, 葛󠄀 (葛 and its
 // variation selector), a decomposed が and a full-width digit, each as many times as the limit, then once more: it
 // holds them all, whole, and takes no more. Every grid column with a limit of characters or bytes is checked the same
-// way through the grid's validation, and every number column takes its number in full-width digits (and signs, where it
+// way through the grid's validation (a column that cuts is also pasted into past its limit: the paste refuses and
+// tells, never cuts unseen), and every number column takes its number in full-width digits (and signs, where it
 // takes negative numbers). The table (screen × field × limit × character × locale × verdict) goes to
 // build/test-output/character_sweep/.
 
@@ -86,12 +87,15 @@ const std::vector<OwedField>& OwedFields() {
     static const char* const files = "accounts/classpages/CChgCfgFileCfg.cpp:122";
     static const char* const classSettings = "accounts/classpages/CChgCfgCls.cpp:132";
     static const char* const takeOut = "accounts/CDataTakeOut.cpp:159";
+    // The grid's paste reader drops what passes 1025 UTF-16 units of a field before the cell sees it: 401 葛󠄀 come
+    // to the cell as 341, which fit, and the paste stores them without a word.
+    static const char* const pasteField = "controls/grid/GridClipboardText.cpp:36";
     static const std::vector<OwedField> owed{
         {{105, 1104}, login},         {{116, 1102}, files},         {{116, 1124}, files},
         {{116, 1129}, files},         {{116, 1138}, files},         {{116, 1139}, files},
         {{140, 3063}, classSettings}, {{140, 3072}, classSettings}, {{140, 3073}, classSettings},
         {{140, 3074}, classSettings}, {{140, 3083}, classSettings}, {{140, 3084}, classSettings},
-        {{204, 3203}, takeOut},       {{204, 3204}, takeOut},
+        {{204, 3203}, takeOut},       {{204, 3204}, takeOut},       {{380, 10621 * 1000 + 2}, pasteField},
     };
     return owed;
 }
@@ -267,7 +271,7 @@ private:
             const QString field = u"表 %1 の列「%2」"_qs.arg(control).arg(column->name);
             if (text) {
                 ++m_columns;
-                TextColumn(window, field, key, *text);
+                TextColumn(window, field, key, *text, text == &columnCell ? nullptr : &grid);
             }
             if (number) {
                 ++m_numbers;
@@ -276,7 +280,9 @@ private:
         }
     }
 
-    void TextColumn(const QString& window, const QString& field, const FieldKey& key, const controls::GridCell& cell) {
+    // `grid` is the cell's own grid, or none for a column without rows: a cutting column is pasted into there too.
+    void TextColumn(const QString& window, const QString& field, const FieldKey& key, const controls::GridCell& cell,
+                    controls::CExGrid* grid) {
         using namespace controls;
         const bool bytes = !cell.hasLimit(kLimitMaxChars);
         const int limit = bytes ? cell.maxBytes : cell.limits.maxChars;
@@ -293,16 +299,43 @@ private:
             const ValidatedText over = ValidateCellText(cell, full + s.text);
             const bool whole = taken.text == full && !platform::text::hasLoneSurrogate(over.text.value_or(QString()));
             const bool heldToLimit = cuts ? over.text == full : !over.accepted();
-            const bool pass = whole && heldToLimit;
+            // Pasted, the value a cut would shorten is refused and told, the cell left as it was.
+            const std::optional<bool> pasteTold = cuts && grid ? PasteOver(*grid, cell, full + s.text) : std::nullopt;
+            const bool pass = whole && heldToLimit && pasteTold.value_or(true);
             QString result;
             if (pass) {
-                result = u"○ %1 文字を丸ごと受け、もう 1 文字は%2"_qs.arg(fits).arg(cuts ? u"切る"_qs : u"断る"_qs);
+                result = u"○ %1 文字を丸ごと受け、もう 1 文字は%2"_qs.arg(fits).arg(
+                    !cuts       ? u"断る"_qs
+                    : pasteTold ? u"切る (貼り付けは断って知らせる)"_qs
+                                : u"切る"_qs);
             } else {
                 result = u"× %1 文字に「%2」、もう 1 文字に「%3」"_qs.arg(fits).arg(taken.text.value_or(taken.refusal),
                                                                                     over.text.value_or(over.refusal));
+                if (pasteTold == false) {
+                    result += u"、貼り付けで黙って切った"_qs;
+                }
             }
             Add({window, field, limitText, s.name, result, pass, key});
         }
+    }
+
+    // Pastes the text on the cell alone, as the teacher's Ctrl+V on it: true when the paste refused it as a value it
+    // could not take and left the cell as it was; none for a locked cell. What was chosen is chosen again.
+    static std::optional<bool> PasteOver(controls::CExGrid& grid, const controls::GridCell& cell, const QString& text) {
+        auto* target = const_cast<controls::GridCell*>(&cell);
+        if (target->isLockedOrDisabled()) {
+            return std::nullopt;
+        }
+        const std::vector<controls::GridCell*> chosen = grid.selection();
+        const QString before = target->text;
+        grid.ClearSelection();
+        grid.SelectCell(target);
+        constexpr int kRefusedByCell = 0x2;
+        const bool told = grid.PasteText(text) == kRefusedByCell && target->text == before;
+        target->text = before;
+        grid.ClearSelection();
+        grid.SelectCells(chosen);
+        return told;
     }
 
     void NumberColumn(const QString& window, const QString& field, const FieldKey& key,

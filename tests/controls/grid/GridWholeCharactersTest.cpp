@@ -4,6 +4,7 @@
 #include "controls/CExEdit.h"
 #include "controls/grid/GridCellValidation.h"
 #include "controls/grid/GridTexts.h"
+#include "platform/clipboard/Clipboard.h"
 #include "tests/controls/grid/GridTestSupport.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -108,4 +109,73 @@ TEST(GridWholeCharacters, AValidatedTextIsCountedAndCutWhole) {
     EXPECT_FALSE(ValidateCellText(*cell, kKuzu).accepted()) << "葛󠄀 alone is one character";
     EXPECT_EQ(byteCount(u"𠮷田 "_qs + kKuzu), 7);
     EXPECT_EQ(cutToBytes(u"山"_qs + kKuzu, 3), u"山"_qs);
+}
+
+// A pasted value longer than a cutting limit (an opinion, a name) is not cut out of the teacher's sight: the cell
+// keeps what it had and the paste tells of a value it could not take, as of any value that does not fit; a value that
+// fits, ending in 𠮷 and 葛󠄀, is taken whole.
+TEST(GridWholeCharacters, APasteBeyondACuttingLimitIsToldNotCut) {
+    const QString before = u"前"_qs;
+    const QString opinion = QString(398, u'あ') + u"𠮷"_qs + kKuzu;
+    const struct {
+        const char* name;
+        int flags;
+        int kind;
+        int value;
+        QString pasted;
+        QStringList stored;
+        bool told;
+    } cases[] = {
+        {"an opinion of 400 characters",
+         kCellFreeText,
+         kLimitMaxChars | kLimitCut,
+         400,
+         opinion,
+         {opinion, before},
+         false},
+        {"an opinion of 401 characters",
+         kCellFreeText,
+         kLimitMaxChars | kLimitCut,
+         400,
+         opinion + kGa,
+         {before, before},
+         true},
+        {"a text beyond what any cell holds",
+         kCellFreeText,
+         0,
+         0,
+         QString(kMaxCellText + 1, u'文'),
+         {before, before},
+         true},
+        {"a name wider than its bytes", 0, kLimitMaxBytes | kLimitCut, 4, kKuzu + u"西山"_qs, {before, before}, true},
+        {"of two names the one that fits is taken",
+         0,
+         kLimitMaxBytes | kLimitCut,
+         4,
+         kKuzu + u"西\r\n"_qs + kKuzu + u"西山\r\n"_qs,
+         {kKuzu + u"西"_qs, before},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::ScriptedPrompter prompter;
+        if (c.told) {
+            prompter.answerMessage();
+        }
+        GridInWindow g;
+        g.addTextColumns({u"A"_qs}, 2, kCellSelectable | c.flags);
+        for (int row = 0; row < 2; ++row) {
+            g.cell(0, row)->text = before;
+            if (c.kind != 0) {
+                SetInputLimit(nullptr, c.kind, c.value, nullptr, g.cell(0, row));
+            }
+        }
+        g.showActive();
+        g.makeCurrent(0, 0);
+        ASSERT_TRUE(platform::clipboard::setText(c.pasted));
+        pressKey(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ((QStringList{g.cell(0, 0)->text, g.cell(0, 1)->text}), c.stored);
+        EXPECT_EQ(prompter.messageTexts(),
+                  c.told ? QStringList{QString::fromUtf16(gridtext::kNotPasted)} : QStringList());
+    }
 }
