@@ -98,8 +98,8 @@ TEST(OpinionWorkbookImport, NumbersAreReadLikeTheStartOfATextAndLineFeedsBecomeC
     EXPECT_EQ(result.texts.at(12), u"全角"_qs);
 }
 
-// An opinion's length counts characters as the teacher sees them: 400 ending in 𠮷 and 葛󠄀 come in whole, one more
-// is too long, named with its row.
+// An opinion's length counts characters as the teacher sees them: 400 ending in 𠮷 and 葛󠄀 come in whole, one
+// more is too long, named with its row.
 TEST(OpinionWorkbookImport, AnOpinionIsCountedInCharacters) {
     QTemporaryDir folder;
     const QString whole = QString(kOpinionLength - 2, u'あ') + u"𠮷"_qs + QStringLiteral("葛\U000E0100");
