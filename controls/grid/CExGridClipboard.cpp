@@ -111,6 +111,11 @@ int CExGrid::PasteText(const QString& text) {
             refused |= kOutsideOrLocked;
             continue;
         }
+        // Only the start of a field longer than any cell reads came through: no cell takes part of a value.
+        if (field.cut) {
+            refused |= kRefusedByCell;
+            continue;
+        }
         if (cell->type == GridCellType::Text) {
             if (!SetCellValue(cell, pastedValue(*cell, field.value), std::nullopt, false, true, false, &textRecords)) {
                 refused |= kRefusedByCell;

@@ -30,11 +30,15 @@ bool opensQuotedField(const QString& text, qsizetype start) {
 }
 
 // Appends the character at pos (a surrogate pair whole) while the field has room; answers how many units it read.
-int appendLimited(QString& value, const QString& text, qsizetype pos) {
+// Past the room the field is marked cut and takes nothing more, so that no later mark or selector joins another
+// base: a cell refuses a cut field rather than store part of what the teacher copied.
+int appendLimited(PasteField& field, const QString& text, qsizetype pos) {
     const bool pair = text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate();
     const int units = pair ? 2 : 1;
-    if (value.size() + units <= kMaxPasteField) {
-        value.append(text.mid(pos, units));
+    if (!field.cut && field.value.size() + units <= kMaxPasteField) {
+        field.value.append(text.mid(pos, units));
+    } else {
+        field.cut = true;
     }
     return units;
 }
@@ -104,7 +108,9 @@ std::vector<PasteField> ParsePasteText(const QString& input) {
             }
             break;
         }
-        QString value;
+        PasteField field;
+        field.row = row;
+        field.column = column;
         bool quoted = false;
         if (text[pos] == kQuote && opensQuotedField(text, pos)) {
             quoted = true;
@@ -121,13 +127,13 @@ std::vector<PasteField> ParsePasteText(const QString& input) {
             }
             if (c == kQuote) {
                 if (pos + 1 < text.size() && text[pos + 1] == kQuote) {
-                    appendLimited(value, text, pos);
+                    appendLimited(field, text, pos);
                     pos += 2;
                 } else if (quoted) {
                     quoted = false;
                     ++pos;
                 } else {
-                    pos += appendLimited(value, text, pos);
+                    pos += appendLimited(field, text, pos);
                 }
                 continue;
             }
@@ -140,12 +146,13 @@ std::vector<PasteField> ParsePasteText(const QString& input) {
                 ++pos;
                 continue;
             }
-            pos += appendLimited(value, text, pos);
+            pos += appendLimited(field, text, pos);
         }
-        if (value.endsWith(kReturn)) {
-            value.chop(1);
+        if (field.value.endsWith(kReturn)) {
+            field.value.chop(1);
         }
-        fields.push_back({row, column, value, opened});
+        field.quoted = opened;
+        fields.push_back(field);
         afterTab = end == FieldEnd::Tab;
         if (end == FieldEnd::Tab) {
             ++column;

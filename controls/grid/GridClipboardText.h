@@ -28,12 +28,14 @@ QString CopyField(const GridCell& cell);
 QString BuildCopyText(std::vector<CopyItem> items);
 
 // One value read from clipboard text, at its row and column offset from the first; quoted when it stood in double
-// quotes, as a spreadsheet writes a cell that holds a line break.
+// quotes, as a spreadsheet writes a cell that holds a line break; cut when it was longer than a field is read, its
+// value then only the start.
 struct PasteField {
     int row = 0;
     int column = 0;
     QString value;
     bool quoted = false;
+    bool cut = false;
 };
 
 // Reads the values of clipboard text up to its first zero character.

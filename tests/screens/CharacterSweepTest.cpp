@@ -87,15 +87,12 @@ const std::vector<OwedField>& OwedFields() {
     static const char* const files = "accounts/classpages/CChgCfgFileCfg.cpp:122";
     static const char* const classSettings = "accounts/classpages/CChgCfgCls.cpp:132";
     static const char* const takeOut = "accounts/CDataTakeOut.cpp:159";
-    // The grid's paste reader drops what passes 1025 UTF-16 units of a field before the cell sees it: 401 葛󠄀 come
-    // to the cell as 341, which fit, and the paste stores them without a word.
-    static const char* const pasteField = "controls/grid/GridClipboardText.cpp:36";
     static const std::vector<OwedField> owed{
         {{105, 1104}, login},         {{116, 1102}, files},         {{116, 1124}, files},
         {{116, 1129}, files},         {{116, 1138}, files},         {{116, 1139}, files},
         {{140, 3063}, classSettings}, {{140, 3072}, classSettings}, {{140, 3073}, classSettings},
         {{140, 3074}, classSettings}, {{140, 3083}, classSettings}, {{140, 3084}, classSettings},
-        {{204, 3203}, takeOut},       {{204, 3204}, takeOut},       {{380, 10621 * 1000 + 2}, pasteField},
+        {{204, 3203}, takeOut},       {{204, 3204}, takeOut},
     };
     return owed;
 }

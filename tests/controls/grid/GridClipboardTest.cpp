@@ -61,8 +61,11 @@ TEST(GridPaste, ReadsFieldsQuotesAndLineEnds) {
     const auto longField = ParsePasteText(QString(1030, u'x') + u"𠮷"_qs);
     ASSERT_EQ(longField.size(), 1u);
     EXPECT_EQ(longField[0].value, QString(kMaxPasteField, u'x'));
-    const auto pairAtTheEdge = ParsePasteText(QString(kMaxPasteField - 1, u'x') + u"𠮷"_qs);
+    EXPECT_TRUE(longField[0].cut);
+    const auto pairAtTheEdge = ParsePasteText(QString(kMaxPasteField - 1, u'x') + u"𠮷a"_qs);
     EXPECT_EQ(pairAtTheEdge[0].value, QString(kMaxPasteField - 1, u'x'));
+    EXPECT_TRUE(pairAtTheEdge[0].cut);
+    EXPECT_FALSE(ParsePasteText(QString(kMaxPasteField, u'x'))[0].cut);
 }
 
 TEST(GridPaste, CopyAndPasteGiveTheSameTexts) {

@@ -147,6 +147,19 @@ TEST(GridWholeCharacters, APasteBeyondACuttingLimitIsToldNotCut) {
          QString(kMaxCellText + 1, u'文'),
          {before, before},
          true},
+        {"an opinion of 401 characters longer than a clipboard field reads",
+         kCellFreeText,
+         kLimitMaxChars | kLimitCut,
+         400,
+         [] {
+             QString kuzu;
+             for (int i = 0; i < 401; ++i) {
+                 kuzu += kKuzu;
+             }
+             return kuzu;
+         }(),
+         {before, before},
+         true},
         {"a name wider than its bytes", 0, kLimitMaxBytes | kLimitCut, 4, kKuzu + u"西山"_qs, {before, before}, true},
         {"of two names the one that fits is taken",
          0,
