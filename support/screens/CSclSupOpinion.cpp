@@ -15,6 +15,7 @@
 #include "moral/screens/MoralScreenTexts.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/RgbText.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -310,11 +311,12 @@ int CSclSupOpinion::PasteSentences(const std::vector<BoilerplateSlot>& sentences
         return 0;
     }
     QString opinion = m_grid.GetCellText(text(kOpinionColumn), current.row).value_or(QString());
-    qsizetype length = opinion.size();
+    // Counted as the teacher sees the characters, 𠮷 and 葛󠄀 as one each; a line break between sentences is two.
+    qsizetype length = platform::text::countCharacters(opinion);
     reports::OpinionCodeList pasted{};
     int count = 0;
     for (const BoilerplateSlot& sentence : sentences) {
-        length += sentence.text.size() + (opinion.isEmpty() ? 0 : 2);
+        length += platform::text::countCharacters(sentence.text) + (opinion.isEmpty() ? 0 : 2);
         if (length > kOpinionLength) {
             platform::ui::messageBox(this, text(kPasteTooLong), text(common::kErrorCaption), MessageIcon::Stop,
                                      MessageButtons::Ok);

@@ -198,6 +198,16 @@ TEST_F(OpinionListScreen, PastedSentencesAreJoinedWithCrLfUpToTheLimitAndTheirCo
     EXPECT_EQ(cell(1), first + u"\r\nい"_qs);
     EXPECT_EQ(cell(1).size(), kOpinionLength);
     EXPECT_EQ(m_screen->codes().CurrentCodes(1), (reports::OpinionCodeList{21, 22, 0, 0, 0}));
+
+    // The limit counts characters as the teacher sees them: 397 𠮷, a line break and 葛󠄀 fit exactly.
+    select(2);
+    QString wide;
+    for (int i = 0; i < kOpinionLength - 3; ++i) {
+        wide += u"𠮷"_qs;
+    }
+    const QString kuzu = QStringLiteral("葛\U000E0100");
+    EXPECT_EQ(m_screen->PasteSentences(sentences({{31, wide}, {32, kuzu}})), 2);
+    EXPECT_EQ(cell(2), wide + u"\r\n"_qs + kuzu);
 }
 
 TEST_F(OpinionListScreen, CancelOnATermChangeKeepsTheComboAndTheEdits) {
