@@ -15,6 +15,7 @@
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -63,14 +64,14 @@ bool CChangeAdmin::onInitDialog() {
         app::SetTextColour(item(note), kNoteColour);
     }
 
-    itemAs<QLineEdit>(kNameEdit)->setMaxLength(kAdminIdLength);
+    platform::ui::limitCharacters(*itemAs<QLineEdit>(kNameEdit), kAdminIdLength);
     setItemText(kNameEdit, classdata::ReadXmlValue(tables::kAdmin, fields::kAdminName, {},
                                                    common::GetConfigArchivePath(), documents::kConfigXml)
                                .value_or(QString()));
     for (const auto& [id, limit] : {std::pair{kNewPasswordEdit, kPasswordLength},
                                     {kConfirmationEdit, kPasswordLength},
                                     {kAnswerEdit, kSecretAnswerLength}}) {
-        itemAs<QLineEdit>(id)->setMaxLength(limit);
+        platform::ui::limitCharacters(*itemAs<QLineEdit>(id), limit);
     }
     if (auto* questions = itemAs<QComboBox>(kQuestionList)) {
         for (const auto& [code, question] : classdata::LoadSecretQuestions()) {
@@ -199,7 +200,7 @@ CChangeSpTeacher::CChangeSpTeacher(ClassRecords teacherClasses, const QString& t
 
 bool CChangeSpTeacher::onInitDialog() {
     CChangeAdmin::onInitDialog();
-    itemAs<QLineEdit>(kNameEdit)->setMaxLength(kTeacherNameLength);
+    platform::ui::limitCharacters(*itemAs<QLineEdit>(kNameEdit), kTeacherNameLength);
     setItemText(kNameEdit, m_teacherName);
     setItemText(kNameCaption, QString::fromUtf16(kTeacherNameLabel));
     setItemText(kNameGroup, QString::fromUtf16(kTeacherNameGroup));

@@ -21,6 +21,7 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -87,7 +88,7 @@ bool CChangeDataFolderDlg::onInitDialog() {
     m_adminCancelButton.SubclassDlgItem(kAdminCancelButton, this);
     app::ApplyControlFonts(*this, kFonts);
     if (auto* edit = itemAs<QLineEdit>(kNewPath)) {
-        edit->setMaxLength(app::kMaxFolderPathLength);
+        platform::ui::limitCharacters(*edit, app::kMaxFolderPathLength);
     }
     const common::CConfig& config = common::GetConfig();
     const QString current = withoutOneTrailingSeparator(NormalisedFolderPath(config.dataPaths().dataFolder));

@@ -32,6 +32,7 @@
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -168,7 +169,7 @@ bool CDataTakeOut::onInitDialog() {
     }
     for (const int id : {kPasswordEdit, kConfirmEdit}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(kPasswordLength);
+            platform::ui::limitCharacters(*edit, kPasswordLength);
         }
     }
     app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);

@@ -7,6 +7,7 @@
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
 #include "common/MessageCaptions.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 
@@ -35,7 +36,7 @@ bool CDeleteClass::onInitDialog() {
     m_deleteButton.SubclassDlgItem(kDeleteButton, this);
     app::ApplyControlFonts(*this, kDeleteFonts);
     if (auto* password = itemAs<QLineEdit>(kDeletePassword)) {
-        password->setMaxLength(accounts::kPasswordLength);
+        platform::ui::limitCharacters(*password, accounts::kPasswordLength);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 
 #include <QLineEdit>
@@ -32,7 +33,7 @@ bool CLoginAdmin::onInitDialog() {
                                    {kAdminPasswordCaption, app::kBoldDialogFont},
                                    {kAdminIdDisplay, app::kRegularDialogFont},
                                    {kAdminPasswordEdit, app::kRegularDialogFont}});
-    itemAs<QLineEdit>(kAdminPasswordEdit)->setMaxLength(accounts::kPasswordLength);
+    platform::ui::limitCharacters(*itemAs<QLineEdit>(kAdminPasswordEdit), accounts::kPasswordLength);
     setItemText(kAdminIdDisplay, classdata::ReadXmlValue(tables::kAdmin, fields::kAdminName, {},
                                                          common::GetConfigArchivePath(), documents::kConfigXml)
                                      .value_or(QString()));

@@ -28,6 +28,7 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "version/CVersionUpdate.h"
@@ -114,7 +115,7 @@ bool CLoginBase::onInitDialog() {
     RefreshClassList();
     app::ApplyControlFonts(*this, kFonts);
     if (auto* password = itemAs<QLineEdit>(login::kPasswordEdit)) {
-        password->setMaxLength(accounts::kPasswordLength);
+        platform::ui::limitCharacters(*password, accounts::kPasswordLength);
     }
     setUpLabels();
     ShowModeButtons();

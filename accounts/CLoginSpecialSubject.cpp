@@ -16,6 +16,7 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 
 #include <QLineEdit>
@@ -48,7 +49,7 @@ bool CLoginSpecialSubject::onInitDialog() {
                                    {kSpecialPasswordCaption, app::kBoldDialogFont},
                                    {kNameDisplay, app::kRegularDialogFont},
                                    {kSpecialPasswordEdit, app::kRegularDialogFont}});
-    itemAs<QLineEdit>(kSpecialPasswordEdit)->setMaxLength(kPasswordLength);
+    platform::ui::limitCharacters(*itemAs<QLineEdit>(kSpecialPasswordEdit), kPasswordLength);
     if (m_grid.Create(kTeacherGrid, this)) {
         m_grid.Setup(kTeacherRowHeight, kTeacherGridStyle);
         m_grid.DefineColumn(QString::fromUtf16(kTeacherColumn), 0, kTeacherColumnWidth, controls::GridCellType::Text,

@@ -11,6 +11,7 @@
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -69,7 +70,7 @@ bool CNewAdminBase::onInitDialog() {
                                     {kRegisterPasswordEdit, kPasswordLength},
                                     {kRegisterConfirmationEdit, kPasswordLength},
                                     {kRegisterAnswerEdit, kSecretAnswerLength}}) {
-        itemAs<QLineEdit>(id)->setMaxLength(limit);
+        platform::ui::limitCharacters(*itemAs<QLineEdit>(id), limit);
     }
     setItemText(kRegisterNameEdit, QString::fromUtf16(kAdminIdPrompt));
     openInputMethodWhileFocused({kRegisterNameEdit, kRegisterAnswerEdit});

@@ -18,6 +18,7 @@
 #include "common/RunMode.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/InputMethod.h"
 #include "settings/ClassSettingsFile.h"
 #include "store/ArchiveBounds.h"
@@ -110,7 +111,7 @@ bool CNewClsAdd::onInitDialog() {
                                     {wizard::kPasswordEdit, kPasswordLength},
                                     {wizard::kConfirmationEdit, kPasswordLength},
                                     {wizard::kAnswerEdit, kSecretAnswerLength}}) {
-        itemAs<QLineEdit>(id)->setMaxLength(limit);
+        platform::ui::limitCharacters(*itemAs<QLineEdit>(id), limit);
     }
     // Names and answers are typed in Japanese; the input method follows the focus.
     for (const int id : {kTeacherEdit, wizard::kAnswerEdit}) {

@@ -5,6 +5,7 @@
 #include "accounts/ClassPasswordReset.h"
 #include "app/PathChecks.h"
 #include "common/MessageCaptions.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -28,7 +29,7 @@ bool CNewSpecialSubject::onInitDialog() {
     setItemText(kRegisterGroup, QString::fromUtf16(kTeacherRegisterGroup));
     setItemText(kRegisterNameCaption, QString::fromUtf16(kTeacherNameLabel));
     setItemText(kRegisterNameEdit, {});
-    itemAs<QLineEdit>(kRegisterNameEdit)->setMaxLength(kTeacherNameLength);
+    platform::ui::limitCharacters(*itemAs<QLineEdit>(kRegisterNameEdit), kTeacherNameLength);
     setItemText(kRegisterNameNote, QString::fromUtf16(kTeacherNameNote));
     return true;
 }

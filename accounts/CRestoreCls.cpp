@@ -11,6 +11,7 @@
 #include "classdata/ClassArchiveQueries.h"
 #include "common/MessageCaptions.h"
 #include "common/Product.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "store/ArchiveBounds.h"
@@ -40,7 +41,7 @@ bool CRestoreCls::onInitDialog() {
     m_cancelButton.SubclassDlgItem(kRestoreCancelButton, this);
     app::ApplyControlFonts(*this, kRestoreFonts);
     if (auto* path = itemAs<QLineEdit>(kRestorePath)) {
-        path->setMaxLength(app::kMaxFolderPathLength);
+        platform::ui::limitCharacters(*path, app::kMaxFolderPathLength);
     }
     return true;
 }

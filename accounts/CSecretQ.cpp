@@ -5,6 +5,7 @@
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
 #include "common/MessageCaptions.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -52,12 +53,12 @@ bool CSecretQ::onInitDialog() {
         list->setCurrentIndex(0);
     }
     if (auto* answer = itemAs<QLineEdit>(secretq::kAnswerEdit)) {
-        answer->setMaxLength(kSecretAnswerLength);
+        platform::ui::limitCharacters(*answer, kSecretAnswerLength);
         platform::ui::setInputMethodOpen(answer, true);
     }
     for (const int id : {secretq::kNewPasswordEdit, secretq::kConfirmationEdit}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(kPasswordLength);
+            platform::ui::limitCharacters(*edit, kPasswordLength);
         }
     }
     return true;

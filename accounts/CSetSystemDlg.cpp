@@ -13,6 +13,7 @@
 #include "common/RunMode.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/Font.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 
@@ -44,7 +45,7 @@ bool CSetSystemDlg::onInitDialog() {
     }
     auto* edit = itemAs<QLineEdit>(kFolderEdit);
     if (edit) {
-        edit->setMaxLength(app::kMaxFolderPathLength);
+        platform::ui::limitCharacters(*edit, app::kMaxFolderPathLength);
     }
     if (!QCoreApplication::instance()) {
         return false;

@@ -20,6 +20,7 @@
 #include "common/PathNames.h"
 #include "platform/notices/Notices.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Prompts.h"
 #include "store/CExceptionAppDb.h"
@@ -129,7 +130,7 @@ void CChgCfgCls::fill() {
                                      {kSecretPasswordEdit, kPasswordLength},
                                      {kAnswerEdit, kSecretAnswerLength}}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(length);
+            platform::ui::limitCharacters(*edit, length);
         }
     }
     const classcontext::ClassHeader& header = context().screen().header;

@@ -25,6 +25,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Prompts.h"
 #include "store/ArchiveBounds.h"
 
@@ -119,7 +120,7 @@ void CChgCfgFileCfg::fill() {
                                      {kManualSaveEdit, kPathLength},
                                      {kManualRestoreEdit, kPathLength}}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(length);
+            platform::ui::limitCharacters(*edit, length);
         }
     }
     setItemText(kDataFolderEdit, m_dataFolder);

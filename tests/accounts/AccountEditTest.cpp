@@ -11,6 +11,7 @@
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "platform/ui/CharacterLimit.h"
 #include "tests/accounts/AccountDriving.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/WizardDriving.h"
@@ -89,9 +90,9 @@ TEST_F(AccountEditTest, RegistersTheAdministratorTrimmedAndWithoutAQuestionWhenT
     EXPECT_EQ(dialog.itemText(kRegisterNameEdit), u"管理者IDを入力してください。"_qs);
     EXPECT_FALSE(dialog.itemText(kRegisterQuestionList).isEmpty()) << "a question is chosen";
     // Longer input is cut where the fields end.
-    EXPECT_EQ(dialog.itemAs<QLineEdit>(kRegisterNameEdit)->maxLength(), 15);
-    EXPECT_EQ(dialog.itemAs<QLineEdit>(kRegisterPasswordEdit)->maxLength(), 8);
-    EXPECT_EQ(dialog.itemAs<QLineEdit>(kRegisterAnswerEdit)->maxLength(), 16);
+    EXPECT_EQ(platform::ui::characterLimit(*dialog.itemAs<QLineEdit>(kRegisterNameEdit)), 15);
+    EXPECT_EQ(platform::ui::characterLimit(*dialog.itemAs<QLineEdit>(kRegisterPasswordEdit)), 8);
+    EXPECT_EQ(platform::ui::characterLimit(*dialog.itemAs<QLineEdit>(kRegisterAnswerEdit)), 16);
 
     type(dialog, kRegisterNameEdit, u"  kanri  "_qs);
     type(dialog, kRegisterPasswordEdit, u"pw!#12"_qs);
@@ -241,7 +242,7 @@ TEST_F(AccountEditTest, ATeacherIsRenamedInTheClassesAndNotToANameTaken) {
     ASSERT_TRUE(dialog.create());
     EXPECT_EQ(dialog.windowTitle(), u"専科の登録設定の変更"_qs);
     EXPECT_EQ(dialog.itemText(kNameEdit), u"音楽"_qs);
-    EXPECT_EQ(dialog.itemAs<QLineEdit>(kNameEdit)->maxLength(), 10);
+    EXPECT_EQ(platform::ui::characterLimit(*dialog.itemAs<QLineEdit>(kNameEdit)), 10);
     EXPECT_TRUE(dialog.item(kChangeIdButton)->isHidden());
     EXPECT_FALSE(dialog.item(kChangeNameButton)->isHidden());
 
@@ -284,7 +285,7 @@ TEST_F(AccountEditTest, ANewTeacherIsRegisteredOnceUnderTheirName) {
     ASSERT_TRUE(dialog.create());
     EXPECT_EQ(dialog.windowTitle(), u"専科の先生の登録"_qs);
     EXPECT_TRUE(dialog.itemText(kRegisterNameEdit).isEmpty());
-    EXPECT_EQ(dialog.itemAs<QLineEdit>(kRegisterNameEdit)->maxLength(), 10);
+    EXPECT_EQ(platform::ui::characterLimit(*dialog.itemAs<QLineEdit>(kRegisterNameEdit)), 10);
 
     type(dialog, kRegisterNameEdit, u"図工"_qs);
     type(dialog, kRegisterPasswordEdit, u"art111"_qs);

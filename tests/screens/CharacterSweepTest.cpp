@@ -76,27 +76,6 @@ struct FieldKey {
     }
 };
 
-// Fields whose limit lies in code another change owns, found counting UTF-16 units: each named with where the limit
-// is set. A field listed here that counts characters fails too, so that the list only shrinks.
-struct OwedField {
-    FieldKey key;
-    const char* where;
-};
-const std::vector<OwedField>& OwedFields() {
-    static const char* const login = "accounts/CLoginBase.cpp:117";
-    static const char* const files = "accounts/classpages/CChgCfgFileCfg.cpp:122";
-    static const char* const classSettings = "accounts/classpages/CChgCfgCls.cpp:132";
-    static const char* const takeOut = "accounts/CDataTakeOut.cpp:159";
-    static const std::vector<OwedField> owed{
-        {{105, 1104}, login},         {{116, 1102}, files},         {{116, 1124}, files},
-        {{116, 1129}, files},         {{116, 1138}, files},         {{116, 1139}, files},
-        {{140, 3063}, classSettings}, {{140, 3072}, classSettings}, {{140, 3073}, classSettings},
-        {{140, 3074}, classSettings}, {{140, 3083}, classSettings}, {{140, 3084}, classSettings},
-        {{204, 3203}, takeOut},       {{204, 3204}, takeOut},
-    };
-    return owed;
-}
-
 struct Verdict {
     QString window;
     QString field;
@@ -467,34 +446,16 @@ TEST_P(CharacterSweepTest, EveryLimitAndNumberTakesTheCharactersOfARoster) {
     QString error;
     ASSERT_TRUE(SweepEveryScreen(made->archive, sweep, reached, registered, error)) << error.toStdString();
 
-    std::map<FieldKey, const OwedField*> owed;
-    for (const OwedField& o : OwedFields()) {
-        owed[o.key] = &o;
-    }
-    std::set<FieldKey> owedFailing;
     QStringList table{u"| 画面 | 欄 | 上限 | 文字 | ロケール | 判定 |"_qs, u"|---|---|---|---|---|---|"_qs};
     int failed = 0;
     for (const Verdict& v : sweep.verdicts()) {
-        const auto o = owed.find(v.key);
-        QString result = v.result;
-        if (o != owed.end()) {
-            result += u" (上限は %1 にあり、その担当の変更を待つ)"_qs.arg(QString::fromUtf8(o->second->where));
-            if (!v.pass) {
-                owedFailing.insert(v.key);
-            }
-        } else if (!v.pass) {
+        if (!v.pass) {
             ++failed;
             ADD_FAILURE() << v.window.toStdString() << " " << v.field.toStdString() << " " << v.sample.toStdString()
                           << ": " << v.result.toStdString();
         }
         table << u"| %1 | %2 | %3 | %4 | %5 | %6 |"_qs.arg(v.window, v.field, v.limit, v.sample,
-                                                           QString::fromLatin1(GetParam()), result);
-    }
-    for (const OwedField& o : OwedFields()) {
-        if (reached.contains(o.key.window)) {
-            EXPECT_TRUE(owedFailing.contains(o.key)) << "window " << o.key.window << " field " << o.key.control
-                                                     << " counts characters now: take it off the list";
-        }
+                                                           QString::fromLatin1(GetParam()), v.result);
     }
     EXPECT_GT(sweep.editsWithLimits(), 0);
     EXPECT_GT(sweep.gridColumns(), 0);

@@ -14,6 +14,7 @@
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/InputMethod.h"
 #include "program/ProgramScreens.h"
@@ -83,7 +84,7 @@ TEST_F(ClassSettingsPageTest, ShowsTheClassWithEmptySecretFields) {
         << "the class has another question";
     EXPECT_EQ(classdata::FindSecretQuestionCode(combo->currentText()), classdata::ReadClassSecretQuestion(m_archive))
         << "the class's own question";
-    EXPECT_EQ(page.itemAs<QLineEdit>(kTeacherEdit)->maxLength(), 10);
+    EXPECT_EQ(platform::ui::characterLimit(*page.itemAs<QLineEdit>(kTeacherEdit)), 10);
 
     // Japanese input while the name or the answer has the focus, plain characters otherwise.
     for (const int id : {kTeacherEdit, kAnswerEdit}) {
