@@ -16,16 +16,7 @@ namespace {
 using platform::fs::FileLock;
 
 const QString kBuildPrefix = u".creating_"_qs;
-constexpr int kRandomLetters = 10;
 constexpr int kNameAttempts = 5;
-
-QString randomLetters() {
-    QString letters;
-    for (int i = 0; i < kRandomLetters; ++i) {
-        letters += QChar(u'a' + QRandomGenerator::system()->bounded(26));
-    }
-    return letters;
-}
 
 QString folderKey(const QString& folder) {
     return QDir::cleanPath(QDir(folder).absolutePath());
@@ -49,6 +40,15 @@ bool isOwnBuild(const QString& path) {
 }
 
 }  // namespace
+
+QString RandomNameLetters() {
+    constexpr int kLetters = 10;
+    QString letters;
+    for (int i = 0; i < kLetters; ++i) {
+        letters += QChar(u'a' + QRandomGenerator::system()->bounded(26));
+    }
+    return letters;
+}
 
 ArchiveBuildName::ArchiveBuildName(QString buildPath, std::unique_ptr<FileLock> lock)
     : path(std::move(buildPath)), inUse(std::move(lock)) {
@@ -91,7 +91,8 @@ std::optional<ArchiveBuildName> ReserveArchiveBuild(const QString& finalPath) {
         return std::nullopt;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString path = target.dir().absoluteFilePath(kBuildPrefix + randomLetters() + u'_' + target.fileName());
+        const QString path =
+            target.dir().absoluteFilePath(kBuildPrefix + RandomNameLetters() + u'_' + target.fileName());
         // A name in use, or whose lock another copy may hold: taking that lock would wait for its build.
         if (QFileInfo::exists(path) || QFileInfo::exists(FileLock::lockFilePath(path))) {
             continue;

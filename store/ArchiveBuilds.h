@@ -10,6 +10,9 @@
 
 namespace store {
 
+// Letters that make a temporary name of the store no other copy or run will pick.
+QString RandomNameLetters();
+
 // A whole archive built beside its final name (a new class, an imported format) lies under a name of its own until it
 // is complete: ".creating_" and ten letters before the final name, which no archive pattern matches. The copy that
 // builds it holds the name's lock (the FileLock of its path) from before the file exists until the file is gone or

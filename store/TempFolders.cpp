@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 namespace store {
 
@@ -21,16 +20,7 @@ using platform::fs::FileLock;
 using platform::fs::FolderMade;
 
 constexpr int kNameAttempts = 5;
-constexpr int kRandomLetters = 10;
 constexpr qint64 kPurgeAgeDays = 31;
-
-QString randomLetters() {
-    QString letters;
-    for (int i = 0; i < kRandomLetters; ++i) {
-        letters += QChar(u'a' + QRandomGenerator::system()->bounded(26));
-    }
-    return letters;
-}
 
 bool isKeptInKeepMode(const QString& name) {
     return name == kCommonXml || name == miniclass::kDocument || name.endsWith(u".zip");
@@ -105,7 +95,7 @@ std::optional<MadeTempFolder> CreateTempFolder(const QString& prefix) {
         return std::nullopt;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString path = QFileInfo(prefix + randomLetters()).absoluteFilePath();
+        const QString path = QFileInfo(prefix + RandomNameLetters()).absoluteFilePath();
         if (QFileInfo::exists(path)) {
             continue;  // its lock may be held: taking it would wait for that copy
         }
