@@ -13,6 +13,7 @@
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/differentials/ClassSessions.h"
 #include "tests/differentials/DifferentialClasses.h"
+#include "tests/differentials/DifferentialLogins.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 
@@ -24,25 +25,6 @@ namespace tests::differentials {
 namespace {
 
 constexpr int kSocial = 20;
-const QString kSpecialTeacher = u"社会 次郎"_qs;
-
-enum class Login { ClassTeacher, Administrator, SpecialTeacher };
-
-struct LoginCase {
-    const char* name;
-    Login login;
-};
-
-void PrintTo(const LoginCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-void logInAs(Login login) {
-    common::CConfig& config = common::GetConfig();
-    config.setAdminMode(login == Login::Administrator);
-    config.setSpecialTeacherMode(login == Login::SpecialTeacher);
-    config.SetSpecialTeacherName(login == Login::SpecialTeacher ? kSpecialTeacher : QString());
-}
 
 class ByAnotherLogin : public testing::TestWithParam<LoginCase> {
 protected:

@@ -18,6 +18,7 @@
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/differentials/DifferentialClasses.h"
+#include "tests/differentials/DifferentialLogins.h"
 #include "tests/support/FullClass.h"
 
 #include <QFile>
@@ -30,31 +31,12 @@ namespace {
 
 constexpr int kJapanese = 10;
 constexpr int kSocial = 20;
-const QString kSpecialTeacher = u"社会 次郎"_qs;
 // The sheet's fixed columns (0-based): the unit's name, its term, and the two lock flags.
 constexpr int kNameColumn = 0;
 constexpr int kTermColumn = 1;
 constexpr int kScoreLockColumn = 6;
 constexpr int kAttitudeLockColumn = 7;
 constexpr int kFirstUnitRow = 3;
-
-enum class Login { ClassTeacher, Administrator, SpecialTeacher };
-
-struct LoginCase {
-    const char* name;
-    Login login;
-};
-
-void PrintTo(const LoginCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-void logInAs(Login login) {
-    common::CConfig& config = common::GetConfig();
-    config.setAdminMode(login == Login::Administrator);
-    config.setSpecialTeacherMode(login == Login::SpecialTeacher);
-    config.SetSpecialTeacherName(login == Login::SpecialTeacher ? kSpecialTeacher : QString());
-}
 
 // The lock flags of the subject's units as the archive stores them, by unit name and term (of the class's division).
 std::map<std::pair<QString, QString>, std::pair<QString, QString>> storedLocks(const QString& archive, int subject,
