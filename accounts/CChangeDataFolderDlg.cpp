@@ -4,7 +4,6 @@
 #include "accounts/CDbClassList.h"
 #include "accounts/DataFolderIds.h"
 #include "accounts/FolderAdministrator.h"
-#include "accounts/PickedPath.h"
 #include "accounts/ReadFolderRights.h"
 #include "app/CMainFrame.h"
 #include "app/CommonDialogs.h"
@@ -128,7 +127,7 @@ void CChangeDataFolderDlg::closeEvent(QCloseEvent* event) {
 
 void CChangeDataFolderDlg::OnBrowse() {
     if (const auto chosen = app::BrowseForFolder(this, itemText(kNewPath), QString::fromUtf16(kBrowseTitle))) {
-        ShowPickedPath(itemAs<QLineEdit>(kNewPath), *chosen);
+        platform::ui::showPickedPath(itemAs<QLineEdit>(kNewPath), *chosen);
     }
 }
 

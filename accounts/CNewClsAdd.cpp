@@ -214,7 +214,7 @@ void CNewClsAdd::onBrowse() {
     const std::optional<QString> chosen =
         app::ShowZipFileDialog(this, QString::fromUtf16(kBrowseTitle), true, itemText(kSettingsFileEdit), {}, {});
     if (chosen) {
-        setItemText(kSettingsFileEdit, *chosen);
+        platform::ui::showPickedPath(itemAs<QLineEdit>(kSettingsFileEdit), *chosen);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "accounts/ClassCreationTexts.h"
 #include "accounts/ClassDeleteIds.h"
 #include "accounts/ClassRegistration.h"
-#include "accounts/PickedPath.h"
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
@@ -68,7 +67,7 @@ void CRestoreCls::onCommand(int id, int code) {
 void CRestoreCls::OnBrowse() {
     if (const auto chosen =
             app::ShowZipFileDialog(this, QString::fromUtf16(kOpenFileTitle), true, itemText(kRestorePath), {}, {})) {
-        ShowPickedPath(itemAs<QLineEdit>(kRestorePath), *chosen);
+        platform::ui::showPickedPath(itemAs<QLineEdit>(kRestorePath), *chosen);
     }
 }
 

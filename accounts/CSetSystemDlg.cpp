@@ -1,6 +1,5 @@
 #include "accounts/CSetSystemDlg.h"
 
-#include "accounts/PickedPath.h"
 #include "accounts/SystemFolderIds.h"
 #include "app/CommonDialogs.h"
 #include "app/FrameResources.h"
@@ -103,7 +102,7 @@ void CSetSystemDlg::OnBrowse() {
                                  QString::fromUtf16(common::kErrorCaption));
         return;
     }
-    ShowPickedPath(itemAs<QLineEdit>(kFolderEdit), *chosen);
+    platform::ui::showPickedPath(itemAs<QLineEdit>(kFolderEdit), *chosen);
 }
 
 void CSetSystemDlg::OnDone() {

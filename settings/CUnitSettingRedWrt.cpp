@@ -11,6 +11,7 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/text/WholeCharacters.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -28,6 +29,7 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 
 namespace settings {
@@ -193,7 +195,7 @@ void CUnitSettingRedWrt::OnBrowse() {
                                      platform::ui::MessageIcon::Exclamation);
             return;
         }
-        setItemText(kPathEdit, *folder);
+        platform::ui::showPickedPath(itemAs<QLineEdit>(kPathEdit), *folder);
         return;
     }
     const QFileInfo info(current);
@@ -207,7 +209,7 @@ void CUnitSettingRedWrt::OnBrowse() {
         platform::ui::messageBox(this, QString::fromUtf16(kBrowseFailed), QString::fromUtf16(common::kErrorCaption));
         return;
     }
-    setItemText(kPathEdit, *path);
+    platform::ui::showPickedPath(itemAs<QLineEdit>(kPathEdit), *path);
 }
 
 void CUnitSettingRedWrt::OnCheckFile() {

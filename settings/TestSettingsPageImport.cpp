@@ -13,6 +13,7 @@
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CChgCfgExamScreen.h"
@@ -23,6 +24,7 @@
 #include "store/MiniClassXml.h"
 #include "store/XmlTableCursor.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 #include <tuple>
@@ -61,7 +63,7 @@ void CChgCfgExamScreen::OnBrowseSettingsFile() {
     const std::optional<QString> path =
         app::ShowZipFileDialog(this, QString::fromUtf16(kOpenTitle), true, current, app::DocumentsFolder(), {});
     if (path) {
-        setItemText(kFileEdit, *path);
+        platform::ui::showPickedPath(itemAs<QLineEdit>(kFileEdit), *path);
     }
 }
 

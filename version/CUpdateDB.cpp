@@ -6,6 +6,7 @@
 #include "common/ConfigPaths.h"
 #include "common/MessageCaptions.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryFile>
 
 namespace version {
@@ -96,7 +98,7 @@ void CUpdateDB::OnBrowse() {
     if (const std::optional<QString> chosen = app::ShowFileDialog(fileName, QString::fromUtf16(app::kZipFileFilter),
                                                                   folder, this, QString::fromUtf16(kOpenTitle), true)) {
         m_path = *chosen;
-        setItemText(kPathEdit, m_path);
+        platform::ui::showPickedPath(itemAs<QLineEdit>(kPathEdit), m_path);
     }
 }
 

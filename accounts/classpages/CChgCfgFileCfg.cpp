@@ -228,7 +228,7 @@ void CChgCfgFileCfg::CopyFolder(int editId) {
 void CChgCfgFileCfg::choose(int editId, bool open, const QString& startFolder, const QString& startName) {
     if (const std::optional<QString> chosen =
             app::ShowZipFileDialog(this, {}, open, itemText(editId), startFolder, startName)) {
-        setItemText(editId, *chosen);
+        platform::ui::showPickedPath(itemAs<QLineEdit>(editId), *chosen);
     }
 }
 

@@ -99,4 +99,17 @@ int characterLimit(const QLineEdit& field) {
     return validator ? validator->limit() : -1;
 }
 
+void showPickedPath(QLineEdit* field, const QString& path) {
+    if (!field) {
+        return;
+    }
+    const int limit = characterLimit(*field);
+    if (limit >= 0) {
+        limitCharacters(*field, std::max(limit, static_cast<int>(countCharacters(path))));
+    } else if (field->maxLength() < path.size()) {
+        field->setMaxLength(static_cast<int>(path.size()));
+    }
+    field->setText(path);
+}
+
 }  // namespace platform::ui

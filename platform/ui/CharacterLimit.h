@@ -1,6 +1,7 @@
 #pragma once
 
 class QLineEdit;
+class QString;
 
 namespace platform::ui {
 
@@ -12,5 +13,9 @@ void limitCharacters(QLineEdit& field, int characters);
 
 // The limit set by limitCharacters; -1 when the field has none.
 int characterLimit(const QLineEdit& field);
+
+// Puts a path chosen in a file or folder picker into a path field. The limit stops typing only: a longer path from the
+// picker is shown whole, so that the screen's length check refuses it rather than a cut path being used.
+void showPickedPath(QLineEdit* field, const QString& path);
 
 }  // namespace platform::ui

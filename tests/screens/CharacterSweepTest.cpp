@@ -7,8 +7,9 @@
 // holds them all, whole, and takes no more. Every grid column with a limit of characters or bytes is checked the same
 // way through the grid's validation (a column that cuts is also pasted into past its limit: the paste refuses and
 // tells, never cuts unseen), and every number column takes its number in full-width digits (and signs, where it
-// takes negative numbers). The table (screen × field × limit × character × locale × verdict) goes to
-// build/test-output/character_sweep/.
+// takes negative numbers). Every 参照 button is pressed and answered with a file or folder longer than any field, of
+// 𠮷 alone: the field it fills holds the path whole (for the screen's length check to refuse), never a cut of it. The
+// table (screen × field × limit × character × locale × verdict) goes to build/test-output/character_sweep/.
 
 #include "accounts/CLoginBase.h"
 #include "app/CLoginView.h"
@@ -20,6 +21,7 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/ClassScreenSettings.h"
 #include "common/RunMode.h"
+#include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridCellValidation.h"
 #include "controls/grid/GridColumn.h"
@@ -36,9 +38,12 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/TestOutput.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 
 #include <map>
 #include <set>
@@ -86,7 +91,31 @@ struct Verdict {
     FieldKey key;
 };
 
-// Answers as a teacher who only looks: OK to a notice, no to a question, no file, folder or colour chosen.
+// A file and a folder longer than any path field, named in 𠮷 alone, that exist: what a 参照 is answered with.
+class LongPaths {
+public:
+    LongPaths() {
+        QString folder = m_root.path();
+        for (int i = 0; i < 5; ++i) {
+            folder += u'/' + QStringLiteral("𠮷").repeated(60);  // 240 bytes, within a name's 255
+        }
+        m_folder = folder;
+        m_file = folder + u"/𠮷.zip"_qs;
+        m_ok = m_root.isValid() && QDir().mkpath(m_folder) && QFile(m_file).open(QIODevice::WriteOnly);
+    }
+    bool ok() const { return m_ok; }
+    const QString& folder() const { return m_folder; }
+    const QString& file() const { return m_file; }
+
+private:
+    QTemporaryDir m_root;
+    QString m_folder;
+    QString m_file;
+    bool m_ok = false;
+};
+
+// Answers as a teacher who only looks: OK to a notice, no to a question, no file, folder or colour chosen; while a
+// 参照 is probed, the long file or folder, counting the questions.
 class LookingTeacher final : public platform::ui::Prompter {
 public:
     LookingTeacher() : m_previous(&platform::ui::prompter()) { platform::ui::installPrompter(this); }
@@ -100,11 +129,24 @@ public:
                    ? platform::ui::IDNO
                    : platform::ui::IDOK;
     }
-    std::optional<QString> chooseFolder(const platform::ui::FolderRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const platform::ui::FileRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const platform::ui::FolderRequest&) override {
+        return Picked(s_picking ? std::optional<QString>(s_picking->folder()) : std::nullopt);
+    }
+    std::optional<QString> chooseFile(const platform::ui::FileRequest&) override {
+        return Picked(s_picking ? std::optional<QString>(s_picking->file()) : std::nullopt);
+    }
+
+    static inline const LongPaths* s_picking = nullptr;
+    static inline std::optional<QString> s_lastPicked;
     std::optional<QColor> chooseColour(platform::ui::ColourRequest&) override { return std::nullopt; }
 
 private:
+    static std::optional<QString> Picked(std::optional<QString> path) {
+        if (path) {
+            s_lastPicked = path;
+        }
+        return path;
+    }
     platform::ui::Prompter* m_previous;
 };
 
@@ -158,7 +200,18 @@ public:
                 Grid(windowName, on->templateId(), control, *grid);
             }
         }
+        // After the fields, which a picked path would widen.
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            const platform::ui::Dialog* on = DialogOf(button);
+            const FieldKey key{on ? on->templateId() : 0, button->property("controlId").toInt()};
+            if (on && button->text().remove(u'&') == u"参照"_qs && m_seen.insert(key).second) {
+                Browse(WindowName(*on), key, *on, *button);
+            }
+        }
     }
+
+    bool picksReady() const { return m_paths.ok(); }
+    int browseButtons() const { return m_browse; }
 
     const std::vector<Verdict>& verdicts() const { return m_verdicts; }
     int editsWithLimits() const { return m_edits; }
@@ -201,6 +254,53 @@ private:
             Add({window, field, limitText, s.name, result, pass, key});
         }
         edit.setText(before);
+    }
+
+    // A 参照 answered with the long file or folder: a field it changes holds the path whole.
+    void Browse(const QString& window, const FieldKey& key, const platform::ui::Dialog& on, QAbstractButton& button) {
+        const QString field = u"参照 %1"_qs.arg(key.control);
+        if (!button.isEnabled()) {
+            Add({window, field, QString(), u"長いパス"_qs, u"－ 押せない"_qs, true, key});
+            return;
+        }
+        ++m_browse;
+        std::map<QLineEdit*, QString> before;
+        for (QLineEdit* edit : on.findChildren<QLineEdit*>()) {
+            before[edit] = edit->text();
+        }
+        LookingTeacher::s_picking = &m_paths;
+        LookingTeacher::s_lastPicked.reset();
+        // The program's own buttons click as the mouse does; Qt's as Qt's.
+        if (auto* own = dynamic_cast<controls::CExButton*>(&button)) {
+            own->Click();
+        } else {
+            button.click();
+        }
+        SettleEvents();
+        LookingTeacher::s_picking = nullptr;
+        const std::optional<QString> picked = LookingTeacher::s_lastPicked;
+        if (!picked) {
+            Add({window, field, QString(), u"長いパス"_qs, u"－ 何も選ばせない"_qs, true, key});
+            return;
+        }
+        const QString limit = u"%1 文字のパス"_qs.arg(platform::text::countCharacters(*picked));
+        bool changed = false;
+        for (const auto& [edit, text] : before) {
+            if (edit->text() == text) {
+                continue;
+            }
+            changed = true;
+            const bool whole = edit->text().contains(QDir::toNativeSeparators(*picked));
+            Add({window, u"%1 → 欄 %2"_qs.arg(field).arg(edit->property("controlId").toInt()), limit, u"長いパス"_qs,
+                 whole ? u"○ 丸ごと見せる"_qs
+                       : u"× %1 文字に切った"_qs.arg(platform::text::countCharacters(edit->text())),
+                 whole, key});
+            const QSignalBlocker quiet(edit);
+            edit->setText(text);
+        }
+        if (!changed) {
+            Add({window, field, limit, u"長いパス"_qs, u"○ 欄は変わらない (画面が断った)"_qs, true, key});
+        }
     }
 
     // Every column of the grid with a limit of characters or bytes, and every number column, by its first cell
@@ -344,6 +444,8 @@ private:
     }
 
     QString m_locale;
+    LongPaths m_paths;
+    int m_browse = 0;
     std::set<FieldKey> m_seen;
     std::vector<Verdict> m_verdicts;
     int m_edits = 0;
@@ -460,12 +562,15 @@ TEST_P(CharacterSweepTest, EveryLimitAndNumberTakesTheCharactersOfARoster) {
     EXPECT_GT(sweep.editsWithLimits(), 0);
     EXPECT_GT(sweep.gridColumns(), 0);
     EXPECT_GT(sweep.numberColumns(), 0);
+    EXPECT_TRUE(sweep.picksReady());
+    EXPECT_GT(sweep.browseButtons(), 0);
     QStringList summary{u"# 文字数の上限と数の欄 (%1)"_qs.arg(QString::fromLatin1(GetParam())),
                         QString(),
                         u"- 開いた画面・ダイアログ: %1 (登録簿の画面 %2)"_qs.arg(reached.size()).arg(registered),
                         u"- 上限のある一行の欄: %1、上限のある表の列: %2、数の列: %3"_qs.arg(sweep.editsWithLimits())
                             .arg(sweep.gridColumns())
                             .arg(sweep.numberColumns()),
+                        u"- 押した参照: %1"_qs.arg(sweep.browseButtons()),
                         u"- 判定: %1、不合格: %2"_qs.arg(sweep.verdicts().size()).arg(failed),
                         QString()};
     QFile file(testOutputFolder(kSuite) + u"/limits-%1.md"_qs.arg(QString::fromLatin1(GetParam())));

@@ -203,7 +203,7 @@ void CSclYearTTLSetClass::Browse() {
     const std::optional<QString> chosen =
         app::ShowZipFileDialog(this, QString::fromUtf16(kOpenTitle), true, itemText(kPathEdit), {}, {});
     if (chosen) {
-        setItemText(kPathEdit, QDir::toNativeSeparators(*chosen));
+        platform::ui::showPickedPath(itemAs<QLineEdit>(kPathEdit), QDir::toNativeSeparators(*chosen));
     }
 }
 

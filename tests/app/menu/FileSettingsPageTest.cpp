@@ -146,17 +146,25 @@ TEST_F(FileSettingsPageTest, AManualBackupIsACopyOfTheClassArchive) {
         {"a name the shell refuses", m_program.file(u"documents/a:b.zip"_qs),
          u"バックアップファイルの作成に失敗しました"_qs},
         {"a missing folder", m_program.file(u"nowhere/copy.zip"_qs), u"バックアップファイルの作成に失敗しました"_qs},
-        {"a path longer than the field", u"/"_qs + QString(300, u'a'),
-         u"パス名，またはファイル名が長すぎます。\nフォルダ階層を浅くするか，ファイル名を短縮してください。"_qs},
     };
     for (const Case& c : refused) {
-        page.itemAs<QLineEdit>(kManualSaveEdit)->setMaxLength(1000);
         page.setItemText(kManualSaveEdit, c.path);
         m_prompts.answerMessage();
         click(page, kManualSaveButton);
         EXPECT_EQ(m_prompts.messageTexts().last(), c.message) << c.name;
     }
     EXPECT_FALSE(QFile::exists(m_program.file(u"documents/a:b.zip"_qs)));
+
+    // A path picked longer than the field can hold is shown whole and refused, never cut and written.
+    const QString longPath = m_program.file(u"documents/"_qs) + QString(300, u'a') + u".zip"_qs;
+    m_prompts.answerFile(longPath);
+    click(page, kManualSaveBrowse);
+    EXPECT_EQ(page.itemText(kManualSaveEdit), longPath);
+    m_prompts.answerMessage();
+    click(page, kManualSaveButton);
+    EXPECT_EQ(m_prompts.messageTexts().last(),
+              u"パス名，またはファイル名が長すぎます。\nフォルダ階層を浅くするか，ファイル名を短縮してください。"_qs);
+    EXPECT_TRUE(QDir(m_program.file(u"documents"_qs)).entryList({u"aaaa*"_qs}).isEmpty());
 }
 
 TEST_F(FileSettingsPageTest, AManualBackupBringsTheClassBack) {
