@@ -25,7 +25,7 @@
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridCellValidation.h"
 #include "controls/grid/GridColumn.h"
-#include "platform/text/Halfwidth.h"
+#include "platform/text/Kana.h"
 #include "platform/text/WholeCharacters.h"
 #include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Dialog.h"
@@ -170,14 +170,6 @@ QString WindowName(const platform::ui::Dialog& window) {
     return name.isEmpty() ? QString::number(window.templateId()) : u"%1 %2"_qs.arg(window.templateId()).arg(name);
 }
 
-QString Repeated(const QString& text, int times) {
-    QString out;
-    for (int i = 0; i < times; ++i) {
-        out += text;
-    }
-    return out;
-}
-
 // The sweep of one window and the windows it holds: what it found, each field once.
 class Sweep {
 public:
@@ -237,7 +229,7 @@ private:
         const QString before = edit.text();
         for (const Sample& s : Samples()) {
             edit.setText(QString());
-            const QString full = Repeated(s.text, limit);
+            const QString full = s.text.repeated(limit);
             edit.insert(full);
             const QString held = edit.text();
             edit.insert(s.text);
@@ -370,7 +362,7 @@ private:
             if (fits == 0) {
                 continue;
             }
-            const QString full = Repeated(s.text, fits);
+            const QString full = s.text.repeated(fits);
             const ValidatedText taken = ValidateCellText(cell, full);
             const ValidatedText over = ValidateCellText(cell, full + s.text);
             const bool whole = taken.text == full && !platform::text::hasLoneSurrogate(over.text.value_or(QString()));
@@ -428,19 +420,12 @@ private:
                                         : u"× 「%1」は「%2」"_qs.arg(text, read.text.value_or(read.refusal));
             Add({window, field, limitText, name, result, pass, key});
         };
-        check(u"全角数字"_qs, FullWidth(QString::number(value)), QString::number(value));
+        check(u"全角数字"_qs, platform::text::toFullwidth(QString::number(value)), QString::number(value));
         if (lowest < 0 && !cell.hasFlag(kCellDigits)) {
-            check(u"全角の符号 －"_qs, FullWidth(QString::number(lowest)), QString::number(lowest));
-            check(u"負の記号 −"_qs, u"−"_qs + FullWidth(QString::number(-lowest)), QString::number(lowest));
+            check(u"全角の符号 －"_qs, platform::text::toFullwidth(QString::number(lowest)), QString::number(lowest));
+            check(u"負の記号 −"_qs, u"−"_qs + platform::text::toFullwidth(QString::number(-lowest)),
+                  QString::number(lowest));
         }
-    }
-
-    static QString FullWidth(const QString& ascii) {
-        QString out;
-        for (const QChar c : ascii) {
-            out += c == u'-' ? QChar(0xFF0D) : QChar(static_cast<char16_t>(c.unicode() + 0xFEE0));
-        }
-        return out;
     }
 
     QString m_locale;
