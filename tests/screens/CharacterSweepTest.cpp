@@ -11,16 +11,6 @@
 // 𠮷 alone: the field it fills holds the path whole (for the screen's length check to refuse), never a cut of it. The
 // table (screen × field × limit × character × locale × verdict) goes to build/test-output/character_sweep/.
 
-#include "accounts/CLoginBase.h"
-#include "app/CLoginView.h"
-#include "app/CMainBase.h"
-#include "app/CMainFrame.h"
-#include "app/CMenuPage.h"
-#include "app/CShellState.h"
-#include "app/PrintPreviewPanel.h"
-#include "app/ScreenRegistry.h"
-#include "classcontext/ClassScreenSettings.h"
-#include "common/RunMode.h"
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridCellValidation.h"
@@ -31,9 +21,8 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Prompts.h"
-#include "subjectdata/UnitDataCache.h"
+#include "tests/screens/EveryRegisteredScreen.h"
 #include "tests/support/FullClass.h"
-#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/TestOutput.h"
@@ -150,16 +139,6 @@ private:
     platform::ui::Prompter* m_previous;
 };
 
-// The dialog a control stands on: the nearest dialog holding it.
-const platform::ui::Dialog* DialogOf(const QWidget* w) {
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (const auto* dialog = dynamic_cast<const platform::ui::Dialog*>(p)) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
 // A window by its template and the name the teacher knows it by: its caption, or its title.
 QString WindowName(const platform::ui::Dialog& window) {
     const std::optional<platform::ui::DialogTemplate> shape = platform::ui::DialogTemplate::load(window.templateId());
@@ -177,7 +156,7 @@ public:
 
     void Window(const platform::ui::Dialog& window) {
         for (QWidget* w : window.findChildren<QWidget*>()) {
-            const platform::ui::Dialog* on = DialogOf(w);
+            const platform::ui::Dialog* on = DialogHolding(w);
             if (!on) {
                 continue;
             }
@@ -194,7 +173,7 @@ public:
         }
         // After the fields, which a picked path would widen.
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-            const platform::ui::Dialog* on = DialogOf(button);
+            const platform::ui::Dialog* on = DialogHolding(button);
             const FieldKey key{on ? on->templateId() : 0, button->property("controlId").toInt()};
             if (on && button->text().remove(u'&') == u"参照"_qs && m_seen.insert(key).second) {
                 Browse(WindowName(*on), key, *on, *button);
@@ -438,84 +417,20 @@ private:
     int m_numbers = 0;
 };
 
-// Every registered screen of the class, as FigureManifestTest reaches them, swept as each opens.
+// Every registered screen of the class swept as each opens, the login screen too.
 bool SweepEveryScreen(const QString& archive, Sweep& sweep, std::set<int>& reached, int& registeredCount,
                       QString& error) {
     LookingTeacher teacher;
-    subjectdata::ClearUnitDataCaches();
-    std::unique_ptr<app::CMainFrame> frame = OpenClassAfterLogin(archive, 0, error);
-    if (!frame) {
-        return false;
-    }
-    const auto note = [&](const platform::ui::Dialog& window) {
+    ScreenVisitor visitor;
+    visitor.note = [&](const platform::ui::Dialog& window, const QString&) {
         reached.insert(window.templateId());
         sweep.Window(window);
     };
-    platform::ui::Dialog::setModalRunner([&](platform::ui::Dialog& dialog) {
-        note(dialog);
-        return platform::ui::IDCANCEL;
-    });
-    app::CMainBase* menu = frame->ShellState().mainMenu();
-    for (int slot = 0; menu && slot <= static_cast<int>(classcontext::MainMenuPage::Seal); ++slot) {
-        const app::CMenuPage* page = menu->page(static_cast<classcontext::MainMenuPage>(slot));
-        if (!page) {
-            continue;
-        }
-        const int pageId = page->templateId();
-        std::vector<int> buttons{0};
-        for (const app::CMenuPage::PageScreen& entry : page->screens()) {
-            buttons.push_back(entry.command);
-        }
-        for (const int button : buttons) {
-            menu->SetCurrentSubScreen(0);
-            platform::ui::Dialog* screen = OpenMenuScreen(*frame, pageId, button);
-            if (const app::CMenuPage* shown = menu->page(static_cast<classcontext::MainMenuPage>(slot))) {
-                note(*shown);
-            }
-            if (screen) {
-                note(*screen);
-            }
-        }
-    }
-    const std::vector<int> registered = app::RegisteredScreenIds();
+    visitor.noteLoginScreen = true;
+    std::vector<int> registered;
+    const bool visited = VisitEveryRegisteredScreen(archive, visitor, registered, error);
     registeredCount = static_cast<int>(registered.size());
-    const auto makeAlone = [&](int id, platform::ui::Dialog& owner) {
-        std::unique_ptr<platform::ui::Dialog> screen;
-        if (OpenScreenInFrame(*frame, id, owner, screen)) {
-            note(*screen);
-            screen.reset();
-            SettleEvents();
-        }
-    };
-    for (const int id : registered) {
-        if (!reached.contains(id)) {
-            platform::ui::Dialog owner{id, platform::ui::WindowKind::Screen};
-            makeAlone(id, owner);
-        }
-    }
-    if (std::any_of(registered.begin(), registered.end(), [&](int id) { return !reached.contains(id); })) {
-        auto* login = new accounts::CLoginBase(frame->loginView()->canvas());
-        if (login->create()) {
-            frame->loginView()->SetLoginScreen(login);
-            frame->SwitchView(app::kLoginView);
-            SettleEvents();
-            note(*login);
-            for (const int id : registered) {
-                if (!reached.contains(id)) {
-                    makeAlone(id, *login);
-                }
-            }
-        } else {
-            delete login;
-        }
-    }
-    platform::ui::Dialog::setModalRunner({});
-    frame.reset();
-    common::runMode().variant = common::Variant::Standard;
-    ForgetProgramFrameServices();
-    app::InstallPrintPreviewFactory({});
-    subjectdata::ClearUnitDataCaches();
-    return true;
+    return visited;
 }
 
 class CharacterSweepTest : public testing::TestWithParam<const char*> {};

@@ -8,16 +8,6 @@
 // registered anew fails here until a row names it. The manifest with what was read goes to
 // build/test-output/teacher_figures/manifest.md.
 
-#include "accounts/CLoginBase.h"
-#include "app/CLoginView.h"
-#include "app/CMainBase.h"
-#include "app/CMainFrame.h"
-#include "app/CMenuPage.h"
-#include "app/CShellState.h"
-#include "app/PrintPreviewPanel.h"
-#include "app/ScreenRegistry.h"
-#include "classcontext/ClassScreenSettings.h"
-#include "common/RunMode.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Prompts.h"
@@ -25,11 +15,10 @@
 #include "reports/book/CReportPage.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/CExReport.h"
-#include "subjectdata/UnitDataCache.h"
+#include "tests/screens/EveryRegisteredScreen.h"
 #include "tests/support/ComparedOutputs.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
-#include "tests/support/OpenScreenInFrame.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
 
@@ -40,7 +29,6 @@
 
 #include <iostream>
 #include <map>
-#include <set>
 
 #include <gtest/gtest.h>
 
@@ -81,16 +69,6 @@ void AddFigures(Figures& out, const QString& where, const QString& text) {
     }
 }
 
-// The dialog a control stands on: the nearest dialog holding it (a page hosts its screens, a screen its inner pages).
-const platform::ui::Dialog* DialogOf(const QWidget* w) {
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (const auto* dialog = dynamic_cast<const platform::ui::Dialog*>(p)) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
 // Every grid's cells, every report page's cells (the pages the screen built), and every label and field, by the
 // dialog (template id) each stands on: the screen's own and those it holds inside itself.
 std::map<int, Figures> FiguresOf(const platform::ui::Dialog& screen) {
@@ -99,7 +77,7 @@ std::map<int, Figures> FiguresOf(const platform::ui::Dialog& screen) {
     int controls = 0;
     // The program's controls carry no meta-object of their own: they are told apart by their classes.
     for (const QWidget* w : screen.findChildren<QWidget*>()) {
-        const platform::ui::Dialog* on = DialogOf(w);
+        const platform::ui::Dialog* on = DialogHolding(w);
         if (!on) {
             continue;
         }
@@ -185,94 +163,24 @@ const Opener kOpeners[] = {
 std::map<int, Seen> ReadEveryScreen(const QString& archive, std::vector<int>& registered, QString& error) {
     std::map<int, Seen> seen;
     LookingTeacher teacher;
-    subjectdata::ClearUnitDataCaches();
-    std::unique_ptr<app::CMainFrame> frame = OpenClassAfterLogin(archive, 0, error);
-    if (!frame) {
-        return seen;
-    }
-    const auto note = [&](const platform::ui::Dialog& screen, const QString& how) {
+    ScreenVisitor visitor;
+    visitor.note = [&](const platform::ui::Dialog& screen, const QString& how) {
         for (const auto& [id, figures] : FiguresOf(screen)) {
             Seen& s = seen[id];
             s.figures.insert(figures.begin(), figures.end());
             s.how = s.how.isEmpty() ? how : s.how;
         }
     };
-    // A dialog a screen or page opens over itself is read while it runs, then given up.
-    platform::ui::Dialog::setModalRunner([&](platform::ui::Dialog& dialog) {
-        note(dialog, u"opened over a screen"_qs);
-        return platform::ui::IDCANCEL;
-    });
-    app::CMainBase* menu = frame->ShellState().mainMenu();
-    for (int slot = 0; menu && slot <= static_cast<int>(classcontext::MainMenuPage::Seal); ++slot) {
-        const app::CMenuPage* page = menu->page(static_cast<classcontext::MainMenuPage>(slot));
-        if (!page) {
-            continue;
-        }
-        const int pageId = page->templateId();
-        std::vector<int> buttons{0};
-        for (const app::CMenuPage::PageScreen& entry : page->screens()) {
-            buttons.push_back(entry.command);
-        }
-        for (const int button : buttons) {
-            menu->SetCurrentSubScreen(0);
-            platform::ui::Dialog* screen = OpenMenuScreen(*frame, pageId, button);
-            if (const app::CMenuPage* shown = menu->page(static_cast<classcontext::MainMenuPage>(slot))) {
-                note(*shown, u"menu page %1"_qs.arg(pageId));
-            }
-            if (!screen) {
-                continue;
-            }
-            note(*screen, u"menu page %1, button %2"_qs.arg(pageId).arg(button));
-            // The dialogs the screen opens by its buttons, read while they run.
-            for (const Opener& opener : kOpeners) {
-                if (opener.screen == screen->templateId()) {
-                    PressButton(*screen, opener.button);
-                    SettleEvents();
-                }
+    // The dialogs the screen opens by its buttons, read while they run.
+    visitor.shown = [](platform::ui::Dialog& screen) {
+        for (const Opener& opener : kOpeners) {
+            if (opener.screen == screen.templateId()) {
+                PressButton(screen, opener.button);
+                SettleEvents();
             }
         }
-    }
-    // The registered screens no button of a page shows, each made as a screen asking for it makes it.
-    // The registered screens no button of a page shows, each made as a screen asking for it makes it: over a screen
-    // of its own id, then, once the class's screens are read, over the login screen.
-    registered = app::RegisteredScreenIds();
-    const auto makeAlone = [&](int id, platform::ui::Dialog& owner) {
-        std::unique_ptr<platform::ui::Dialog> screen;
-        if (!OpenScreenInFrame(*frame, id, owner, screen)) {
-            return;
-        }
-        note(*screen, u"made alone"_qs);
-        screen.reset();
-        SettleEvents();
     };
-    for (const int id : registered) {
-        if (!seen.contains(id)) {
-            platform::ui::Dialog owner{id, platform::ui::WindowKind::Screen};
-            makeAlone(id, owner);
-        }
-    }
-    if (std::any_of(registered.begin(), registered.end(), [&](int id) { return !seen.contains(id); })) {
-        auto* login = new accounts::CLoginBase(frame->loginView()->canvas());
-        if (!login->create()) {
-            error = u"the login screen was not created"_qs;
-            delete login;
-        } else {
-            frame->loginView()->SetLoginScreen(login);
-            frame->SwitchView(app::kLoginView);
-            SettleEvents();
-            for (const int id : registered) {
-                if (!seen.contains(id)) {
-                    makeAlone(id, *login);
-                }
-            }
-        }
-    }
-    platform::ui::Dialog::setModalRunner({});
-    frame.reset();
-    common::runMode().variant = common::Variant::Standard;
-    ForgetProgramFrameServices();
-    app::InstallPrintPreviewFactory({});
-    subjectdata::ClearUnitDataCaches();
+    VisitEveryRegisteredScreen(archive, visitor, registered, error);
     return seen;
 }
 
