@@ -297,8 +297,9 @@ protected:
             };
             const ArchiveTexts before = ArchiveTexts::read(m_class.archive);
             w.take(*exporter, to, wayWithId(w.ways, declared->exportThen));
-            if (!CompareArchives(before, ArchiveTexts::read(m_class.archive)).changes.empty()) {
-                m_restart();
+            if (!CompareArchives(before, ArchiveTexts::read(m_class.archive)).changes.empty() && !m_restart()) {
+                ADD_FAILURE() << "the class could not be put back as it was made after the export for "
+                              << way.name.toStdString();
             }
             made = QFileInfo::exists(written) ? written : QString();
         }
