@@ -9,7 +9,9 @@
 #include "moral/MoralMasters.h"
 #include "program/ProgramScreens.h"
 #include "store/ClassXml.h"
+#include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/ClassArchiveCache.h"
 #include "tests/support/FullClassKey.h"
@@ -229,7 +231,7 @@ EditWalk::Fixture SweptClassTest::sweepFixture() {
             }
             settle();
         }
-        for (const QString& xml : {cls::kDocument, u"mini_class.xml"_qs, u"CommonXML.xml"_qs}) {
+        for (const QString& xml : {cls::kDocument, store::miniclass::kDocument, store::kCommonXml}) {
             store::MyXmlRWApp::ReleaseXML(m_class.archive, xml);
         }
         QFile::remove(m_class.archive);
