@@ -378,6 +378,10 @@ void closeAsTheWindowSystemDoes(QWidget* window) {
     }
 }
 
+QString gridCellName(int gridId, const QString& column, int row) {
+    return u"表%1 「%2」%3行目"_qs.arg(gridId).arg(column).arg(row + 1);
+}
+
 QString describe(EditKind kind) {
     switch (kind) {
         case EditKind::GridCell:
@@ -720,7 +724,7 @@ std::vector<EditTarget> EditWalk::editTargets(platform::ui::Dialog& screen) cons
             t.row = cell->row;
             t.direct = cell->hasFlag(controls::kCellNoEditor);
             const controls::GridColumn* column = grid->column(cell->columnIndex);
-            t.name = u"表%1 「%2」%3行目"_qs.arg(id).arg(column ? column->name : QString()).arg(cell->row + 1);
+            t.name = gridCellName(id, column ? column->name : QString(), cell->row);
         } else {
             t.name = u"%1 %2"_qs.arg(describe(*kind)).arg(id);
         }

@@ -94,6 +94,9 @@ struct EditTarget {
     bool toggles = false;
 };
 
+// The name of a grid's cell in the walk's tables: the grid's id, the column's name, the row counted from 1.
+QString gridCellName(int gridId, const QString& column, int row);
+
 struct WalkCase {
     ScreenRoute screen;
     EditTarget target;

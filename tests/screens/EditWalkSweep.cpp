@@ -114,7 +114,7 @@ std::vector<SweptCell> EditWalk::sweptCells(platform::ui::Dialog& window) const 
                 swept.target.row = row;
                 swept.target.direct = *sort == Sort::Mark;
                 swept.column = grid->column(column) ? grid->column(column)->name : QString();
-                swept.target.name = u"表%1 「%2」%3行目"_qs.arg(target.controlId).arg(swept.column).arg(row + 1);
+                swept.target.name = gridCellName(target.controlId, swept.column, row);
                 swept.held = cell->text;
                 swept.freeText = *sort == Sort::FreeText;
                 swept.mark = *sort == Sort::Mark;
@@ -133,7 +133,7 @@ std::vector<SweptCell> EditWalk::sweptCells(platform::ui::Dialog& window) const 
                 if (cell && !cell->text.isEmpty() && sortOf(*cell) == sort) {
                     SweptCell last = first.first;
                     last.target.row = row;
-                    last.target.name = u"表%1 「%2」%3行目"_qs.arg(target.controlId).arg(last.column).arg(row + 1);
+                    last.target.name = gridCellName(target.controlId, last.column, row);
                     last.held = cell->text;
                     last.last = true;
                     cells.push_back(last);
@@ -161,8 +161,7 @@ std::vector<SweptCell> EditWalk::undoCells(platform::ui::Dialog& window) const {
             SweptCell swept = first;
             swept.target.column = column;
             swept.column = grid->column(column) ? grid->column(column)->name : QString();
-            swept.target.name =
-                u"表%1 「%2」%3行目"_qs.arg(first.target.controlId).arg(swept.column).arg(first.target.row + 1);
+            swept.target.name = gridCellName(first.target.controlId, swept.column, first.target.row);
             swept.held = cell->text;
             row.push_back(swept);
         }
