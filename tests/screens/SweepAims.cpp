@@ -3,7 +3,6 @@
 #include "store/ClassXml.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 namespace tests {

@@ -4,7 +4,6 @@
 #include "moral/HeartCheckAnswers.h"
 #include "platform/text/Cp932.h"
 #include "store/ClassXml.h"
-#include "tests/screens/ArchiveDifference.h"
 #include "tests/screens/ArchiveTexts.h"
 
 #include <QDir>
