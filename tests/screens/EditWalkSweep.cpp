@@ -3,6 +3,7 @@
 // screen with はい, so that the archive read afterwards holds whatever the action did.
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
+#include "controls/CExEdit.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/ui/Dialog.h"

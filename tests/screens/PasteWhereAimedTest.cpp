@@ -8,6 +8,7 @@
 // build/test-output/screens_paste/.
 
 #include "app/ScreenRegistry.h"
+#include "controls/CExEdit.h"
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridColumn.h"
 #include "platform/clipboard/Clipboard.h"
