@@ -20,8 +20,8 @@
 #include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
-#include "platform/ui/Prompts.h"
 #include "tests/screens/EveryRegisteredScreen.h"
+#include "tests/screens/LookingTeacher.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScopedLocale.h"
@@ -103,40 +103,17 @@ private:
     bool m_ok = false;
 };
 
-// Answers as a teacher who only looks: OK to a notice, no to a question, no file, folder or colour chosen; while a
-// 参照 is probed, the long file or folder, counting the questions.
-class LookingTeacher final : public platform::ui::Prompter {
-public:
-    LookingTeacher() : m_previous(&platform::ui::prompter()) { platform::ui::installPrompter(this); }
-    ~LookingTeacher() override { platform::ui::installPrompter(m_previous); }
-    LookingTeacher(const LookingTeacher&) = delete;
-    LookingTeacher& operator=(const LookingTeacher&) = delete;
-
-    int messageBox(const platform::ui::MessageBoxRequest& request) override {
-        using platform::notices::MessageButtons;
-        return request.buttons == MessageButtons::YesNo || request.buttons == MessageButtons::YesNoCancel
-                   ? platform::ui::IDNO
-                   : platform::ui::IDOK;
-    }
-    std::optional<QString> chooseFolder(const platform::ui::FolderRequest&) override {
-        return Picked(s_picking ? std::optional<QString>(s_picking->folder()) : std::nullopt);
-    }
-    std::optional<QString> chooseFile(const platform::ui::FileRequest&) override {
-        return Picked(s_picking ? std::optional<QString>(s_picking->file()) : std::nullopt);
-    }
-
-    static inline const LongPaths* s_picking = nullptr;
-    static inline std::optional<QString> s_lastPicked;
-    std::optional<QColor> chooseColour(platform::ui::ColourRequest&) override { return std::nullopt; }
-
-private:
-    static std::optional<QString> Picked(std::optional<QString> path) {
-        if (path) {
-            s_lastPicked = path;
+// While a 参照 is probed, the long file or folder its question is answered with, and the path last given.
+struct Probe {
+    static inline const LongPaths* paths = nullptr;
+    static inline std::optional<QString> lastPicked;
+    static std::optional<QString> Pick(bool folder) {
+        if (!paths) {
+            return std::nullopt;
         }
-        return path;
+        lastPicked = folder ? paths->folder() : paths->file();
+        return lastPicked;
     }
-    platform::ui::Prompter* m_previous;
 };
 
 // A window by its template and the name the teacher knows it by: its caption, or its title.
@@ -239,8 +216,8 @@ private:
         for (QLineEdit* edit : on.findChildren<QLineEdit*>()) {
             before[edit] = edit->text();
         }
-        LookingTeacher::s_picking = &m_paths;
-        LookingTeacher::s_lastPicked.reset();
+        Probe::paths = &m_paths;
+        Probe::lastPicked.reset();
         // The program's own buttons click as the mouse does; Qt's as Qt's.
         if (auto* own = dynamic_cast<controls::CExButton*>(&button)) {
             own->Click();
@@ -248,8 +225,8 @@ private:
             button.click();
         }
         SettleEvents();
-        LookingTeacher::s_picking = nullptr;
-        const std::optional<QString> picked = LookingTeacher::s_lastPicked;
+        Probe::paths = nullptr;
+        const std::optional<QString> picked = Probe::lastPicked;
         if (!picked) {
             Add({window, field, QString(), u"長いパス"_qs, u"－ 何も選ばせない"_qs, true, key});
             return;
@@ -420,7 +397,7 @@ private:
 // Every registered screen of the class swept as each opens, the login screen too.
 bool SweepEveryScreen(const QString& archive, Sweep& sweep, std::set<int>& reached, int& registeredCount,
                       QString& error) {
-    LookingTeacher teacher;
+    LookingTeacher teacher(&Probe::Pick);
     ScreenVisitor visitor;
     visitor.note = [&](const platform::ui::Dialog& window, const QString&) {
         reached.insert(window.templateId());

@@ -10,12 +10,12 @@
 
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/Prompts.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/CExReport.h"
 #include "tests/screens/EveryRegisteredScreen.h"
+#include "tests/screens/LookingTeacher.h"
 #include "tests/support/ComparedOutputs.h"
 #include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
@@ -127,28 +127,6 @@ QString FirstDifference(const Figures& a, const Figures& b) {
     }
     return {};
 }
-
-// Answers as a teacher who only looks: OK to a notice, no to a question, no file, folder or colour chosen.
-class LookingTeacher final : public platform::ui::Prompter {
-public:
-    LookingTeacher() : m_previous(&platform::ui::prompter()) { platform::ui::installPrompter(this); }
-    ~LookingTeacher() override { platform::ui::installPrompter(m_previous); }
-    LookingTeacher(const LookingTeacher&) = delete;
-    LookingTeacher& operator=(const LookingTeacher&) = delete;
-
-    int messageBox(const platform::ui::MessageBoxRequest& request) override {
-        using platform::notices::MessageButtons;
-        return request.buttons == MessageButtons::YesNo || request.buttons == MessageButtons::YesNoCancel
-                   ? platform::ui::IDNO
-                   : platform::ui::IDOK;
-    }
-    std::optional<QString> chooseFolder(const platform::ui::FolderRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const platform::ui::FileRequest&) override { return std::nullopt; }
-    std::optional<QColor> chooseColour(platform::ui::ColourRequest&) override { return std::nullopt; }
-
-private:
-    platform::ui::Prompter* m_previous;
-};
 
 // A dialog a screen opens by a button, where no page shows it.
 struct Opener {
