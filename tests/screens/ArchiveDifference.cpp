@@ -1,5 +1,7 @@
 #include "tests/screens/ArchiveDifference.h"
 
+#include "store/ClassXml.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -226,6 +228,27 @@ QString TableChange::describe() const {
         return tests::describe(kind) + u' ' + where;
     }
     return u"%1 %2 の %3: 「%4」→「%5」"_qs.arg(tests::describe(kind), where, field, before.left(40), after.left(40));
+}
+
+QString PupilNamedBy(const ArchiveTexts& texts, const QStringList& shown) {
+    std::set<QString> named;
+    for (const auto& [document, records] : texts.documents()) {
+        const std::map<QString, std::vector<RowFields>> tables = tablesOf(*records);
+        const auto roster = tables.find(store::classxml::kRosterTable);
+        if (roster == tables.end()) {
+            continue;
+        }
+        for (const RowFields& row : roster->second) {
+            const auto name = row.find(store::classxml::kPupilNameField);
+            const auto id = row.find(store::classxml::kPupilIdField);
+            if (name != row.end() && id != row.end() && !name->second.trimmed().isEmpty() &&
+                std::any_of(shown.begin(), shown.end(),
+                            [&](const QString& text) { return text.trimmed() == name->second.trimmed(); })) {
+                named.insert(id->second);
+            }
+        }
+    }
+    return named.size() == 1 ? *named.begin() : QString();
 }
 
 ArchiveDifference CompareArchives(const ArchiveTexts& before, const ArchiveTexts& after) {

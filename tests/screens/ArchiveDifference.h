@@ -52,6 +52,10 @@ struct ArchiveDifference {
 };
 ArchiveDifference CompareArchives(const ArchiveTexts& before, const ArchiveTexts& after);
 
+// The 児童管理番号 of the one pupil of the roster whose name is among the texts (a grid row as the screen shows it);
+// empty when none is, or more than one.
+QString PupilNamedBy(const ArchiveTexts& texts, const QStringList& shown);
+
 QString describe(ChangeKind kind);
 
 }  // namespace tests

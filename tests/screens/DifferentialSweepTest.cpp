@@ -167,8 +167,9 @@ protected:
                                 .arg(difference.changes.size())
                                 .arg(outcome.asked.join(u" / "_qs).simplified());
         } else {
-            const AimVerdict judged =
-                Judge(*aim, difference.changes, {outcome.asked, outcome.undoOffered, outcome.held, outcome.value});
+            const AimVerdict judged = Judge(*aim, difference.changes,
+                                            {outcome.asked, outcome.undoOffered, outcome.held, outcome.value,
+                                             PupilNamedBy(before, outcome.rowTexts)});
             outsideChanges = judged.outside;
             outside = static_cast<int>(judged.outside.size());
             asked = judged.askedRemovals;
@@ -279,7 +280,9 @@ protected:
         if (!declared) {
             sweep(w.where, {w.templateId, SweptKind::Import, way.controlId, {}, {}}, way.name + u"、ファイル未宣言"_qs,
                   [] {
-                      return SweepOutcome{false, {}, {}, {}, {}, {}, false, u"取り込むファイルが宣言されていない"_qs};
+                      SweepOutcome outcome;
+                      outcome.note = u"取り込むファイルが宣言されていない"_qs;
+                      return outcome;
                   });
             return;
         }
@@ -316,7 +319,9 @@ protected:
                                      (column >= 0 ? u" %1列目"_qs.arg(column + 1) : QString());
                 sweep(w.where, {w.templateId, SweptKind::Import, way.controlId, {}, describe(variant)}, name, [&] {
                     if (path.isEmpty()) {
-                        return SweepOutcome{false, {}, {}, {}, {}, {}, false, u"取り込むファイルが作れない"_qs};
+                        SweepOutcome outcome;
+                        outcome.note = u"取り込むファイルが作れない"_qs;
+                        return outcome;
                     }
                     const WalkPrompter::FileAnswer from = [&](const platform::ui::FileRequest& r) {
                         return std::optional<QString>(r.save ? savePath(r) : path);

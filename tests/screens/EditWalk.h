@@ -159,6 +159,8 @@ struct SweepOutcome {
     std::vector<platform::ui::FileRequest> files;
     QString held;
     QString value;
+    // The texts of the cell's row as it stood, the cell's among them.
+    QStringList rowTexts;
     // The window offered its undo once the action was taken: what it took can be given back there.
     bool undoOffered = false;
     QString note;

@@ -253,6 +253,11 @@ void EditWalk::actOnCell(platform::ui::Dialog& window, const SweptCell& swept, C
     }
     outcome.reached = true;
     outcome.held = cell->text;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (const controls::GridCell* inRow = grid->GetCell(c, swept.target.row)) {
+            outcome.rowTexts << inRow->text;
+        }
+    }
     if (action == CellAction::Type) {
         outcome.value = type(window, swept.target, WayIn::Keys);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid, Qt::Key_Tab);

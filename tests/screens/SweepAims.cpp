@@ -24,6 +24,7 @@ QString pupilOf(const TableChange& change) {
 
 // The change the action aimed at: the one that took the value put in (a value changed, or a row added for the cell
 // that holds it) or gave up the value the cell held, else the first change outside the tables the aim names further.
+// Where the cell stands in a pupil's row, a change of another pupil's rows is never its own.
 std::optional<size_t> aimedChange(const std::vector<TableChange>& changes, const std::vector<bool>& named,
                                   const ActionSeen& seen) {
     std::optional<size_t> unnamed;
@@ -36,6 +37,9 @@ std::optional<size_t> aimedChange(const std::vector<TableChange>& changes, const
     for (size_t i = 0; i < changes.size(); ++i) {
         const TableChange& c = changes[i];
         if (holdsNothing(c.kind)) {
+            continue;
+        }
+        if (const QString pupil = pupilOf(c); !seen.pupil.isEmpty() && !pupil.isEmpty() && pupil != seen.pupil) {
             continue;
         }
         const bool rowHoldsPut =

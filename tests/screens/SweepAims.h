@@ -62,13 +62,14 @@ const std::vector<DeclaredAim>& DeclaredAims();
 // The declared aim of an action; null when none is declared.
 const DeclaredAim* FindAim(const SweptAction& action);
 
-// What the action met: the questions asked, whether the window offered to undo it, and for a cell the value it held
-// and the value put in.
+// What the action met: the questions asked, whether the window offered to undo it, and for a cell the value it held,
+// the value put in and the pupil whose row it stands in (empty where the row names none).
 struct ActionSeen {
     QStringList asked;
     bool undoOffered = false;
     QString held;
     QString value;
+    QString pupil;
 };
 
 // The changes an action made outside its aim, and those within it that took something away after a question naming it
