@@ -1,5 +1,6 @@
 #include "classdata/ClassRows.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -7,6 +8,9 @@
 namespace classdata {
 
 using namespace store::classxml;
+// The lengths count characters as the teacher sees them, as the settings that stored the texts did: a name stored
+// whole is read whole, and no cut keeps half of 𠮷 or takes a selector from its base.
+using platform::text::cutCharacters;
 
 namespace {
 
@@ -28,16 +32,16 @@ StoredUnitLocks ReadStoredUnitLocks(store::XmlTableCursor& c) {
 
 classcontext::_stClassUnit ReadUnitRow(store::XmlTableCursor& c, const std::set<int>& assignedSubjects) {
     classcontext::_stClassUnit u;
-    u.unitCode = c.GetStringAt(kUnitCodeAt).left(store::classxml::kUnitCodeLength);
-    u.baseUnitCode = c.GetStringAt(kUnitBaseCodeAt).left(store::classxml::kUnitCodeLength);
-    u.unitName = c.GetStringAt(kUnitNameAt).left(kUnitNameLength);
+    u.unitCode = cutCharacters(c.GetStringAt(kUnitCodeAt), store::classxml::kUnitCodeLength);
+    u.baseUnitCode = cutCharacters(c.GetStringAt(kUnitBaseCodeAt), store::classxml::kUnitCodeLength);
+    u.unitName = cutCharacters(c.GetStringAt(kUnitNameAt), kUnitNameLength);
     u.subjectCode = c.GetIntAt(kUnitSubjectAt);
     u.subTest = c.GetBoolAt(kUnitSubTestAt);
     u.print = c.GetBoolAt(kUnitPrintAt);
-    u.testCode = c.GetStringAt(kUnitTestCodeAt).left(kTestCodeLength);
+    u.testCode = cutCharacters(c.GetStringAt(kUnitTestCodeAt), kTestCodeLength);
     u.threeTermPeriod = c.GetIntAt(kUnitThreeTermAt);
     u.twoTermPeriod = c.GetIntAt(kUnitTwoTermAt);
-    u.count = c.GetStringAt(kUnitCountAt).left(kCountLength);
+    u.count = cutCharacters(c.GetStringAt(kUnitCountAt), kCountLength);
     u.order = c.GetIntAt(kUnitOrderAt);
     u.imageFile = c.GetStringAt(kUnitImageCommonAt);
     u.imageA = c.GetStringAt(kUnitImageAAt);
@@ -65,7 +69,7 @@ classcontext::_stClassUnit ReadUnitRow(store::XmlTableCursor& c, const std::set<
 
 classcontext::_stEvalItem ReadEvalItemRow(store::XmlTableCursor& c) {
     return {c.GetIntAt(kItemCodeAt),       c.GetIntAt(kItemSubjectAt),
-            c.GetBoolAt(kItemUsedAt),      c.GetStringAt(kItemNameAt).left(kItemNameLength),
+            c.GetBoolAt(kItemUsedAt),      cutCharacters(c.GetStringAt(kItemNameAt), kItemNameLength),
             c.GetIntAt(kItemRankAt),       c.GetIntAt(kItemInputFormAt),
             c.GetIntAt(kItemThresholdAAt), c.GetIntAt(kItemThresholdBAt),
             c.GetIntAt(kItemThresholdCAt), c.GetIntAt(kItemThresholdDAt)};
@@ -73,7 +77,7 @@ classcontext::_stEvalItem ReadEvalItemRow(store::XmlTableCursor& c) {
 
 classcontext::_stUnitPointEval ReadCriteriaRow(store::XmlTableCursor& c) {
     classcontext::_stUnitPointEval r;
-    r.unitCode = c.GetStringAt(kCriteriaUnitAt).left(store::classxml::kUnitCodeLength);
+    r.unitCode = cutCharacters(c.GetStringAt(kCriteriaUnitAt), store::classxml::kUnitCodeLength);
     r.viewpointCode = c.GetIntAt(kCriteriaViewpointAt);
     r.back = c.GetBoolAt(kCriteriaBackAt);
     r.rank = c.GetIntAt(kCriteriaRankAt);
@@ -85,24 +89,24 @@ classcontext::_stUnitPointEval ReadCriteriaRow(store::XmlTableCursor& c) {
     // An empty expected score is none, as the unit settings write it.
     r.expectedScore = c.GetStringAt(kCriteriaExpectedAt).isEmpty() ? -1 : c.GetIntAt(kCriteriaExpectedAt);
     r.subjectCode = c.GetIntAt(kCriteriaSubjectAt);
-    r.viewpointName = c.GetStringAt(kCriteriaNameAt).left(kViewpointNameLength);
+    r.viewpointName = cutCharacters(c.GetStringAt(kCriteriaNameAt), kViewpointNameLength);
     r.backColor = c.GetStringAt(kCriteriaColourAt).toUInt();
     return r;
 }
 
 classcontext::_stClassTestInfo ReadTestRow(store::XmlTableCursor& c) {
     classcontext::_stClassTestInfo t;
-    t.testCode = c.GetStringAt(kTestCodeAt).left(kTestCodeLength);
+    t.testCode = cutCharacters(c.GetStringAt(kTestCodeAt), kTestCodeLength);
     t.grade = c.GetIntAt(kTestGradeAt);
     t.testKind = c.GetIntAt(kTestKindAt);
     t.textbook = c.GetIntAt(kTestTextbookAt);
     t.subjectCode = c.GetIntAt(kTestSubjectAt);
     t.maker = c.GetIntAt(kTestMakerAt);
     t.subTest = c.GetBoolAt(kTestSubTestAt);
-    t.subTestName = c.GetStringAt(kTestSubTestNameAt).left(kSubTestNameLength);
+    t.subTestName = cutCharacters(c.GetStringAt(kTestSubTestNameAt), kSubTestNameLength);
     t.selfMadeTemplate = c.GetBoolAt(kTestSelfMadeTemplateAt);
-    t.testKindName = c.GetStringAt(kTestKindNameAt).left(kTestKindNameLength);
-    t.textbookName = c.GetStringAt(kTestTextbookNameAt).left(kTextbookNameLength);
+    t.testKindName = cutCharacters(c.GetStringAt(kTestKindNameAt), kTestKindNameLength);
+    t.textbookName = cutCharacters(c.GetStringAt(kTestTextbookNameAt), kTextbookNameLength);
     return t;
 }
 

@@ -126,7 +126,7 @@ bool CGridloomBuilder::GetText(QString& buffer, int size) {
         }
         // A block reads as its top-left cell.
         const Cell* cell = m_sheet->find(m_range->top, m_range->left);
-        buffer = cell ? valueText(*cell).left(std::max(size, 0)) : QString();
+        buffer = cell ? platform::text::cutCharacters(valueText(*cell), size) : QString();
         return SetErrorCode(EGridloomErrorCode::Success);
     });
 }

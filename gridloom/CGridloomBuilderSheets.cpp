@@ -1,5 +1,6 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "platform/text/WholeCharacters.h"
 
 namespace gridloom {
 
@@ -42,7 +43,7 @@ bool CGridloomBuilder::GetSheetName(QString& buffer, int size) {
         if (!need(Needs::Sheet)) {
             return false;
         }
-        buffer = m_sheet->name().left(std::max(size, 0));
+        buffer = platform::text::cutCharacters(m_sheet->name(), size);
         return SetErrorCode(EGridloomErrorCode::Success);
     });
 }

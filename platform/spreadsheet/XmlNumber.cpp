@@ -5,7 +5,20 @@
 #include <cmath>
 #include <cstring>
 
+#include <locale.h>
+#include <stdlib.h>
+
 namespace platform::spreadsheet {
+
+namespace {
+
+// The C library's reading of a number in its own "C" locale, whatever the machine's language.
+double readInC(const char* text) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c ? strtod_l(text, nullptr, c) : std::nan("");
+}
+
+}  // namespace
 
 std::optional<double> xmlNumber(const char* text) {
     if (!text) {
@@ -21,8 +34,9 @@ std::optional<double> xmlNumber(const char* text) {
     double number = 0;
     const auto [stop, error] = std::from_chars(text, end, number, std::chars_format::general);
     if (error == std::errc::result_out_of_range && stop != text) {
-        // Too large for a double: infinite, as the C library reads it, which the readers hold to their largest.
-        return *text == '-' ? -HUGE_VAL : HUGE_VAL;
+        // Beyond a double: infinite when too large (the readers hold it to their largest), 0 when too small, as the C
+        // library reads it.
+        return readInC(text);
     }
     if (error != std::errc() || stop == text) {
         return std::nullopt;

@@ -169,6 +169,42 @@ TEST(BuilderSelection, GetTextCutsToTheSize) {
     EXPECT_EQ(text, u"名前です");
 }
 
+// An importer's length is the characters the teacher sees: a pupil's name of 40 with 𠮷 in it comes back whole, and
+// no cut keeps half of 𠮷 or parts 葛 from its selector or か from its mark.
+TEST(BuilderSelection, TextsAreReadInWholeCharacters) {
+    const QString kichi = QStringLiteral("𠮷");
+    const QString kuzu = QStringLiteral("葛\U000E0100");
+    const QString ga = QStringLiteral("か\u3099");
+    const QString a39 = QString(39, u'あ');
+    struct Case {
+        const char* name;
+        QString cell;
+        int length;
+        QString read;
+    };
+    const Case cases[] = {
+        {"a name of 40 led by 𠮷", kichi + a39, 40, kichi + a39},
+        {"a name of 40 ended by 𠮷", a39 + kichi, 40, a39 + kichi},
+        {"𠮷 past the length", a39 + kichi, 39, a39},
+        {"葛󠄀 with its selector", kuzu + kuzu, 1, kuzu},
+        {"が with its mark", ga + ga, 1, ga},
+    };
+    CGridloomBuilder builder;
+    builder.SelectSheet(1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(builder.SelectCells(1, 1, 1, 1) && builder.SetText(c.cell));
+        EXPECT_EQ(builder.CellText(1, 1, c.length), c.read);
+        QString text;
+        ASSERT_TRUE(builder.GetText(text, c.length));
+        EXPECT_EQ(text, c.read);
+    }
+    ASSERT_TRUE(builder.SetSheetName(kichi + u"田組"_qs));
+    QString name;
+    ASSERT_TRUE(builder.GetSheetName(name, 2));
+    EXPECT_EQ(name, kichi + u"田"_qs);
+}
+
 TEST(BuilderSelection, CellTextReadsOneCellCutOrNothing) {
     CGridloomBuilder builder;
     builder.SelectSheet(1u);

@@ -17,9 +17,9 @@ TEST(XmlNumber, ReadTheSameUnderADecimalComma) {
         const char* text;
         std::optional<double> number;
     } cases[] = {
-        {"11.25", 11.25}, {" +3.5", 3.5},    {"\t8.43", 8.43},    {"12pt", 12.0},
-        {"1e3", 1000.0},  {"-0.5", -0.5},    {"", std::nullopt},  {"abc", std::nullopt},
-        {"1,5", 1.0},     {"inf", HUGE_VAL}, {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL},
+        {"11.25", 11.25},    {" +3.5", 3.5},        {"\t8.43", 8.43},      {"12pt", 12.0},    {"1e3", 1000.0},
+        {"-0.5", -0.5},      {"", std::nullopt},    {"abc", std::nullopt}, {"1,5", 1.0},      {"inf", HUGE_VAL},
+        {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}, {"1e-999", 0.0},       {"-1e-400", -0.0}, {"4.9e-324", 4.9e-324},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(xmlNumber(c.text), c.number) << c.text;
