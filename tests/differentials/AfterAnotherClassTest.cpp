@@ -58,13 +58,8 @@ protected:
         ASSERT_FALSE(open.isEmpty());
         SetProgramFolderShownAs(platform::fs::programFolder());
         QTemporaryDir files;
-        std::unique_ptr<app::CMainFrame> frame = MakeShownFrame();
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(LogInto(*frame, open));
-        const Reading reading = ReadEveryScreen(*frame, files.path());
-        ASSERT_TRUE(LogOut(*frame));
-        frame.reset();
-        ForgetProgramFrameServices();
+        const Reading reading = ReadInAFrameOfItsOwn(open, files.path());
+        ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(WriteReading(reading, qEnvironmentVariable(kAloneReading)));
     }
 };

@@ -7,7 +7,6 @@
 
 #include "accounts/CDbClassList.h"
 #include "accounts/ClassInfo.h"
-#include "app/CMainFrame.h"
 #include "common/CConfig.h"
 #include "platform/fs/ProgramFolder.h"
 #include "tests/accounts/AccountsFixture.h"
@@ -15,7 +14,6 @@
 #include "tests/differentials/DifferentialClasses.h"
 #include "tests/differentials/DifferentialLogins.h"
 #include "tests/support/FullClass.h"
-#include "tests/support/ProgramFrame.h"
 
 #include <QTemporaryDir>
 
@@ -32,22 +30,11 @@ protected:
 
     Reading readAs(Login login, const QString& archive, const QString& files) {
         logInAs(login);
-        std::unique_ptr<app::CMainFrame> frame = MakeShownFrame();
-        Reading reading;
-        EXPECT_NE(frame, nullptr);
-        if (!frame) {
-            return reading;
-        }
-        EXPECT_TRUE(LogInto(*frame, archive));
         // The special-subject teacher's subject, which every login may look at.
         ReadingOptions options;
         options.subject = kSocial;
         options.alone = false;
-        reading = ReadEveryScreen(*frame, files, options);
-        EXPECT_TRUE(LogOut(*frame));
-        frame.reset();
-        ForgetProgramFrameServices();
-        return reading;
+        return ReadInAFrameOfItsOwn(archive, files, options);
     }
 };
 

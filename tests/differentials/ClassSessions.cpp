@@ -51,6 +51,24 @@ bool LogOut(app::CMainFrame& frame) {
     return !frame.IsClassOpen();
 }
 
+Reading ReadInAFrameOfItsOwn(const QString& archive, const QString& files, const ReadingOptions& options) {
+    Reading reading;
+    std::unique_ptr<app::CMainFrame> frame = MakeShownFrame();
+    if (!frame) {
+        ADD_FAILURE() << "the program's frame was not made";
+        return reading;
+    }
+    if (LogInto(*frame, archive)) {
+        reading = ReadEveryScreen(*frame, files, options);
+        EXPECT_TRUE(LogOut(*frame)) << "the logout from " << archive.toStdString();
+    } else {
+        ADD_FAILURE() << "the class did not open: " << archive.toStdString();
+    }
+    frame.reset();
+    ForgetProgramFrameServices();
+    return reading;
+}
+
 bool RunAlone(const QStringList& environment, QString& error) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     QProcess run;

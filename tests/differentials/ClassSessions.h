@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/differentials/ClassReading.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,10 @@ std::unique_ptr<app::CMainFrame> MakeShownFrame();
 bool LogInto(app::CMainFrame& frame, const QString& archive);
 // Logs out by the menu's logout button; false when the login view did not come back.
 bool LogOut(app::CMainFrame& frame);
+// Everything the class shows, read as ReadEveryScreen reads it in a frame of its own: the frame made, the class logged
+// into, read and logged out of, the frame and its services gone. A failure of the test, and what was read, when the
+// frame was not made, the class did not open or the logout did not end.
+Reading ReadInAFrameOfItsOwn(const QString& archive, const QString& files, const ReadingOptions& options = {});
 
 // A run of this test program of its own, started afresh: it runs the same test with `environment` set and waits for
 // it. False, with its output in `error`, when it did not end well.

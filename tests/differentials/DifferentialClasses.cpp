@@ -40,57 +40,14 @@ ReadClass ClassB() {
 ReadClass ClassA(bool apart) {
     const ReadClass read = ClassB();
     const FullClassOptions& b = read.options;
-    // Drawn from another seed, then set as B is: its own pupils, scores and marks in B's grade.
-    FullClassOptions a = GeneratedClass(b.seed + 1000);
-    a.grade = b.grade;
+    // Drawn from another seed in B's grade, its units in its own term division: its own pupils, scores and marks.
+    FullClassOptions a = GeneratedClass(b.seed + 1000, b.grade, apart ? 5 - b.termDivision : b.termDivision);
     a.ownTestsSubject = b.ownTestsSubject;
     a.className = u"甲"_qs;
     a.teacherName = u"甲田 一郎"_qs;
-    a.termDivision = apart ? 5 - b.termDivision : b.termDivision;
     a.evaluationLevels = apart ? 8 - b.evaluationLevels : b.evaluationLevels;
     a.absentCountsAsZero = apart ? !b.absentCountsAsZero : b.absentCountsAsZero;
     a.languageMerged = apart ? !b.languageMerged : b.languageMerged;
-    // A's units of its own term division.
-    const int terms = a.termDivision;
-    const auto clampTerm = [terms](int& term) { term = term >= terms ? terms - 1 : term; };
-    for (auto* picks : {&a.blanks}) {
-        for (auto& [pick, viewpoint] : *picks) {
-            clampTerm(pick.unit.term);
-        }
-    }
-    for (auto& p : a.blankUnits) {
-        clampTerm(p.unit.term);
-    }
-    for (auto& p : a.blankTerms) {
-        clampTerm(p.term.term);
-    }
-    for (auto& p : a.absentTerms) {
-        clampTerm(p.term.term);
-    }
-    for (auto& p : a.absences) {
-        clampTerm(p.unit.term);
-    }
-    for (auto& p : a.left) {
-        clampTerm(p.unit.term);
-    }
-    for (auto& p : a.joined) {
-        clampTerm(p.unit.term);
-    }
-    for (auto& u : a.evaluatedOnly) {
-        clampTerm(u.term);
-    }
-    for (auto& [u, w] : a.weights) {
-        clampTerm(u.term);
-    }
-    for (auto& [t, w] : a.termWeights) {
-        clampTerm(t.term);
-    }
-    for (auto& [u, v] : a.blankExpected) {
-        clampTerm(u.term);
-    }
-    for (auto& g : a.handGrades) {
-        clampTerm(g.term);
-    }
     return {a, apart ? DisplayMarks{u"◎"_qs, u"○"_qs, u"△"_qs, u"▲"_qs, u"×"_qs} : read.marks};
 }
 

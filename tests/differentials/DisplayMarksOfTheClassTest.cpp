@@ -9,10 +9,7 @@
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "platform/ui/Dialog.h"
-#include "reports/book/CReportBook.h"
-#include "reports/book/CReportPage.h"
 #include "reports/class/screens/CRepScoreDspChg.h"
-#include "reports/engine/CExReport.h"
 #include "tests/differentials/ClassSessions.h"
 #include "tests/differentials/DifferentialClasses.h"
 #include "tests/support/ProgramFrame.h"
@@ -27,20 +24,19 @@ namespace {
 constexpr int kDistribution = 6007;
 constexpr int kMarkChangeSave = 10541;
 
-// Every text of the report pages the screen built.
+// Every text of the report pages the screen built, as the differentials read them.
 QStringList pageTexts(const platform::ui::Dialog& screen) {
+    Reading reading;
+    ReadDialog(screen, u"screen"_qs, reading);
     QStringList texts;
-    // The report controls carry no meta-object of their own: they are told apart by their class.
-    for (const QWidget* child : screen.findChildren<QWidget*>()) {
-        const auto* report = dynamic_cast<const reports::CExReport*>(child);
-        const reports::CReportBook* book = report ? report->book() : nullptr;
-        for (int p = 0; book && p < book->pageCount(); ++p) {
-            const reports::CReportPage* page = book->pageAt(p);
-            for (int r = 0; page && r <= page->lastUsedRow; ++r) {
-                for (int c = 0; c <= page->lastUsedColumn; ++c) {
-                    if (const reports::CReportCell* cell = page->cellAt(c, r); cell && cell->used) {
-                        texts << cell->text;
-                    }
+    for (const auto& [where, surface] : reading) {
+        if (!where.contains(u" report "_qs)) {
+            continue;
+        }
+        for (const std::vector<QString>& row : surface.rows) {
+            for (const QString& text : row) {
+                if (!text.isEmpty()) {
+                    texts << text;
                 }
             }
         }

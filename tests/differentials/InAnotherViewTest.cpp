@@ -8,7 +8,6 @@
 // sentences) are not views of the same figures and are left out. The tables go to
 // build/test-output/differentials/in-another-view-*.md.
 
-#include "app/CMainFrame.h"
 #include "app/ScreenRegistry.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ui/Dialog.h"
@@ -114,13 +113,8 @@ TEST(InAnotherView, EveryFigureIsTheSameWithLanguageMergedOrApart) {
     std::map<bool, Reading> readings;
     for (const bool merged : {false, true}) {
         ASSERT_TRUE(setLanguageMerged(*archive, merged));
-        std::unique_ptr<app::CMainFrame> frame = MakeShownFrame();
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(LogInto(*frame, *archive));
-        readings[merged] = ReadEveryScreen(*frame, files.path());
-        ASSERT_TRUE(LogOut(*frame));
-        frame.reset();
-        ForgetProgramFrameServices();
+        readings[merged] = ReadInAFrameOfItsOwn(*archive, files.path());
+        ASSERT_FALSE(HasFailure());
     }
     const Differences differences = CompareByLabels(readings[false], readings[true], {}, true);
     QStringList rows = DifferenceRows(differences, u"言語 apart / merged"_qs);
@@ -144,10 +138,6 @@ TEST(InAnotherView, EveryFigureIsTheSameUnderEveryDisplayChoiceOfItsScreen) {
     ASSERT_TRUE(archive) << error.toStdString();
     SetProgramFolderShownAs(platform::fs::programFolder());
     QTemporaryDir files;
-    std::unique_ptr<app::CMainFrame> frame = MakeShownFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(LogInto(*frame, *archive));
-
     QStringList rows;
     int compared = 0;
     int choices = 0;
@@ -208,10 +198,7 @@ TEST(InAnotherView, EveryFigureIsTheSameUnderEveryDisplayChoiceOfItsScreen) {
             SettleEvents();
         }
     };
-    ReadEveryScreen(*frame, files.path(), options);
-    ASSERT_TRUE(LogOut(*frame));
-    frame.reset();
-    ForgetProgramFrameServices();
+    ReadInAFrameOfItsOwn(*archive, files.path(), options);
     EXPECT_GT(choices, 0);
     EXPECT_GT(compared, 0);
     rows << u"| all | %1 choices | %2 | | | %3 screens |"_qs.arg(choices).arg(compared).arg(swept.size());

@@ -1,5 +1,7 @@
 #include "tests/differentials/ReadingDifference.h"
 
+#include "platform/text/Halfwidth.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -12,19 +14,9 @@ constexpr int kExamples = 4;
 // How many texts beside and above a figure name it.
 constexpr int kLabelTexts = 3;
 
-QString narrow(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) {
-            c = QChar(c.unicode() - 0xFEE0);
-        }
-    }
-    return out;
-}
-
 QStringList tokens(const QString& text) {
     static const QRegularExpression blanks(u"\\s+"_qs);
-    return narrow(text).split(blanks, Qt::SkipEmptyParts);
+    return platform::text::toHalfwidthAscii(text).split(blanks, Qt::SkipEmptyParts);
 }
 
 // A text that names what stands beside or below it: one with a letter, more than one character, no figure.
@@ -146,7 +138,7 @@ Figures figuresByLabels(const Reading& reading, bool columnsMove, bool subjectHe
 bool IsFigure(const QString& text) {
     static const QRegularExpression number(u"^[-+]?[0-9]+(\\.[0-9]+)?%?$"_qs);
     static const QString marks = u"ABCDE◎○△"_qs;
-    const QString t = narrow(text).trimmed();
+    const QString t = platform::text::toHalfwidthAscii(text).trimmed();
     return number.match(t).hasMatch() || (t.size() == 1 && marks.contains(t));
 }
 

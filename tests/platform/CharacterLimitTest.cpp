@@ -1,8 +1,7 @@
-
-#include "platform/text/WholeCharacters.h"
-#include "platform/ui/CharacterLimit.h"
 // A one-line field held to a number of characters as the teacher sees them: 𠮷, 葛󠄀 and a decomposed が count
 // one, what comes in beyond the limit is cut from what came in and never inside a character, however it comes in.
+#include "platform/text/WholeCharacters.h"
+#include "platform/ui/CharacterLimit.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -1,7 +1,6 @@
 // Numbers written and read the same whatever language the machine speaks: a decimal point on every machine, rounded
 // as the C library rounds. The C library's own formatting and reading follow the machine's language (a German machine
 // writes "1,5" and reads "1.5" as 1), and the program's files go from machine to machine.
-#include "platform/text/DecimalNumber.h"
 #include "platform/text/FixedDecimal.h"
 #include "tests/support/ScopedLocale.h"
 

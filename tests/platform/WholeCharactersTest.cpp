@@ -1,12 +1,10 @@
-
-#include "platform/text/WholeCharacters.h"
 // Counting and cutting texts by the characters the teacher sees, never parting a surrogate pair, a variation selector
 // or a combining mark from its base, and what becomes of a half of a pair that stands alone.
+#include "platform/text/WholeCharacters.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform::text;
-using platform::text::Measure;
 
 namespace {
 

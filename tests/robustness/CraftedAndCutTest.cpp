@@ -771,6 +771,11 @@ protected:
             body();
             ::_exit(0);
         }
+        // No copy was started: a kill of -1 would reach every process the user runs.
+        if (child < 0) {
+            ADD_FAILURE() << "no copy of the program could be started";
+            return false;
+        }
         std::this_thread::sleep_for(after);
         ::kill(child, SIGKILL);
         int status = 0;

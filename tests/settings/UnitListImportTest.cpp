@@ -39,6 +39,22 @@ SheetCells cellsOf(const std::vector<Row>& rows) {
     };
 }
 
+// The input of a 算数 sheet of the third grade read into a class without units, of the one term chosen, whose
+// viewpoints are 知識 and 関意態.
+SheetInput arithmeticSheet(int term) {
+    SheetInput input;
+    input.merge.subjectCode = kArithmetic;
+    input.merge.grade = 3;
+    input.merge.terms = {false, {term}};
+    input.merge.classUnits = [](int) { return std::vector<classcontext::_stClassUnit>{}; };
+    input.merge.makerTerm = [](int) { return false; };
+    input.viewpointCode = [](const QString& name) {
+        return name == u"知識"_qs ? 302 : name == u"関意態"_qs ? 301 : -1;
+    };
+    input.keptViewpoints = [](const QString&) { return std::vector<classcontext::_stUnitPointEval>{}; };
+    return input;
+}
+
 }  // namespace
 
 TEST(UnitListImport, EachColumnIsCheckedInTurn) {
@@ -103,16 +119,7 @@ TEST(UnitListImport, ViewpointAndSentenceChecks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SheetInput input;
-        input.merge.subjectCode = kArithmetic;
-        input.merge.grade = 3;
-        input.merge.terms = {false, {1}};
-        input.merge.classUnits = [](int) { return std::vector<classcontext::_stClassUnit>{}; };
-        input.merge.makerTerm = [](int) { return false; };
-        input.viewpointCode = [](const QString& name) {
-            return name == u"知識"_qs ? 302 : name == u"関意態"_qs ? 301 : -1;
-        };
-        input.keptViewpoints = [](const QString&) { return std::vector<classcontext::_stUnitPointEval>{}; };
+        const SheetInput input = arithmeticSheet(1);
         const auto read = ReadUnitListSheet(cellsOf({unitListRow(u"自作"_qs, u"1"_qs, u"1"_qs, c.blocks)}), input);
         if (c.error) {
             ASSERT_TRUE(std::holds_alternative<CellError>(read));
@@ -135,16 +142,7 @@ TEST(UnitListImport, ViewpointAndSentenceChecks) {
 // A teacher adding a unit to the workbook types its figures with the input method on: they read as the same figures
 // typed half-width, and a figure out of its bounds is refused all the same.
 TEST(UnitListImport, FiguresTypedFullWidthReadAsTheirNumbers) {
-    SheetInput input;
-    input.merge.subjectCode = kArithmetic;
-    input.merge.grade = 3;
-    input.merge.terms = {false, {2}};
-    input.merge.classUnits = [](int) { return std::vector<classcontext::_stClassUnit>{}; };
-    input.merge.makerTerm = [](int) { return false; };
-    input.viewpointCode = [](const QString& name) {
-        return name == u"知識"_qs ? 302 : name == u"関意態"_qs ? 301 : -1;
-    };
-    input.keptViewpoints = [](const QString&) { return std::vector<classcontext::_stUnitPointEval>{}; };
+    const SheetInput input = arithmeticSheet(2);
     const QStringList end(7, u"-"_qs);
     const Row typed =
         Row{u"自作"_qs, u"２"_qs, u"１"_qs, u"１２０"_qs, u"０"_qs, u"１"_qs, u"１"_qs, u"０"_qs, u"１"_qs} +
@@ -526,16 +524,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, KeptUnitImport, testing::ValuesIn(kKeptUnitEdits
 // A unit's name and a sentence are counted in characters as the teacher sees them: thirty with 𠮷 and 葛󠄀 among
 // them are taken whole, thirty-one are refused naming the cell.
 TEST(UnitListImport, NamesAndSentencesAreCountedInCharacters) {
-    SheetInput input;
-    input.merge.subjectCode = kArithmetic;
-    input.merge.grade = 3;
-    input.merge.terms = {false, {1}};
-    input.merge.classUnits = [](int) { return std::vector<classcontext::_stClassUnit>{}; };
-    input.merge.makerTerm = [](int) { return false; };
-    input.viewpointCode = [](const QString& name) {
-        return name == u"知識"_qs ? 302 : name == u"関意態"_qs ? 301 : -1;
-    };
-    input.keptViewpoints = [](const QString&) { return std::vector<classcontext::_stUnitPointEval>{}; };
+    const SheetInput input = arithmeticSheet(1);
     const QString kuzu = QStringLiteral("葛\U000E0100");
     const QString thirty = QString(28, u'単') + u"𠮷"_qs + kuzu;
     const QString sentence = QString(50, u'あ') + u"𠮷"_qs + kuzu;  // 52 characters

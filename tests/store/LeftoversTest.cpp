@@ -233,6 +233,10 @@ public:
         }
     }
     void kill() {
+        // No copy was started: a kill of -1 would reach every process the user runs.
+        if (m_child <= 0) {
+            return;
+        }
         ::kill(m_child, SIGKILL);
         ::waitpid(m_child, nullptr, 0);
         m_child = -1;

@@ -175,6 +175,8 @@ struct SchoolSize {
 // questionnaire's answers in every shape. The seed draws the grade, 9 to 13 pupils, two or three terms, three or five
 // levels, 欠席の扱い, 言語 and whether a subject's tests are all the teacher's own.
 FullClassOptions GeneratedClass(quint64 seed);
+// The class the seed draws, of the grade and term division given: its picks lie in that grade's terms.
+FullClassOptions GeneratedClass(quint64 seed, int grade, int termDivision);
 // A grade of three classes drawn from a seed, set differently: 欠席の扱い on in the first and off in the others,
 // three levels in the first and five in the second, the third's as its seed draws them; one grade and term division.
 // Its classes are of a real grade's size, 42 to 48 pupils with 5 % of their units absent and 6 % of their test parts

@@ -143,6 +143,10 @@ FullClassOptions GeneratedClass(quint64 seed) {
     return drawClass(seed, 0, 0);
 }
 
+FullClassOptions GeneratedClass(quint64 seed, int grade, int termDivision) {
+    return drawClass(seed, grade, termDivision);
+}
+
 std::vector<FullClassOptions> GeneratedGrade(quint64 seed) {
     // Classes of a real grade's size, with the absences and the tests not yet entered of the middle of a year: the
     // pupils' full marks differ pupil by pupil, and the grade's exact means outgrow every machine word. Drawn on a

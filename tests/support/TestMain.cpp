@@ -14,6 +14,9 @@
 
 #include <QTemporaryDir>
 
+#include <clocale>
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +33,16 @@ int main(int argc, char** argv) {
     QTemporaryDir runtime;
     tests::prepareHeadlessRun(runtime);
     platform::ui::Application app(argc, argv);
+    // A run asked for under a language (tests/LocaleFigures.cmake) runs under it or fails: a machine that lacks the
+    // language would run it under C and compare nothing the language changes.
+    if (const QByteArray asked = qgetenv("TALLIARD_TEST_LOCALE"); !asked.isEmpty()) {
+        const char* numbers = std::setlocale(LC_NUMERIC, nullptr);
+        if (!numbers || asked != numbers) {
+            std::fprintf(stderr, "The run asks for the language %s, but the C library writes numbers in %s.\n",
+                         asked.constData(), numbers ? numbers : "none");
+            return 1;
+        }
+    }
     testing::InitGoogleTest(&argc, argv);
     tests::ScriptedPrompter::installGuard();
     platform::crypto::setHashCost(platform::crypto::HashCost::Cheapest);

@@ -65,6 +65,19 @@ struct Showcase : GridInWindow {
     QPoint inside(int column, int row) const { return grid->GetCellOrigin(cell(column, row)) + QPoint(2, 2); }
 };
 
+// The counters the grid draws beside its open editor as it paints now.
+QStringList counterShown(Showcase& s) {
+    struct Painted : platform::paint::DrawnTextObserver {
+        QStringList texts;
+        platform::paint::DrawnTextObserver* before = platform::paint::installDrawnTextObserver(this);
+        ~Painted() { platform::paint::installDrawnTextObserver(before); }
+        void TextDrawn(const platform::paint::DrawnText& t) override { texts << t.text; }
+    };
+    Painted painted;
+    s.grid->repaint();
+    return painted.texts.filter(QString::fromUtf16(kCounterUnit));
+}
+
 }  // namespace
 
 TEST(GridPaint, BandsSelectionOwnColoursDisabledCellsAndTheOutside) {
@@ -172,17 +185,6 @@ TEST(GridPaint, TheEditorSitsOverItsCellWithItsCounter) {
 // The counter box beside an open editor counts what the editor holds as the teacher writes, whether the screen
 // asked for the editor's text after each key or not, and whether the text came from a key or from the input method.
 TEST(GridPaint, TheCounterBoxCountsWhatTheEditorHoldsAsItIsWritten) {
-    struct Painted : platform::paint::DrawnTextObserver {
-        QStringList texts;
-        platform::paint::DrawnTextObserver* before = platform::paint::installDrawnTextObserver(this);
-        ~Painted() { platform::paint::installDrawnTextObserver(before); }
-        void TextDrawn(const platform::paint::DrawnText& t) override { texts << t.text; }
-    };
-    const auto counterShown = [](Showcase& s) {
-        Painted painted;
-        s.grid->repaint();
-        return painted.texts.filter(QString::fromUtf16(kCounterUnit));
-    };
     for (const bool liveText : {false, true}) {
         SCOPED_TRACE(liveText);
         Showcase s;
@@ -206,12 +208,6 @@ TEST(GridPaint, TheCounterBoxCountsWhatTheEditorHoldsAsItIsWritten) {
 
 // The counters count characters as the teacher sees them: 𠮷 is one, the line break none.
 TEST(GridPaint, TheCounterCountsACharacterOfTwoUnitsOnce) {
-    struct Painted : platform::paint::DrawnTextObserver {
-        QStringList texts;
-        platform::paint::DrawnTextObserver* before = platform::paint::installDrawnTextObserver(this);
-        ~Painted() { platform::paint::installDrawnTextObserver(before); }
-        void TextDrawn(const platform::paint::DrawnText& t) override { texts << t.text; }
-    };
     Showcase s;
     s.cell(3, 1)->text = u"𠮷田\r\nさん"_qs;
     s.cell(3, 1)->counterLimit = 3;
@@ -220,8 +216,6 @@ TEST(GridPaint, TheCounterCountsACharacterOfTwoUnitsOnce) {
     QApplication::processEvents();
     pressKey(Qt::Key_F2);
     ASSERT_EQ(s.grid->editedCell(), s.cell(3, 1));
-    Painted painted;
-    s.grid->repaint();
-    EXPECT_EQ(painted.texts.filter(QString::fromUtf16(kCounterUnit)), QStringList{u"4/3文字"_qs});
+    EXPECT_EQ(counterShown(s), QStringList{u"4/3文字"_qs});
     pressKey(Qt::Key_Escape);
 }
