@@ -6,6 +6,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "platform/notices/Notices.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
@@ -117,7 +118,7 @@ RowRead ReadApplicationState(classcontext::CClassContext& context) {
                            [&](const QString& field, bool& value, int) { value = cursor.GetBool(field); },
                            [&](const QString& field, int& value, int) { value = cursor.GetInt(field); },
                            [&](const QString& field, QString& value, int length) {
-                               value = cursor.GetString(field).left(length);
+                               value = platform::text::cutCharacters(cursor.GetString(field), length);
                            },
                        });
     if (common::GetConfig().adminMode()) {

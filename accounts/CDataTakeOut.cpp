@@ -31,6 +31,7 @@
 #include "platform/notices/Progress.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/CharacterLimit.h"
 #include "platform/ui/Notifications.h"
@@ -463,8 +464,10 @@ bool CDataTakeOut::examineQuietly(const QString& destination, QString& error) {
     }
     const classcontext::_stClassSetting& mine = context().screen().classSetting;
     if (copy->info.grade != mine.grade ||
-        copy->info.className.left(kClassNameLength) != mine.className.left(kClassNameLength) ||
-        copy->info.teacherName.left(kTeacherNameLength) != mine.teacherName.left(kTeacherNameLength)) {
+        platform::text::cutCharacters(copy->info.className, kClassNameLength) !=
+            platform::text::cutCharacters(mine.className, kClassNameLength) ||
+        platform::text::cutCharacters(copy->info.teacherName, kTeacherNameLength) !=
+            platform::text::cutCharacters(mine.teacherName, kTeacherNameLength)) {
         error = withPath(kOtherClassMessage, destination);
         return false;
     }

@@ -17,6 +17,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "settings/SettingsFileContents.h"
@@ -169,8 +170,8 @@ bool ClassInfoFromCreateInfo(_stClassCreateInfo& record, SecretOrigin origin) {
     info = {};
     info.id = record.id;
     info.grade = input.grade;
-    info.className = input.className.left(kClassNameLength);
-    info.teacherName = input.teacherName.left(kAccountNameLength);
+    info.className = platform::text::cutCharacters(input.className, kClassNameLength);
+    info.teacherName = platform::text::cutCharacters(input.teacherName, kAccountNameLength);
     info.archivePath = record.newArchivePath;
     info.password = *password;
     info.secretQuestionCode = StoredQuestionCode(input.secretQuestionCode, *answer);

@@ -9,6 +9,7 @@
 #include "common/CConfig.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/notices/Notices.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
 
@@ -107,8 +108,9 @@ bool CDbClassList::ScanClassArchives(OwnedRecords& target, const QString& folder
         if (special && (!cursor.Select(tables::kClassInfo, specialTeacherRows()) || !cursor.HasRow())) {
             return true;
         }
-        if (acrossFolders && isDuplicate(target, cursor.GetInt(fields::kGrade),
-                                         cursor.GetString(fields::kClassName).left(kClassNameLength))) {
+        if (acrossFolders &&
+            isDuplicate(target, cursor.GetInt(fields::kGrade),
+                        platform::text::cutCharacters(cursor.GetString(fields::kClassName), kClassNameLength))) {
             return true;
         }
         auto record = std::make_unique<_stClassInfo>();

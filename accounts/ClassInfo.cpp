@@ -2,6 +2,7 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/StoredSecret.h"
+#include "platform/text/WholeCharacters.h"
 #include "store/XmlTableCursor.h"
 
 namespace accounts {
@@ -15,8 +16,8 @@ bool CompareClassInfo(const _stClassInfo& a, const _stClassInfo& b) {
 
 void ReadClassInfoRow(store::XmlTableCursor& cursor, _stClassInfo& record) {
     record.grade = cursor.GetInt(fields::kGrade);
-    record.className = cursor.GetString(fields::kClassName).left(kClassNameLength);
-    record.teacherName = cursor.GetString(fields::kTeacherName).left(kAccountNameLength);
+    record.className = platform::text::cutCharacters(cursor.GetString(fields::kClassName), kClassNameLength);
+    record.teacherName = platform::text::cutCharacters(cursor.GetString(fields::kTeacherName), kAccountNameLength);
     record.password = CutSecret(cursor.GetString(fields::kPassword), kPasswordLength);
     record.secretQuestionCode = cursor.GetInt(fields::kSecretQuestionCode);
     record.secretAnswer = CutSecret(cursor.GetString(fields::kSecretAnswer), kSecretAnswerLength);

@@ -9,6 +9,7 @@
 #include "common/RunMode.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
@@ -101,8 +102,9 @@ RowRead ReadClassSetting(const QString& archive, classcontext::_stClassSetting& 
         setting = {};
         setting.id = cursor.GetInt(fields::kId);
         setting.grade = cursor.GetInt(fields::kGrade);
-        setting.className = cursor.GetString(fields::kClassName).left(store::classxml::kClassNameLength);
-        setting.teacherName = cursor.GetString(fields::kTeacherName).left(kTeacherNameLength);
+        setting.className =
+            platform::text::cutCharacters(cursor.GetString(fields::kClassName), store::classxml::kClassNameLength);
+        setting.teacherName = platform::text::cutCharacters(cursor.GetString(fields::kTeacherName), kTeacherNameLength);
         setting.secretQuestionCode = cursor.GetInt(fields::kSecretQuestionCode);
         setting.termDivision = cursor.GetInt(fields::kTermDivision);
         setting.evaluationLevels = cursor.GetInt(fields::kEvaluationLevels);

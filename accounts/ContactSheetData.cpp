@@ -7,6 +7,7 @@
 #include "common/ConfigPaths.h"
 #include "common/RelativePaths.h"
 #include "platform/fs/StoredPath.h"
+#include "platform/text/WholeCharacters.h"
 #include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
@@ -53,8 +54,8 @@ std::optional<ContactSheetTexts> ReadContactSheetTexts(const QString& archive) {
         return std::nullopt;
     }
     const int grade = cursor.GetInt(fields::kGrade);
-    const QString className = cursor.GetString(fields::kClassName).left(kClassNameLength);
-    const QString teacher = cursor.GetString(fields::kTeacherName).left(kTeacherNameLength);
+    const QString className = platform::text::cutCharacters(cursor.GetString(fields::kClassName), kClassNameLength);
+    const QString teacher = platform::text::cutCharacters(cursor.GetString(fields::kTeacherName), kTeacherNameLength);
     const int terms = cursor.GetInt(fields::kTermDivision);
     // Only whether one is stored: the stored form itself goes nowhere.
     const bool passwordSet = !cursor.GetString(fields::kPassword).isEmpty();

@@ -9,6 +9,7 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "platform/notices/Notices.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
@@ -69,7 +70,8 @@ bool LoadClassSubjects(classcontext::CClassContext& context) {
         classcontext::SubjectInfo subject;
         subject.largestTestKind = 0;
         subject.subjectCode = code;
-        subject.subjectName = kinds.GetString(fields::kSubjectName).left(store::classxml::kSubjectNameLength);
+        subject.subjectName =
+            platform::text::cutCharacters(kinds.GetString(fields::kSubjectName), store::classxml::kSubjectNameLength);
         subjects.push_back(std::move(subject));
     }
     return true;
@@ -104,8 +106,9 @@ bool LoadClassTerms(classcontext::CClassContext& context) {
                                   : u"[@"_qs + code + u"=0 or @"_qs + code + u">3]"_qs;
     if (cursor.Select(tables::kTermKinds, condition)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            terms.push_back({cursor.GetInt(fields::kTermCode),
-                             cursor.GetString(fields::kTermName).left(classcontext::kTermNameLength)});
+            terms.push_back(
+                {cursor.GetInt(fields::kTermCode),
+                 platform::text::cutCharacters(cursor.GetString(fields::kTermName), classcontext::kTermNameLength)});
         }
     }
     return true;

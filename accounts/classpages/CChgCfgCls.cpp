@@ -20,6 +20,7 @@
 #include "common/PathNames.h"
 #include "platform/notices/Notices.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/CharacterLimit.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Prompts.h"
@@ -300,7 +301,7 @@ void CChgCfgCls::ChangeSecretQuestion() {
         return;
     }
     const auto* combo = itemAs<QComboBox>(kQuestionCombo);
-    const QString answer = itemText(kAnswerEdit).left(kSecretAnswerLength);
+    const QString answer = platform::text::cutCharacters(itemText(kAnswerEdit), kSecretAnswerLength);
     // Left without an answer, the class keeps no question: one would be answered by an empty answer.
     const int code = accounts::StoredQuestionCode(
         classdata::FindSecretQuestionCode(combo ? combo->currentText() : QString()), answer);

@@ -141,6 +141,25 @@ TEST_F(ApplicationStateTest, EverythingComesBackAtTheNextLogin) {
     EXPECT_EQ(fields(after), fields(before));
 }
 
+// A title at its limit in characters, with more UTF-16 units than the row's text holds (𠮷, 葛󠄀 and a decomposed
+// が), comes back whole at the next login: no half of a character is left at its end.
+TEST_F(ApplicationStateTest, TitlesOfWholeCharactersComeBackWhole) {
+    const QString archive = makeClass();
+    classcontext::CClassContext& first = login(archive);
+    const QString study = u"𠮷田の葛󠄀飾葛󠄀葛󠄀葛󠄀𩸽のきろく"_qs;
+    const QString mini = u"𩸽𩸽𩸽"_qs + u"か\u3099か\u3099"_qs + u"𠮷𠮷𠮷"_qs + u"つうしんひょう"_qs;
+    ASSERT_GT(study.size(), 20);
+    ASSERT_GT(mini.size(), 20);
+    first.applicationState().studyRecordTitle = study;
+    first.applicationState().miniReportTitle = mini;
+    logout();
+
+    m_menu = std::make_unique<TestMenu>();
+    const classcontext::_stApplicationState& after = login(archive).applicationState();
+    EXPECT_EQ(after.studyRecordTitle, study);
+    EXPECT_EQ(after.miniReportTitle, mini);
+}
+
 // A new class's row has no 音声再生: the choice the teacher makes on the keyboard still comes back at the next
 // login, both ways. The row gets nothing else it lacked.
 TEST_F(ApplicationStateTest, ANewClassKeepsItsSoundChoiceFromOneLoginToTheNext) {

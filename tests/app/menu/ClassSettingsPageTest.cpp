@@ -1,5 +1,6 @@
 #include "accounts/ApplicationState.h"
 #include "accounts/CLoginBase.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/LoginScreenIds.h"
 #include "accounts/classpages/CChgCfgCls.h"
@@ -11,6 +12,7 @@
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
+#include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/InputMethod.h"
 #include "program/ProgramScreens.h"
 #include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
 #include "tests/app/menu/SettingsPageFixture.h"
 #include "tests/support/TestOutput.h"
 
@@ -214,6 +217,38 @@ TEST_F(ClassSettingsPageTest, TheSecretQuestionNeedsThePasswordAndStoresAHashedA
     for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
         EXPECT_FALSE(readEntry(m_archive, xml).contains(u"ぽちとたま"_qs)) << xml.toStdString();
     }
+}
+
+// A name or an answer the field takes whole, at its limit in characters with 𠮷, 葛󠄀 and a decomposed が among
+// them (more UTF-16 units than the limit), is stored whole and read back whole: from the class's settings, from the
+// class list, and by the secret question's check as the dialog for a forgotten password makes it.
+TEST_F(ClassSettingsPageTest, ANameAndAnAnswerAtTheirLimitsComeBackWhole) {
+    accounts::CChgCfgCls& page = openPage();
+    const QString name = u"𠮷田 葛󠄀城 𩸽"_qs + u"か\u3099"_qs + u"葛󠄀子"_qs;
+    ASSERT_GT(name.size(), accounts::kAccountNameLength) << "more units than even the class list's limit";
+    type(page, kTeacherEdit, name);
+    ASSERT_EQ(page.itemText(kTeacherEdit), name) << "ten characters fit";
+    m_prompts.answerMessage(IDOK).answerMessage();
+    page.ChangeTeacherName();
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"担任氏名を変更しました。"_qs);
+    EXPECT_EQ(storedSetting().teacherName, name);
+    store::XmlTableCursor list;
+    ASSERT_TRUE(classdata::OpenDocument(list, m_archive, u"mini_class.xml"_qs));
+    ASSERT_TRUE(list.Select(u"クラス情報"_qs, u"[@ID=\"0\"]"_qs));
+    accounts::_stClassInfo row;
+    accounts::ReadClassInfoRow(list, row);
+    list.Close();
+    EXPECT_EQ(row.teacherName, name);
+
+    const QString answer = u"𠮷野の葛󠄀餅と𩸽の"_qs + u"か\u3099"_qs + u"らあげもすき。"_qs;
+    ASSERT_GT(answer.size(), accounts::kSecretAnswerLength);
+    type(page, kSecretPasswordEdit, u"pass1"_qs);
+    type(page, kAnswerEdit, answer);
+    ASSERT_EQ(page.itemText(kAnswerEdit), answer) << "sixteen characters fit";
+    m_prompts.answerMessage(IDOK).answerMessage();
+    page.ChangeSecretQuestion();
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"秘密の質問と答えを変更しました。"_qs);
+    EXPECT_TRUE(classdata::CheckClassSecretAnswer(m_archive, answer));
 }
 
 // Left without an answer, the change keeps no question (as the new-class wizard does): a question stored without its
