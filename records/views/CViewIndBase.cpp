@@ -494,8 +494,8 @@ bool CViewIndBase::CollectOutputPages() {
 
 QString CViewIndBase::PupilSheetName(const QString& name, int attendanceNo) {
     const QString number = u"(%1番)"_qs.arg(attendanceNo);
-    return platform::text::cutCharacters(
-        (name.left(std::max(0, kSheetNameLength - static_cast<int>(number.size()))) + number), kSheetNameLength);
+    // A sheet name is bounded in UTF-16 units; the name gives way to the number, whole characters only.
+    return platform::text::leftWholeCharacters(name, kSheetNameLength - number.size()) + number;
 }
 
 int CViewIndBase::BuildReportPage(int page) {

@@ -65,7 +65,7 @@ public:
     // 99) is left out, told once. False (and told) without a
     // report, or for a shown pupil without a page; false, and nothing told, while the screen has nothing to show.
     bool CollectOutputPages();
-    // "氏名(n番)", the name cut so that the whole fits a sheet name of 31 characters.
+    // "氏名(n番)", the name cut between characters so that the whole fits a sheet name of 31 UTF-16 units.
     static QString PupilSheetName(const QString& name, int attendanceNo);
 
     // After the tally range changed: the screen's data are computed again and the shown pupil is shown.

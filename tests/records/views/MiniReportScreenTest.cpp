@@ -25,6 +25,7 @@
 #include "records/data/TermViewpointComputation.h"
 #include "records/sheets/UnitBar.h"
 #include "records/views/CIndRepMiniRepSubject.h"
+#include "records/views/CViewIndBase.h"
 #include "records/views/IndRepMiniReport.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
@@ -642,6 +643,28 @@ TEST_F(MiniReportScreenTest, WorkbookAndCsvHoldACardPerPupil) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// A sheet name holds 31 UTF-16 units: a long name gives way to the number before the character that would not fit,
+// never inside it (half of 𠮷, or 葛 without its selector, would be another name or none a workbook can hold).
+TEST(PupilSheetNameTest, ALongNameIsCutBetweenCharacters) {
+    const QString ten = u"一二三四五六七八九十"_qs;
+    const struct {
+        QString name;
+        QString expected;
+    } cases[] = {
+        // 26 units are left beside "(12番)": the second 𠮷 would end at the 27th.
+        {ten + ten + u"あいう𠮷𠮷"_qs, ten + ten + u"あいう𠮷(12番)"_qs},
+        // The cut would fall between 葛 and its selector.
+        {ten + ten + u"あいうえ葛󠄀"_qs, ten + ten + u"あいうえ(12番)"_qs},
+        {ten + ten + u"あいうえお葛󠄀"_qs, ten + ten + u"あいうえお(12番)"_qs},
+        {u"𠮷田 葛󠄀子"_qs, u"𠮷田 葛󠄀子(12番)"_qs},
+    };
+    for (const auto& c : cases) {
+        const QString sheet = records::views::CViewIndBase::PupilSheetName(c.name, 12);
+        EXPECT_EQ(sheet, c.expected) << c.name.toStdString();
+        EXPECT_LE(sheet.size(), 31) << c.name.toStdString();
+    }
 }
 
 // Names as a teacher may type them, with characters no sheet name holds.
