@@ -4,6 +4,7 @@
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
+#include "platform/text/WholeCharacters.h"
 #include "store/ClassXml.h"
 #include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
@@ -24,7 +25,8 @@ void LoadEvaluationMarks(CGuideRepEvaluationMgr& manager) {
     if (context && classdata::OpenDocument(c, context->archivePath(), store::classxml::kDocument) &&
         c.Select(store::classxml::kClassTotalDisplayTable) && c.HasRow()) {
         for (size_t level = 0; level < marks.size(); ++level) {
-            marks[level] = c.GetString(QString(QChar(kLevelLetters[level]))).left(kDisplayMarkLength);
+            marks[level] =
+                platform::text::cutCharacters(c.GetString(QString(QChar(kLevelLetters[level]))), kDisplayMarkLength);
         }
     }
     manager.SetMarkTexts(marks);
@@ -51,7 +53,7 @@ MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedM
     bool written = true;
     store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     for (size_t level = 0; level < edited.size(); ++level) {
-        marks[level] = edited[level].left(kDisplayMarkLength);
+        marks[level] = platform::text::cutCharacters(edited[level], kDisplayMarkLength);
         written = cursor.Update(QString(QChar(kLevelLetters[level])), marks[level],
                                 store::classxml::kClassTotalDisplayTable) &&
                   written;

@@ -11,6 +11,7 @@ class CGuideRepEvaluationMgr;
 // The one-character marks by which the class reports show the levels A to E (stored per class in
 // 学級集計得点表示, held in the evaluation manager's five slots).
 using DisplayMarks = std::array<QString, 5>;
+// A mark is one character as the teacher sees it (platform/text/WholeCharacters.h): 🌸 is one.
 inline constexpr int kDisplayMarkLength = 1;
 
 // The slots become the fields A to E of the table's first row; a missing row or field leaves its slot empty.

@@ -53,6 +53,8 @@ const SymbolCase kCases[] = {
     {"A and B shown alike", 3, {u"○"_qs, u"○"_qs, u"△"_qs}, 1},
     {"C shown as nothing", 3, {u"◎"_qs, u"○"_qs, QString()}, 2},
     {"five levels, C shown as D", 5, {u"A"_qs, u"B"_qs, u"D"_qs}, 3},
+    // One character each as the teacher sees it, two or three UTF-16 units: printed whole, never half of one.
+    {"symbols beyond the basic plane", 3, {u"🌸"_qs, u"𠮷"_qs, u"葛󠄀"_qs}, 1},
 };
 
 [[nodiscard]] bool saveSymbols(FullClassFolder& folder, const QString& archive, const evaluation::EditedMarks& s) {
