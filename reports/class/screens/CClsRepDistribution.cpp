@@ -326,7 +326,7 @@ QString CClsRepDistribution::BuildOutputNames(const QString& extension, QString*
             const _stDistUnit* unit = m_bean->GetRow(m_bean->header().currentItemIndex);
             const QString name = unit ? unit->name : QString();
             sheet = name;
-            file = head + name.left(kUnitNameInFile) + u')' + extension;
+            file = head + platform::text::cutCharacters(name, kUnitNameInFile) + u')' + extension;
         } else {
             QString item;
             if (m_bean->mode() == kDistByViewpoint) {

@@ -365,10 +365,11 @@ TEST_F(ScoreDistributionScreenTest, AUnitsChartNamesTheUnitsTermWhateverTermIsCu
 
 TEST_F(ScoreDistributionScreenTest, FileAndSheetNamesOfAUnit) {
     CClsRepDistribution& s = open();
-    ASSERT_GE(s.bean()->units().size(), 2u);
-    // Two units renamed in the class, read again as after the tally range.
+    ASSERT_GE(s.bean()->units().size(), 3u);
+    // Three units renamed in the class, read again as after the tally range.
     const std::pair<QString, QString> renamed[] = {{s.bean()->units().at(0).code, u"かけ算の筆算"_qs},
-                                                   {s.bean()->units().at(1).code, u"わり算/あまり?"_qs}};
+                                                   {s.bean()->units().at(1).code, u"わり算/あまり?"_qs},
+                                                   {s.bean()->units().at(2).code, u"𠮷野ヶ里と葛󠄀城"_qs}};
     store::XmlTableCursor c;
     ASSERT_TRUE(classdata::OpenDocument(c, context().archivePath(), u"class.xml"_qs));
     for (const auto& [code, name] : renamed) {
@@ -385,6 +386,8 @@ TEST_F(ScoreDistributionScreenTest, FileAndSheetNamesOfAUnit) {
     const Case cases[] = {
         {0, u"得点分布表(3年1組・かけ算の筆).xls"_qs, u"かけ算の筆算"_qs},
         {1, u"得点分布表(3年1組・わり算／あ).xls"_qs, u"わり算 あまり "_qs},
+        // Five characters as the teacher sees them, 𠮷 one of them.
+        {2, u"得点分布表(3年1組・𠮷野ヶ里と).xls"_qs, u"𠮷野ヶ里と葛󠄀城"_qs},
     };
     for (const Case& k : cases) {
         choose(s, kUnitCombo, k.unit);
