@@ -11,8 +11,7 @@ inline constexpr int kEditButton = 5315;
 inline constexpr int kReportPlaceholder = 8643;
 inline constexpr int kVerticalBar = 8646;
 inline constexpr int kHorizontalBar = 8645;
-// The stored title is kept to this many characters; the export titles read at most 31 of the edit.
+// The stored title is kept to this many characters.
 inline constexpr int kTitleLength = 15;
-inline constexpr int kTitleReadLength = 31;
 
 }  // namespace records::views::studyrecord
