@@ -56,7 +56,7 @@ QString CRadarChart::LabelText(int axis) const {
     const int value = m_series > 0 && m_series - 1 < static_cast<int>(m_seriesValues.size())
                           ? radarValue(m_seriesValues[static_cast<size_t>(m_series - 1)], axis)
                           : -1;
-    const QString first = axis < m_labels.size() ? m_labels[axis].left(1) : QString();
+    const QString first = axis < m_labels.size() ? platform::text::cutCharacters(m_labels[axis], 1) : QString();
     const QString shown = value == -1 ? QStringLiteral("-") : QString::number(value);
     return platform::text::cutCharacters((first + u'(' + shown + u')'), kLabelLimit);
 }

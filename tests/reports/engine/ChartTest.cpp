@@ -185,13 +185,16 @@ TEST(Charts, RadarLabelsShowTheLastSeriesAndNothingWithoutOne) {
     tests::saveOutput(image, QStringLiteral("radar-chart"));
     EXPECT_NE(image.pixelColor(200, 150 - 80), QColor(Qt::white)) << "the upper axis end";
 
-    CRadarChart noSeries({u"知識"_qs, u"思考"_qs, u"表現"_qs}, {});
+    // A viewpoint named from beyond the basic plane, or with a variation selector, shows its first character whole.
+    CRadarChart noSeries({u"知識"_qs, QStringLiteral("𠮷考"), QStringLiteral("葛\U000E0100表")}, {});
     noSeries.SetLayout(layout);
     QImage other = white();
     QPainter otherPainter(&other);
     PaintContext otherPc(otherPainter);
     noSeries.Draw(otherPc, {{10, 20, 30}});
     EXPECT_EQ(noSeries.LabelText(0), u"知(-)"_qs) << "no series to read";
+    EXPECT_EQ(noSeries.LabelText(1), QStringLiteral("𠮷(-)"));
+    EXPECT_EQ(noSeries.LabelText(2), QStringLiteral("葛\U000E0100(-)"));
 }
 
 TEST(Charts, APercentGraphBridgesMissingValuesAndDrawsTheSeriesItHasStylesFor) {
